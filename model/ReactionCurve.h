@@ -1,0 +1,25 @@
+#pragma once
+
+#include "MemberFile.h"
+
+#include <array>
+
+namespace tolvane {
+
+inline constexpr int CurveLevels = 101;
+
+// Percentage of members taking part at each whole level 0 … 100.
+using Curve = std::array<double, CurveLevels>;
+
+// The curve of the last Curve command; all zeros until then.
+extern Curve ReactionCurve;
+
+// Overwrites `curve` with the reaction curve of `members`: entry j is the
+// percentage of members whose entry threshold is at most j and whose exit
+// threshold is above j. Every value is the double nearest to
+// 100 × count / MemberCount, so whole percentages are stored exactly.
+// With no members the curve is left all zeros and InvalidFloatOperation is
+// thrown.
+void BuildReactionCurve(const MemberTable& members, Curve& curve);
+
+}
