@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/Application.h"
+#include "platform/Calendar.h"
+#include "platform/PaintBox.h"
+#include "platform/PictureButton.h"
+#include "platform/RadioGroup.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tolvane {
+
+// The main window: two charts, the start and final levels, the data-set
+// selector, the Curve, Sim and End buttons, a calendar and the status log.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(Application& application, QWidget* parent = nullptr);
+
+    // The controls, in creation order; a later one lies above an earlier one.
+    PaintBox* PaintBox1;  // reaction curve and cobweb
+    PaintBox* PaintBox2;  // time series
+    QLabel* Label1;
+    QLabel* Label2;
+    QFrame* Panel1;
+    PictureButton* CurveBtn;
+    PictureButton* EndBtn;
+    QLineEdit* Edit1;     // start level of the last run
+    QPlainTextEdit* Memo1;  // status log
+    QLineEdit* Edit2;     // latest level of the last run
+    Calendar* Calendar1;
+    QLabel* StaticText1;
+    RadioGroup* RadioGroup1;
+    PictureButton* SimBtn;
+
+    // Draws both charts empty.
+    void SetScreen();
+
+    void FormCreate();
+    void CurveBtnClick();
+    void SimBtnClick();
+    void EndBtnClick();
+
+    // Appends a whole line to the status log and scrolls to it.
+    void AppendLog(const QString& line);
+
+    // Where Sim takes its seed from; the clock unless a test sets another.
+    std::function<std::uint32_t()> seedSource;
+
+    // The locale's decimal separator as the edit boxes use it.
+    const std::string& DecimalSeparator() const { return m_decimalSeparator; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    void SetTabOrder();
+    void FitOuterSize();
+
+    Application& m_application;
+    std::string m_decimalSeparator;
+    bool m_fitted = false;
+};
+
+// The one main window of the program.
+extern TForm1* Form1;
+
+}
