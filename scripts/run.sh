@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and runs it on the bundled
-# example population.
+# Installs what is missing, builds the program and opens its window on the
+# bundled example population (the window reads tolvane.txt in its current folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,4 +9,4 @@ build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 cd examples
-exec "../$build/cli/tolvane-cli" curve
+exec "../$build/tolvane"

@@ -134,6 +134,15 @@ void TForm1::CreateControls()
 
     SimBtn = MakeButton(QStringLiteral("Sim"), CheckGlyph(), layout::SimBtn, this);
 
+    const std::pair<QWidget*, const char*> names[] = {
+        { PaintBox1, "PaintBox1" }, { PaintBox2, "PaintBox2" }, { Label1, "Label1" }, { Label2, "Label2" },
+        { Panel1, "Panel1" }, { CurveBtn, "CurveBtn" }, { EndBtn, "EndBtn" }, { Edit1, "Edit1" }, { Memo1, "Memo1" },
+        { Edit2, "Edit2" }, { Calendar1, "Calendar1" }, { StaticText1, "StaticText1" }, { RadioGroup1, "RadioGroup1" },
+        { SimBtn, "SimBtn" },
+    };
+    for (auto [control, name] : names)
+        control->setObjectName(QString::fromLatin1(name));
+
     // Enter is handled by the window for every control that can have the focus.
     for (QWidget* control : std::initializer_list<QWidget*> { CurveBtn, EndBtn, SimBtn, Edit1, Edit2, Memo1, Calendar1 })
         control->installEventFilter(this);

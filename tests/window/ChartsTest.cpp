@@ -1,0 +1,164 @@
+#include "window/Charts.h"
+
+#include "model/MemberFile.h"
+#include "platform/Fonts.h"
+#include "platform/Style.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace tolvane;
+
+namespace {
+
+constexpr QSize WindowSize { 585, 586 };
+
+Canvas EmptyChart(Chart chart)
+{
+    Canvas canvas({ ChartWidth, ChartHeight });
+    DrawEmptyChart(canvas, chart, WindowSize);
+    return canvas;
+}
+
+Curve CurveOf(int memberCount, int entryCount, int entry)
+{
+    // `entryCount` members from level `entry` on, the rest from level 0.
+    MemberTable members;
+    for (int m = 0; m < memberCount; ++m) {
+        members.EntryThreshold.push_back(m < entryCount ? entry : 0);
+        members.ExitThreshold.push_back(NeverExits);
+    }
+    Curve curve {};
+    BuildReactionCurve(members, curve);
+    return curve;
+}
+
+}
+
+class ChartsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void roundsTiesToEven_data();
+    void roundsTiesToEven();
+    void emptyCurveChart();
+    void emptyTimeSeriesChart();
+    void emptyChartTwiceIsTheSame();
+    void curveRunsFromLevel0To100();
+    void curveTiesRoundToEven();
+};
+
+void ChartsTest::initTestCase()
+{
+    ApplyClassicStyle(*qApp);
+    InstallFontSubstitutes();
+}
+
+void ChartsTest::roundsTiesToEven_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("rounded");
+    QTest::newRow("12.5 down to even") << 12.5 << 12;
+    QTest::newRow("37.5 up to even") << 37.5 << 38;
+    QTest::newRow("0.5") << 0.5 << 0;
+    QTest::newRow("1.5") << 1.5 << 2;
+    QTest::newRow("below half") << 63.49999999999999 << 63;
+    QTest::newRow("above half") << 63.590000000000003 << 64;
+    QTest::newRow("whole") << 200.0 << 200;
+}
+
+void ChartsTest::roundsTiesToEven()
+{
+    QFETCH(double, value);
+    QFETCH(int, rounded);
+    QCOMPARE(RoundHalfEven(value), rounded);
+}
+
+void ChartsTest::emptyCurveChart()
+{
+    const Canvas canvas = EmptyChart(Chart::ReactionCurve);
+    const QRgb window = color::Window();
+    // Vertical axis: y 25 … 224 at x 25; (25, 225) is where the diagonal starts.
+    QCOMPARE(canvas.Pixel(25, 24), window);
+    for (int y = 25; y <= 224; ++y)
+        QCOMPARE(canvas.Pixel(25, y), color::Black);
+    // Horizontal axis: x 26 … 224 at y 225; its end pixel is left out.
+    for (int x = 26; x <= 224; ++x)
+        QCOMPARE(canvas.Pixel(x, 225), color::Black);
+    // Ticks 3 pixels long every 20 pixels, the last one beyond the axis.
+    for (int i = 0; i <= 10; ++i) {
+        const int at = 25 + 20 * i;
+        QCOMPARE(canvas.Pixel(at, 227), color::Black);
+        QCOMPARE(canvas.Pixel(at, 228), window);
+        QCOMPARE(canvas.Pixel(23, 250 - at), color::Black);
+        QCOMPARE(canvas.Pixel(22, 250 - at), window);
+    }
+    QCOMPARE(canvas.Pixel(225, 225), color::Black);
+    QCOMPARE(canvas.Pixel(226, 225), window);
+    // The diagonal, drawn last, from the origin to just short of (225, 25).
+    for (int k = 0; k < 200; ++k)
+        QCOMPARE(canvas.Pixel(25 + k, 225 - k), color::Navy);
+    QCOMPARE(canvas.Pixel(225, 25), window);
+    // The title in navy on the window colour at (75, 2).
+    int ink = 0;
+    for (int y = 2; y < 20; ++y)
+        for (int x = 75; x < 200; ++x)
+            ink += canvas.Pixel(x, y) == color::Navy;
+    QVERIFY(ink > 50);
+    QCOMPARE(canvas.pen.color, color::Navy);
+    QCOMPARE(canvas.brush.color, window);
+}
+
+void ChartsTest::emptyTimeSeriesChart()
+{
+    const Canvas canvas = EmptyChart(Chart::TimeSeries);
+    QCOMPARE(canvas.Pixel(25, 100), color::Black);
+    QCOMPARE(canvas.Pixel(23, 105), color::Black);   // a tick on the vertical axis
+    QCOMPARE(canvas.Pixel(45, 227), color::Window()); // none on the horizontal one
+    QCOMPARE(canvas.Pixel(125, 125), color::Window()); // no diagonal
+    QCOMPARE(canvas.pen.color, color::Black);
+}
+
+void ChartsTest::emptyChartTwiceIsTheSame()
+{
+    Canvas canvas = EmptyChart(Chart::ReactionCurve);
+    const QImage once = canvas.Image();
+    canvas.pen.color = color::Red;
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(250, 250);
+    DrawEmptyChart(canvas, Chart::ReactionCurve, WindowSize);
+    QCOMPARE(canvas.Image(), once);
+}
+
+void ChartsTest::curveRunsFromLevel0To100()
+{
+    // Nobody at level 0, everybody from level 1 on.
+    Canvas canvas = EmptyChart(Chart::ReactionCurve);
+    DrawReactionCurve(canvas, CurveOf(4, 4, 1));
+    // Level 0 lies on the horizontal axis, in red over the black.
+    QCOMPARE(canvas.Pixel(25, 225), color::Red);
+    QCOMPARE(canvas.Pixel(26, 226), color::Red);
+    // Level 100 at y 25, the top of the vertical axis; the 2-pixel pen reaches x 225.
+    QCOMPARE(canvas.Pixel(225, 25), color::Red);
+    QCOMPARE(canvas.Pixel(225, 26), color::Red);
+    QCOMPARE(canvas.Pixel(226, 25), color::Window());
+    QCOMPARE(canvas.pen.width, 1);
+    QCOMPARE(canvas.pen.color, color::Window());
+}
+
+void ChartsTest::curveTiesRoundToEven()
+{
+    // 1 of 16 members from level 50 on: 93.75 % below 50, 2 × 93.75 = 187.5 rounds to 188.
+    Canvas canvas = EmptyChart(Chart::ReactionCurve);
+    DrawReactionCurve(canvas, CurveOf(16, 1, 50));
+    QCOMPARE(canvas.Pixel(60, 225 - 188), color::Red);
+    QCOMPARE(canvas.Pixel(60, 225 - 188 - 1), color::Window());
+    // 15 of 16 from level 50 on: 6.25 % below 50, 12.5 rounds to 12.
+    Canvas other = EmptyChart(Chart::ReactionCurve);
+    DrawReactionCurve(other, CurveOf(16, 15, 50));
+    QCOMPARE(other.Pixel(60, 225 - 12), color::Red);
+    QCOMPARE(other.Pixel(60, 225 - 12 - 1), color::Window());
+}
+
+QTEST_MAIN(ChartsTest)
+#include "ChartsTest.moc"
