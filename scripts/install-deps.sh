@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev
     fonts-ipafont-gothic fonts-dejavu-core fontconfig
-    xvfb xdotool
+    xvfb xauth xdotool
 )
 if [[ ${1:-} == --bench ]]; then
     packages+=(libbenchmark-dev)
