@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Population.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -8,25 +10,56 @@
 
 namespace tolvane::cli {
 
-// A mistake in the command line; main prints it with the usage line and exits 2.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 enum class Command {
     Help,
     Version,
     Curve,
     Sim,
+    Equilibria,
+    Sweep,
+    Render,
+    Generate,
 };
+
+// A mistake in the command line; main prints it with the command's usage
+// line and exits with status 2.
+class UsageError : public std::runtime_error {
+public:
+    UsageError(const std::string& what, Command command)
+        : std::runtime_error(what)
+        , command(command)
+    {
+    }
+    Command command;
+};
+
+enum class Format { Text, Csv, Json };
+enum class ChartChoice { Both, Curve, Series };
 
 struct Options {
     Command command = Command::Help;
+    // For Help: the command to explain, Help itself for the overview.
+    Command helpTopic = Command::Help;
+
     std::string file = "tolvane.txt";
     int dataSet = 0;
+    Format format = Format::Text;
     std::optional<std::uint32_t> seed;
+
+    // render
+    std::string out;
+    int runs = 1;
+    int scale = 1;
+    ChartChoice chart = ChartChoice::Both;
+
+    // generate
+    PopulationSpec population;
+    bool force = false;
 };
+
+inline constexpr int MaxRuns = 1000;
+inline constexpr int MaxScale = 16;
+inline constexpr std::int64_t MaxMembers = 10'000'000;
 
 // Reads the arguments after the program name. Throws UsageError.
 Options ParseOptions(const std::vector<std::string>& arguments);
@@ -36,5 +69,9 @@ std::optional<int> ParseDataSet(const std::string& text);
 
 // A whole number 0 … 4294967295 in decimal digits.
 std::optional<std::uint32_t> ParseSeed(const std::string& text);
+
+// The one-line synopsis of a command, and its full help with an example.
+std::string UsageLine(Command command);
+std::string HelpText(Command command);
 
 }

@@ -1,13 +1,17 @@
-// tolvane-cli: reproducible runs of the participation model.
+// tolvane-cli: reproducible runs, analyses and pictures of the participation model.
 
+#include "FileOutput.h"
 #include "Options.h"
+#include "Output.h"
+#include "Render.h"
 
-#include "model/Errors.h"
+#include "model/Analysis.h"
 #include "model/MemberFile.h"
+#include "model/Population.h"
 #include "model/ReactionCurve.h"
 #include "model/Simulation.h"
+#include "platform/Clock.h"
 #include "platform/ErrorText.h"
-#include "platform/NumberText.h"
 
 #include <cstdio>
 #include <exception>
@@ -18,59 +22,59 @@ using namespace tolvane::cli;
 
 namespace {
 
-constexpr const char* UsageLine = "usage: tolvane-cli curve|sim [--file PATH] [--data-set 0|1|ＴＶ|服装] [--seed N]";
-
-constexpr const char* HelpText = R"(tolvane-cli: the threshold model of collective participation, from the command line.
-
-  tolvane-cli curve [--file PATH] [--data-set 0|1|ＴＶ|服装]
-      The reaction curve: 101 lines LEVEL<TAB>VALUE for the levels 0 … 100.
-  tolvane-cli sim [--file PATH] [--data-set 0|1|ＴＶ|服装] [--seed N]
-      One run of 50 steps: 51 lines STEP<TAB>LEVEL. N (0 … 4294967295) seeds
-      the generator before its first advance; without it the clock does.
-
-  --file PATH     the data file (default: tolvane.txt in the current folder)
-  --data-set D    0 or ＴＶ (columns 1 and 2), 1 or 服装 (columns 3 and 4)
-  --help          this text
-  --version       the version
-
-Example:
-  tolvane-cli sim --file examples/tolvane.txt --data-set 服装 --seed 42
-
-Exit status: 0 done, 1 the data could not be used (the message says why),
-2 a mistake in the command line.
-)";
-
-void PrintLevels(const double* values, std::size_t count)
+Curve LoadCurve(const Options& options)
 {
-    std::string out;
-    for (std::size_t i = 0; i < count; ++i)
-        out += std::to_string(i) + '\t' + ShortestDecimal(values[i]) + '\n';
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    Curve curve {};
+    BuildReactionCurve(LoadMembersFrom(options.file, options.dataSet), curve);
+    return curve;
 }
 
-int Run(const Options& options)
+void Print(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void Run(const Options& options)
 {
     switch (options.command) {
     case Command::Help:
-        std::fputs(HelpText, stdout);
-        return 0;
+        Print(HelpText(options.helpTopic));
+        return;
     case Command::Version:
-        std::puts("tolvane-cli " TOLVANE_VERSION);
-        return 0;
+        Print("tolvane-cli " TOLVANE_VERSION "\n");
+        return;
     case Command::Curve:
-    case Command::Sim:
-        break;
+        Print(FormatCurve(LoadCurve(options), options.format));
+        return;
+    case Command::Sim: {
+        const Curve curve = LoadCurve(options);
+        const std::uint32_t seed = options.seed ? *options.seed : ClockSeed();
+        Print(FormatRun(RunSimulation(curve, seed), seed, options.format));
+        return;
     }
-
-    Curve curve {};
-    BuildReactionCurve(LoadMembersFrom(options.file, options.dataSet), curve);
-    if (options.command == Command::Curve) {
-        PrintLevels(curve.data(), curve.size());
-        return 0;
+    case Command::Equilibria:
+        Print(FormatEquilibria(FindEquilibria(LoadCurve(options)), options.format));
+        return;
+    case Command::Sweep: {
+        const Curve curve = LoadCurve(options);
+        const Equilibria equilibria = FindEquilibria(curve);
+        Print(FormatSweep(Sweep(curve, equilibria), equilibria, options.format));
+        return;
     }
-    auto levels = options.seed ? RunSimulation(curve, *options.seed) : RunSimulation(curve);
-    PrintLevels(levels.data(), levels.size());
-    return 0;
+    case Command::Render:
+        RenderCharts(LoadCurve(options), options.seed ? *options.seed : ClockSeed(), options);
+        return;
+    case Command::Generate: {
+        PopulationSpec spec = options.population;
+        spec.seed = options.seed ? *options.seed : ClockSeed();
+        const std::string text = GeneratePopulation(spec);
+        if (options.out.empty())
+            Print(text);
+        else
+            WriteFileAtomically(options.out, text, options.force ? Replace::Yes : Replace::No);
+        return;
+    }
+    }
 }
 
 }
@@ -81,16 +85,16 @@ int main(int argc, char** argv)
     try {
         options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "tolvane-cli: %s; %s\n", error.what(), UsageLine);
+        std::fprintf(stderr, "tolvane-cli: %s; %s\n", error.what(), UsageLine(error.command).c_str());
         return 2;
     }
     try {
-        int status = Run(options);
+        Run(options);
         if (std::fflush(stdout) != 0) {
             std::fputs("tolvane-cli: could not write the output.\n", stderr);
             return 1;
         }
-        return status;
+        return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", ErrorReportText(error.what()).c_str());
         return 1;

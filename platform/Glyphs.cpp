@@ -134,7 +134,12 @@ QImage DoorGlyph()
 
 QIcon ApplicationIcon()
 {
-    return QIcon(QPixmap(IconXpm));
+    return QIcon(QPixmap::fromImage(ApplicationIconImage()));
+}
+
+QImage ApplicationIconImage()
+{
+    return QImage(IconXpm);
 }
 
 }

@@ -11,7 +11,8 @@ QImage CheckGlyph();
 // The door of the End button.
 QImage DoorGlyph();
 
-// The 32 × 32 window icon.
+// The 32 × 32 window icon, with its transparent parts.
 QIcon ApplicationIcon();
+QImage ApplicationIconImage();
 
 }

@@ -1,7 +1,10 @@
 #include "Charts.h"
 
+#include "Layout.h"
 #include "model/Simulation.h"
 #include "platform/Fonts.h"
+
+#include <QPainter>
 
 #include <cmath>
 
@@ -17,6 +20,8 @@ constexpr int TickSpacing = 20;
 constexpr int TickLength = 3;
 constexpr int TitleFontSize = 15;
 constexpr int MarkerRadius = 2;
+// The window's gap between the time series above and the curve below.
+constexpr int ChartGap = layout::PaintBox1.top() - (layout::PaintBox2.top() + layout::PaintBox2.height());
 
 const char* TitleOf(Chart chart)
 {
@@ -58,6 +63,11 @@ int LevelY(double level)
 int StepX(int step)
 {
     return 4 * step + M;
+}
+
+void PrepareChartCanvas(Canvas& canvas)
+{
+    canvas.font.family = PGothicFamily;
 }
 
 void DrawEmptyChart(Canvas& canvas, Chart chart, QSize windowSize)
@@ -133,6 +143,59 @@ void RunPlot::Step(int step, double previous, double level)
     Line(m_timeSeries, StepX(step - 1), LevelY(previous), StepX(step), LevelY(level));
     m_timeSeries.pen.color = color::Window();
     m_timeSeries.pen.width = 1;
+}
+
+void RunPlot::Run(std::uint32_t seed, const std::function<void(int, double)>& shown)
+{
+    double level = StartLevel(seed);
+    if (shown)
+        shown(0, level);
+    Start(level);
+    for (int step = 1; step <= StepCount; ++step) {
+        const double previous = level;
+        level = NextLevel(m_curve, previous);
+        Step(step, previous, level);
+        if (shown)
+            shown(step, level);
+    }
+}
+
+ChartPair DrawCharts(const Curve& curve, const std::vector<std::uint32_t>& seeds)
+{
+    ChartPair charts { Canvas({ W, H }), Canvas({ W, H }) };
+    PrepareChartCanvas(charts.curveChart);
+    PrepareChartCanvas(charts.timeSeries);
+    DrawEmptyChart(charts.curveChart, Chart::ReactionCurve, { W, H });
+    DrawEmptyChart(charts.timeSeries, Chart::TimeSeries, { W, H });
+    DrawReactionCurve(charts.curveChart, curve);
+    RunPlot plot(charts.curveChart, charts.timeSeries, curve);
+    for (std::uint32_t seed : seeds)
+        plot.Run(seed);
+    return charts;
+}
+
+QImage ComposeCharts(const ChartPair& charts, ChartLayout layout, int scale)
+{
+    QImage picture;
+    switch (layout) {
+    case ChartLayout::CurveOnly:
+        picture = charts.curveChart.Image();
+        break;
+    case ChartLayout::SeriesOnly:
+        picture = charts.timeSeries.Image();
+        break;
+    case ChartLayout::Both: {
+        picture = QImage(W, H + ChartGap + H, QImage::Format_RGB32);
+        picture.fill(color::BtnFace());
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, charts.timeSeries.Image());
+        painter.drawImage(0, H + ChartGap, charts.curveChart.Image());
+        break;
+    }
+    }
+    if (scale > 1)
+        picture = picture.scaled(picture.width() * scale, picture.height() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return picture;
 }
 
 }

@@ -3,8 +3,13 @@
 #include "model/ReactionCurve.h"
 #include "platform/Canvas.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QSize>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace tolvane {
 
@@ -31,6 +36,9 @@ int LevelY(double level);
 // Horizontal position of step i in the time series.
 int StepX(int step);
 
+// Gives a new chart canvas the window's default font.
+void PrepareChartCanvas(Canvas& canvas);
+
 // Draws a chart empty: wipes the box, writes its title and draws its axes,
 // their tick marks and, in the curve chart, the navy diagonal. The wipe
 // covers `windowSize`, the main window's outer size, which always contains
@@ -56,11 +64,30 @@ public:
     // marker after the last step), then the time-series segment.
     void Step(int step, double previous, double level);
 
+    // One whole run from `seed`: the start, then every step. `shown` hears of
+    // each level as soon as it is drawn, the start as step 0.
+    void Run(std::uint32_t seed, const std::function<void(int step, double level)>& shown = {});
+
 private:
     Canvas& m_curveChart;
     Canvas& m_timeSeries;
     const Curve& m_curve;
     QPoint m_pen;  // where the cobweb's last leg ended
 };
+
+// Both charts as the window holds them after a Curve command on `curve` and
+// one Sim run for each of `seeds`, in that order.
+struct ChartPair {
+    Canvas curveChart;
+    Canvas timeSeries;
+};
+ChartPair DrawCharts(const Curve& curve, const std::vector<std::uint32_t>& seeds);
+
+enum class ChartLayout { Both, CurveOnly, SeriesOnly };
+
+// The charts as one picture, laid out as in the window (time series above,
+// the curve below, the window's gap between them) or one of them alone,
+// every pixel repeated `scale` times in both directions.
+QImage ComposeCharts(const ChartPair& charts, ChartLayout layout, int scale);
 
 }

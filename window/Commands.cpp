@@ -4,7 +4,6 @@
 #include "Form1.h"
 #include "model/MemberFile.h"
 #include "model/ReactionCurve.h"
-#include "model/Simulation.h"
 #include "platform/NumberText.h"
 
 namespace tolvane {
@@ -31,17 +30,8 @@ void TForm1::CurveBtnClick()
 
 void TForm1::SimBtnClick()
 {
-    double level = StartLevel(seedSource());
-    ShowLevel(Edit1, level, DecimalSeparator());
-
     RunPlot plot(PaintBox1->canvas(), PaintBox2->canvas(), ReactionCurve);
-    plot.Start(level);
-    for (int step = 1; step <= StepCount; ++step) {
-        const double previous = level;
-        level = NextLevel(ReactionCurve, previous);
-        plot.Step(step, previous, level);
-        ShowLevel(Edit2, level, DecimalSeparator());
-    }
+    plot.Run(seedSource(), [this](int step, double level) { ShowLevel(step == 0 ? Edit1 : Edit2, level, DecimalSeparator()); });
     AppendLog(QStringLiteral("Simulation finished."));
 }
 

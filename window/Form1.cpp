@@ -88,7 +88,7 @@ void TForm1::CreateControls()
     PaintBox2 = new PaintBox(this, layout::PaintBox2.size());
     PaintBox2->move(layout::PaintBox2.topLeft());
     for (auto* box : { PaintBox1, PaintBox2 })
-        box->canvas().font.family = PGothicFamily;
+        PrepareChartCanvas(box->canvas());
 
     Label1 = MakeLabel(QStringLiteral("Initial %"), layout::Label1, this);
     Label2 = MakeLabel(QStringLiteral("Final %"), layout::Label2, this);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -150,6 +154,155 @@ TEST_F(Companion, HelpAndVersion)
     auto version = RunCli(folder, { "--version" });
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("tolvane-cli ", 0), 0u);
+}
+
+std::vector<std::vector<std::string>> CsvRows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& line : Lines(text)) {
+        std::vector<std::string> fields;
+        std::string field;
+        std::istringstream in(line);
+        while (std::getline(in, field, ','))
+            fields.push_back(field);
+        if (!line.empty() && line.back() == ',')
+            fields.push_back("");
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+QJsonObject JsonOf(const std::string& text)
+{
+    QJsonParseError error {};
+    auto document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    return document.object();
+}
+
+class Analyses : public Companion {
+protected:
+    void SetUp() override
+    {
+        // The cascade with the member at 1 moved to 2, in both data sets.
+        std::string data;
+        for (int entry = 0; entry < 100; ++entry) {
+            int e = entry == 1 ? 2 : entry;
+            data += std::to_string(e) + " 0 " + std::to_string(e) + " 0\n";
+        }
+        folder.Write("tolvane.txt", data);
+    }
+};
+
+TEST_F(Analyses, EquilibriaInEveryFormat)
+{
+    auto text = RunCli(folder, { "equilibria" });
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out, "1\tstable\t0-1\n100\tstable\t2-99\ncritical mass\t2\n");
+
+    auto csv = CsvRows(RunCli(folder, { "equilibria", "--format", "csv" }).out);
+    ASSERT_EQ(csv.size(), 3u);
+    EXPECT_EQ(csv[0], (std::vector<std::string> { "cycle", "kind", "basin_size", "basin", "critical_mass" }));
+    EXPECT_EQ(csv[1], (std::vector<std::string> { "1", "stable", "2", "0-1", "" }));
+    EXPECT_EQ(csv[2], (std::vector<std::string> { "100", "stable", "98", "2-99", "2" }));
+
+    auto json = JsonOf(RunCli(folder, { "equilibria", "--format=json" }).out);
+    EXPECT_EQ(json["critical_mass"].toInt(), 2);
+    auto attractors = json["attractors"].toArray();
+    ASSERT_EQ(attractors.size(), 2);
+    EXPECT_EQ(attractors[1].toObject()["levels"].toArray(), QJsonArray { 100 });
+    EXPECT_EQ(attractors[1].toObject()["kind"].toString(), "stable");
+    EXPECT_EQ(attractors[1].toObject()["basin"].toArray().size(), 98);
+}
+
+TEST_F(Analyses, SweepCurveAndSimParseBack)
+{
+    auto sweep = CsvRows(RunCli(folder, { "sweep", "--format", "csv" }).out);
+    ASSERT_EQ(sweep.size(), 101u);
+    EXPECT_EQ(sweep[1], (std::vector<std::string> { "0", "1", "1" }));
+    EXPECT_EQ(sweep[3], (std::vector<std::string> { "2", "52", "100" }));
+    EXPECT_EQ(Lines(RunCli(folder, { "sweep" }).out)[99], "99\t100\t100");
+    auto sweepJson = JsonOf(RunCli(folder, { "sweep", "--format", "json" }).out)["sweep"].toArray();
+    ASSERT_EQ(sweepJson.size(), 100);
+    EXPECT_EQ(sweepJson[50].toObject()["final"].toInt(), 100);
+
+    auto curve = JsonOf(RunCli(folder, { "curve", "--format", "json" }).out)["curve"].toArray();
+    ASSERT_EQ(curve.size(), 101);
+    EXPECT_EQ(curve[1].toDouble(), 1.0);
+    EXPECT_EQ(curve[2].toDouble(), 3.0);
+    auto curveCsv = CsvRows(RunCli(folder, { "curve", "--format", "csv" }).out);
+    ASSERT_EQ(curveCsv.size(), 102u);
+    EXPECT_EQ(curveCsv[0], (std::vector<std::string> { "level", "value" }));
+
+    auto sim = JsonOf(RunCli(folder, { "sim", "--seed", "42", "--format", "json" }).out);
+    EXPECT_EQ(sim["seed"].toInteger(), 42);
+    auto levels = sim["trajectory"].toArray();
+    ASSERT_EQ(levels.size(), 51);
+    EXPECT_EQ(levels[0].toDouble(), 31.795745040290058);
+    EXPECT_EQ(levels[50].toDouble(), 81.0);
+    // The clock-seeded run tells which seed it took, and that seed repeats it.
+    auto clocked = JsonOf(RunCli(folder, { "sim", "--format", "json" }).out);
+    auto again = JsonOf(RunCli(folder, { "sim", "--format", "json", "--seed", std::to_string(clocked["seed"].toInteger()) }).out);
+    EXPECT_EQ(again, clocked);
+}
+
+TEST_F(Companion, GenerateIsReproducibleAndNeverClobbers)
+{
+    const std::vector<std::string> generate { "generate", "--members", "50", "--entry0", "uniform:0,100", "--exit1", "never", "--seed", "9" };
+    auto first = RunCli(folder, generate);
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(Lines(first.out).size(), 50u);
+    EXPECT_EQ(RunCli(folder, generate).out, first.out);
+
+    auto withOut = generate;
+    withOut.insert(withOut.end(), { "--out", "tolvane.txt" });
+    EXPECT_EQ(RunCli(folder, withOut).status, 0);
+    EXPECT_EQ(ReadAll(folder.Path() / "tolvane.txt"), first.out);
+    // The file is read back as a population of 50.
+    EXPECT_EQ(Lines(RunCli(folder, { "curve", "--data-set", "1" }).out).size(), 101u);
+
+    folder.Write("tolvane.txt", "precious\n");
+    auto refused = RunCli(folder, withOut);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "tolvane.txt already exists; --force replaces it.\n");
+    EXPECT_EQ(ReadAll(folder.Path() / "tolvane.txt"), "precious\n");
+
+    withOut.push_back("--force");
+    EXPECT_EQ(RunCli(folder, withOut).status, 0);
+    EXPECT_EQ(ReadAll(folder.Path() / "tolvane.txt"), first.out);
+    // No temporary file is left behind.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        ++files;
+    EXPECT_EQ(files, 3);  // tolvane.txt, stdout, stderr
+
+    auto badFolder = RunCli(folder, { "generate", "--members", "3", "--out", "no/such/folder/x.txt" });
+    EXPECT_EQ(badFolder.status, 1);
+    EXPECT_EQ(Lines(badFolder.err).size(), 1u);
+}
+
+TEST_F(Companion, EverySubcommandHasHelpWithAnExample)
+{
+    for (const char* command : { "curve", "sim", "equilibria", "sweep", "render", "generate" }) {
+        auto help = RunCli(folder, { command, "--help" });
+        EXPECT_EQ(help.status, 0) << command;
+        EXPECT_NE(help.out.find(std::string("usage: tolvane-cli ") + command), std::string::npos) << command;
+        EXPECT_NE(help.out.find("Example:\n  tolvane-cli " + std::string(command)), std::string::npos) << command;
+    }
+    const std::vector<std::string> mistakes[] = {
+        { "render" },
+        { "generate" },
+        { "generate", "--members", "0" },
+        { "generate", "--members", "5", "--entry0", "never" },
+        { "render", "--out", "x.png", "--scale", "17" },
+        { "sweep", "--format", "xml" },
+        { "equilibria", "--seed", "1" },
+    };
+    for (const auto& arguments : mistakes) {
+        auto run = RunCli(folder, arguments);
+        EXPECT_EQ(run.status, 2) << arguments.back();
+        EXPECT_EQ(Lines(run.err).size(), 1u);
+    }
 }
 
 }

@@ -1,0 +1,99 @@
+// The companion's pictures hold the same pixels as the window's charts after
+// the same Curve and Sim runs.
+
+#include "model/ReactionCurve.h"
+#include "platform/Fonts.h"
+#include "platform/Style.h"
+#include "tests/support/TempDir.h"
+#include "window/Form1.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <filesystem>
+
+using namespace tolvane;
+
+class RenderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void matchesTheWindow_data();
+    void matchesTheWindow();
+    void bothChartsAreLaidOutAsInTheWindowAndScaled();
+
+private:
+    QImage Render(const QStringList& arguments);
+
+    std::unique_ptr<test::TempDir> m_folder;
+};
+
+void RenderTest::initTestCase()
+{
+    ApplyClassicStyle(*qApp);
+    InstallFontSubstitutes();
+    m_folder = std::make_unique<test::TempDir>();
+    std::filesystem::copy_file(std::filesystem::path(TOLVANE_EXAMPLES) / "tolvane.txt", m_folder->Path() / "tolvane.txt");
+}
+
+QImage RenderTest::Render(const QStringList& arguments)
+{
+    const QString out = QString::fromStdString((m_folder->Path() / "render.png").string());
+    QFile::remove(out);
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(m_folder->Path().string()));
+    process.start(QStringLiteral(TOLVANE_CLI), QStringList { "render", "--out", out } + arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qWarning() << process.readAllStandardError();
+    return QImage(out).convertToFormat(QImage::Format_RGB32);
+}
+
+void RenderTest::matchesTheWindow_data()
+{
+    QTest::addColumn<int>("dataSet");
+    QTest::addColumn<QList<quint32>>("seeds");
+    QTest::newRow("ＴＶ, three runs") << 0 << QList<quint32> { 7, 8, 9 };
+    QTest::newRow("服装, one run from the top seed") << 1 << QList<quint32> { 4294967295u };
+    QTest::newRow("服装, no run") << 1 << QList<quint32> {};
+}
+
+void RenderTest::matchesTheWindow()
+{
+    QFETCH(int, dataSet);
+    QFETCH(QList<quint32>, seeds);
+
+    test::CurrentDirectory inside(m_folder->Path());
+    Application application(QStringLiteral("tolvane"));
+    TForm1 form(application);
+    form.RadioGroup1->SetItemIndex(dataSet);
+    form.CurveBtnClick();
+    for (quint32 seed : seeds) {
+        form.seedSource = [seed] { return seed; };
+        form.SimBtnClick();
+    }
+
+    QStringList arguments { "--data-set", QString::number(dataSet), "--runs", QString::number(seeds.size()) };
+    if (!seeds.isEmpty())
+        arguments << "--seed" << QString::number(seeds.first());
+    QCOMPARE(Render(arguments + QStringList { "--chart", "curve" }), form.PaintBox1->canvas().Image());
+    QCOMPARE(Render(arguments + QStringList { "--chart", "series" }), form.PaintBox2->canvas().Image());
+}
+
+void RenderTest::bothChartsAreLaidOutAsInTheWindowAndScaled()
+{
+    const QImage both = Render({ "--seed", "3", "--scale", "2" });
+    QCOMPARE(both.size(), QSize(2 * 250, 2 * (250 + 14 + 250)));
+    const QImage curve = Render({ "--seed", "3", "--chart", "curve" });
+    const QImage series = Render({ "--seed", "3", "--chart", "series" });
+    for (int y = 0; y < 250; y += 7) {
+        for (int x = 0; x < 250; x += 5) {
+            QCOMPARE(both.pixel(2 * x + 1, 2 * y), series.pixel(x, y));
+            QCOMPARE(both.pixel(2 * x, 2 * (264 + y) + 1), curve.pixel(x, y));
+        }
+    }
+    QCOMPARE(both.pixel(10, 2 * 257), color::BtnFace());
+}
+
+QTEST_MAIN(RenderTest)
+#include "RenderTest.moc"
