@@ -20,7 +20,7 @@ enum class CycleKind {
 struct Attractor {
     // The levels of the cycle in the order a run visits them, the smallest first.
     std::vector<int> levels;
-    CycleKind kind;
+    CycleKind kind = CycleKind::Cycle;
     // The start levels 0 … 99 whose run ends in this cycle, ascending.
     std::vector<int> basin;
 };

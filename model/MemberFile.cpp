@@ -3,9 +3,12 @@
 #include "Errors.h"
 #include "NumberToken.h"
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -64,6 +67,12 @@ public:
     // Discards everything up to and including the next LF. A lone CR ends no line.
     void SkipRestOfLine()
     {
+        // Special case: the line ends right here, as after most records.
+        if (m_cursor != m_end && *m_cursor == '\n') {
+            ++m_cursor;
+            ++m_lineBreaks;
+            return;
+        }
         for (;;) {
             auto* lineFeed = static_cast<const char*>(std::memchr(m_cursor, '\n', static_cast<std::size_t>(m_end - m_cursor)));
             if (lineFeed) {
@@ -76,6 +85,23 @@ public:
                 return;
         }
     }
+
+    // Rows to expect in `totalBytes` of data shaped like the current chunk:
+    // its line breaks scaled up. Sizes the member table once, without
+    // reserving much for a file that is mostly junk or blanks.
+    std::size_t ExpectedRows(std::size_t totalBytes) const
+    {
+        const auto chunk = static_cast<std::size_t>(m_end - m_cursor);
+        if (chunk == 0)
+            return 0;
+        const auto lines = static_cast<std::size_t>(std::count(m_cursor, m_end, '\n'));
+        return static_cast<std::size_t>(static_cast<double>(totalBytes) / static_cast<double>(chunk) * static_cast<double>(lines)) + 1;
+    }
+
+    // The rest of the current chunk, for reading a number in place.
+    const char* Cursor() const { return m_cursor; }
+    const char* ChunkEnd() const { return m_end; }
+    void Advance(std::size_t count) { m_cursor += count; }
 
     // 1-based number of the line the cursor stands on.
     long long Line() const { return m_lineBreaks + 1; }
@@ -119,40 +145,112 @@ private:
     std::size_t m_capacity = 0;
 };
 
-// Reads one number: blanks first, then up to MaxNumberLength characters above
-// code 32. The end of data while skipping gives 0.
-std::int32_t ReadNumber(DataCursor& data)
+std::int32_t ConvertNumber(std::string_view token)
 {
-    data.SkipBlanks();
-    char token[MaxNumberLength];
-    std::size_t length = 0;
-    while (length < MaxNumberLength && !data.AtEnd() && data.Peek() > ' ') {
-        token[length++] = static_cast<char>(data.Peek());
-        data.Advance();
-    }
-    if (length == 0)
-        return 0;
-    auto value = ParseNumberToken(std::string_view(token, length));
+    auto value = ParseNumberToken(token);
     if (!value)
         throw InOutError(InOutError::NumberFormat);
     return *value;
 }
 
-MemberTable ReadRecords(DataCursor& data, int dataSetIndex)
+struct PlainNumber {
+    std::int32_t value;
+    std::size_t length;
+};
+
+// Reads the decimal digits at the start of the 8 bytes at `text` when there
+// are 1 to 7 of them and a character of code 32 or less follows. Digit tests
+// and the conversion work on all 8 bytes at once (bytes in memory order, the
+// first in the lowest bits).
+std::optional<PlainNumber> ReadPlainDigits(const char* text)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    constexpr std::uint64_t High = 0x8080808080808080ull;
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::big)
+        bytes = __builtin_bswap64(bytes);
+
+    // A byte is a digit when it is at least '0' and below '9' + 1; the high
+    // bits mark every other byte, without carries between bytes.
+    const std::uint64_t atLeastZero = (bytes | High) - '0' * Ones;
+    const std::uint64_t aboveNine = ((bytes & ~High) + (0x80 - ('9' + 1)) * Ones) | bytes;
+    const std::uint64_t notDigit = (aboveNine | ~atLeastZero) & High;
+    if (notDigit == 0)
+        return std::nullopt;
+    const auto length = static_cast<std::size_t>(std::countr_zero(notDigit) / 8);
+    if (length == 0 || static_cast<unsigned char>(text[length]) > ' ')
+        return std::nullopt;
+
+    // Shift the digits to the top bytes, so that the bytes below count as
+    // leading zeros, and add pairs, fours and eights of digits together.
+    std::uint64_t digits = (bytes - '0' * Ones) << (8 * (8 - length));
+    digits = digits * 10 + (digits >> 8);
+    digits = (((digits & 0x000000FF000000FFull) * (100 + (1000000ull << 32)))
+                 + (((digits >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))))
+        >> 32;
+    return PlainNumber { static_cast<std::int32_t>(digits), length };
+}
+
+// Reads one number: blanks first, then up to MaxNumberLength characters above
+// code 32. The end of data while skipping gives 0.
+std::int32_t ReadNumber(DataCursor& data)
+{
+    data.SkipBlanks();
+    if (data.AtEnd())
+        return 0;
+
+    const char* begin = data.Cursor();
+    const std::size_t available = static_cast<std::size_t>(data.ChunkEnd() - begin);
+    const char* limit = begin + std::min(available, MaxNumberLength);
+
+    // Special case: up to 7 plain digits followed by a blank, by far the most
+    // common number. Eight bytes are looked at together, so that the
+    // number's length costs no branch.
+    if (available >= sizeof(std::uint64_t)) {
+        if (auto plain = ReadPlainDigits(begin)) {
+            data.Advance(plain->length);
+            return plain->value;
+        }
+    }
+    const char* end = begin;
+
+    // Any other number that ends inside the chunk is read in place.
+    while (end != limit && static_cast<unsigned char>(*end) > ' ')
+        ++end;
+    const auto length = static_cast<std::size_t>(end - begin);
+    if (length < available || length == MaxNumberLength) {
+        data.Advance(length);
+        return ConvertNumber(std::string_view(begin, length));
+    }
+
+    // Special case: the number runs on into the next chunk.
+    char token[MaxNumberLength];
+    std::size_t collected = 0;
+    while (collected < MaxNumberLength && !data.AtEnd() && data.Peek() > ' ') {
+        token[collected++] = static_cast<char>(data.Peek());
+        data.Advance();
+    }
+    return ConvertNumber(std::string_view(token, collected));
+}
+
+MemberTable ReadRecords(DataCursor& data, int dataSetIndex, std::size_t expectedRows)
 {
     if (dataSetIndex < 0 || dataSetIndex >= DataSetCount)
         throw std::invalid_argument("data set index out of range");
     const int firstColumn = 2 * dataSetIndex;
     MemberTable table;
+    table.EntryThreshold.reserve(expectedRows);
+    table.ExitThreshold.reserve(expectedRows);
     while (!data.AtEnd()) {
         ++table.RowCount;
         std::int32_t columns[4];
         long long entryLine = 0;
         for (int column = 0; column < 4; ++column) {
-            data.SkipBlanks();
+            columns[column] = ReadNumber(data);
+            // A number holds no line break, so this is the line it stood on.
             if (column == firstColumn)
                 entryLine = data.Line();
-            columns[column] = ReadNumber(data);
         }
         if (!data.AtEnd())
             data.SkipRestOfLine();
@@ -243,7 +341,7 @@ void LockForReading(int fd)
 MemberTable ParseMembers(std::string_view bytes, int dataSetIndex)
 {
     DataCursor data(bytes);
-    return ReadRecords(data, dataSetIndex);
+    return ReadRecords(data, dataSetIndex, data.ExpectedRows(bytes.size()));
 }
 
 MemberTable LoadMembersFrom(const std::filesystem::path& path, int dataSetIndex)
@@ -265,7 +363,8 @@ MemberTable LoadMembersFrom(const std::filesystem::path& path, int dataSetIndex)
 
     auto buffer = std::make_unique_for_overwrite<char[]>(ReadChunkSize);
     DataCursor data(fd, buffer.get(), ReadChunkSize);
-    return ReadRecords(data, dataSetIndex);
+    data.AtEnd();  // reads the first chunk
+    return ReadRecords(data, dataSetIndex, data.ExpectedRows(static_cast<std::size_t>(info.st_size)));
 }
 
 MemberTable LoadMembers(int dataSetIndex)

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tolvane {
@@ -16,13 +17,20 @@ void BuildReactionCurve(const MemberTable& members, Curve& curve)
         throw InvalidFloatOperation();
 
     // Members joining at each level, less those leaving; the running sum is
-    // then the number taking part.
-    std::array<std::int64_t, CurveLevels> change {};
+    // then the number taking part. Exits above 100 go to one spare slot past
+    // the end, so the loop has no branch to mispredict, and four tallies
+    // taken in turn keep one member's update from waiting for the last.
+    constexpr std::size_t Tallies = 4;
+    std::array<std::array<std::int64_t, CurveLevels + 1>, Tallies> tally {};
     for (std::int64_t m = 0; m < memberCount; ++m) {
-        ++change[static_cast<std::size_t>(members.EntryThreshold[m])];
-        if (members.ExitThreshold[m] < CurveLevels)
-            --change[static_cast<std::size_t>(members.ExitThreshold[m])];
+        auto& counts = tally[static_cast<std::size_t>(m) % Tallies];
+        ++counts[static_cast<std::size_t>(members.EntryThreshold[m])];
+        --counts[static_cast<std::size_t>(std::min(members.ExitThreshold[m], CurveLevels))];
     }
+    std::array<std::int64_t, CurveLevels> change {};
+    for (const auto& counts : tally)
+        for (std::size_t level = 0; level < CurveLevels; ++level)
+            change[level] += counts[level];
 
     // 100 × count is exact in a double, so one correctly rounded division
     // gives the nearest double to the percentage. Dividing first and then

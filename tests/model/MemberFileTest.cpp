@@ -80,6 +80,26 @@ TEST(ParseMembers, ReadsMoreThanThreeHundredRows)
     EXPECT_EQ(table.EntryThreshold[999], 999 % 101);
 }
 
+TEST(ParseMembers, ReadsPlainNumbersOfEveryWidth)
+{
+    // Exit values of 1 to 10 digits, a third with leading zeros, each
+    // followed by another kind of blank.
+    const std::int64_t limits[] = { 9, 99, 999, 9999, 99999, 999999, 9999999, 99999999, 999999999, 2147483647 };
+    const char* blanks[] = { " ", "\t", "\n", "\r\n", "  " };
+    std::vector<std::int32_t> values;
+    std::string bytes;
+    std::int64_t state = 7;
+    for (int row = 0; row < 600; ++row) {
+        state = (state * 7919 + 13) % 2147483647;
+        const auto exit = static_cast<std::int32_t>(state % limits[row % 10] + 1);
+        values.push_back(exit);
+        bytes += std::string("0 ") + (row % 3 == 0 ? "00" : "") + std::to_string(exit) + blanks[row % 5] + "0 0\n";
+    }
+    auto table = ParseMembers(bytes, 0);
+    ASSERT_EQ(table.MemberCount(), 600);
+    EXPECT_EQ(table.ExitThreshold, values);
+}
+
 TEST(ParseMembers, NumberFormatErrorsAreError106)
 {
     const char* broken[] = { "1 2 3 12.5\n", "1 2 1,5 4\n", "1 x 3 4\n", "\xEF\xBB\xBF" "1 2 3 4\n", "1 2 3 4\n5 6 7 +\n", "1 2 3 \xff\n" };
