@@ -1,13 +1,6 @@
-// Start-up of the window program: the application object, the main window,
-// and the message loop until the window closes.
+// Start-up of the window program.
 
-#include "platform/Application.h"
-#include "platform/Fonts.h"
-#include "platform/Glyphs.h"
-#include "platform/Style.h"
-#include "window/Form1.h"
-
-#include <QApplication>
+#include "window/Startup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,16 +24,5 @@ int main(int argc, char** argv)
         std::fputs("tolvane: no display to open the window on; start it on a desktop, under xvfb-run, or use tolvane-cli curve for the curve as text.\n", stderr);
         return 1;
     }
-    QApplication qtApplication(argc, argv);
-    tolvane::ApplyClassicStyle(qtApplication);
-    tolvane::InstallFontSubstitutes();
-    qtApplication.setWindowIcon(tolvane::ApplicationIcon());
-
-    tolvane::Application application(QCoreApplication::applicationFilePath());
-    QCoreApplication::setApplicationName(application.Title());
-
-    tolvane::TForm1 form(application);
-    tolvane::Form1 = &form;
-    form.show();
-    return qtApplication.exec();
+    return tolvane::RunProgram(argc, argv);
 }

@@ -8,11 +8,14 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& run : runs) {
-        if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+        // With repetitions the median stands for the benchmark, else its one run.
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.repetitions > 1))
             continue;
-        // The name without its "/repeats:" or "/manual_time" decorations.
-        std::string name = run.run_name.function_name;
-        m_times[name] = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+        const std::string name = run.run_name.function_name;
+        m_times[name] = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
+        for (const auto& [counter, value] : run.counters)
+            m_counters[name][counter] = value.value;
     }
 }
 
@@ -26,6 +29,11 @@ void RatioReporter::Finalize()
         if (measured == m_times.end() || base == m_times.end() || base->second <= 0)
             continue;
         std::printf("%-34s %-26s %9.2fx\n", name.c_str(), baseline.c_str(), measured->second / base->second);
+        for (const auto& [counter, value] : m_counters[name]) {
+            auto other = m_counters[baseline].find(counter);
+            if (other != m_counters[baseline].end() && other->second > 0)
+                std::printf("%-34s %-26s %9.2fx\n", (name + " " + counter).c_str(), baseline.c_str(), value / other->second);
+        }
     }
 }
 

@@ -25,7 +25,8 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::string>> m_ratios;
-    std::map<std::string, double> m_times;  // real time per iteration, nanoseconds
+    std::map<std::string, double> m_times;  // real time per iteration, seconds
+    std::map<std::string, std::map<std::string, double>> m_counters;
 };
 
 // Runs the benchmarks given on the command line (the usual flags apply) and

@@ -74,7 +74,10 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, Replac
 {
     const std::filesystem::path target(path);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    TemporaryFile temporary((folder / ("." + target.filename().string() + ".XXXXXX")).string());
+    std::string temporaryName = target.filename().string();
+    temporaryName.insert(0, 1, '.');
+    temporaryName.append(".XXXXXX");
+    TemporaryFile temporary((folder / temporaryName).string());
     temporary.Descriptor() = ::mkstemp(temporary.Path().data());
     if (temporary.Descriptor() < 0) {
         temporary.Keep();  // nothing was created

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds an optimised tree with the benchmarks and
+# runs them: the reader against a plain read, start-up against a bare Qt
+# window, and the Curve and Sim commands against a full repaint. Each closes
+# with a table of ratios to its baseline. Extra arguments go to every
+# benchmark (e.g. --benchmark_repetitions=5).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh --bench
+build=build/bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+for bench in reader_bench startup_bench commands_bench; do
+    echo "== $bench"
+    "$build/bench/$bench" "$@"
+done
