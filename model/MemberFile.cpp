@@ -361,8 +361,11 @@ MemberTable LoadMembersFrom(const std::filesystem::path& path, int dataSetIndex)
         throw InOutError(5);
     LockForReading(fd);
 
-    auto buffer = std::make_unique_for_overwrite<char[]>(ReadChunkSize);
-    DataCursor data(fd, buffer.get(), ReadChunkSize);
+    // A small file needs no large buffer; one byte more than its size lets
+    // the end show in the first read.
+    const std::size_t capacity = std::min<std::size_t>(ReadChunkSize, static_cast<std::size_t>(info.st_size) + 1);
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    DataCursor data(fd, buffer.get(), capacity);
     data.AtEnd();  // reads the first chunk
     return ReadRecords(data, dataSetIndex, data.ExpectedRows(static_cast<std::size_t>(info.st_size)));
 }
