@@ -10,9 +10,10 @@ packages=(
     fonts-ipafont-gothic fonts-dejavu-core fontconfig
     xvfb xauth xdotool
 )
-if [[ ${1:-} == --bench ]]; then
-    packages+=(libbenchmark-dev)
-fi
+case ${1:-} in
+    --check) packages+=(clang libclang-rt-14-dev valgrind) ;;   # what the test script adds
+    --bench) packages+=(libbenchmark-dev) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
