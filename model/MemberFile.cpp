@@ -4,11 +4,9 @@
 #include "NumberToken.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -22,6 +20,8 @@ namespace {
 
 constexpr char CtrlZ = 26;
 constexpr std::size_t ReadChunkSize = 1 << 18;
+// Beyond this many rows the member table grows as it is filled.
+constexpr double MaxReservedRows = 1 << 24;
 
 // Hands out the data byte by byte. The data ends at its physical end or at
 // the first Ctrl-Z, whatever follows it. A file cursor pulls the file in large
@@ -92,10 +92,12 @@ public:
     std::size_t ExpectedRows(std::size_t totalBytes) const
     {
         const auto chunk = static_cast<std::size_t>(m_end - m_cursor);
-        if (chunk == 0)
-            return 0;
         const auto lines = static_cast<std::size_t>(std::count(m_cursor, m_end, '\n'));
-        return static_cast<std::size_t>(static_cast<double>(totalBytes) / static_cast<double>(chunk) * static_cast<double>(lines)) + 1;
+        // Data that ends within this chunk (a Ctrl-Z, say) has only its lines.
+        if (m_exhausted || chunk == 0)
+            return lines + 1;
+        const double estimate = static_cast<double>(totalBytes) / static_cast<double>(chunk) * static_cast<double>(lines) + 1;
+        return static_cast<std::size_t>(std::min(estimate, MaxReservedRows));
     }
 
     // The rest of the current chunk, for reading a number in place.
@@ -153,45 +155,6 @@ std::int32_t ConvertNumber(std::string_view token)
     return *value;
 }
 
-struct PlainNumber {
-    std::int32_t value;
-    std::size_t length;
-};
-
-// Reads the decimal digits at the start of the 8 bytes at `text` when there
-// are 1 to 7 of them and a character of code 32 or less follows. Digit tests
-// and the conversion work on all 8 bytes at once (bytes in memory order, the
-// first in the lowest bits).
-std::optional<PlainNumber> ReadPlainDigits(const char* text)
-{
-    constexpr std::uint64_t Ones = 0x0101010101010101ull;
-    constexpr std::uint64_t High = 0x8080808080808080ull;
-    std::uint64_t bytes;
-    std::memcpy(&bytes, text, sizeof bytes);
-    if constexpr (std::endian::native == std::endian::big)
-        bytes = __builtin_bswap64(bytes);
-
-    // A byte is a digit when it is at least '0' and below '9' + 1; the high
-    // bits mark every other byte, without carries between bytes.
-    const std::uint64_t atLeastZero = (bytes | High) - '0' * Ones;
-    const std::uint64_t aboveNine = ((bytes & ~High) + (0x80 - ('9' + 1)) * Ones) | bytes;
-    const std::uint64_t notDigit = (aboveNine | ~atLeastZero) & High;
-    if (notDigit == 0)
-        return std::nullopt;
-    const auto length = static_cast<std::size_t>(std::countr_zero(notDigit) / 8);
-    if (length == 0 || static_cast<unsigned char>(text[length]) > ' ')
-        return std::nullopt;
-
-    // Shift the digits to the top bytes, so that the bytes below count as
-    // leading zeros, and add pairs, fours and eights of digits together.
-    std::uint64_t digits = (bytes - '0' * Ones) << (8 * (8 - length));
-    digits = digits * 10 + (digits >> 8);
-    digits = (((digits & 0x000000FF000000FFull) * (100 + (1000000ull << 32)))
-                 + (((digits >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))))
-        >> 32;
-    return PlainNumber { static_cast<std::int32_t>(digits), length };
-}
-
 // Reads one number: blanks first, then up to MaxNumberLength characters above
 // code 32. The end of data while skipping gives 0.
 std::int32_t ReadNumber(DataCursor& data)
@@ -208,7 +171,7 @@ std::int32_t ReadNumber(DataCursor& data)
     // common number. Eight bytes are looked at together, so that the
     // number's length costs no branch.
     if (available >= sizeof(std::uint64_t)) {
-        if (auto plain = ReadPlainDigits(begin)) {
+        if (auto plain = ParsePlainDigits(begin)) {
             data.Advance(plain->length);
             return plain->value;
         }

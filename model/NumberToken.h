@@ -17,4 +17,16 @@ inline constexpr std::size_t MaxNumberLength = 32;
 // decimal digits within the signed 32-bit range. Anything else gives nothing.
 std::optional<std::int32_t> ParseNumberToken(std::string_view token);
 
+struct PlainNumber {
+    std::int32_t value;
+    std::size_t length;
+};
+
+// Reads the decimal digits at the start of the 8 bytes at `text` when there
+// are 1 to 7 of them and a character of code 32 or less follows them; gives
+// nothing otherwise. All 8 bytes must be readable. Digit tests and the
+// conversion work on the 8 bytes at once, so the number's length costs no
+// branch.
+std::optional<PlainNumber> ParsePlainDigits(const char* text);
+
 }

@@ -50,3 +50,42 @@ TEST(NumberToken, RefusesAnythingElse)
 
 }
 }
+
+namespace tolvane {
+namespace {
+
+TEST(PlainDigits, ReadsOneToSevenDigitsBeforeABlank)
+{
+    struct Case {
+        const char* eightBytes;
+        std::optional<std::int32_t> value;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        { "7 999999", 7, 1 },
+        { "42\n42 42", 42, 2 },
+        { "1234567\t", 1234567, 7 },
+        { "9999999\r", 9999999, 7 },
+        { "0000042 ", 42, 7 },
+        { "120\x1a" "0000", 120, 3 },
+        { "12345678", std::nullopt, 0 },  // eight digits: the general reader's
+        { "12a 4567", std::nullopt, 0 },
+        { "-5 45678", std::nullopt, 0 },
+        { " 1234567", std::nullopt, 0 },
+        { "9:  4567", std::nullopt, 0 },
+        { "9/  4567", std::nullopt, 0 },
+        { "5\xb0 34567", std::nullopt, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.eightBytes);
+        auto plain = ParsePlainDigits(c.eightBytes);
+        ASSERT_EQ(plain.has_value(), c.value.has_value());
+        if (plain) {
+            EXPECT_EQ(plain->value, *c.value);
+            EXPECT_EQ(plain->length, c.length);
+        }
+    }
+}
+
+}
+}
