@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <optional>
+
 namespace tolvane {
 
 TForm1* Form1 = nullptr;
