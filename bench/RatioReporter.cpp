@@ -14,8 +14,11 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
             continue;
         const std::string name = run.run_name.function_name;
         m_times[name] = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
+        // Our own counters (peak memory); rates like bytes per second only
+        // restate the time.
         for (const auto& [counter, value] : run.counters)
-            m_counters[name][counter] = value.value;
+            if (!(value.flags & benchmark::Counter::kIsRate))
+                m_counters[name][counter] = value.value;
     }
 }
 

@@ -1,7 +1,5 @@
 #include "NumberToken.h"
 
-#include <bit>
-#include <cstring>
 
 namespace tolvane {
 
@@ -76,37 +74,6 @@ std::optional<std::int32_t> ParseNumberToken(std::string_view token)
     // Two's complement wrap: the negation is taken modulo 2^32.
     std::uint32_t bits = negative ? 0u - *magnitude : *magnitude;
     return static_cast<std::int32_t>(bits);
-}
-
-std::optional<PlainNumber> ParsePlainDigits(const char* text)
-{
-    constexpr std::uint64_t Ones = 0x0101010101010101ull;
-    constexpr std::uint64_t High = 0x8080808080808080ull;
-    std::uint64_t bytes;
-    std::memcpy(&bytes, text, sizeof bytes);
-    // Bytes in memory order, the first in the lowest bits.
-    if constexpr (std::endian::native == std::endian::big)
-        bytes = __builtin_bswap64(bytes);
-
-    // A byte is a digit when it is at least '0' and below '9' + 1; the high
-    // bits mark every other byte, without carries between bytes.
-    const std::uint64_t atLeastZero = (bytes | High) - '0' * Ones;
-    const std::uint64_t aboveNine = ((bytes & ~High) + (0x80 - ('9' + 1)) * Ones) | bytes;
-    const std::uint64_t notDigit = (aboveNine | ~atLeastZero) & High;
-    if (notDigit == 0)
-        return std::nullopt;
-    const auto length = static_cast<std::size_t>(std::countr_zero(notDigit) / 8);
-    if (length == 0 || static_cast<unsigned char>(text[length]) > ' ')
-        return std::nullopt;
-
-    // Shift the digits to the top bytes, so that the bytes below count as
-    // leading zeros, and add pairs, fours and eights of digits together.
-    std::uint64_t digits = (bytes - '0' * Ones) << (8 * (8 - length));
-    digits = digits * 10 + (digits >> 8);
-    digits = (((digits & 0x000000FF000000FFull) * (100 + (1000000ull << 32)))
-                 + (((digits >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))))
-        >> 32;
-    return PlainNumber { static_cast<std::int32_t>(digits), length };
 }
 
 }

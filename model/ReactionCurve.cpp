@@ -22,11 +22,21 @@ void BuildReactionCurve(const MemberTable& members, Curve& curve)
     // taken in turn keep one member's update from waiting for the last.
     constexpr std::size_t Tallies = 4;
     std::array<std::array<std::int64_t, CurveLevels + 1>, Tallies> tally {};
-    for (std::int64_t m = 0; m < memberCount; ++m) {
-        auto& counts = tally[static_cast<std::size_t>(m) % Tallies];
-        ++counts[static_cast<std::size_t>(members.EntryThreshold[m])];
-        --counts[static_cast<std::size_t>(std::min(members.ExitThreshold[m], CurveLevels))];
+    const std::int32_t* entries = members.EntryThreshold.data();
+    const std::int32_t* exits = members.ExitThreshold.data();
+    auto count = [&](std::array<std::int64_t, CurveLevels + 1>& counts, std::int64_t m) {
+        ++counts[static_cast<std::size_t>(entries[m])];
+        --counts[static_cast<std::size_t>(std::min(exits[m], CurveLevels))];
+    };
+    std::int64_t m = 0;
+    for (; m + static_cast<std::int64_t>(Tallies) <= memberCount; m += static_cast<std::int64_t>(Tallies)) {
+        count(tally[0], m);
+        count(tally[1], m + 1);
+        count(tally[2], m + 2);
+        count(tally[3], m + 3);
     }
+    for (; m < memberCount; ++m)
+        count(tally[0], m);
     std::array<std::int64_t, CurveLevels> change {};
     for (const auto& counts : tally)
         for (std::size_t level = 0; level < CurveLevels; ++level)
