@@ -22,6 +22,15 @@ int RoundedQuotient(int a, int b)
     return quotient;
 }
 
+// Puts the corners of a rectangle in order: x1 <= x2 and y1 <= y2.
+void OrderCorners(int& x1, int& y1, int& x2, int& y2)
+{
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+}
+
 }
 
 Canvas::Canvas(QSize size, QRgb background)
@@ -87,10 +96,7 @@ void Canvas::LineTo(int x, int y)
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2)
 {
-    if (x1 > x2)
-        std::swap(x1, x2);
-    if (y1 > y2)
-        std::swap(y1, y2);
+    OrderCorners(x1, y1, x2, y2);
     // Special case: clip first, so that a huge rectangle costs only the image.
     const int left = std::max(x1, 0);
     const int top = std::max(y1, 0);
@@ -107,10 +113,7 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
 
 void Canvas::Ellipse(int x1, int y1, int x2, int y2)
 {
-    if (x1 > x2)
-        std::swap(x1, x2);
-    if (y1 > y2)
-        std::swap(y1, y2);
+    OrderCorners(x1, y1, x2, y2);
     const int width = x2 - x1;
     const int height = y2 - y1;
     if (width <= 0 || height <= 0)
