@@ -50,6 +50,7 @@ private slots:
     void simDrawsCobwebSeriesAndLevels();
     void simOnAFullCurveEndsAtTheTop();
     void simOnAZeroCurveEndsAtTheOrigin();
+    void levelsUseTheLocalesSeparator();
 
 private:
     void WriteData(const char* bytes) { m_folder->Write("tolvane.txt", bytes); }
@@ -338,6 +339,17 @@ void FormTest::simOnAZeroCurveEndsAtTheOrigin()
     const Canvas& series = m_form->PaintBox2->canvas();
     QCOMPARE(series.Pixel(25, 161), color::Blue);
     QCOMPARE(series.Pixel(100, 225), color::Blue);
+}
+
+void FormTest::levelsUseTheLocalesSeparator()
+{
+    // The test runs once as it is and once under a German locale (see CMakeLists.txt).
+    const QString separator = qEnvironmentVariable("EXPECTED_DECIMAL_SEPARATOR", QStringLiteral("."));
+    WriteData(SwingingPopulation);
+    Click(m_form->CurveBtn);
+    Click(m_form->SimBtn);
+    QCOMPARE(m_form->Edit1->text(), "31" + separator + "80");
+    QCOMPARE(m_form->Edit2->text(), "50" + separator + "00");
 }
 
 QTEST_MAIN(FormTest)
