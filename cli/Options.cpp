@@ -211,11 +211,12 @@ std::string UsageLine(Command command)
 std::string HelpText(Command command)
 {
     if (const auto* info = Find(command)) {
-        return UsageLine(command) + "\n\n" + info->description
-            + "\n\n  --file PATH   the data file (default: tolvane.txt in the current folder)"
-              "\n  --data-set D  0 or ＴＶ (columns 1 and 2), 1 or 服装 (columns 3 and 4)"
-              "\n\nExample:\n  "
-            + info->example + "\n";
+        std::string text = UsageLine(command) + "\n\n" + info->description + "\n";
+        if (std::find(info->options.begin(), info->options.end(), "--file") != info->options.end()) {
+            text += "\n  --file PATH   the data file (default: tolvane.txt in the current folder)"
+                    "\n  --data-set D  0 or ＴＶ (columns 1 and 2), 1 or 服装 (columns 3 and 4)\n";
+        }
+        return text + "\nExample:\n  " + info->example + "\n";
     }
     std::string text = "tolvane-cli: the threshold model of collective participation, from the command line.\n\n";
     for (const auto& info : Commands())
