@@ -53,7 +53,7 @@ struct Options {
     ChartChoice chart = ChartChoice::Both;
 
     // generate
-    PopulationSpec population;
+    PopulationPlan population;
     bool force = false;
 };
 

@@ -65,9 +65,9 @@ void Run(const Options& options)
         RenderCharts(LoadCurve(options), options.seed ? *options.seed : ClockSeed(), options);
         return;
     case Command::Generate: {
-        PopulationSpec spec = options.population;
-        spec.seed = options.seed ? *options.seed : ClockSeed();
-        const std::string text = GeneratePopulation(spec);
+        PopulationPlan plan = options.population;
+        plan.seed = options.seed ? *options.seed : ClockSeed();
+        const std::string text = GeneratePopulation(plan);
         if (options.out.empty())
             Print(text);
         else

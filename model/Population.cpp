@@ -116,17 +116,17 @@ std::optional<Distribution> ParseDistribution(std::string_view text, bool exit)
     return Distribution { normal ? Kind::Normal : Kind::Uniform, pair->first, pair->second };
 }
 
-std::string GeneratePopulation(const PopulationSpec& spec)
+std::string GeneratePopulation(const PopulationPlan& plan)
 {
-    Random random(spec.seed);
+    Random random(plan.seed);
     std::string text;
-    text.reserve(static_cast<std::size_t>(std::max<std::int64_t>(spec.members, 0)) * 16);
-    for (std::int64_t member = 0; member < spec.members; ++member) {
+    text.reserve(static_cast<std::size_t>(std::max<std::int64_t>(plan.members, 0)) * 16);
+    for (std::int64_t member = 0; member < plan.members; ++member) {
         const long long values[4] = {
-            std::clamp(Draw(spec.entry0, random, member), 0LL, 100LL),
-            std::clamp(Draw(spec.exit0, random, member), 0LL, static_cast<long long>(NeverExits)),
-            std::clamp(Draw(spec.entry1, random, member), 0LL, 100LL),
-            std::clamp(Draw(spec.exit1, random, member), 0LL, static_cast<long long>(NeverExits)),
+            std::clamp(Draw(plan.entry0, random, member), 0LL, 100LL),
+            std::clamp(Draw(plan.exit0, random, member), 0LL, static_cast<long long>(NeverExits)),
+            std::clamp(Draw(plan.entry1, random, member), 0LL, 100LL),
+            std::clamp(Draw(plan.exit1, random, member), 0LL, static_cast<long long>(NeverExits)),
         };
         for (int column = 0; column < 4; ++column) {
             text += std::to_string(values[column]);

@@ -25,7 +25,7 @@ struct Distribution {
 // `exit` is set, "never". SD must not be negative and LOW not above HIGH.
 std::optional<Distribution> ParseDistribution(std::string_view text, bool exit);
 
-struct PopulationSpec {
+struct PopulationPlan {
     std::int64_t members = 100;
     // Entry and exit of data set 0, then of data set 1.
     Distribution entry0 { Distribution::Kind::Normal, 40, 15 };
@@ -36,8 +36,8 @@ struct PopulationSpec {
 };
 
 // A data file of `members` lines "ENTRY0 EXIT0 ENTRY1 EXIT1", whole numbers,
-// entries clamped to 0 … 100 and exits to 0 … 999. The same spec always
+// entries clamped to 0 … 100 and exits to 0 … 999. The same plan always
 // gives the same bytes.
-std::string GeneratePopulation(const PopulationSpec& spec);
+std::string GeneratePopulation(const PopulationPlan& plan);
 
 }

@@ -43,15 +43,15 @@ TEST(Distribution, ParsesEveryForm)
 
 TEST(Population, SameSeedSameFileAndAlwaysReadable)
 {
-    PopulationSpec spec;
-    spec.members = 500;
-    spec.entry0 = *ParseDistribution("normal:50,40", false);  // wide, so clamping happens
-    spec.exit1 = *ParseDistribution("uniform:-20,1200", true);
-    spec.seed = 12345;
-    const std::string text = GeneratePopulation(spec);
-    EXPECT_EQ(GeneratePopulation(spec), text);
-    spec.seed = 12346;
-    EXPECT_NE(GeneratePopulation(spec), text);
+    PopulationPlan plan;
+    plan.members = 500;
+    plan.entry0 = *ParseDistribution("normal:50,40", false);  // wide, so clamping happens
+    plan.exit1 = *ParseDistribution("uniform:-20,1200", true);
+    plan.seed = 12345;
+    const std::string text = GeneratePopulation(plan);
+    EXPECT_EQ(GeneratePopulation(plan), text);
+    plan.seed = 12346;
+    EXPECT_NE(GeneratePopulation(plan), text);
 
     for (int dataSet : { 0, 1 }) {
         auto table = ParseMembers(text, dataSet);
@@ -67,13 +67,13 @@ TEST(Population, SameSeedSameFileAndAlwaysReadable)
 
 TEST(Population, LadderConstantAndNever)
 {
-    PopulationSpec spec;
-    spec.members = 103;
-    spec.entry0 = *ParseDistribution("ladder", false);
-    spec.exit0 = *ParseDistribution("never", true);
-    spec.entry1 = *ParseDistribution("const:20", false);
-    spec.exit1 = *ParseDistribution("const:60", true);
-    const std::string text = GeneratePopulation(spec);
+    PopulationPlan plan;
+    plan.members = 103;
+    plan.entry0 = *ParseDistribution("ladder", false);
+    plan.exit0 = *ParseDistribution("never", true);
+    plan.entry1 = *ParseDistribution("const:20", false);
+    plan.exit1 = *ParseDistribution("const:60", true);
+    const std::string text = GeneratePopulation(plan);
     EXPECT_EQ(text.substr(0, 24), "0 999 20 60\n1 999 20 60\n");
     auto table = ParseMembers(text, 0);
     EXPECT_EQ(table.EntryThreshold[99], 99);
