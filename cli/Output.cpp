@@ -30,25 +30,34 @@ std::string Levels(const std::vector<int>& levels, const char* separator)
     return Joined(levels, separator, Whole);
 }
 
+// Text and CSV tables differ only in their field separator and CSV's header
+// line: the start of such a table.
+std::string TableStart(Format format, const char* csvHeader)
+{
+    return format == Format::Csv ? std::string(csvHeader) + '\n' : std::string();
+}
+
+char FieldSeparator(Format format)
+{
+    return format == Format::Csv ? ',' : '\t';
+}
+
 // Index and value lines: text "I<TAB>V", CSV with a header, JSON one array under `key`.
 template<typename Values>
-std::string FormatSeries(const Values& values, Format format, const char* indexName, const char* valueName, const std::string& jsonPrefix, const char* key)
+std::string FormatSeries(const Values& values, Format format, const char* csvHeader, const std::string& jsonPrefix, const char* key)
 {
-    std::string text;
     switch (format) {
     case Format::Text:
     case Format::Csv: {
-        const char separator = format == Format::Text ? '\t' : ',';
-        if (format == Format::Csv)
-            text += std::string(indexName) + ',' + valueName + '\n';
+        std::string text = TableStart(format, csvHeader);
         for (std::size_t i = 0; i < values.size(); ++i)
-            text += std::to_string(i) + separator + ShortestDecimal(values[i]) + '\n';
+            text += std::to_string(i) + FieldSeparator(format) + ShortestDecimal(values[i]) + '\n';
         return text;
     }
     case Format::Json:
         return "{" + jsonPrefix + "\"" + key + "\":[" + Joined(values, ",", ShortestDecimal) + "]}\n";
     }
-    return text;
+    return {};
 }
 
 }
@@ -72,12 +81,12 @@ std::string Ranges(const std::vector<int>& levels, char separator)
 
 std::string FormatCurve(const Curve& curve, Format format)
 {
-    return FormatSeries(curve, format, "level", "value", "", "curve");
+    return FormatSeries(curve, format, "level,value", "", "curve");
 }
 
 std::string FormatRun(const Trajectory& levels, std::uint32_t seed, Format format)
 {
-    return FormatSeries(levels, format, "step", "level", "\"seed\":" + std::to_string(seed) + ",", "trajectory");
+    return FormatSeries(levels, format, "step,level", "\"seed\":" + std::to_string(seed) + ",", "trajectory");
 }
 
 std::string FormatEquilibria(const Equilibria& equilibria, Format format)
@@ -122,9 +131,8 @@ std::string FormatSweep(const std::vector<SweepRow>& rows, const Equilibria& equ
     switch (format) {
     case Format::Text:
     case Format::Csv: {
-        const char separator = format == Format::Text ? '\t' : ',';
-        if (format == Format::Csv)
-            text += "start,final,cycle\n";
+        text = TableStart(format, "start,final,cycle");
+        const char separator = FieldSeparator(format);
         for (const auto& row : rows)
             text += std::to_string(row.start) + separator + std::to_string(row.final) + separator + cycleOf(row, " ") + '\n';
         return text;
