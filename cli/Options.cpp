@@ -102,6 +102,30 @@ public:
 private:
     [[noreturn]] void Fail(const std::string& what) const { throw UsageError(what, m_info.command); }
 
+    // One of a few words, each standing for a value.
+    template<typename Value>
+    Value Choose(const std::string& name, const std::string& text, std::initializer_list<std::pair<const char*, Value>> choices) const
+    {
+        std::string words;
+        std::size_t index = 0;
+        for (const auto& [word, value] : choices) {
+            if (text == word)
+                return value;
+            words += (index == 0 ? "" : index + 1 == choices.size() ? " or " : ", ") + std::string(word);
+            ++index;
+        }
+        Fail(name + " must be " + words + ", not '" + text + "'");
+    }
+
+    template<typename Number>
+    Number ReadWhole(const std::string& name, const std::string& text, Number low, Number high) const
+    {
+        auto value = ParseWhole<Number>(text, low, high);
+        if (!value)
+            Fail(name + " must be a whole number " + std::to_string(low) + " … " + std::to_string(high) + ", not '" + text + "'");
+        return *value;
+    }
+
     Distribution ReadDistribution(const std::string& name, const std::string& text, bool exit) const
     {
         auto distribution = ParseDistribution(text, exit);
@@ -134,14 +158,7 @@ void Parser::Option(const std::string& name, const std::function<std::string()>&
             Fail("--data-set must be 0, 1, ＴＶ or 服装, not '" + text + "'");
         m_options.dataSet = *dataSet;
     } else if (name == "--format") {
-        if (text == "text")
-            m_options.format = Format::Text;
-        else if (text == "csv")
-            m_options.format = Format::Csv;
-        else if (text == "json")
-            m_options.format = Format::Json;
-        else
-            Fail("--format must be text, csv or json, not '" + text + "'");
+        m_options.format = Choose<Format>(name, text, { { "text", Format::Text }, { "csv", Format::Csv }, { "json", Format::Json } });
     } else if (name == "--seed") {
         m_options.seed = ParseSeed(text);
         if (!m_options.seed)
@@ -151,29 +168,13 @@ void Parser::Option(const std::string& name, const std::function<std::string()>&
             Fail("--out needs a path");
         m_options.out = text;
     } else if (name == "--runs") {
-        auto runs = ParseWhole(text, 0, MaxRuns);
-        if (!runs)
-            Fail("--runs must be a whole number 0 … " + std::to_string(MaxRuns) + ", not '" + text + "'");
-        m_options.runs = *runs;
+        m_options.runs = ReadWhole<int>(name, text, 0, MaxRuns);
     } else if (name == "--scale") {
-        auto scale = ParseWhole(text, 1, MaxScale);
-        if (!scale)
-            Fail("--scale must be a whole number 1 … " + std::to_string(MaxScale) + ", not '" + text + "'");
-        m_options.scale = *scale;
+        m_options.scale = ReadWhole<int>(name, text, 1, MaxScale);
     } else if (name == "--chart") {
-        if (text == "both")
-            m_options.chart = ChartChoice::Both;
-        else if (text == "curve")
-            m_options.chart = ChartChoice::Curve;
-        else if (text == "series")
-            m_options.chart = ChartChoice::Series;
-        else
-            Fail("--chart must be both, curve or series, not '" + text + "'");
+        m_options.chart = Choose<ChartChoice>(name, text, { { "both", ChartChoice::Both }, { "curve", ChartChoice::Curve }, { "series", ChartChoice::Series } });
     } else if (name == "--members") {
-        auto members = ParseWhole<std::int64_t>(text, 1, MaxMembers);
-        if (!members)
-            Fail("--members must be a whole number 1 … " + std::to_string(MaxMembers) + ", not '" + text + "'");
-        m_options.population.members = *members;
+        m_options.population.members = ReadWhole<std::int64_t>(name, text, 1, MaxMembers);
     } else if (name == "--entry0") {
         m_options.population.entry0 = ReadDistribution(name, text, false);
     } else if (name == "--exit0") {

@@ -101,7 +101,8 @@ void TForm1::CreateControls()
     Panel1->setLineWidth(1);
     SetColors(Panel1, color::WindowText(), color::ScrollBar());
 
-    CurveBtn = MakeButton(QStringLiteral("Curve"), CheckGlyph(), layout::CurveBtn, this);
+    const QImage checkMark = CheckGlyph();
+    CurveBtn = MakeButton(QStringLiteral("Curve"), checkMark, layout::CurveBtn, this);
     EndBtn = MakeButton(QStringLiteral("End"), DoorGlyph(), layout::EndBtn, this);
     EndBtn->SetDefault(true);
 
@@ -134,7 +135,7 @@ void TForm1::CreateControls()
     SetColors(RadioGroup1, color::Navy, color::Cream);
     RadioGroup1->setGeometry(layout::RadioGroup1);
 
-    SimBtn = MakeButton(QStringLiteral("Sim"), CheckGlyph(), layout::SimBtn, this);
+    SimBtn = MakeButton(QStringLiteral("Sim"), checkMark, layout::SimBtn, this);
 
     const std::pair<QWidget*, const char*> names[] = {
         { PaintBox1, "PaintBox1" }, { PaintBox2, "PaintBox2" }, { Label1, "Label1" }, { Label2, "Label2" },

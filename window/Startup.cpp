@@ -3,7 +3,6 @@
 #include "Form1.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
-#include "platform/Glyphs.h"
 #include "platform/Style.h"
 
 #include <QApplication>
@@ -15,7 +14,6 @@ int RunProgram(int argc, char** argv, const std::function<void(TForm1&)>& create
     QApplication qtApplication(argc, argv);
     ApplyClassicStyle(qtApplication);
     InstallFontSubstitutes();
-    qtApplication.setWindowIcon(ApplicationIcon());
 
     Application application(QCoreApplication::applicationFilePath());
     QCoreApplication::setApplicationName(application.Title());
