@@ -21,7 +21,9 @@ bool HasDisplay()
 int main(int argc, char** argv)
 {
     if (!HasDisplay()) {
-        std::fputs("tolvane: no display to open the window on; start it on a desktop, under xvfb-run, or use tolvane-cli curve for the curve as text.\n", stderr);
+        std::fputs("tolvane: no display to open the window on; start it on a desktop, or work without one: "
+                   "tolvane-cli render draws the charts as a picture, tolvane-cli curve prints the curve.\n",
+            stderr);
         return 1;
     }
     return tolvane::RunProgram(argc, argv);

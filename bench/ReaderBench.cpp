@@ -1,8 +1,11 @@
-// The data file reader against a plain read of the same bytes.
+// The data file reader against a plain read of the same bytes, and its peak
+// memory for a file ten times as long.
 //
 // The file: 1,000,000 rows of four whole numbers 0 … 120 (about 12 MB),
 // written once to the temporary folder and read once before timing, so that
-// every iteration reads from the page cache.
+// every iteration reads from the page cache. The memory benchmark reads that
+// file and one of 10,000,000 rows (about 120 MB) in a child process each and
+// reports the child's peak resident memory.
 
 #include "RatioReporter.h"
 
@@ -16,34 +19,42 @@
 #include <memory>
 #include <string>
 
+#include <map>
+
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int Rows = 1'000'000;
 
+std::filesystem::path WriteDataFile(int rows)
+{
+    auto file = std::filesystem::temp_directory_path() / ("tolvane-bench-" + std::to_string(rows) + ".txt");
+    std::ofstream out(file, std::ios::binary);
+    std::uint64_t state = 12345;
+    auto next = [&] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % 121);
+    };
+    std::string line;
+    for (int row = 0; row < rows; ++row) {
+        line.clear();
+        for (int column = 0; column < 4; ++column) {
+            line += std::to_string(next());
+            line += column < 3 ? ' ' : '\n';
+        }
+        out << line;
+    }
+    return file;
+}
+
 const std::filesystem::path& DataFile()
 {
-    static const std::filesystem::path path = [] {
-        auto file = std::filesystem::temp_directory_path() / "tolvane-bench-1m.txt";
-        std::string text;
-        text.reserve(static_cast<std::size_t>(Rows) * 14);
-        std::uint64_t state = 12345;
-        auto next = [&] {
-            state = state * 6364136223846793005ull + 1442695040888963407ull;
-            return static_cast<int>((state >> 33) % 121);
-        };
-        for (int row = 0; row < Rows; ++row) {
-            for (int column = 0; column < 4; ++column) {
-                text += std::to_string(next());
-                text += column < 3 ? ' ' : '\n';
-            }
-        }
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
-    }();
+    static const std::filesystem::path path = WriteDataFile(Rows);
     return path;
 }
 
@@ -90,9 +101,40 @@ void LoadMembersAndCurve(benchmark::State& state)
 }
 BENCHMARK(LoadMembersAndCurve)->Unit(benchmark::kMillisecond);
 
+// Peak resident memory, in kilobytes, of a child that reads `path` and
+// builds the curve.
+double PeakMemoryOfReading(const std::filesystem::path& path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        tolvane::Curve curve {};
+        tolvane::BuildReactionCurve(tolvane::LoadMembersFrom(path, 0), curve);
+        ::_exit(curve[100] >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(child, &status, 0, &usage);
+    return static_cast<double>(usage.ru_maxrss);
+}
+
+// The same peak for 1,000,000 and 10,000,000 rows: the reader keeps counts,
+// not members, so the longer file must not take more memory.
+void PeakMemory(benchmark::State& state, int rows)
+{
+    static std::map<int, std::filesystem::path> files;
+    if (!files.contains(rows))
+        files[rows] = rows == Rows ? DataFile() : WriteDataFile(rows);
+    double peak = 0;
+    for (auto _ : state)
+        peak = std::max(peak, PeakMemoryOfReading(files[rows]));
+    state.counters["peak_kb"] = peak;
+}
+BENCHMARK_CAPTURE(PeakMemory, Rows1M, Rows)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PeakMemory, Rows10M, 10 * Rows)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }
 
 int main(int argc, char** argv)
 {
-    return tolvane::bench::RunWithRatios(argc, argv, { { "LoadMembersAndCurve", "RawRead" } });
+    return tolvane::bench::RunWithRatios(argc, argv, { { "LoadMembersAndCurve", "RawRead" }, { "PeakMemory/Rows10M", "PeakMemory/Rows1M" } });
 }

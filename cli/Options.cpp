@@ -42,19 +42,22 @@ const std::vector<CommandInfo>& Commands()
             "in [START, START + 1)) and the cycle the run ends in: lines START<TAB>FINAL<TAB>CYCLE.",
             "tolvane-cli sweep --file examples/tolvane.txt --data-set 1 --format csv",
             { "--file", "--data-set", "--format" } },
-        { Command::Render, "render", "render --out FILE.png [--file PATH] [--data-set D] [--seed N] [--runs K] [--scale S] [--chart both|curve|series]",
+        { Command::Render, "render", "render --out FILE.png [--file PATH] [--data-set D] [--seed N] [--runs K] [--scale S] [--chart both|curve|series] [--force]",
             "The charts as the window shows them after Curve and K Sim runs seeded N, N + 1, … (K is 1\n"
             "unless given, up to 1000; without --seed the clock seeds the first run), time series above\n"
-            "the curve, or one of them, scaled S times (1 … 16) without smoothing. Needs no display.",
+            "the curve, or one of them, scaled S times (1 … 16) without smoothing. Needs no display.\n"
+            "--out - writes the picture to standard output. An existing FILE is replaced only if it is a\n"
+            "PNG picture, any other file only with --force; a folder, device or pipe never.",
             "tolvane-cli render --file examples/tolvane.txt --seed 7 --runs 3 --scale 2 --out charts.png",
-            { "--file", "--data-set", "--out", "--seed", "--runs", "--scale", "--chart" } },
+            { "--file", "--data-set", "--out", "--seed", "--runs", "--scale", "--chart", "--force" } },
         { Command::Generate, "generate", "generate --members N [--entry0 DIST] [--exit0 DIST] [--entry1 DIST] [--exit1 DIST] [--seed S] [--out FILE] [--force]",
             "Writes a data file of N members (1 … 10000000) with two data sets. DIST is normal:MEAN,SD,\n"
             "uniform:LOW,HIGH, ladder (0, 1, 2, … by member), const:V or, for an exit, never. Values are\n"
             "whole numbers, entries clamped to 0 … 100, exits to 0 … 999. Defaults: entry0 normal:40,15,\n"
             "exit0 never, entry1 normal:25,10, exit1 normal:60,15. The same seed gives the same file;\n"
-            "without --seed the clock seeds it. Without --out it writes to standard output; an existing\n"
-            "FILE is replaced only with --force, and never left half written.",
+            "without --seed the clock seeds it. Without --out (or with --out -) it writes to standard\n"
+            "output; an existing FILE is replaced only with --force, and never left half written; a\n"
+            "folder, device or pipe is never replaced.",
             "tolvane-cli generate --members 200 --entry0 normal:35,12 --seed 1 --out tolvane.txt",
             { "--members", "--entry0", "--exit0", "--entry1", "--exit1", "--seed", "--out", "--force" } },
     };
@@ -244,9 +247,13 @@ Options ParseOptions(const std::vector<std::string>& arguments)
                 throw UsageError("unknown command '" + arguments[1] + "'", Command::Help);
             options.helpTopic = *topic;
         }
+        if (arguments.size() > 2)
+            throw UsageError("unexpected '" + arguments[2] + "' after " + first + " " + arguments[1], Command::Help);
         return options;
     }
     if (first == "--version") {
+        if (arguments.size() > 1)
+            throw UsageError("unexpected '" + arguments[1] + "' after --version", Command::Help);
         options.command = Command::Version;
         return options;
     }
@@ -272,7 +279,9 @@ Options ParseOptions(const std::vector<std::string>& arguments)
         parser.Option(name, [&]() -> std::string {
             if (inlineValue)
                 return *inlineValue;
-            if (i + 1 >= arguments.size())
+            // "--out --members 5" forgot the name; a file called "--members"
+            // is written as "./--members".
+            if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--"))
                 throw UsageError("option " + name + " needs a value", options.command);
             return arguments[++i];
         });

@@ -61,7 +61,7 @@ void RenderCharts(const Curve& curve, std::uint32_t firstSeed, const Options& op
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "PNG"))
         throw std::runtime_error("cannot encode the picture as PNG");
-    WriteFileAtomically(options.out, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), Replace::Yes);
+    WriteOutput(options.out, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), options.force ? Replace::Always : Replace::IfPng);
 }
 
 }

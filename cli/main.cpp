@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 
 using namespace tolvane;
@@ -31,7 +32,7 @@ Curve LoadCurve(const Options& options)
 
 void Print(const std::string& text)
 {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    WriteStandardOutput(text);
 }
 
 void Run(const Options& options)
@@ -71,7 +72,7 @@ void Run(const Options& options)
         if (options.out.empty())
             Print(text);
         else
-            WriteFileAtomically(options.out, text, options.force ? Replace::Yes : Replace::No);
+            WriteOutput(options.out, text, options.force ? Replace::Always : Replace::Never);
         return;
     }
     }
@@ -85,18 +86,17 @@ int main(int argc, char** argv)
     try {
         options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "tolvane-cli: %s; %s\n", error.what(), UsageLine(error.command).c_str());
+        std::fprintf(stderr, "tolvane-cli: %s; %s\n", Printable(error.what()).c_str(), UsageLine(error.command).c_str());
         return 2;
     }
     try {
         Run(options);
-        if (std::fflush(stdout) != 0) {
-            std::fputs("tolvane-cli: could not write the output.\n", stderr);
-            return 1;
-        }
+        CloseStandardOutput();
         return 0;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s\n", ErrorReportText(OutOfMemoryMessage).c_str());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", ErrorReportText(error.what()).c_str());
-        return 1;
+        std::fprintf(stderr, "%s\n", Printable(ErrorReportText(error.what())).c_str());
     }
+    return 1;
 }

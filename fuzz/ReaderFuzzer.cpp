@@ -3,7 +3,8 @@
 // What must always hold:
 // - reading ends with members, a number-format error (106) or a negative
 //   threshold, never anything else;
-// - file and memory give the same result;
+// - file and memory give the same result, and the counts the curve is built
+//   from hold exactly the members of the list in file order;
 // - after success every entry is 0 … 100 and every exit is above its entry;
 // - the curve is 0 … 100 everywhere, or, with no members, the invalid
 //   operation with an all-zero curve.
@@ -33,7 +34,7 @@ namespace {
 }
 
 // A result to compare: the members, or the error's message.
-using Outcome = std::variant<MemberTable, std::string>;
+using Outcome = std::variant<MemberList, std::string>;
 
 template<typename Read>
 Outcome Attempt(Read read)
@@ -49,16 +50,21 @@ Outcome Attempt(Read read)
     }
 }
 
-void CheckMembers(const MemberTable& table)
+void CheckMembers(const MemberList& list, const MemberTable& table)
 {
-    if (table.EntryThreshold.size() != table.ExitThreshold.size() || table.MemberCount() > table.RowCount)
-        Violated("member table out of shape");
-    for (std::int64_t m = 0; m < table.MemberCount(); ++m) {
-        if (table.EntryThreshold[m] < 0 || table.EntryThreshold[m] > 100)
+    if (list.EntryThreshold.size() != list.ExitThreshold.size() || list.MemberCount() > list.RowCount)
+        Violated("member list out of shape");
+    MemberTable counted;
+    counted.RowCount = list.RowCount;
+    for (std::int64_t m = 0; m < list.MemberCount(); ++m) {
+        if (list.EntryThreshold[m] < 0 || list.EntryThreshold[m] > 100)
             Violated("entry threshold outside 0 … 100");
-        if (table.ExitThreshold[m] <= table.EntryThreshold[m])
+        if (list.ExitThreshold[m] <= list.EntryThreshold[m])
             Violated("exit threshold not above the entry");
+        counted.Add(list.EntryThreshold[m], list.ExitThreshold[m]);
     }
+    if (!(counted == table))
+        Violated("the counts disagree with the list");
     Curve curve;
     curve.fill(-1);
     try {
@@ -84,8 +90,8 @@ bool Same(const Outcome& a, const Outcome& b)
         return false;
     if (auto* message = std::get_if<std::string>(&a))
         return *message == std::get<std::string>(b);
-    const auto& x = std::get<MemberTable>(a);
-    const auto& y = std::get<MemberTable>(b);
+    const auto& x = std::get<MemberList>(a);
+    const auto& y = std::get<MemberList>(b);
     return x.RowCount == y.RowCount && x.EntryThreshold == y.EntryThreshold && x.ExitThreshold == y.ExitThreshold;
 }
 
@@ -102,12 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
 
     for (int dataSet = 0; dataSet < DataSetCount; ++dataSet) {
-        const Outcome fromMemory = Attempt([&] { return ParseMembers(bytes, dataSet); });
-        const Outcome fromFile = Attempt([&] { return LoadMembersFrom(path, dataSet); });
+        const Outcome fromMemory = Attempt([&] { return ListMembers(bytes, dataSet); });
+        const Outcome fromFile = Attempt([&] { return ListMembersFrom(path, dataSet); });
         if (!Same(fromMemory, fromFile))
             Violated("file and memory disagree");
-        if (auto* table = std::get_if<MemberTable>(&fromMemory))
-            CheckMembers(*table);
+        const auto counted = Attempt([&] { return MemberList { {}, {}, LoadMembersFrom(path, dataSet).RowCount }; });
+        if (counted.index() != fromMemory.index())
+            Violated("the counting reader and the list disagree");
+        if (auto* list = std::get_if<MemberList>(&fromMemory))
+            CheckMembers(*list, ParseMembers(bytes, dataSet));
     }
     ::close(fd);
     return 0;

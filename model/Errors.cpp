@@ -2,28 +2,41 @@
 
 namespace tolvane {
 
-std::string InOutError::MessageFor(int number)
+namespace {
+
+const char* MessageFor(InOutError::Cause cause)
 {
-    switch (number) {
-    case 2:
+    switch (cause) {
+    case InOutError::Cause::FileNotFound:
         return "ファイルが見つかりません";
-    case 3:
+    case InOutError::Cause::PathNotFound:
         return "ファイル名の指定が間違っています";
-    case 4:
+    case InOutError::Cause::TooManyOpenFiles:
         return "オープンしたファイルが多すぎます";
-    case 5:
+    case InOutError::Cause::AccessDenied:
         return "ファイルへのアクセスが拒否されました";
-    case 106:
+    case InOutError::Cause::NumberFormat:
         return "入力値が数値ではありません";
-    default:
-        return "I/O エラー (" + std::to_string(number) + ")";
     }
+    return "";
 }
 
-InOutError::InOutError(int number)
-    : Error(MessageFor(number))
+}
+
+InOutError::InOutError(Cause cause)
+    : InOutError(static_cast<int>(cause), MessageFor(cause))
+{
+}
+
+InOutError::InOutError(int number, const std::string& message)
+    : Error(message)
     , m_number(number)
 {
+}
+
+InOutError InOutError::Other(int number)
+{
+    return InOutError(number, "I/O エラー (" + std::to_string(number) + ")");
 }
 
 NegativeThresholdError::NegativeThresholdError(long long line)

@@ -13,21 +13,33 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// An input/output error of the data file, with the reader's error number:
-// 2 no such file, 3 a folder on the path is missing, 4 too many open files,
-// 5 access denied, 106 a number that breaks the number rules, any other
-// number as the operating system reports it (32: locked for writing).
+// An input/output error of the data file. Its number is the reader's own for
+// the causes it knows, each with its message, and otherwise the number the
+// system reported, shown as "I/O エラー (n)". A system number that happens to
+// equal one of the reader's (EIO is 5) still shows as "I/O エラー (5)".
 class InOutError : public Error {
 public:
-    static constexpr int NumberFormat = 106;
+    enum class Cause {
+        FileNotFound = 2,       // "ファイルが見つかりません"
+        PathNotFound = 3,       // a folder on the path is missing
+        TooManyOpenFiles = 4,
+        AccessDenied = 5,       // no permission, or not a regular file
+        NumberFormat = 106,     // a number that breaks the number rules
+    };
+    // Another program holds the file locked for writing.
+    static constexpr int LockedForWriting = 32;
+    static constexpr int NumberFormat = static_cast<int>(Cause::NumberFormat);
 
-    explicit InOutError(int number);
+    explicit InOutError(Cause cause);
+
+    // Any other failure, by its number: "I/O エラー (n)".
+    static InOutError Other(int number);
 
     int Number() const { return m_number; }
 
-    static std::string MessageFor(int number);
-
 private:
+    InOutError(int number, const std::string& message);
+
     int m_number;
 };
 

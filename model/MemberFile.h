@@ -1,45 +1,36 @@
 #pragma once
 
-#include <cstdint>
+#include "MemberTable.h"
+
 #include <filesystem>
 #include <string_view>
-#include <vector>
 
 namespace tolvane {
 
-// The data file, looked up in the current working directory.
-inline constexpr const char* DataFileName = "tolvane.txt";
+class DataFile;
 
-// Stored as the exit threshold of a member whose exit value is not above its
-// entry value: that member never stops taking part.
-inline constexpr std::int32_t NeverExits = 999;
+// The reading rules of the data file: records of four whole numbers, data
+// set 0 in columns 1 and 2, data set 1 in columns 3 and 4; a row whose entry
+// is above 100 is no member, an exit not above the entry never exits. A
+// failure throws InOutError or NegativeThresholdError (a negative entry, with
+// its line), and nothing read so far is returned.
 
-// Data set 0 ("ＴＶ") reads columns 1 and 2 of every record, data set 1
-// ("服装") columns 3 and 4.
-inline constexpr int DataSetCount = 2;
-
-// The members of one data set. Member m (numbered from 1) is element m - 1 of
-// both lists. After loading, every entry threshold is 0 … 100 and every exit
-// threshold is greater than its entry threshold.
-struct MemberTable {
-    std::vector<std::int32_t> EntryThreshold;
-    std::vector<std::int32_t> ExitThreshold;
-    // Records read, members or not.
-    std::int64_t RowCount = 0;
-
-    std::int64_t MemberCount() const { return static_cast<std::int64_t>(EntryThreshold.size()); }
-};
-
-// Reads DataFileName from the current directory. Throws InOutError or
-// NegativeThresholdError; on failure nothing read so far is returned.
+// Reads DataFileName from the current directory, in one pass and in memory
+// that does not grow with the file.
 MemberTable LoadMembers(int dataSetIndex);
 
-// The same for a file at `path`. The file is opened read-only and must exist;
-// while it is read it holds a shared advisory lock, and a file that another
-// process has locked for writing fails with error 32. It is closed on every path.
+// The same for a file at `path` (see DataFile for how it is opened).
 MemberTable LoadMembersFrom(const std::filesystem::path& path, int dataSetIndex);
 
-// The reading rules on bytes already in memory; what the file readers use.
+// The same for a file already open, read from where it stands to its end.
+MemberTable ReadMembers(DataFile& file, int dataSetIndex);
+
+// The reading rules on bytes already in memory.
 MemberTable ParseMembers(std::string_view bytes, int dataSetIndex);
+
+// Every member in file order: memory grows with the file, about eight bytes
+// a member. For callers that need the order, not just the counts.
+MemberList ListMembers(std::string_view bytes, int dataSetIndex);
+MemberList ListMembersFrom(const std::filesystem::path& path, int dataSetIndex);
 
 }

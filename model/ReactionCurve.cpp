@@ -2,7 +2,6 @@
 
 #include "Errors.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace tolvane {
@@ -17,30 +16,16 @@ void BuildReactionCurve(const MemberTable& members, Curve& curve)
         throw InvalidFloatOperation();
 
     // Members joining at each level, less those leaving; the running sum is
-    // then the number taking part. Exits above 100 go to one spare slot past
-    // the end, so the loop has no branch to mispredict, and four tallies
-    // taken in turn keep one member's update from waiting for the last.
-    constexpr std::size_t Tallies = 4;
-    std::array<std::array<std::int64_t, CurveLevels + 1>, Tallies> tally {};
-    const std::int32_t* entries = members.EntryThreshold.data();
-    const std::int32_t* exits = members.ExitThreshold.data();
-    auto count = [&](std::array<std::int64_t, CurveLevels + 1>& counts, std::int64_t m) {
-        ++counts[static_cast<std::size_t>(entries[m])];
-        --counts[static_cast<std::size_t>(std::min(exits[m], CurveLevels))];
-    };
-    std::int64_t m = 0;
-    for (; m + static_cast<std::int64_t>(Tallies) <= memberCount; m += static_cast<std::int64_t>(Tallies)) {
-        count(tally[0], m);
-        count(tally[1], m + 1);
-        count(tally[2], m + 2);
-        count(tally[3], m + 3);
-    }
-    for (; m < memberCount; ++m)
-        count(tally[0], m);
+    // then the number taking part. Members who never leave have no exit here.
     std::array<std::int64_t, CurveLevels> change {};
-    for (const auto& counts : tally)
-        for (std::size_t level = 0; level < CurveLevels; ++level)
-            change[level] += counts[level];
+    for (int entry = 0; entry < EntryLevels; ++entry) {
+        for (int exit = entry + 1; exit < NeverExitSlot; ++exit) {
+            const std::int64_t count = members.Count(entry, exit);
+            change[static_cast<std::size_t>(entry)] += count;
+            change[static_cast<std::size_t>(exit)] -= count;
+        }
+        change[static_cast<std::size_t>(entry)] += members.Count(entry, NeverExitSlot);
+    }
 
     // 100 × count is exact in a double, so one correctly rounded division
     // gives the nearest double to the percentage. Dividing first and then

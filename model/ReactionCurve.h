@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MemberFile.h"
+#include "MemberTable.h"
 
 #include <array>
 

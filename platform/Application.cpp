@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <new>
+
 namespace tolvane {
 
 namespace {
@@ -46,6 +48,8 @@ void Application::RunHandler(const std::function<void()>& handler)
 {
     try {
         handler();
+    } catch (const std::bad_alloc&) {
+        m_reporter(m_title, QString::fromUtf8(ErrorReportText(OutOfMemoryMessage)));
     } catch (const std::exception& error) {
         ShowException(error);
     }

@@ -9,4 +9,8 @@ namespace tolvane {
 // ("I/O エラー (32)" ends in ")" and stays as it is).
 std::string ErrorReportText(std::string message);
 
+// What the user is told when memory runs out, which in practice means a
+// data file far too large to hold.
+inline constexpr const char* OutOfMemoryMessage = "メモリが足りません (ファイルが大きすぎます)";
+
 }

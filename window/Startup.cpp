@@ -7,11 +7,57 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 namespace tolvane {
+
+namespace {
+
+// "NAME=value" for each variable that picks the display, control characters
+// shown as "?".
+std::string DisplaySettings()
+{
+    std::string settings;
+    for (const char* name : { "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY" }) {
+        const char* value = std::getenv(name);
+        if (!value || !*value)
+            continue;
+        std::string shown = value;
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                c = '?';
+        settings += (settings.empty() ? "" : ", ") + std::string(name) + "=" + shown;
+        // The platform variable decides alone when it is set.
+        if (std::string(name) == "QT_QPA_PLATFORM")
+            break;
+    }
+    return settings;
+}
+
+// While the application object connects to the display, Qt's own notices
+// about it are held back: a display that cannot be used ends the program
+// with one line of ours and status 1, instead of Qt's abort and its advice to
+// reinstall the application.
+void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type != QtFatalMsg)
+        return;
+    std::fprintf(stderr, "tolvane: cannot open the window on the display given by %s; start the program on a desktop, "
+                         "or draw the charts without a display: tolvane-cli render --help\n",
+        DisplaySettings().c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+}
 
 int RunProgram(int argc, char** argv, const std::function<void(TForm1&)>& created)
 {
+    qInstallMessageHandler(StartupMessages);
     QApplication qtApplication(argc, argv);
+    qInstallMessageHandler(nullptr);
     ApplyClassicStyle(qtApplication);
     InstallFontSubstitutes();
 

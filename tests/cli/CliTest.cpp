@@ -1,3 +1,4 @@
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,40 +16,13 @@
 namespace tolvane {
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using test::Lines;
+using test::Outcome;
+using test::ReadFile;
 
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the companion inside `folder` with the arguments, each quoted for the shell.
 Outcome RunCli(const test::TempDir& folder, const std::vector<std::string>& arguments)
 {
-    std::string command = "cd '" + folder.Path().string() + "' && '" TOLVANE_CLI "'";
-    for (const auto& argument : arguments)
-        command += " '" + argument + "'";
-    auto out = folder.Path() / "stdout";
-    auto err = folder.Path() / "stderr";
-    command += " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
-    int raw = std::system(command.c_str());
-    return { WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(out), ReadAll(err) };
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return test::RunProgram(folder.Path(), TOLVANE_CLI, arguments);
 }
 
 class Companion : public ::testing::Test {
@@ -257,7 +231,7 @@ TEST_F(Companion, GenerateIsReproducibleAndNeverClobbers)
     auto withOut = generate;
     withOut.insert(withOut.end(), { "--out", "tolvane.txt" });
     EXPECT_EQ(RunCli(folder, withOut).status, 0);
-    EXPECT_EQ(ReadAll(folder.Path() / "tolvane.txt"), first.out);
+    EXPECT_EQ(ReadFile(folder.Path() / "tolvane.txt"), first.out);
     // The file is read back as a population of 50.
     EXPECT_EQ(Lines(RunCli(folder, { "curve", "--data-set", "1" }).out).size(), 101u);
 
@@ -265,16 +239,16 @@ TEST_F(Companion, GenerateIsReproducibleAndNeverClobbers)
     auto refused = RunCli(folder, withOut);
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "tolvane.txt already exists; --force replaces it.\n");
-    EXPECT_EQ(ReadAll(folder.Path() / "tolvane.txt"), "precious\n");
+    EXPECT_EQ(ReadFile(folder.Path() / "tolvane.txt"), "precious\n");
 
     withOut.push_back("--force");
     EXPECT_EQ(RunCli(folder, withOut).status, 0);
-    EXPECT_EQ(ReadAll(folder.Path() / "tolvane.txt"), first.out);
+    EXPECT_EQ(ReadFile(folder.Path() / "tolvane.txt"), first.out);
     // No temporary file is left behind.
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         ++files;
-    EXPECT_EQ(files, 3);  // tolvane.txt, stdout, stderr
+    EXPECT_EQ(files, 1);  // tolvane.txt
 
     auto badFolder = RunCli(folder, { "generate", "--members", "3", "--out", "no/such/folder/x.txt" });
     EXPECT_EQ(badFolder.status, 1);

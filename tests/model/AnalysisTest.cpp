@@ -1,4 +1,5 @@
 #include "model/Analysis.h"
+#include "tests/support/Members.h"
 
 #include <gtest/gtest.h>
 
@@ -7,29 +8,14 @@
 namespace tolvane {
 namespace {
 
-// Members given as (count, entry, exit).
-Curve CurveOf(std::initializer_list<std::tuple<int, int, int>> groups)
-{
-    MemberTable members;
-    for (auto [count, entry, exit] : groups) {
-        for (int m = 0; m < count; ++m) {
-            members.EntryThreshold.push_back(entry);
-            members.ExitThreshold.push_back(exit);
-        }
-    }
-    Curve curve {};
-    BuildReactionCurve(members, curve);
-    return curve;
-}
+using test::CurveOf;
 
 // The classic cascade: entries 0, 1, … 99, nobody leaves; `moved` moves the member at 1 to 2.
 Curve Cascade(bool moved)
 {
     MemberTable members;
-    for (int entry = 0; entry < 100; ++entry) {
-        members.EntryThreshold.push_back(moved && entry == 1 ? 2 : entry);
-        members.ExitThreshold.push_back(NeverExits);
-    }
+    for (int entry = 0; entry < 100; ++entry)
+        members.Add(moved && entry == 1 ? 2 : entry, NeverExits);
     Curve curve {};
     BuildReactionCurve(members, curve);
     return curve;

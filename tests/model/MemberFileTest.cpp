@@ -1,4 +1,5 @@
 #include "model/Errors.h"
+#include "model/DataFile.h"
 #include "model/MemberFile.h"
 #include "tests/support/TempDir.h"
 
@@ -6,10 +7,16 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -18,12 +25,21 @@ namespace {
 
 using Members = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
-Members MembersOf(const MemberTable& table)
+Members MembersOf(const MemberList& table)
 {
     Members members;
     for (std::size_t m = 0; m < table.EntryThreshold.size(); ++m)
         members.emplace_back(table.EntryThreshold[m], table.ExitThreshold[m]);
     return members;
+}
+
+MemberTable TableOf(const MemberList& list)
+{
+    MemberTable table;
+    table.RowCount = list.RowCount;
+    for (std::size_t m = 0; m < list.EntryThreshold.size(); ++m)
+        table.Add(list.EntryThreshold[m], list.ExitThreshold[m]);
+    return table;
 }
 
 struct ReadingCase {
@@ -60,12 +76,15 @@ TEST(ParseMembers, FollowsTheReadingRules)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto set0 = ParseMembers(c.bytes, 0);
-        auto set1 = ParseMembers(c.bytes, 1);
+        auto set0 = ListMembers(c.bytes, 0);
+        auto set1 = ListMembers(c.bytes, 1);
         EXPECT_EQ(set0.RowCount, c.rows);
         EXPECT_EQ(set1.RowCount, c.rows);
         EXPECT_EQ(MembersOf(set0), c.set0);
         EXPECT_EQ(MembersOf(set1), c.set1);
+        // The counts the curve is built from hold the same members.
+        EXPECT_EQ(ParseMembers(c.bytes, 0), TableOf(set0));
+        EXPECT_EQ(ParseMembers(c.bytes, 1), TableOf(set1));
     }
 }
 
@@ -74,7 +93,7 @@ TEST(ParseMembers, ReadsMoreThanThreeHundredRows)
     std::string bytes;
     for (int row = 0; row < 1000; ++row)
         bytes += std::to_string(row % 101) + " 999 0 0\n";
-    auto table = ParseMembers(bytes, 0);
+    auto table = ListMembers(bytes, 0);
     EXPECT_EQ(table.RowCount, 1000);
     ASSERT_EQ(table.MemberCount(), 1000);
     EXPECT_EQ(table.EntryThreshold[999], 999 % 101);
@@ -95,7 +114,7 @@ TEST(ParseMembers, ReadsPlainNumbersOfEveryWidth)
         values.push_back(exit);
         bytes += std::string("0 ") + (row % 3 == 0 ? "00" : "") + std::to_string(exit) + blanks[row % 5] + "0 0\n";
     }
-    auto table = ParseMembers(bytes, 0);
+    auto table = ListMembers(bytes, 0);
     ASSERT_EQ(table.MemberCount(), 600);
     EXPECT_EQ(table.ExitThreshold, values);
 }
@@ -118,7 +137,7 @@ TEST(ParseMembers, NumberFormatErrorsAreError106)
 TEST(ParseMembers, ExtraNumbersOnALineAreNotConverted)
 {
     // The rest of a line after the fourth number is skipped unread, junk or not.
-    auto table = ParseMembers("1 2 3 4 junk 12.5\n", 0);
+    auto table = ListMembers("1 2 3 4 junk 12.5\n", 0);
     EXPECT_EQ(MembersOf(table), (Members { { 1, 2 } }));
 }
 
@@ -133,22 +152,29 @@ TEST(ParseMembers, NegativeEntryNamesItsLine)
         EXPECT_STREQ(error.what(), "しきい値が負の値です (4 行目)");
     }
     // The other data set has no negative entry.
-    EXPECT_EQ(MembersOf(ParseMembers(bytes, 0)), (Members { { 1, 2 }, { 5, 6 } }));
+    EXPECT_EQ(MembersOf(ListMembers(bytes, 0)), (Members { { 1, 2 }, { 5, 6 } }));
 }
 
-TEST(InOutError, MessagesFollowTheTable)
+TEST(InOutError, MessagesFollowTheTableOnlyForTheirCauses)
 {
-    const std::pair<int, const char*> cases[] = {
-        { 2, "ファイルが見つかりません" },
-        { 3, "ファイル名の指定が間違っています" },
-        { 4, "オープンしたファイルが多すぎます" },
-        { 5, "ファイルへのアクセスが拒否されました" },
-        { 106, "入力値が数値ではありません" },
-        { 32, "I/O エラー (32)" },
-        { 1, "I/O エラー (1)" },
+    using Cause = InOutError::Cause;
+    const std::tuple<InOutError, int, const char*> cases[] = {
+        { InOutError(Cause::FileNotFound), 2, "ファイルが見つかりません" },
+        { InOutError(Cause::PathNotFound), 3, "ファイル名の指定が間違っています" },
+        { InOutError(Cause::TooManyOpenFiles), 4, "オープンしたファイルが多すぎます" },
+        { InOutError(Cause::AccessDenied), 5, "ファイルへのアクセスが拒否されました" },
+        { InOutError(Cause::NumberFormat), 106, "入力値が数値ではありません" },
+        { InOutError::Other(InOutError::LockedForWriting), 32, "I/O エラー (32)" },
+        // A system number equal to one of the table's keeps its own message:
+        // EIO is no denied access, an interrupted call no lack of handles.
+        { InOutError::Other(EIO), EIO, "I/O エラー (5)" },
+        { InOutError::Other(EINTR), EINTR, "I/O エラー (4)" },
+        { InOutError::Other(1), 1, "I/O エラー (1)" },
     };
-    for (auto [number, message] : cases)
-        EXPECT_STREQ(InOutError(number).what(), message) << number;
+    for (const auto& [error, number, message] : cases) {
+        EXPECT_EQ(error.Number(), number);
+        EXPECT_STREQ(error.what(), message) << number;
+    }
 }
 
 int LoadErrorNumber(const std::filesystem::path& path)
@@ -166,7 +192,8 @@ TEST(LoadMembers, ReadsTheFileInTheCurrentFolder)
     test::TempDir dir;
     dir.Write(DataFileName, "10 20 30 40\n");
     test::CurrentDirectory inside(dir.Path());
-    EXPECT_EQ(MembersOf(LoadMembers(1)), (Members { { 30, 40 } }));
+    EXPECT_EQ(LoadMembers(1), ParseMembers("10 20 30 40\n", 1));
+    EXPECT_EQ(LoadMembers(1).Count(30, 40), 1);
 }
 
 TEST(LoadMembers, FileMatchesMemoryAcrossChunkBoundaries)
@@ -182,9 +209,39 @@ TEST(LoadMembers, FileMatchesMemoryAcrossChunkBoundaries)
         auto fromFile = LoadMembersFrom(path, dataSet);
         auto fromMemory = ParseMembers(bytes, dataSet);
         EXPECT_EQ(fromFile.RowCount, fromMemory.RowCount);
-        EXPECT_EQ(fromFile.EntryThreshold, fromMemory.EntryThreshold);
-        EXPECT_EQ(fromFile.ExitThreshold, fromMemory.ExitThreshold);
+        EXPECT_EQ(fromFile, fromMemory);
+        auto listed = ListMembersFrom(path, dataSet);
+        EXPECT_EQ(listed.EntryThreshold, ListMembers(bytes, dataSet).EntryThreshold);
+        EXPECT_EQ(TableOf(listed), fromMemory);
     }
+}
+
+TEST(LoadMembers, ReadsWhatWasAddedAfterTheOpen)
+{
+    // The size seen at open (here 0) says nothing about what a read finds.
+    test::TempDir dir;
+    auto path = dir.Write("tolvane.txt", "");
+    DataFile file(path);
+    std::string bytes;
+    for (int row = 0; row < 5000; ++row)
+        bytes += std::to_string(row % 101) + " 999 " + std::to_string(row % 50) + " 60\n";
+    dir.Write("tolvane.txt", bytes);
+    auto table = ReadMembers(file, 0);
+    EXPECT_EQ(table.RowCount, 5000);
+    EXPECT_EQ(table, ParseMembers(bytes, 0));
+}
+
+TEST(LoadMembers, ReadsAKernelFileAsCatDoes)
+{
+    // Such files report a size of 0 and hand out their text in one read.
+    const std::filesystem::path path = "/proc/sys/vm/swappiness";
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.empty())
+        GTEST_SKIP() << path << " cannot be read here";
+    auto table = LoadMembersFrom(path, 0);
+    EXPECT_EQ(table, ParseMembers(text, 0));
+    EXPECT_EQ(table.RowCount, 1);
 }
 
 TEST(LoadMembers, OpenFailuresHaveTheirNumbers)
@@ -198,6 +255,17 @@ TEST(LoadMembers, OpenFailuresHaveTheirNumbers)
     EXPECT_EQ(LoadErrorNumber(dir.Path() / "folder"), 5);
     // A FIFO would block a reader for ever; it is refused, not waited on.
     EXPECT_EQ(LoadErrorNumber(dir.Path() / "pipe"), 5);
+    // A socket cannot even be opened, and is no data file either.
+    int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (dir.Path() / "socket").string();
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    EXPECT_EQ(LoadErrorNumber(socketPath), 5);
+    ::close(listener);
 }
 
 TEST(LoadMembers, UnreadableFileIsAccessDenied)

@@ -54,7 +54,7 @@ TEST(Population, SameSeedSameFileAndAlwaysReadable)
     EXPECT_NE(GeneratePopulation(plan), text);
 
     for (int dataSet : { 0, 1 }) {
-        auto table = ParseMembers(text, dataSet);
+        auto table = ListMembers(text, dataSet);
         EXPECT_EQ(table.RowCount, 500);
         EXPECT_EQ(table.MemberCount(), 500);
         for (std::int64_t m = 0; m < table.MemberCount(); ++m) {
@@ -75,7 +75,7 @@ TEST(Population, LadderConstantAndNever)
     plan.exit1 = *ParseDistribution("const:60", true);
     const std::string text = GeneratePopulation(plan);
     EXPECT_EQ(text.substr(0, 24), "0 999 20 60\n1 999 20 60\n");
-    auto table = ParseMembers(text, 0);
+    auto table = ListMembers(text, 0);
     EXPECT_EQ(table.EntryThreshold[99], 99);
     EXPECT_EQ(table.EntryThreshold[102], 100);  // the ladder is clamped at 100
 }

@@ -1,31 +1,18 @@
 #include "model/Errors.h"
 #include "model/ReactionCurve.h"
+#include "tests/support/Members.h"
 
 #include <gtest/gtest.h>
 
 namespace tolvane {
 namespace {
 
-MemberTable Population(std::initializer_list<std::pair<std::int32_t, std::int32_t>> members)
-{
-    MemberTable table;
-    for (auto [entry, exit] : members) {
-        table.EntryThreshold.push_back(entry);
-        table.ExitThreshold.push_back(exit);
-    }
-    table.RowCount = table.MemberCount();
-    return table;
-}
+using test::MembersOf;
 
 // `count` members who take part from level 0 on, the rest only at level 100.
 MemberTable Split(int count, int memberCount)
 {
-    MemberTable table;
-    for (int m = 0; m < memberCount; ++m) {
-        table.EntryThreshold.push_back(m < count ? 0 : 100);
-        table.ExitThreshold.push_back(NeverExits);
-    }
-    return table;
+    return MembersOf({ { count, 0, NeverExits }, { memberCount - count, 100, NeverExits } });
 }
 
 Curve Build(const MemberTable& members)
@@ -45,25 +32,25 @@ TEST(ReactionCurve, CountsMembersBetweenEntryAndExit)
 {
     {
         SCOPED_TRACE("one member who never leaves");
-        ExpectLevels(Build(Population({ { 0, NeverExits } })), 0, 100, 100);
+        ExpectLevels(Build(MembersOf({ { 1, 0, NeverExits } })), 0, 100, 100);
     }
     {
         SCOPED_TRACE("one member from 30 to 70");
-        auto curve = Build(Population({ { 30, 70 } }));
+        auto curve = Build(MembersOf({ { 1, 30, 70 } }));
         ExpectLevels(curve, 0, 29, 0);
         ExpectLevels(curve, 30, 69, 100);
         ExpectLevels(curve, 70, 100, 0);
     }
     {
         SCOPED_TRACE("entry 100 counts at 100 only, exit 100 counts up to 99");
-        auto curve = Build(Population({ { 100, NeverExits }, { 50, 100 } }));
+        auto curve = Build(MembersOf({ { 1, 100, NeverExits }, { 1, 50, 100 } }));
         ExpectLevels(curve, 0, 49, 0);
         ExpectLevels(curve, 50, 99, 50);
         ExpectLevels(curve, 100, 100, 50);
     }
     {
         SCOPED_TRACE("two thirds");
-        auto curve = Build(Population({ { 0, NeverExits }, { 0, NeverExits }, { 50, NeverExits } }));
+        auto curve = Build(MembersOf({ { 1, 0, NeverExits }, { 1, 0, NeverExits }, { 1, 50, NeverExits } }));
         ExpectLevels(curve, 0, 49, 66.66666666666667);
         ExpectLevels(curve, 50, 100, 100);
     }

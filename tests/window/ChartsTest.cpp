@@ -1,4 +1,5 @@
 #include "window/Charts.h"
+#include "tests/support/Members.h"
 
 #include "model/MemberFile.h"
 #include "platform/Fonts.h"
@@ -20,17 +21,10 @@ Canvas EmptyChart(Chart chart)
     return canvas;
 }
 
+// `entryCount` members from level `entry` on, the rest from level 0.
 Curve CurveOf(int memberCount, int entryCount, int entry)
 {
-    // `entryCount` members from level `entry` on, the rest from level 0.
-    MemberTable members;
-    for (int m = 0; m < memberCount; ++m) {
-        members.EntryThreshold.push_back(m < entryCount ? entry : 0);
-        members.ExitThreshold.push_back(NeverExits);
-    }
-    Curve curve {};
-    BuildReactionCurve(members, curve);
-    return curve;
+    return test::CurveOf({ { entryCount, entry, NeverExits }, { memberCount - entryCount, 0, NeverExits } });
 }
 
 }
