@@ -3,9 +3,9 @@
 
 #include "RatioReporter.h"
 
-#include "platform/Application.h"
-#include "platform/Fonts.h"
-#include "platform/Style.h"
+#include "platform/widgets/Application.h"
+#include "platform/gui/Fonts.h"
+#include "platform/widgets/Style.h"
 #include "window/Form1.h"
 
 #include <QApplication>

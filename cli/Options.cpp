@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <charconv>
 #include <functional>
@@ -11,55 +13,44 @@ namespace {
 struct CommandInfo {
     Command command;
     const char* name;
-    const char* synopsis;
     const char* description;
     const char* example;
-    std::vector<std::string> options;
 };
 
 const std::vector<CommandInfo>& Commands()
 {
     static const std::vector<CommandInfo> commands {
-        { Command::Curve, "curve", "curve [--file PATH] [--data-set D] [--format text|csv|json]",
+        { Command::Curve, "curve",
             "The reaction curve: for each level 0 … 100, the percentage of members taking part.\n"
             "Text is 101 lines LEVEL<TAB>VALUE, each value in the shortest form that reads back exactly.",
-            "tolvane-cli curve --file examples/tolvane.txt --data-set 服装",
-            { "--file", "--data-set", "--format" } },
-        { Command::Sim, "sim", "sim [--file PATH] [--data-set D] [--seed N] [--format text|csv|json]",
+            "tolvane-cli curve --file examples/tolvane.txt --data-set 服装" },
+        { Command::Sim, "sim",
             "One run of 50 steps from a random start: 51 lines STEP<TAB>LEVEL. N (0 … 4294967295)\n"
             "seeds the generator before its first advance; without it the clock does, as in the window.",
-            "tolvane-cli sim --file examples/tolvane.txt --seed 42",
-            { "--file", "--data-set", "--seed", "--format" } },
-        { Command::Equilibria, "equilibria", "equilibria [--file PATH] [--data-set D] [--format text|csv|json]",
+            "tolvane-cli sim --file examples/tolvane.txt --seed 42" },
+        { Command::Equilibria, "equilibria",
             "Every cycle the runs end in, with its basin (the start levels 0 … 99 that end there) and\n"
             "its kind: a stable fixed point draws other starts, a tipping point draws only itself, a\n"
             "cycle swings between two or more levels. Text lines are LEVELS<TAB>KIND<TAB>BASIN; the\n"
             "last line gives the critical mass, the smallest start that ends at the highest stable level.",
-            "tolvane-cli equilibria --file examples/cascade/stops/tolvane.txt",
-            { "--file", "--data-set", "--format" } },
-        { Command::Sweep, "sweep", "sweep [--file PATH] [--data-set D] [--format text|csv|json]",
+            "tolvane-cli equilibria --file examples/cascade/stops/tolvane.txt" },
+        { Command::Sweep, "sweep",
             "For every start level 0 … 99: the level after 50 steps (what \"Final %\" shows for a start\n"
             "in [START, START + 1)) and the cycle the run ends in: lines START<TAB>FINAL<TAB>CYCLE.",
-            "tolvane-cli sweep --file examples/tolvane.txt --data-set 1 --format csv",
-            { "--file", "--data-set", "--format" } },
-        { Command::Render, "render", "render --out FILE.png [--file PATH] [--data-set D] [--seed N] [--runs K] [--scale S] [--chart both|curve|series] [--force]",
-            "The charts as the window shows them after Curve and K Sim runs seeded N, N + 1, … (K is 1\n"
-            "unless given, up to 1000; without --seed the clock seeds the first run), time series above\n"
-            "the curve, or one of them, scaled S times (1 … 16) without smoothing. Needs no display.\n"
-            "--out - writes the picture to standard output. An existing FILE is replaced only if it is a\n"
-            "PNG picture, any other file only with --force; a folder, device or pipe never.",
-            "tolvane-cli render --file examples/tolvane.txt --seed 7 --runs 3 --scale 2 --out charts.png",
-            { "--file", "--data-set", "--out", "--seed", "--runs", "--scale", "--chart", "--force" } },
-        { Command::Generate, "generate", "generate --members N [--entry0 DIST] [--exit0 DIST] [--entry1 DIST] [--exit1 DIST] [--seed S] [--out FILE] [--force]",
-            "Writes a data file of N members (1 … 10000000) with two data sets. DIST is normal:MEAN,SD,\n"
+            "tolvane-cli sweep --file examples/tolvane.txt --data-set 1 --format csv" },
+        { Command::Render, "render",
+            "The charts as the window shows them after Curve and K Sim runs seeded N, N + 1, … (without\n"
+            "--seed the clock seeds the first run), time series above the curve, or one of them, scaled\n"
+            "without smoothing. Needs no display. An existing FILE is replaced only if it is a PNG\n"
+            "picture, any other file only with --force; a folder, device or pipe never.",
+            "tolvane-cli render --file examples/tolvane.txt --seed 7 --runs 3 --scale 2 --out charts.png" },
+        { Command::Generate, "generate",
+            "Writes a data file of N members with two data sets. DIST is normal:MEAN,SD,\n"
             "uniform:LOW,HIGH, ladder (0, 1, 2, … by member), const:V or, for an exit, never. Values are\n"
-            "whole numbers, entries clamped to 0 … 100, exits to 0 … 999. Defaults: entry0 normal:40,15,\n"
-            "exit0 never, entry1 normal:25,10, exit1 normal:60,15. The same seed gives the same file;\n"
-            "without --seed the clock seeds it. Without --out (or with --out -) it writes to standard\n"
-            "output; an existing FILE is replaced only with --force, and never left half written; a\n"
-            "folder, device or pipe is never replaced.",
-            "tolvane-cli generate --members 200 --entry0 normal:35,12 --seed 1 --out tolvane.txt",
-            { "--members", "--entry0", "--exit0", "--entry1", "--exit1", "--seed", "--out", "--force" } },
+            "whole numbers, entries clamped to 0 … 100, exits to 0 … 999. The same seed gives the same\n"
+            "file; without --seed the clock seeds it. An existing FILE is replaced only with --force,\n"
+            "and never left half written; a folder, device or pipe is never replaced.",
+            "tolvane-cli generate --members 200 --entry0 normal:35,12 --seed 1 --out tolvane.txt" },
     };
     return commands;
 }
@@ -92,101 +83,200 @@ std::optional<Number> ParseWhole(const std::string& text, Number low, Number hig
     return value;
 }
 
-class Parser {
+// A check of an option's text: empty when the text is fine, else what it must be.
+CLI::Validator Requiring(const std::string& what, std::function<bool(const std::string&)> accepts)
+{
+    return CLI::Validator(
+        [what, accepts](std::string& text) { return accepts(text) ? std::string() : "must be " + what + ", not '" + text + "'"; }, "");
+}
+
+template<typename Number>
+CLI::Validator WholeNumber(Number low, Number high)
+{
+    return Requiring("a whole number " + std::to_string(low) + " … " + std::to_string(high),
+        [low, high](const std::string& text) { return ParseWhole<Number>(text, low, high).has_value(); });
+}
+
+CLI::Validator OneOf(const std::vector<std::string>& words)
+{
+    std::string listed;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        listed += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    return Requiring(listed, [words](const std::string& text) { return std::find(words.begin(), words.end(), text) != words.end(); });
+}
+
+CLI::Validator DistributionText(bool exit)
+{
+    return Requiring(std::string("normal:MEAN,SD, uniform:LOW,HIGH, ladder, const:V") + (exit ? ", or never" : ""),
+        [exit](const std::string& text) { return ParseDistribution(text, exit).has_value(); });
+}
+
+// The options of one command, in the order of its synopsis, straight into
+// Options as they are read. Each option says once what it takes, what it
+// means and which values it accepts; the synopsis, the help and the checks
+// all follow from that.
+class CommandLine {
 public:
-    Parser(Options& options, const CommandInfo& info)
-        : m_options(options)
-        , m_info(info)
+    CommandLine(Command command, Options& options)
+        : m_app("", std::string("tolvane-cli ") + Find(command)->name)
+        , m_options(options)
     {
+        m_app.set_help_flag();
+        m_app.allow_extras();
+        m_app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        switch (command) {
+        case Command::Curve:
+        case Command::Equilibria:
+        case Command::Sweep:
+            AddData();
+            AddFormat();
+            break;
+        case Command::Sim:
+            AddData();
+            AddSeed("N");
+            AddFormat();
+            break;
+        case Command::Render:
+            Add("--out", m_out, "FILE.png", "where the picture goes; - for standard output")->required()->check(NonEmpty());
+            AddData();
+            AddSeed("N");
+            Add("--runs", m_runs, "K", "Sim runs drawn (0 … " + std::to_string(MaxRuns) + ", default 1)")->check(WholeNumber<int>(0, MaxRuns));
+            Add("--scale", m_scale, "S", "every pixel repeated S times (1 … " + std::to_string(MaxScale) + ", default 1)")
+                ->check(WholeNumber<int>(1, MaxScale));
+            Add("--chart", m_options.chart, "both|curve|series", "both charts (the default) or one of them")->check(OneOf({ "both", "curve", "series" }));
+            AddForce();
+            break;
+        case Command::Generate:
+            Add("--members", m_members, "N", "members (1 … " + std::to_string(MaxMembers) + ")")->required()->check(WholeNumber<std::int64_t>(1, MaxMembers));
+            AddDistribution("--entry0", m_entry0, false, "entry of data set 0 (default normal:40,15)");
+            AddDistribution("--exit0", m_exit0, true, "exit of data set 0 (default never)");
+            AddDistribution("--entry1", m_entry1, false, "entry of data set 1 (default normal:25,10)");
+            AddDistribution("--exit1", m_exit1, true, "exit of data set 1 (default normal:60,15)");
+            AddSeed("S");
+            Add("--out", m_out, "FILE", "the file to write; - or none for standard output")->check(NonEmpty());
+            AddForce();
+            break;
+        case Command::Help:
+        case Command::Version:
+            break;
+        }
     }
 
-    void Option(const std::string& name, const std::function<std::string()>& value);
+    // Reads the arguments after the command's name. Throws CLI::ParseError.
+    void Parse(std::vector<std::string> arguments)
+    {
+        std::reverse(arguments.begin(), arguments.end());
+        m_app.parse(arguments);
+        if (const auto extra = m_app.remaining(); !extra.empty())
+            throw CLI::ExtrasError("unexpected '" + extra.front() + "'", CLI::ExitCodes::ExtrasError);
+        // Every text was checked above; now each becomes its value.
+        if (!m_dataSet.empty())
+            m_options.dataSet = *ParseDataSet(m_dataSet);
+        if (!m_format.empty())
+            m_options.format = m_format == "csv" ? Format::Csv : m_format == "json" ? Format::Json : Format::Text;
+        if (!m_seed.empty())
+            m_options.seed = *ParseSeed(m_seed);
+        if (!m_out.empty())
+            m_options.out = m_out;
+        if (!m_runs.empty())
+            m_options.runs = *ParseWhole<int>(m_runs, 0, MaxRuns);
+        if (!m_scale.empty())
+            m_options.scale = *ParseWhole<int>(m_scale, 1, MaxScale);
+        if (!m_members.empty())
+            m_options.population.members = *ParseWhole<std::int64_t>(m_members, 1, MaxMembers);
+        SetDistribution(m_entry0, m_options.population.entry0, false);
+        SetDistribution(m_exit0, m_options.population.exit0, true);
+        SetDistribution(m_entry1, m_options.population.entry1, false);
+        SetDistribution(m_exit1, m_options.population.exit1, true);
+    }
+
+    std::string Synopsis() const
+    {
+        std::string synopsis = m_app.get_name().substr(std::string("tolvane-cli ").size());
+        for (const CLI::Option* option : Options())
+            synopsis += " " + (option->get_required() ? Shown(*option) : "[" + Shown(*option) + "]");
+        return synopsis;
+    }
+
+    std::string OptionHelp() const
+    {
+        std::size_t width = 0;
+        for (const CLI::Option* option : Options())
+            width = std::max(width, Shown(*option).size());
+        std::string text;
+        for (const CLI::Option* option : Options()) {
+            const std::string shown = Shown(*option);
+            text += "  " + shown + std::string(width - shown.size() + 2, ' ') + option->get_description() + "\n";
+        }
+        return text;
+    }
 
 private:
-    [[noreturn]] void Fail(const std::string& what) const { throw UsageError(what, m_info.command); }
-
-    // One of a few words, each standing for a value.
-    template<typename Value>
-    Value Choose(const std::string& name, const std::string& text, std::initializer_list<std::pair<const char*, Value>> choices) const
+    CLI::Option* Add(const std::string& name, std::string& target, const std::string& value, const std::string& description)
     {
-        std::string words;
-        std::size_t index = 0;
-        for (const auto& [word, value] : choices) {
-            if (text == word)
-                return value;
-            words += (index == 0 ? "" : index + 1 == choices.size() ? " or " : ", ") + std::string(word);
-            ++index;
-        }
-        Fail(name + " must be " + words + ", not '" + text + "'");
+        return m_app.add_option(name, target, description)->type_name(value);
     }
 
-    template<typename Number>
-    Number ReadWhole(const std::string& name, const std::string& text, Number low, Number high) const
+    void AddData()
     {
-        auto value = ParseWhole<Number>(text, low, high);
-        if (!value)
-            Fail(name + " must be a whole number " + std::to_string(low) + " … " + std::to_string(high) + ", not '" + text + "'");
-        return *value;
+        Add("--file", m_options.file, "PATH", "the data file (default: tolvane.txt in the current folder)")->check(NonEmpty());
+        Add("--data-set", m_dataSet, "D", "0 or ＴＶ (columns 1 and 2), 1 or 服装 (columns 3 and 4)")
+            ->check(Requiring("0, 1, ＴＶ or 服装", [](const std::string& text) { return ParseDataSet(text).has_value(); }));
     }
 
-    Distribution ReadDistribution(const std::string& name, const std::string& text, bool exit) const
+    void AddFormat()
     {
-        auto distribution = ParseDistribution(text, exit);
-        if (!distribution)
-            Fail(name + " must be normal:MEAN,SD, uniform:LOW,HIGH, ladder, const:V" + (exit ? ", or never" : "") + ", not '" + text + "'");
-        return *distribution;
+        Add("--format", m_format, "text|csv|json", "text (the default), csv with a header line, or one json document")->check(OneOf({ "text", "csv", "json" }));
     }
 
-    Options& m_options;
-    const CommandInfo& m_info;
+    void AddSeed(const std::string& value)
+    {
+        Add("--seed", m_seed, value, "the generator's seed, 0 … 4294967295 (default: from the clock)")
+            ->check(Requiring("a whole number 0 … 4294967295", [](const std::string& text) { return ParseSeed(text).has_value(); }));
+    }
+
+    void AddForce() { m_app.add_flag("--force", m_options.force, "replace any existing file"); }
+
+    void AddDistribution(const std::string& name, std::string& target, bool exit, const std::string& description)
+    {
+        Add(name, target, "DIST", description)->check(DistributionText(exit));
+    }
+
+    static void SetDistribution(const std::string& text, Distribution& distribution, bool exit)
+    {
+        if (!text.empty())
+            distribution = *ParseDistribution(text, exit);
+    }
+
+    // A path; "--out --members 5" forgot the name, so a name that begins
+    // with "--" is refused (a file of that name is written as ./--name).
+    static CLI::Validator NonEmpty()
+    {
+        return Requiring("a path (./NAME for one that begins with --)", [](const std::string& text) { return !text.empty() && !text.starts_with("--"); });
+    }
+
+    std::vector<const CLI::Option*> Options() const
+    {
+        return m_app.get_options([](const CLI::Option*) { return true; });
+    }
+
+    static std::string Shown(const CLI::Option& option)
+    {
+        const std::string name = option.get_name();
+        const std::string value = option.get_type_name();
+        return value.empty() ? name : name + " " + value;
+    }
+
+    CLI::App m_app;
+    tolvane::cli::Options& m_options;
+    std::string m_dataSet, m_format, m_seed, m_out, m_runs, m_scale, m_members;
+    std::string m_entry0, m_exit0, m_entry1, m_exit1;
 };
 
-void Parser::Option(const std::string& name, const std::function<std::string()>& value)
+std::string Synopsis(Command command)
 {
-    if (std::find(m_info.options.begin(), m_info.options.end(), name) == m_info.options.end())
-        Fail("unknown option '" + name + "' for " + m_info.name);
-
-    if (name == "--force") {
-        m_options.force = true;
-        return;
-    }
-    const std::string text = value();
-    if (name == "--file") {
-        if (text.empty())
-            Fail("--file needs a path");
-        m_options.file = text;
-    } else if (name == "--data-set") {
-        auto dataSet = ParseDataSet(text);
-        if (!dataSet)
-            Fail("--data-set must be 0, 1, ＴＶ or 服装, not '" + text + "'");
-        m_options.dataSet = *dataSet;
-    } else if (name == "--format") {
-        m_options.format = Choose<Format>(name, text, { { "text", Format::Text }, { "csv", Format::Csv }, { "json", Format::Json } });
-    } else if (name == "--seed") {
-        m_options.seed = ParseSeed(text);
-        if (!m_options.seed)
-            Fail("--seed must be a whole number 0 … 4294967295, not '" + text + "'");
-    } else if (name == "--out") {
-        if (text.empty())
-            Fail("--out needs a path");
-        m_options.out = text;
-    } else if (name == "--runs") {
-        m_options.runs = ReadWhole<int>(name, text, 0, MaxRuns);
-    } else if (name == "--scale") {
-        m_options.scale = ReadWhole<int>(name, text, 1, MaxScale);
-    } else if (name == "--chart") {
-        m_options.chart = Choose<ChartChoice>(name, text, { { "both", ChartChoice::Both }, { "curve", ChartChoice::Curve }, { "series", ChartChoice::Series } });
-    } else if (name == "--members") {
-        m_options.population.members = ReadWhole<std::int64_t>(name, text, 1, MaxMembers);
-    } else if (name == "--entry0") {
-        m_options.population.entry0 = ReadDistribution(name, text, false);
-    } else if (name == "--exit0") {
-        m_options.population.exit0 = ReadDistribution(name, text, true);
-    } else if (name == "--entry1") {
-        m_options.population.entry1 = ReadDistribution(name, text, false);
-    } else if (name == "--exit1") {
-        m_options.population.exit1 = ReadDistribution(name, text, true);
-    }
+    Options scratch;
+    return CommandLine(command, scratch).Synopsis();
 }
 
 }
@@ -207,24 +297,21 @@ std::optional<std::uint32_t> ParseSeed(const std::string& text)
 
 std::string UsageLine(Command command)
 {
-    if (const auto* info = Find(command))
-        return std::string("usage: tolvane-cli ") + info->synopsis;
+    if (Find(command))
+        return "usage: tolvane-cli " + Synopsis(command);
     return "usage: tolvane-cli curve|sim|equilibria|sweep|render|generate [OPTIONS] (tolvane-cli --help for more)";
 }
 
 std::string HelpText(Command command)
 {
     if (const auto* info = Find(command)) {
-        std::string text = UsageLine(command) + "\n\n" + info->description + "\n";
-        if (std::find(info->options.begin(), info->options.end(), "--file") != info->options.end()) {
-            text += "\n  --file PATH   the data file (default: tolvane.txt in the current folder)"
-                    "\n  --data-set D  0 or ＴＶ (columns 1 and 2), 1 or 服装 (columns 3 and 4)\n";
-        }
-        return text + "\nExample:\n  " + info->example + "\n";
+        Options scratch;
+        const CommandLine line(command, scratch);
+        return UsageLine(command) + "\n\n" + info->description + "\n\n" + line.OptionHelp() + "\nExample:\n  " + info->example + "\n";
     }
     std::string text = "tolvane-cli: the threshold model of collective participation, from the command line.\n\n";
     for (const auto& info : Commands())
-        text += std::string("  tolvane-cli ") + info.synopsis + "\n";
+        text += "  tolvane-cli " + Synopsis(info.command) + "\n";
     text += "\n  tolvane-cli COMMAND --help   what a command does, with an example\n"
             "  tolvane-cli --version        the version\n\n"
             "Exit status: 0 done, 1 the data or a file could not be used (the message says why),\n"
@@ -261,36 +348,19 @@ Options ParseOptions(const std::vector<std::string>& arguments)
     if (!command)
         throw UsageError("unknown command '" + first + "'", Command::Help);
     options.command = *command;
-    const CommandInfo& info = *Find(*command);
 
-    Parser parser(options, info);
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        std::string name = arguments[i];
-        if (name == "--help" || name == "-h") {
-            options.helpTopic = options.command;
-            options.command = Command::Help;
-            return options;
-        }
-        std::optional<std::string> inlineValue;
-        if (auto equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
-            inlineValue = name.substr(equals + 1);
-            name.resize(equals);
-        }
-        parser.Option(name, [&]() -> std::string {
-            if (inlineValue)
-                return *inlineValue;
-            // "--out --members 5" forgot the name; a file called "--members"
-            // is written as "./--members".
-            if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--"))
-                throw UsageError("option " + name + " needs a value", options.command);
-            return arguments[++i];
-        });
+    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    if (std::any_of(rest.begin(), rest.end(), [](const std::string& a) { return a == "--help" || a == "-h"; })) {
+        options.helpTopic = options.command;
+        options.command = Command::Help;
+        return options;
     }
-
-    if (options.command == Command::Render && options.out.empty())
-        throw UsageError("render needs --out FILE.png", options.command);
-    if (options.command == Command::Generate && arguments.end() == std::find_if(arguments.begin(), arguments.end(), [](const std::string& a) { return a == "--members" || a.starts_with("--members="); }))
-        throw UsageError("generate needs --members N", options.command);
+    CommandLine line(*command, options);
+    try {
+        line.Parse(rest);
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(error.what(), *command);
+    }
     return options;
 }
 

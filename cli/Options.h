@@ -34,7 +34,6 @@ public:
 };
 
 enum class Format { Text, Csv, Json };
-enum class ChartChoice { Both, Curve, Series };
 
 struct Options {
     Command command = Command::Help;
@@ -50,7 +49,8 @@ struct Options {
     std::string out;
     int runs = 1;
     int scale = 1;
-    ChartChoice chart = ChartChoice::Both;
+    // "both", "curve" or "series", as the drawing program takes it.
+    std::string chart = "both";
 
     // generate
     PopulationPlan population;

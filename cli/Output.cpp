@@ -1,6 +1,10 @@
 #include "Output.h"
 
-#include "platform/NumberText.h"
+#include "platform/core/NumberText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
 
 namespace tolvane::cli {
 
@@ -42,9 +46,35 @@ char FieldSeparator(Format format)
     return format == Format::Csv ? ',' : '\t';
 }
 
-// Index and value lines: text "I<TAB>V", CSV with a header, JSON one array under `key`.
+using Json = nlohmann::ordered_json;
+
+// A level or a percentage: whole values as integers (29, not 29.0), the
+// others in the shortest form that reads back exactly.
+Json Number(double value)
+{
+    if (value == std::trunc(value) && std::fabs(value) < 9007199254740992.0)
+        return static_cast<std::int64_t>(value);
+    return value;
+}
+
 template<typename Values>
-std::string FormatSeries(const Values& values, Format format, const char* csvHeader, const std::string& jsonPrefix, const char* key)
+Json Numbers(const Values& values)
+{
+    Json array = Json::array();
+    for (double value : values)
+        array.push_back(Number(value));
+    return array;
+}
+
+std::string JsonText(const Json& document)
+{
+    return document.dump() + '\n';
+}
+
+// Index and value lines: text "I<TAB>V", CSV with a header, JSON one array
+// under `key` after the members of `json`.
+template<typename Values>
+std::string FormatSeries(const Values& values, Format format, const char* csvHeader, Json json, const char* key)
 {
     switch (format) {
     case Format::Text:
@@ -55,7 +85,8 @@ std::string FormatSeries(const Values& values, Format format, const char* csvHea
         return text;
     }
     case Format::Json:
-        return "{" + jsonPrefix + "\"" + key + "\":[" + Joined(values, ",", ShortestDecimal) + "]}\n";
+        json[key] = Numbers(values);
+        return JsonText(json);
     }
     return {};
 }
@@ -81,12 +112,12 @@ std::string Ranges(const std::vector<int>& levels, char separator)
 
 std::string FormatCurve(const Curve& curve, Format format)
 {
-    return FormatSeries(curve, format, "level,value", "", "curve");
+    return FormatSeries(curve, format, "level,value", Json::object(), "curve");
 }
 
 std::string FormatRun(const Trajectory& levels, std::uint32_t seed, Format format)
 {
-    return FormatSeries(levels, format, "step,level", "\"seed\":" + std::to_string(seed) + ",", "trajectory");
+    return FormatSeries(levels, format, "step,level", Json { { "seed", seed } }, "trajectory");
 }
 
 std::string FormatEquilibria(const Equilibria& equilibria, Format format)
@@ -112,14 +143,15 @@ std::string FormatEquilibria(const Equilibria& equilibria, Format format)
         }
         return text;
     }
-    case Format::Json:
-        text += "{\"attractors\":[";
-        text += Joined(equilibria.attractors, ",", [](const Attractor& attractor) {
-            return "{\"levels\":[" + Levels(attractor.levels, ",") + "],\"kind\":\"" + CycleKindName(attractor.kind) + "\",\"basin\":["
-                + Levels(attractor.basin, ",") + "]}";
-        });
-        text += "],\"critical_mass\":" + (equilibria.criticalMass ? criticalMass : std::string("null")) + "}\n";
-        return text;
+    case Format::Json: {
+        Json attractors = Json::array();
+        for (const auto& attractor : equilibria.attractors)
+            attractors.push_back({ { "levels", attractor.levels }, { "kind", CycleKindName(attractor.kind) }, { "basin", attractor.basin } });
+        Json document { { "attractors", attractors }, { "critical_mass", nullptr } };
+        if (equilibria.criticalMass)
+            document["critical_mass"] = *equilibria.criticalMass;
+        return JsonText(document);
+    }
     }
     return text;
 }
@@ -137,13 +169,12 @@ std::string FormatSweep(const std::vector<SweepRow>& rows, const Equilibria& equ
             text += std::to_string(row.start) + separator + std::to_string(row.final) + separator + cycleOf(row, " ") + '\n';
         return text;
     }
-    case Format::Json:
-        text += "{\"sweep\":[";
-        text += Joined(rows, ",", [&](const SweepRow& row) {
-            return "{\"start\":" + std::to_string(row.start) + ",\"final\":" + std::to_string(row.final) + ",\"cycle\":[" + cycleOf(row, ",") + "]}";
-        });
-        text += "]}\n";
-        return text;
+    case Format::Json: {
+        Json sweep = Json::array();
+        for (const auto& row : rows)
+            sweep.push_back({ { "start", row.start }, { "final", row.final }, { "cycle", equilibria.attractors[row.attractor].levels } });
+        return JsonText(Json { { "sweep", sweep } });
+    }
     }
     return text;
 }

@@ -2,66 +2,166 @@
 
 #include "FileOutput.h"
 
-#include "platform/Fonts.h"
-#include "platform/Style.h"
-#include "window/Charts.h"
+#include "platform/core/NumberText.h"
 
-#include <QApplication>
-#include <QBuffer>
-
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace tolvane::cli {
 
 namespace {
 
-ChartLayout LayoutOf(ChartChoice choice)
+constexpr const char* RenderProgramName = "tolvane-render";
+
+std::filesystem::path OwnFolder()
 {
-    switch (choice) {
-    case ChartChoice::Curve:
-        return ChartLayout::CurveOnly;
-    case ChartChoice::Series:
-        return ChartLayout::SeriesOnly;
-    case ChartChoice::Both:
-        break;
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : self.parent_path();
+}
+
+// A descriptor closed when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1)
+        : m_fd(fd)
+    {
     }
-    return ChartLayout::Both;
-}
+    ~Descriptor() { Close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
 
-// Qt's own notices (a missing runtime folder and the like) are no concern of
-// a command-line user; only its critical messages get through.
-void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+    int Get() const { return m_fd; }
+    void Reset(int fd)
+    {
+        Close();
+        m_fd = fd;
+    }
+    void Close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
+
+[[noreturn]] void Fail(const std::string& what, int error = 0)
 {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+    throw std::runtime_error("cannot draw the picture: " + what + (error ? std::string(" (") + std::strerror(error) + ")" : std::string()));
 }
 
+std::string CurveText(const Curve& curve)
+{
+    std::string text;
+    for (double value : curve)
+        text += ShortestDecimal(value) + '\n';
+    return text;
+}
+
+std::string ReadAll(int fd)
+{
+    std::string bytes;
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t count = ::read(fd, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            Fail("reading from the drawing program failed", errno);
+        if (count == 0)
+            return bytes;
+        bytes.append(chunk, static_cast<std::size_t>(count));
+    }
+}
+
+// The first line the drawing program wrote on its standard error.
+std::string FirstLine(int fd)
+{
+    ::lseek(fd, 0, SEEK_SET);
+    std::string text = ReadAll(fd);
+    if (const auto end = text.find('\n'); end != std::string::npos)
+        text.resize(end);
+    return text;
+}
+
+}
+
+std::filesystem::path FindRenderProgram()
+{
+    const auto folder = OwnFolder();
+    const std::filesystem::path places[] = {
+        folder / RenderProgramName,
+        folder.parent_path() / "libexec" / "tolvane" / RenderProgramName,
+    };
+    for (const auto& place : places)
+        if (::access(place.c_str(), X_OK) == 0)
+            return place;
+    throw std::runtime_error(std::string("cannot draw the picture: the drawing program ") + RenderProgramName + " is neither in "
+        + places[0].parent_path().string() + " nor in " + places[1].parent_path().string());
 }
 
 void RenderCharts(const Curve& curve, std::uint32_t firstSeed, const Options& options)
 {
-    // The pictures are drawn off screen, whatever display there is.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(QuietQtMessages);
-    int argc = 1;
-    char name[] = "tolvane-cli";
-    char* argv[] = { name, nullptr };
-    QApplication application(argc, argv);
-    ApplyClassicStyle(application);
-    InstallFontSubstitutes();
-
-    std::vector<std::uint32_t> seeds;
+    const auto program = FindRenderProgram();
+    std::vector<std::string> arguments { RenderProgramName, "--scale", std::to_string(options.scale), "--chart", options.chart };
     for (int run = 0; run < options.runs; ++run)
-        seeds.push_back(firstSeed + static_cast<std::uint32_t>(run));
-    const QImage picture = ComposeCharts(DrawCharts(curve, seeds), LayoutOf(options.chart), options.scale);
+        arguments.push_back(std::to_string(firstSeed + static_cast<std::uint32_t>(run)));
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
 
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG"))
-        throw std::runtime_error("cannot encode the picture as PNG");
-    WriteOutput(options.out, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), options.force ? Replace::Always : Replace::IfPng);
+    int input[2], output[2];
+    if (::pipe2(input, O_CLOEXEC) != 0)
+        Fail("no pipe", errno);
+    Descriptor inputRead(input[0]), inputWrite(input[1]);
+    if (::pipe2(output, O_CLOEXEC) != 0)
+        Fail("no pipe", errno);
+    Descriptor outputRead(output[0]), outputWrite(output[1]);
+    Descriptor errors(::memfd_create("tolvane-render-errors", MFD_CLOEXEC));
+    if (errors.Get() < 0)
+        Fail("no room for its messages", errno);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inputRead.Get(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, outputWrite.Get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errors.Get(), STDERR_FILENO);
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        Fail("cannot start " + program.string(), spawned);
+    inputRead.Close();
+    outputWrite.Close();
+
+    // The curve is a few kilobytes, well within a pipe's buffer, so it is
+    // written whole before the picture is read.
+    const std::string text = CurveText(curve);
+    const bool handedOver = ::write(inputWrite.Get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    inputWrite.Close();
+    const std::string png = ReadAll(outputRead.Get());
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !handedOver) {
+        const std::string message = FirstLine(errors.Get());
+        Fail(message.empty() ? program.string() + " failed" : message);
+    }
+    WriteOutput(options.out, png, options.force ? Replace::Always : Replace::IfPng);
 }
 
 }

@@ -4,10 +4,18 @@
 
 #include "model/ReactionCurve.h"
 
+#include <filesystem>
+
 namespace tolvane::cli {
 
+// Where the drawing program stands: beside the companion (as in the build
+// tree), or under the installation's libexec/tolvane. Throws
+// std::runtime_error naming both places when it is in neither.
+std::filesystem::path FindRenderProgram();
+
 // Draws the charts for `curve` after options.runs Sim runs seeded from
-// `firstSeed` on, and saves them as PNG to options.out. Needs no display.
+// `firstSeed` on, through the drawing program, and writes them as PNG to
+// options.out. Needs no display.
 void RenderCharts(const Curve& curve, std::uint32_t firstSeed, const Options& options);
 
 }

@@ -10,8 +10,8 @@
 #include "model/Population.h"
 #include "model/ReactionCurve.h"
 #include "model/Simulation.h"
-#include "platform/Clock.h"
-#include "platform/ErrorText.h"
+#include "platform/core/Clock.h"
+#include "platform/core/ErrorText.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,7 +1,5 @@
 #include "Simulation.h"
 
-#include "platform/Clock.h"
-
 #include <cassert>
 #include <cmath>
 
@@ -27,11 +25,6 @@ Trajectory RunSimulation(const Curve& curve, std::uint32_t seed)
     for (int step = 1; step <= StepCount; ++step)
         levels[step] = NextLevel(curve, levels[step - 1]);
     return levels;
-}
-
-Trajectory RunSimulation(const Curve& curve)
-{
-    return RunSimulation(curve, ClockSeed());
 }
 
 }

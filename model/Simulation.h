@@ -29,7 +29,4 @@ double NextLevel(const Curve& curve, double previous);
 // A whole run from the given seed.
 Trajectory RunSimulation(const Curve& curve, std::uint32_t seed);
 
-// A whole run seeded from the clock, as the window does.
-Trajectory RunSimulation(const Curve& curve);
-
 }

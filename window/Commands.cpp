@@ -1,10 +1,10 @@
 // The Curve and Sim commands of the main window.
 
-#include "Charts.h"
+#include "charts/Charts.h"
 #include "Form1.h"
 #include "model/MemberFile.h"
 #include "model/ReactionCurve.h"
-#include "platform/NumberText.h"
+#include "platform/core/NumberText.h"
 
 namespace tolvane {
 

@@ -1,12 +1,12 @@
 #include "Form1.h"
 
-#include "Charts.h"
+#include "charts/Charts.h"
 #include "Layout.h"
-#include "platform/Clock.h"
-#include "platform/Colors.h"
-#include "platform/Fonts.h"
-#include "platform/Glyphs.h"
-#include "platform/Locale.h"
+#include "platform/core/Clock.h"
+#include "platform/gui/Colors.h"
+#include "platform/gui/Fonts.h"
+#include "platform/gui/Glyphs.h"
+#include "platform/gui/Locale.h"
 
 #include <QEvent>
 #include <QKeyEvent>

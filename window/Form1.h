@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/Calendar.h"
-#include "platform/PaintBox.h"
-#include "platform/PictureButton.h"
-#include "platform/RadioGroup.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Calendar.h"
+#include "platform/widgets/PaintBox.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/RadioGroup.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charts/ChartPicture.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -11,8 +13,10 @@ namespace tolvane::layout {
 inline constexpr QPoint FormPosition { 253, 72 };
 inline constexpr QSize FormOuterSize { 585, 586 };
 
-inline constexpr QRect PaintBox1 { 24, 285, 250, 250 };
-inline constexpr QRect PaintBox2 { 24, 21, 250, 250 };
+inline constexpr QRect PaintBox1 { 24, 285, ChartWidth, ChartHeight };
+inline constexpr QRect PaintBox2 { 24, 21, ChartWidth, ChartHeight };
+// Pictures of both charts leave the window's gap between them.
+static_assert(PaintBox1.top() - (PaintBox2.top() + PaintBox2.height()) == ChartGap);
 inline constexpr QPoint Label1 { 280, 160 };
 inline constexpr QPoint Label2 { 288, 192 };
 inline constexpr QRect Panel1 { 405, 160, 129, 113 };

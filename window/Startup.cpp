@@ -1,9 +1,9 @@
 #include "Startup.h"
 
 #include "Form1.h"
-#include "platform/Application.h"
-#include "platform/Fonts.h"
-#include "platform/Style.h"
+#include "platform/widgets/Application.h"
+#include "platform/gui/Fonts.h"
+#include "platform/widgets/Style.h"
 
 #include <QApplication>
 

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>
@@ -146,12 +144,11 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& text)
     return rows;
 }
 
-QJsonObject JsonOf(const std::string& text)
+nlohmann::json JsonOf(const std::string& text)
 {
-    QJsonParseError error {};
-    auto document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
-    return document.object();
+    auto document = nlohmann::json::parse(text, nullptr, false);
+    EXPECT_FALSE(document.is_discarded()) << text;
+    return document;
 }
 
 class Analyses : public Companion {
@@ -181,12 +178,12 @@ TEST_F(Analyses, EquilibriaInEveryFormat)
     EXPECT_EQ(csv[2], (std::vector<std::string> { "100", "stable", "98", "2-99", "2" }));
 
     auto json = JsonOf(RunCli(folder, { "equilibria", "--format=json" }).out);
-    EXPECT_EQ(json["critical_mass"].toInt(), 2);
-    auto attractors = json["attractors"].toArray();
-    ASSERT_EQ(attractors.size(), 2);
-    EXPECT_EQ(attractors[1].toObject()["levels"].toArray(), QJsonArray { 100 });
-    EXPECT_EQ(attractors[1].toObject()["kind"].toString(), "stable");
-    EXPECT_EQ(attractors[1].toObject()["basin"].toArray().size(), 98);
+    EXPECT_EQ(json["critical_mass"], 2);
+    auto attractors = json["attractors"];
+    ASSERT_EQ(attractors.size(), 2u);
+    EXPECT_EQ(attractors[1]["levels"], nlohmann::json::array({ 100 }));
+    EXPECT_EQ(attractors[1]["kind"], "stable");
+    EXPECT_EQ(attractors[1]["basin"].size(), 98u);
 }
 
 TEST_F(Analyses, SweepCurveAndSimParseBack)
@@ -196,27 +193,27 @@ TEST_F(Analyses, SweepCurveAndSimParseBack)
     EXPECT_EQ(sweep[1], (std::vector<std::string> { "0", "1", "1" }));
     EXPECT_EQ(sweep[3], (std::vector<std::string> { "2", "52", "100" }));
     EXPECT_EQ(Lines(RunCli(folder, { "sweep" }).out)[99], "99\t100\t100");
-    auto sweepJson = JsonOf(RunCli(folder, { "sweep", "--format", "json" }).out)["sweep"].toArray();
-    ASSERT_EQ(sweepJson.size(), 100);
-    EXPECT_EQ(sweepJson[50].toObject()["final"].toInt(), 100);
+    auto sweepJson = JsonOf(RunCli(folder, { "sweep", "--format", "json" }).out)["sweep"];
+    ASSERT_EQ(sweepJson.size(), 100u);
+    EXPECT_EQ(sweepJson[50]["final"].get<int>(), 100);
 
-    auto curve = JsonOf(RunCli(folder, { "curve", "--format", "json" }).out)["curve"].toArray();
-    ASSERT_EQ(curve.size(), 101);
-    EXPECT_EQ(curve[1].toDouble(), 1.0);
-    EXPECT_EQ(curve[2].toDouble(), 3.0);
+    auto curve = JsonOf(RunCli(folder, { "curve", "--format", "json" }).out)["curve"];
+    ASSERT_EQ(curve.size(), 101u);
+    EXPECT_EQ(curve[1].get<double>(), 1.0);
+    EXPECT_EQ(curve[2].get<double>(), 3.0);
     auto curveCsv = CsvRows(RunCli(folder, { "curve", "--format", "csv" }).out);
     ASSERT_EQ(curveCsv.size(), 102u);
     EXPECT_EQ(curveCsv[0], (std::vector<std::string> { "level", "value" }));
 
     auto sim = JsonOf(RunCli(folder, { "sim", "--seed", "42", "--format", "json" }).out);
-    EXPECT_EQ(sim["seed"].toInteger(), 42);
-    auto levels = sim["trajectory"].toArray();
-    ASSERT_EQ(levels.size(), 51);
-    EXPECT_EQ(levels[0].toDouble(), 31.795745040290058);
-    EXPECT_EQ(levels[50].toDouble(), 81.0);
+    EXPECT_EQ(sim["seed"].get<std::int64_t>(), 42);
+    auto levels = sim["trajectory"];
+    ASSERT_EQ(levels.size(), 51u);
+    EXPECT_EQ(levels[0].get<double>(), 31.795745040290058);
+    EXPECT_EQ(levels[50].get<double>(), 81.0);
     // The clock-seeded run tells which seed it took, and that seed repeats it.
     auto clocked = JsonOf(RunCli(folder, { "sim", "--format", "json" }).out);
-    auto again = JsonOf(RunCli(folder, { "sim", "--format", "json", "--seed", std::to_string(clocked["seed"].toInteger()) }).out);
+    auto again = JsonOf(RunCli(folder, { "sim", "--format", "json", "--seed", std::to_string(clocked["seed"].get<std::int64_t>()) }).out);
     EXPECT_EQ(again, clocked);
 }
 

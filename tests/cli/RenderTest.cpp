@@ -2,8 +2,8 @@
 // the same Curve and Sim runs.
 
 #include "model/ReactionCurve.h"
-#include "platform/Fonts.h"
-#include "platform/Style.h"
+#include "platform/gui/Fonts.h"
+#include "platform/widgets/Style.h"
 #include "tests/support/TempDir.h"
 #include "window/Form1.h"
 

@@ -74,13 +74,5 @@ TEST(Simulation, FixedPointHolds)
         EXPECT_EQ(levels[step], 29) << step;
 }
 
-TEST(Simulation, ClockSeededRunsStartInRange)
-{
-    auto levels = RunSimulation(Cascade());
-    EXPECT_GE(levels[0], 0.0);
-    EXPECT_LT(levels[0], 100.0);
-    EXPECT_EQ(levels[1], std::floor(levels[0]) + 1);
-}
-
 }
 }

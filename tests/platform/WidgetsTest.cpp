@@ -1,11 +1,11 @@
 // The desktop pieces of the platform layer: application object, picture
 // button and calendar.
 
-#include "platform/Application.h"
-#include "platform/Calendar.h"
-#include "platform/Glyphs.h"
-#include "platform/PictureButton.h"
-#include "platform/Style.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Calendar.h"
+#include "platform/gui/Glyphs.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/Style.h"
 
 #include <QApplication>
 #include <QTest>

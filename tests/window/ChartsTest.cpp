@@ -1,9 +1,9 @@
-#include "window/Charts.h"
+#include "charts/Charts.h"
 #include "tests/support/Members.h"
 
 #include "model/MemberFile.h"
-#include "platform/Fonts.h"
-#include "platform/Style.h"
+#include "platform/gui/Fonts.h"
+#include "platform/widgets/Style.h"
 
 #include <QApplication>
 #include <QTest>

@@ -4,8 +4,8 @@
 #include "window/Form1.h"
 
 #include "model/ReactionCurve.h"
-#include "platform/Fonts.h"
-#include "platform/Style.h"
+#include "platform/gui/Fonts.h"
+#include "platform/widgets/Style.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "model/ReactionCurve.h"
-#include "platform/Canvas.h"
+#include "platform/gui/Canvas.h"
 
-#include <QImage>
 #include <QPoint>
 #include <QSize>
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 namespace tolvane {
 
@@ -74,20 +72,5 @@ private:
     const Curve& m_curve;
     QPoint m_pen;  // where the cobweb's last leg ended
 };
-
-// Both charts as the window holds them after a Curve command on `curve` and
-// one Sim run for each of `seeds`, in that order.
-struct ChartPair {
-    Canvas curveChart;
-    Canvas timeSeries;
-};
-ChartPair DrawCharts(const Curve& curve, const std::vector<std::uint32_t>& seeds);
-
-enum class ChartLayout { Both, CurveOnly, SeriesOnly };
-
-// The charts as one picture, laid out as in the window (time series above,
-// the curve below, the window's gap between them) or one of them alone,
-// every pixel repeated `scale` times in both directions.
-QImage ComposeCharts(const ChartPair& charts, ChartLayout layout, int scale);
 
 }

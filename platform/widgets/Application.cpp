@@ -1,6 +1,6 @@
 #include "Application.h"
 
-#include "ErrorText.h"
+#include "platform/core/ErrorText.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Canvas.h"
+#include "platform/gui/Canvas.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "Calendar.h"
 
-#include "Colors.h"
+#include "platform/gui/Colors.h"
 
 #include <QEvent>
 #include <QLocale>

@@ -1,10 +1,8 @@
 #include "Charts.h"
 
-#include "Layout.h"
 #include "model/Simulation.h"
-#include "platform/Fonts.h"
-
-#include <QPainter>
+#include "platform/gui/Colors.h"
+#include "platform/gui/Fonts.h"
 
 #include <cmath>
 
@@ -20,8 +18,6 @@ constexpr int TickSpacing = 20;
 constexpr int TickLength = 3;
 constexpr int TitleFontSize = 15;
 constexpr int MarkerRadius = 2;
-// The window's gap between the time series above and the curve below.
-constexpr int ChartGap = layout::PaintBox1.top() - (layout::PaintBox2.top() + layout::PaintBox2.height());
 
 const char* TitleOf(Chart chart)
 {
@@ -158,44 +154,6 @@ void RunPlot::Run(std::uint32_t seed, const std::function<void(int, double)>& sh
         if (shown)
             shown(step, level);
     }
-}
-
-ChartPair DrawCharts(const Curve& curve, const std::vector<std::uint32_t>& seeds)
-{
-    ChartPair charts { Canvas({ W, H }), Canvas({ W, H }) };
-    PrepareChartCanvas(charts.curveChart);
-    PrepareChartCanvas(charts.timeSeries);
-    DrawEmptyChart(charts.curveChart, Chart::ReactionCurve, { W, H });
-    DrawEmptyChart(charts.timeSeries, Chart::TimeSeries, { W, H });
-    DrawReactionCurve(charts.curveChart, curve);
-    RunPlot plot(charts.curveChart, charts.timeSeries, curve);
-    for (std::uint32_t seed : seeds)
-        plot.Run(seed);
-    return charts;
-}
-
-QImage ComposeCharts(const ChartPair& charts, ChartLayout layout, int scale)
-{
-    QImage picture;
-    switch (layout) {
-    case ChartLayout::CurveOnly:
-        picture = charts.curveChart.Image();
-        break;
-    case ChartLayout::SeriesOnly:
-        picture = charts.timeSeries.Image();
-        break;
-    case ChartLayout::Both: {
-        picture = QImage(W, H + ChartGap + H, QImage::Format_RGB32);
-        picture.fill(color::BtnFace());
-        QPainter painter(&picture);
-        painter.drawImage(0, 0, charts.timeSeries.Image());
-        painter.drawImage(0, H + ChartGap, charts.curveChart.Image());
-        break;
-    }
-    }
-    if (scale > 1)
-        picture = picture.scaled(picture.width() * scale, picture.height() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    return picture;
 }
 
 }

@@ -1,7 +1,5 @@
 #include "Style.h"
 
-#include "Colors.h"
-
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
@@ -44,17 +42,6 @@ void ApplyClassicStyle(QApplication& application)
     if (auto* style = QStyleFactory::create(ClassicStyleName))
         application.setStyle(style);
     application.setPalette(ClassicPalette());
-}
-
-namespace color {
-
-QRgb Window() { return ClassicPalette().color(QPalette::Active, QPalette::Base).rgb(); }
-QRgb WindowText() { return ClassicPalette().color(QPalette::Active, QPalette::Text).rgb(); }
-QRgb BtnFace() { return ClassicPalette().color(QPalette::Active, QPalette::Button).rgb(); }
-// The classic track is a checkerboard of the light and the face colour;
-// the palette's midlight is its average.
-QRgb ScrollBar() { return ClassicPalette().color(QPalette::Active, QPalette::Midlight).rgb(); }
-
 }
 
 }

@@ -1,0 +1,113 @@
+// tolvane-render: the drawing half of `tolvane-cli render`, kept apart so
+// that the companion itself loads no Qt.
+//
+//     tolvane-render --scale S --chart both|curve|series [SEED …]
+//
+// reads the 101 values of a reaction curve from standard input, one a line in
+// the shortest form that reads back exactly, draws the charts as the window
+// shows them after Curve and one Sim run for each SEED, and writes them to
+// standard output as PNG. A failure prints one line on standard error and
+// exits with status 1; a malformed call exits with status 2.
+
+#include "charts/ChartPicture.h"
+#include "platform/gui/Fonts.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace tolvane;
+
+namespace {
+
+struct Request {
+    int scale = 1;
+    ChartChoice chart = ChartChoice::Both;
+    std::vector<std::uint32_t> seeds;
+};
+
+template<typename Number>
+bool ReadNumber(std::string_view text, Number& value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseRequest(int argc, char** argv, Request& request)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--scale" && i + 1 < argc) {
+            if (!ReadNumber(argv[++i], request.scale) || request.scale < 1 || request.scale > 16)
+                return false;
+        } else if (argument == "--chart" && i + 1 < argc) {
+            const auto chart = ChartChoiceNamed(argv[++i]);
+            if (!chart)
+                return false;
+            request.chart = *chart;
+        } else {
+            std::uint32_t seed = 0;
+            if (!ReadNumber(argument, seed))
+                return false;
+            request.seeds.push_back(seed);
+        }
+    }
+    return true;
+}
+
+bool ReadCurve(Curve& curve)
+{
+    std::string line;
+    for (double& value : curve) {
+        if (!std::getline(std::cin, line) || !ReadNumber(line, value) || !(value >= 0 && value <= 100))
+            return false;
+    }
+    return true;
+}
+
+// Qt's own notices (a missing runtime folder and the like) are no concern of
+// a command-line user; only its critical messages get through.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    Request request;
+    Curve curve {};
+    if (!ParseRequest(argc, argv, request) || !ReadCurve(curve)) {
+        std::fputs("tolvane-render: usage: tolvane-render --scale S --chart both|curve|series [SEED ...] < curve\n", stderr);
+        return 2;
+    }
+
+    // The pictures are drawn off screen, whatever display there is.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietQtMessages);
+    int qtArgc = 1;
+    QGuiApplication application(qtArgc, argv);
+    InstallFontSubstitutes();
+
+    const QImage picture = ComposeCharts(DrawCharts(curve, request.seeds), request.chart, request.scale);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG")) {
+        std::fputs("cannot encode the picture as PNG\n", stderr);
+        return 1;
+    }
+    if (std::fwrite(png.constData(), 1, static_cast<std::size_t>(png.size()), stdout) != static_cast<std::size_t>(png.size()) || std::fflush(stdout) != 0) {
+        std::fputs("cannot hand the picture over\n", stderr);
+        return 1;
+    }
+    return 0;
+}
