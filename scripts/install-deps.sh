@@ -7,12 +7,12 @@ packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev
+    libcli11-dev nlohmann-json3-dev
     fonts-ipafont-gothic fonts-dejavu-core fontconfig
-    xvfb xauth xdotool
 )
 case ${1:-} in
-    --check) packages+=(clang libclang-rt-14-dev valgrind) ;;   # what the test script adds
-    --bench) packages+=(libbenchmark-dev) ;;
+    --check) packages+=(xvfb xauth xdotool openbox x11-utils clang libclang-rt-14-dev valgrind) ;;   # what the test script adds
+    --bench) packages+=(libbenchmark-dev xvfb xauth) ;;
 esac
 
 missing=()

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <optional>
 
 namespace tolvane {
@@ -58,6 +59,65 @@ QLineEdit* MakeEdit(QRect where, QWidget* parent)
     return edit;
 }
 
+PaintBox* MakePaintBox(QRect where, QWidget* parent)
+{
+    auto* box = new PaintBox(parent, where.size());
+    box->move(where.topLeft());
+    PrepareChartCanvas(box->canvas());
+    return box;
+}
+
+QFrame* MakePanel(QRect where, QWidget* parent)
+{
+    auto* panel = new QFrame(parent);
+    panel->setGeometry(where);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(1);
+    SetColors(panel, color::WindowText(), color::ScrollBar());
+    return panel;
+}
+
+QPlainTextEdit* MakeMemo(QRect where, QWidget* parent)
+{
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setGeometry(where);
+    memo->setFont(MakeFont(GothicFamily, layout::MemoFontSize));
+    SetColors(memo, color::Navy);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
+Calendar* MakeCalendar(QRect where, QWidget* parent)
+{
+    auto* calendar = new Calendar(parent);
+    calendar->setGeometry(where);
+    return calendar;
+}
+
+QLabel* MakeHeading(const QString& text, QPoint where, QWidget* parent)
+{
+    auto* heading = new QLabel(text, parent);
+    heading->setFont(MakeFont(HeavySansFamily, layout::HeadingFontSize));
+    heading->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    heading->setLineWidth(1);
+    SetColors(heading, color::Navy, color::ScrollBar());
+    heading->move(where);
+    heading->adjustSize();
+    return heading;
+}
+
+RadioGroup* MakeRadioGroup(QRect where, QWidget* parent)
+{
+    auto* group = new RadioGroup(QStringLiteral("Data"), { QStringLiteral("ＴＶ"), QStringLiteral("服装") }, 2, parent);
+    group->setFont(MakeFont(PGothicFamily, layout::RadioFontSize, FontWeight::Bold));
+    SetColors(group, color::Navy, color::Cream);
+    group->setGeometry(where);
+    return group;
+}
+
 }
 
 TForm1::TForm1(Application& application, QWidget* parent)
@@ -74,7 +134,6 @@ TForm1::TForm1(Application& application, QWidget* parent)
     resize(layout::FormOuterSize);
 
     CreateControls();
-    SetTabOrder();
 
     connect(CurveBtn, &QAbstractButton::clicked, this, [this] { m_application.RunHandler([this] { CurveBtnClick(); }); });
     connect(SimBtn, &QAbstractButton::clicked, this, [this] { m_application.RunHandler([this] { SimBtnClick(); }); });
@@ -83,86 +142,68 @@ TForm1::TForm1(Application& application, QWidget* parent)
     FormCreate();
 }
 
-void TForm1::CreateControls()
+// Every control of the window, in creation order (a later one lies above an
+// earlier one): its name, how it is made and placed, its place among the tab
+// stops (none: it never takes the focus) and what Enter does while it has
+// the focus. Creation, object names, the tab order and the Enter rule all
+// follow from this one table.
+struct TForm1::Control {
+    const char* name;
+    std::function<QWidget*(TForm1&)> create;
+    std::optional<int> tabStop;
+    EnterKey enter;
+};
+
+const std::vector<TForm1::Control>& TForm1::Controls()
 {
-    PaintBox1 = new PaintBox(this, layout::PaintBox1.size());
-    PaintBox1->move(layout::PaintBox1.topLeft());
-    PaintBox2 = new PaintBox(this, layout::PaintBox2.size());
-    PaintBox2->move(layout::PaintBox2.topLeft());
-    for (auto* box : { PaintBox1, PaintBox2 })
-        PrepareChartCanvas(box->canvas());
-
-    Label1 = MakeLabel(QStringLiteral("Initial %"), layout::Label1, this);
-    Label2 = MakeLabel(QStringLiteral("Final %"), layout::Label2, this);
-
-    Panel1 = new QFrame(this);
-    Panel1->setGeometry(layout::Panel1);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
-    SetColors(Panel1, color::WindowText(), color::ScrollBar());
-
-    const QImage checkMark = CheckGlyph();
-    CurveBtn = MakeButton(QStringLiteral("Curve"), checkMark, layout::CurveBtn, this);
-    EndBtn = MakeButton(QStringLiteral("End"), DoorGlyph(), layout::EndBtn, this);
-    EndBtn->SetDefault(true);
-
-    Edit1 = MakeEdit(layout::Edit1, this);
-
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setGeometry(layout::Memo1);
-    Memo1->setFont(MakeFont(GothicFamily, layout::MemoFontSize));
-    SetColors(Memo1, color::Navy);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setTabChangesFocus(true);
-
-    Edit2 = MakeEdit(layout::Edit2, this);
-
-    Calendar1 = new Calendar(this);
-    Calendar1->setGeometry(layout::Calendar1);
-
-    StaticText1 = new QLabel(QStringLiteral("Tolvane Simulation"), this);
-    StaticText1->setFont(MakeFont(HeavySansFamily, layout::HeadingFontSize));
-    StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    StaticText1->setLineWidth(1);
-    SetColors(StaticText1, color::Navy, color::ScrollBar());
-    StaticText1->move(layout::StaticText1);
-    StaticText1->adjustSize();
-
-    RadioGroup1 = new RadioGroup(QStringLiteral("Data"), { QStringLiteral("ＴＶ"), QStringLiteral("服装") }, 2, this);
-    RadioGroup1->setFont(MakeFont(PGothicFamily, layout::RadioFontSize, FontWeight::Bold));
-    SetColors(RadioGroup1, color::Navy, color::Cream);
-    RadioGroup1->setGeometry(layout::RadioGroup1);
-
-    SimBtn = MakeButton(QStringLiteral("Sim"), checkMark, layout::SimBtn, this);
-
-    const std::pair<QWidget*, const char*> names[] = {
-        { PaintBox1, "PaintBox1" }, { PaintBox2, "PaintBox2" }, { Label1, "Label1" }, { Label2, "Label2" },
-        { Panel1, "Panel1" }, { CurveBtn, "CurveBtn" }, { EndBtn, "EndBtn" }, { Edit1, "Edit1" }, { Memo1, "Memo1" },
-        { Edit2, "Edit2" }, { Calendar1, "Calendar1" }, { StaticText1, "StaticText1" }, { RadioGroup1, "RadioGroup1" },
-        { SimBtn, "SimBtn" },
+    using Enter = EnterKey;
+    static const std::vector<Control> controls {
+        { "PaintBox1", [](TForm1& f) { return f.PaintBox1 = MakePaintBox(layout::PaintBox1, &f); }, std::nullopt, Enter::Ignored },
+        { "PaintBox2", [](TForm1& f) { return f.PaintBox2 = MakePaintBox(layout::PaintBox2, &f); }, std::nullopt, Enter::Ignored },
+        { "Label1", [](TForm1& f) { return f.Label1 = MakeLabel(QStringLiteral("Initial %"), layout::Label1, &f); }, std::nullopt, Enter::Ignored },
+        { "Label2", [](TForm1& f) { return f.Label2 = MakeLabel(QStringLiteral("Final %"), layout::Label2, &f); }, std::nullopt, Enter::Ignored },
+        { "Panel1", [](TForm1& f) { return f.Panel1 = MakePanel(layout::Panel1, &f); }, std::nullopt, Enter::Ignored },
+        { "CurveBtn", [](TForm1& f) { return f.CurveBtn = MakeButton(QStringLiteral("Curve"), CheckGlyph(), layout::CurveBtn, &f); }, 0, Enter::ClicksIt },
+        { "EndBtn", [](TForm1& f) { return f.EndBtn = MakeButton(QStringLiteral("End"), DoorGlyph(), layout::EndBtn, &f); }, 1, Enter::ClicksIt },
+        { "Edit1", [](TForm1& f) { return f.Edit1 = MakeEdit(layout::Edit1, &f); }, 3, Enter::ClicksEnd },
+        { "Memo1", [](TForm1& f) { return f.Memo1 = MakeMemo(layout::Memo1, &f); }, 5, Enter::NewLine },
+        { "Edit2", [](TForm1& f) { return f.Edit2 = MakeEdit(layout::Edit2, &f); }, 4, Enter::ClicksEnd },
+        { "Calendar1", [](TForm1& f) { return f.Calendar1 = MakeCalendar(layout::Calendar1, &f); }, 6, Enter::ClicksEnd },
+        { "StaticText1", [](TForm1& f) { return f.StaticText1 = MakeHeading(QStringLiteral("Tolvane Simulation"), layout::StaticText1, &f); }, std::nullopt, Enter::Ignored },
+        { "RadioGroup1", [](TForm1& f) { return f.RadioGroup1 = MakeRadioGroup(layout::RadioGroup1, &f); }, 8, Enter::ClicksEnd },
+        { "SimBtn", [](TForm1& f) { return f.SimBtn = MakeButton(QStringLiteral("Sim"), CheckGlyph(), layout::SimBtn, &f); }, 9, Enter::ClicksIt },
     };
-    for (auto [control, name] : names)
-        control->setObjectName(QString::fromLatin1(name));
-
-    // Enter is handled by the window for every control that can have the focus.
-    for (QWidget* control : std::initializer_list<QWidget*> { CurveBtn, EndBtn, SimBtn, Edit1, Edit2, Memo1, Calendar1 })
-        control->installEventFilter(this);
-    for (auto* item : RadioGroup1->Items())
-        item->installEventFilter(this);
+    return controls;
 }
 
-void TForm1::SetTabOrder()
+void TForm1::CreateControls()
 {
-    QList<QWidget*> order { CurveBtn, EndBtn, Edit1, Edit2, Memo1, Calendar1 };
-    for (auto* item : RadioGroup1->Items())
-        order.append(item);
-    order.append(SimBtn);
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
-    for (QWidget* passive : std::initializer_list<QWidget*> { Panel1, StaticText1, Label1, Label2, PaintBox1, PaintBox2, RadioGroup1 })
-        passive->setFocusPolicy(Qt::NoFocus);
+    std::vector<std::pair<int, QWidget*>> tabStops;
+    for (const auto& control : Controls()) {
+        QWidget* widget = control.create(*this);
+        widget->setObjectName(QString::fromLatin1(control.name));
+        // A radio group takes the focus on its selected item, and so does Enter.
+        QList<QWidget*> focusable { widget };
+        if (auto* group = qobject_cast<RadioGroup*>(widget)) {
+            group->setFocusPolicy(Qt::NoFocus);
+            focusable.clear();
+            for (auto* item : group->Items())
+                focusable.append(item);
+        }
+        if (!control.tabStop) {
+            widget->setFocusPolicy(Qt::NoFocus);
+            continue;
+        }
+        for (QWidget* target : focusable) {
+            tabStops.emplace_back(*control.tabStop, target);
+            m_enterKey[target] = control.enter;
+            target->installEventFilter(this);
+        }
+    }
+    std::stable_sort(tabStops.begin(), tabStops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabStops.size(); ++i)
+        setTabOrder(tabStops[i - 1].second, tabStops[i].second);
+    EndBtn->SetDefault(true);
     CurveBtn->setFocus();
 }
 
@@ -201,17 +242,23 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return QWidget::eventFilter(watched, event);
 
-    // Enter clicks the focused button, starts a new line in the log and
-    // clicks End, the default button, from anywhere else.
-    if (watched == Memo1)
+    const auto rule = m_enterKey.find(watched);
+    if (rule == m_enterKey.end())
+        return QWidget::eventFilter(watched, event);
+    switch (rule->second) {
+    case EnterKey::NewLine:
         return false;
-    if (auto* button = qobject_cast<PictureButton*>(watched)) {
-        if (button->isEnabled())
+    case EnterKey::ClicksIt:
+        if (auto* button = qobject_cast<QAbstractButton*>(watched); button && button->isEnabled())
             button->click();
         return true;
+    case EnterKey::ClicksEnd:
+        EndBtn->click();
+        return true;
+    case EnterKey::Ignored:
+        break;
     }
-    EndBtn->click();
-    return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::changeEvent(QEvent* event)
@@ -224,20 +271,36 @@ void TForm1::changeEvent(QEvent* event)
 void TForm1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_fitted) {
-        m_fitted = true;
+    FitOuterSize();
+}
+
+// A window manager puts its frame around the window some time after it is
+// shown, and tells its size then; the window shows up as moved into the
+// frame. Each time the frame's size is new, the outer size is fitted again.
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (isVisible())
         FitOuterSize();
-    }
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        FitOuterSize();
 }
 
 void TForm1::FitOuterSize()
 {
-    // The window manager's frame is known only once the window is shown.
+    const QSize frame = frameGeometry().size() - size();
+    if (m_fittedFrame == frame)
+        return;
+    m_fittedFrame = frame;
     // Aim for the outer size, but never let the client area cut a control off.
     QRect content;
     for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         content |= child->geometry();
-    const QSize frame = frameGeometry().size() - size();
     const QSize client = layout::FormOuterSize - frame;
     resize(std::max(client.width(), content.right() + 2), std::max(client.height(), content.bottom() + 2));
 }

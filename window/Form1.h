@@ -14,6 +14,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
+#include <vector>
 #include <string>
 
 namespace tolvane {
@@ -62,15 +65,28 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What Enter does while a control has the focus.
+    enum class EnterKey {
+        ClicksIt,   // a button: clicks it, if enabled
+        NewLine,    // the status log: starts a new line
+        ClicksEnd,  // anything else that takes the focus: clicks End, the default button
+        Ignored,    // a control that never has the focus
+    };
+    struct Control;
+    static const std::vector<Control>& Controls();
+
     void CreateControls();
-    void SetTabOrder();
     void FitOuterSize();
 
+    std::map<QObject*, EnterKey> m_enterKey;
     Application& m_application;
     std::string m_decimalSeparator;
-    bool m_fitted = false;
+    // The frame the outer size was last fitted to; none before the first show.
+    std::optional<QSize> m_fittedFrame;
 };
 
 // The one main window of the program.

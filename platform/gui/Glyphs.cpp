@@ -122,14 +122,17 @@ static const char* const IconXpm[] = {
 
 }
 
+// Each picture is read from its XPM once; copies share the pixels.
 QImage CheckGlyph()
 {
-    return QImage(CheckGlyphXpm);
+    static const QImage glyph(CheckGlyphXpm);
+    return glyph;
 }
 
 QImage DoorGlyph()
 {
-    return QImage(DoorGlyphXpm);
+    static const QImage glyph(DoorGlyphXpm);
+    return glyph;
 }
 
 QIcon ApplicationIcon()

@@ -191,7 +191,7 @@ TEST(OutputTargets, AnInterruptedWriteLeavesNoTemporaryFile)
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::chdir(dir.Path().c_str());
-            ::execl(TOLVANE_CLI, "tolvane-cli", "generate", "--members", "10000000", "--seed", "1", "--out", "big.txt", static_cast<char*>(nullptr));
+            ::execl(TOLVANE_CLI, "tolvane-cli", "generate", "--members", "3000000", "--seed", "1", "--out", "big.txt", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         // Wait for the temporary file to appear, then interrupt the write.

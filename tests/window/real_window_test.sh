@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the program in a real X server on the bundled example, finds its
-# window "Form1", checks the empty chart frames, clicks Curve and Sim and
+# Starts the program in a real X server with a window manager (openbox) on the
+# bundled example, finds its window "Form1", checks that its frame has the
+# window's outer size, checks the empty chart frames, clicks Curve and Sim and
 # checks the red curve, the green cobweb and the blue time series, then ends
 # the program with End.
 #
@@ -10,9 +11,10 @@ program=$(realpath "$1") probe=$(realpath "$2") examples=$(realpath "$3")
 screenshot_out=${4:+$(realpath -m "$4")}
 
 work=$(mktemp -d)
-xvfb_pid= program_pid=
+xvfb_pid= program_pid= wm_pid=
 cleanup() {
     [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -27,6 +29,12 @@ for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$work/display")
 export QT_QPA_PLATFORM=xcb
 
+# A window manager that puts a frame around the window after it is shown.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start: $(cat "$work/openbox.log")"
+
 cp "$examples/tolvane.txt" "$work/"
 (cd "$work" && exec "$program") >"$work/program.log" 2>&1 &
 program_pid=$!
@@ -38,7 +46,19 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [[ -n $window ]] || fail "no window named Form1 appeared; program said: $(cat "$work/program.log")"
-eval "$(xdotool getwindowgeometry --shell "$window")"   # sets X, Y, WIDTH, HEIGHT
+
+# The frame, once the window manager has drawn it, has the window's outer
+# size, 585 × 586, at its place, (253, 72).
+frame_size=
+for _ in $(seq 50); do
+    frame=$(xwininfo -id "$window" -tree | awk '/Parent window id/ {print $4}')
+    frame_size=$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x "," y " " w "x" h}')
+    [[ $frame_size == "253,72 585x586" ]] && break
+    sleep 0.1
+done
+[[ $frame_size == "253,72 585x586" ]] || fail "the framed window is $frame_size, not 585x586 at 253,72 (frame extents: $(xprop -id "$window" _NET_FRAME_EXTENTS))"
+# The client area's place on the screen; xdotool would give the frame's.
+eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print "X=" $4} /Absolute upper-left Y/ {print "Y=" $4} /Width:/ {print "WIDTH=" $2} /Height:/ {print "HEIGHT=" $2}')"
 
 shot=$work/shot.png
 grab() { "$probe" grab "$shot"; }
@@ -82,4 +102,4 @@ status=0
 wait "$program_pid" || status=$?
 program_pid=
 (( status == 0 )) || fail "the program exited with status $status: $(cat "$work/program.log")"
-echo "real window: frames, curve, cobweb and time series seen; End ended the program"
+echo "real window: outer size under a window manager, frames, curve, cobweb and time series seen; End ended the program"
