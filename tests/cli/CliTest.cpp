@@ -108,24 +108,26 @@ TEST_F(Companion, UsageMistakesAreStatus2)
         { "sim", "--seed", "-1" },
         { "curve", "--file" },
         { "curve", "--bogus" },
+        { "curve", "extra" },
+        { "render" },
+        { "generate" },
+        { "generate", "--members", "0" },
+        { "generate", "--members", "5", "--entry0", "never" },
+        { "generate", "--out", "--members", "5" },
+        { "render", "--out", "x.png", "--scale", "17" },
+        { "sweep", "--format", "xml" },
+        { "equilibria", "--seed", "1" },
+        { "help", "curve", "extra" },
+        { "--version", "extra" },
     };
     for (const auto& arguments : mistakes) {
+        SCOPED_TRACE(arguments.empty() ? "" : arguments.back());
         auto run = RunCli(folder, arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(Lines(run.err).size(), 1u);
         EXPECT_NE(run.err.find("usage: tolvane-cli"), std::string::npos);
     }
-}
-
-TEST_F(Companion, HelpAndVersion)
-{
-    auto help = RunCli(folder, { "sim", "--help" });
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Example:"), std::string::npos);
-    auto version = RunCli(folder, { "--version" });
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind("tolvane-cli ", 0), 0u);
 }
 
 std::vector<std::vector<std::string>> CsvRows(const std::string& text)
@@ -252,7 +254,7 @@ TEST_F(Companion, GenerateIsReproducibleAndNeverClobbers)
     EXPECT_EQ(Lines(badFolder.err).size(), 1u);
 }
 
-TEST_F(Companion, EverySubcommandHasHelpWithAnExample)
+TEST_F(Companion, HelpWithAnExampleForEverySubcommandAndVersion)
 {
     for (const char* command : { "curve", "sim", "equilibria", "sweep", "render", "generate" }) {
         auto help = RunCli(folder, { command, "--help" });
@@ -260,20 +262,9 @@ TEST_F(Companion, EverySubcommandHasHelpWithAnExample)
         EXPECT_NE(help.out.find(std::string("usage: tolvane-cli ") + command), std::string::npos) << command;
         EXPECT_NE(help.out.find("Example:\n  tolvane-cli " + std::string(command)), std::string::npos) << command;
     }
-    const std::vector<std::string> mistakes[] = {
-        { "render" },
-        { "generate" },
-        { "generate", "--members", "0" },
-        { "generate", "--members", "5", "--entry0", "never" },
-        { "render", "--out", "x.png", "--scale", "17" },
-        { "sweep", "--format", "xml" },
-        { "equilibria", "--seed", "1" },
-    };
-    for (const auto& arguments : mistakes) {
-        auto run = RunCli(folder, arguments);
-        EXPECT_EQ(run.status, 2) << arguments.back();
-        EXPECT_EQ(Lines(run.err).size(), 1u);
-    }
+    auto version = RunCli(folder, { "--version" });
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("tolvane-cli ", 0), 0u);
 }
 
 }

@@ -2,6 +2,7 @@
 #include "model/DataFile.h"
 #include "model/MemberFile.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -124,13 +125,10 @@ TEST(ParseMembers, NumberFormatErrorsAreError106)
     const char* broken[] = { "1 2 3 12.5\n", "1 2 1,5 4\n", "1 x 3 4\n", "\xEF\xBB\xBF" "1 2 3 4\n", "1 2 3 4\n5 6 7 +\n", "1 2 3 \xff\n" };
     for (const char* bytes : broken) {
         SCOPED_TRACE(bytes);
-        try {
-            ParseMembers(bytes, 0);
-            ADD_FAILURE() << "no error";
-        } catch (const InOutError& error) {
-            EXPECT_EQ(error.Number(), 106);
-            EXPECT_STREQ(error.what(), "入力値が数値ではありません");
-        }
+        const auto error = test::Thrown<InOutError>([&] { ParseMembers(bytes, 0); });
+        ASSERT_TRUE(error) << "no error";
+        EXPECT_EQ(error->Number(), 106);
+        EXPECT_STREQ(error->what(), "入力値が数値ではありません");
     }
 }
 
@@ -144,13 +142,10 @@ TEST(ParseMembers, ExtraNumbersOnALineAreNotConverted)
 TEST(ParseMembers, NegativeEntryNamesItsLine)
 {
     const std::string bytes = "1 2 3 4\n\n5 6\n-5 9\n";
-    try {
-        ParseMembers(bytes, 1);
-        ADD_FAILURE() << "no error";
-    } catch (const NegativeThresholdError& error) {
-        EXPECT_EQ(error.Line(), 4);
-        EXPECT_STREQ(error.what(), "しきい値が負の値です (4 行目)");
-    }
+    const auto error = test::Thrown<NegativeThresholdError>([&] { ParseMembers(bytes, 1); });
+    ASSERT_TRUE(error) << "no error";
+    EXPECT_EQ(error->Line(), 4);
+    EXPECT_STREQ(error->what(), "しきい値が負の値です (4 行目)");
     // The other data set has no negative entry.
     EXPECT_EQ(MembersOf(ListMembers(bytes, 0)), (Members { { 1, 2 }, { 5, 6 } }));
 }
@@ -179,12 +174,8 @@ TEST(InOutError, MessagesFollowTheTableOnlyForTheirCauses)
 
 int LoadErrorNumber(const std::filesystem::path& path)
 {
-    try {
-        LoadMembersFrom(path, 0);
-    } catch (const InOutError& error) {
-        return error.Number();
-    }
-    return 0;
+    const auto error = test::Thrown<InOutError>([&] { LoadMembersFrom(path, 0); });
+    return error ? error->Number() : 0;
 }
 
 TEST(LoadMembers, ReadsTheFileInTheCurrentFolder)
@@ -297,13 +288,10 @@ TEST(LoadMembers, FileLockedForWritingIsError32)
             lock.l_whence = SEEK_SET;
             ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), 0);
         }
-        try {
-            LoadMembersFrom(path, 0);
-            ADD_FAILURE() << "no error";
-        } catch (const InOutError& error) {
-            EXPECT_EQ(error.Number(), 32);
-            EXPECT_STREQ(error.what(), "I/O エラー (32)");
-        }
+        const auto error = test::Thrown<InOutError>([&] { LoadMembersFrom(path, 0); });
+        EXPECT_TRUE(error) << "no error";
+        EXPECT_EQ(error ? error->Number() : 0, 32);
+        EXPECT_STREQ(error ? error->what() : "", "I/O エラー (32)");
         ::close(writer);
         EXPECT_EQ(LoadMembersFrom(path, 0).MemberCount(), 1);
     }

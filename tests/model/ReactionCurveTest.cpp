@@ -1,6 +1,7 @@
 #include "model/Errors.h"
 #include "model/ReactionCurve.h"
 #include "tests/support/Members.h"
+#include "tests/support/Thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -80,12 +81,9 @@ TEST(ReactionCurve, NoMembersIsAnInvalidOperationAndLeavesZeros)
 {
     Curve curve;
     curve.fill(42.0);
-    try {
-        BuildReactionCurve(MemberTable {}, curve);
-        ADD_FAILURE() << "no error";
-    } catch (const InvalidFloatOperation& error) {
-        EXPECT_STREQ(error.what(), "不正な浮動小数点数演算命令");
-    }
+    const auto error = test::Thrown<InvalidFloatOperation>([&] { BuildReactionCurve(MemberTable {}, curve); });
+    ASSERT_TRUE(error) << "no error";
+    EXPECT_STREQ(error->what(), "不正な浮動小数点数演算命令");
     ExpectLevels(curve, 0, 100, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gui/Fonts.h"
 #include "platform/widgets/Style.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowFixture.h"
 
 #include <QApplication>
 #include <QTest>
@@ -54,45 +55,26 @@ Q_DECLARE_METATYPE(Case)
 class FailurePathsTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void badFiles_data();
     void badFiles();
 
 private:
-    std::filesystem::path DataFile() const { return m_folder->Path() / "tolvane.txt"; }
-    void Curve() { QTest::mouseClick(m_form->CurveBtn, Qt::LeftButton); }
+    std::filesystem::path DataFile() const { return m_window.folder->Path() / "tolvane.txt"; }
+    void Curve() { QTest::mouseClick(m_window.form->CurveBtn, Qt::LeftButton); }
 
-    std::unique_ptr<test::TempDir> m_folder;
-    std::unique_ptr<test::CurrentDirectory> m_inside;
-    std::unique_ptr<Application> m_application;
-    std::unique_ptr<TForm1> m_form;
-    QStringList m_reports;
+    test::WindowFixture m_window;
 };
-
-void FailurePathsTest::initTestCase()
-{
-    ApplyClassicStyle(*qApp);
-    InstallFontSubstitutes();
-}
 
 void FailurePathsTest::init()
 {
-    m_folder = std::make_unique<test::TempDir>();
-    m_inside = std::make_unique<test::CurrentDirectory>(m_folder->Path());
-    m_application = std::make_unique<Application>(QStringLiteral("tolvane"));
-    m_reports.clear();
-    m_application->SetErrorReporter([this](const QString&, const QString& text) { m_reports << text; });
-    m_form = std::make_unique<TForm1>(*m_application);
-    m_form->show();
+    m_window.Start();
 }
 
 void FailurePathsTest::cleanup()
 {
-    m_form.reset();
-    m_inside.reset();
-    m_folder.reset();
+    m_window.Stop();
 }
 
 void FailurePathsTest::badFiles_data()
@@ -103,7 +85,7 @@ void FailurePathsTest::badFiles_data()
     QTest::newRow("locked for writing by another program") << Case::LockedForWriting << "I/O エラー (32)";
     QTest::newRow("a folder named tolvane.txt") << Case::Folder << "ファイルへのアクセスが拒否されました.";
     QTest::newRow("no read permission") << Case::Unreadable << "ファイルへのアクセスが拒否されました.";
-    QTest::newRow("100 MB of junk") << Case::Junk << "入力値が数値ではありません.";
+    QTest::newRow("junk after 100 MB of good records") << Case::Junk << "入力値が数値ではありません.";
     QTest::newRow("100 MB of blanks") << Case::Blanks << "";
     QTest::newRow("binary garbage") << Case::Garbage << "入力値が数値ではありません.";
     QTest::newRow("a line of 10 MB") << Case::LongLine << "";
@@ -117,13 +99,13 @@ void FailurePathsTest::badFiles()
     int writer = -1;
     switch (kind) {
     case Case::Vanished:
-        m_folder->Write("tolvane.txt", GoodPopulation);
+        m_window.folder->Write("tolvane.txt", GoodPopulation);
         Curve();
-        QVERIFY(m_reports.isEmpty());
+        QVERIFY(m_window.reports.isEmpty());
         std::filesystem::remove(DataFile());
         break;
     case Case::LockedForWriting:
-        m_folder->Write("tolvane.txt", GoodPopulation);
+        m_window.folder->Write("tolvane.txt", GoodPopulation);
         writer = ::open(DataFile().c_str(), O_RDWR | O_CLOEXEC);
         QVERIFY(writer >= 0);
         QCOMPARE(::flock(writer, LOCK_EX), 0);
@@ -134,12 +116,16 @@ void FailurePathsTest::badFiles()
     case Case::Unreadable:
         if (::geteuid() == 0)
             QSKIP("running as root, where file permissions do not apply");
-        m_folder->Write("tolvane.txt", GoodPopulation);
+        m_window.folder->Write("tolvane.txt", GoodPopulation);
         std::filesystem::permissions(DataFile(), std::filesystem::perms::none);
         break;
-    case Case::Junk:
-        WriteRepeated(DataFile(), "junk! ", HundredMegabytes);
+    case Case::Junk: {
+        // Good records all the way, the junk at the end: the reader must read
+        // through all of it to find the fault.
+        WriteRepeated(DataFile(), "10 999 20 60\n", HundredMegabytes);
+        std::ofstream(DataFile(), std::ios::binary | std::ios::app) << "junk!\n";
         break;
+    }
     case Case::Blanks:
         WriteRepeated(DataFile(), "  \t \r\n", HundredMegabytes);
         break;
@@ -151,14 +137,14 @@ void FailurePathsTest::badFiles()
             bytes += static_cast<char>(state >> 24);
         }
         bytes[0] = 'G';  // garbage from its first byte on
-        m_folder->Write("tolvane.txt", bytes);
+        m_window.folder->Write("tolvane.txt", bytes);
         break;
     }
     case Case::LongLine: {
         std::string line = "10 20 30 40";
         while (line.size() < (10u << 20))
             line += " x7";
-        m_folder->Write("tolvane.txt", line + "\n50 60 70 80\n");
+        m_window.folder->Write("tolvane.txt", line + "\n50 60 70 80\n");
         break;
     }
     }
@@ -170,10 +156,10 @@ void FailurePathsTest::badFiles()
         ::close(writer);
 
     if (message.isEmpty()) {
-        QVERIFY2(m_reports.isEmpty(), qPrintable(m_reports.join('\n')));
-        QVERIFY(m_form->SimBtn->isEnabled());
+        QVERIFY2(m_window.reports.isEmpty(), qPrintable(m_window.reports.join('\n')));
+        QVERIFY(m_window.form->SimBtn->isEnabled());
     } else {
-        QCOMPARE(m_reports, QStringList { message });
+        QCOMPARE(m_window.reports, QStringList { "tolvane: " + message });
     }
     // Reading never holds a large file in memory.
     QVERIFY2(grownKilobytes < 32 * 1024, qPrintable(QString::number(grownKilobytes)));
@@ -188,14 +174,14 @@ void FailurePathsTest::badFiles()
     }
 
     // The program goes on: a good file now works.
-    m_reports.clear();
+    m_window.reports.clear();
     std::filesystem::remove_all(DataFile());
-    m_folder->Write("tolvane.txt", GoodPopulation);
+    m_window.folder->Write("tolvane.txt", GoodPopulation);
     Curve();
-    QVERIFY2(m_reports.isEmpty(), qPrintable(m_reports.join('\n')));
+    QVERIFY2(m_window.reports.isEmpty(), qPrintable(m_window.reports.join('\n')));
     QCOMPARE(ReactionCurve[49], 50.0);
-    QVERIFY(m_form->SimBtn->isEnabled());
-    QVERIFY(m_form->Memo1->toPlainText().endsWith("Drawing Reaction Curve finished."));
+    QVERIFY(m_window.form->SimBtn->isEnabled());
+    QVERIFY(m_window.form->Memo1->toPlainText().endsWith("Drawing Reaction Curve finished."));
 }
 
 QTEST_MAIN(FailurePathsTest)
