@@ -41,10 +41,16 @@ private slots:
 
 void CanvasTest::newCanvasHasBlackPenAndWhiteBrush()
 {
-    Canvas canvas({ 4, 4 });
-    QCOMPARE(canvas.pen.color, color::Black);
-    QCOMPARE(canvas.pen.width, 1);
-    QCOMPARE(canvas.brush.color, color::White);
+    // On red, so that the white fill shows: a one-pixel black outline.
+    Canvas canvas({ 6, 5 }, color::Red);
+    canvas.Rectangle(1, 1, 5, 5);
+    QCOMPARE(Picture(canvas), (QStringList {
+                                  "rrrrrr",
+                                  "r####r",
+                                  "r#..#r",
+                                  "r#..#r",
+                                  "r####r",
+                              }));
 }
 
 void CanvasTest::lines_data()
