@@ -2,6 +2,7 @@
 
 #include "platform/gui/Colors.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace tolvane {
@@ -52,6 +53,73 @@ QImage ComposeCharts(const ChartPair& charts, ChartChoice choice, int scale)
     }
     if (scale > 1)
         picture = picture.scaled(picture.width() * scale, picture.height() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return picture;
+}
+
+namespace {
+
+// The margin around the charts, in chart pixels before scaling.
+constexpr int AxisMarginLeft = 44;
+constexpr int AxisMarginRight = 12;
+constexpr int AxisMarginTop = 8;
+constexpr int AxisMarginBottom = 36;
+constexpr int AxisFontPixels = 10;
+
+// Numbers and titles of one chart whose box stands at `box` (picture
+// coordinates, unscaled) in a picture drawn `scale` times larger.
+void LabelChart(QPainter& painter, QPoint box, Chart chart, int scale)
+{
+    auto at = [&](double x, double y) { return QPointF((box.x() + x) * scale, (box.y() + y) * scale); };
+    const QFontMetricsF metrics(painter.font());
+    for (int i = 0; i <= 10; ++i) {
+        // The vertical axis: levels 0 … 100 %, left of the box's axis.
+        const QString level = QString::number(10 * i);
+        const QPointF left = at(ChartMargin - 5, LevelY(10 * i));
+        painter.drawText(QPointF(left.x() - metrics.horizontalAdvance(level) - ChartMargin * scale + 2 * scale, left.y() + metrics.capHeight() / 2), level);
+        // The horizontal axis: levels in the curve chart, steps 0 … 50 in the series.
+        const QString across = chart == Chart::ReactionCurve ? QString::number(10 * i) : QString::number(5 * i);
+        const QPointF below = at(chart == Chart::ReactionCurve ? LevelX(10 * i) : StepX(5 * i), ChartHeight + 2);
+        if (chart == Chart::ReactionCurve || i % 2 == 0)
+            painter.drawText(QPointF(below.x() - metrics.horizontalAdvance(across) / 2, below.y() + metrics.ascent()), across);
+    }
+    const QString title = chart == Chart::ReactionCurve ? QStringLiteral("level taking part (%)") : QStringLiteral("step");
+    const QPointF bottom = at(ChartWidth / 2.0, ChartHeight + 4);
+    painter.drawText(QPointF(bottom.x() - metrics.horizontalAdvance(title) / 2, bottom.y() + metrics.ascent() + metrics.height()), title);
+    const QString vertical = chart == Chart::ReactionCurve ? QStringLiteral("taking part next (%)") : QStringLiteral("taking part (%)");
+    painter.save();
+    painter.translate(at(-AxisMarginLeft + 4, ChartHeight / 2.0));
+    painter.rotate(-90);
+    painter.drawText(QPointF(-metrics.horizontalAdvance(vertical) / 2, metrics.ascent()), vertical);
+    painter.restore();
+}
+
+}
+
+QImage WithAxes(const QImage& charts, ChartChoice choice, int scale)
+{
+    QImage picture(charts.width() + (AxisMarginLeft + AxisMarginRight) * scale, charts.height() + (AxisMarginTop + AxisMarginBottom) * scale, QImage::Format_RGB32);
+    picture.fill(color::White);
+    QPainter painter(&picture);
+    painter.drawImage(AxisMarginLeft * scale, AxisMarginTop * scale, charts);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(AxisFontPixels * scale);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgb(color::Black));
+    const QPoint origin(AxisMarginLeft, AxisMarginTop);
+    switch (choice) {
+    case ChartChoice::Curve:
+        LabelChart(painter, origin, Chart::ReactionCurve, scale);
+        break;
+    case ChartChoice::Series:
+        LabelChart(painter, origin, Chart::TimeSeries, scale);
+        break;
+    case ChartChoice::Both:
+        LabelChart(painter, origin, Chart::TimeSeries, scale);
+        LabelChart(painter, origin + QPoint(0, ChartHeight + ChartGap), Chart::ReactionCurve, scale);
+        break;
+    }
     return picture;
 }
 

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <functional>
 
@@ -25,24 +26,41 @@ const std::vector<CommandInfo>& Commands()
             "Text is 101 lines LEVEL<TAB>VALUE, each value in the shortest form that reads back exactly.",
             "tolvane-cli curve --file examples/tolvane.txt --data-set 服装" },
         { Command::Sim, "sim",
-            "One run of 50 steps from a random start: 51 lines STEP<TAB>LEVEL. N (0 … 4294967295)\n"
-            "seeds the generator before its first advance; without it the clock does, as in the window.",
+            "One run of 50 steps from a random start: 51 lines STEP<TAB>LEVEL (CSV: step,level). N seeds\n"
+            "the generator before its first advance; without it the clock does, as in the window, and\n"
+            "--verbose tells the seed on standard error (JSON always carries it, CSV with --meta in a\n"
+            "first line \"# seed=N\"). --start L runs from L instead of a random start; --until-settled\n"
+            "runs until the run stands on its cycle. --runs K makes K runs, the first seeded N, the others\n"
+            "from a well-mixed sequence derived from N: lines RUN<TAB>SEED<TAB>STEP<TAB>LEVEL.",
             "tolvane-cli sim --file examples/tolvane.txt --seed 42" },
         { Command::Equilibria, "equilibria",
-            "Every cycle the runs end in, with its basin (the start levels 0 … 99 that end there) and\n"
-            "its kind: a stable fixed point draws other starts, a tipping point draws only itself, a\n"
-            "cycle swings between two or more levels. Text lines are LEVELS<TAB>KIND<TAB>BASIN; the\n"
-            "last line gives the critical mass, the smallest start that ends at the highest stable level.",
+            "The map a run follows, from a whole level L to the curve at L cut to a whole number, and\n"
+            "every cycle it has on 0 … 100, one a line: LEVELS<TAB>KIND<TAB>BASIN. The basin is the start\n"
+            "levels 0 … 99 whose runs end in the cycle. Kinds, the same for fixed points and longer cycles:\n"
+            "  attracting  its basin holds a start outside the cycle;\n"
+            "  isolated    it is reached only from its own levels;\n"
+            "  unreached   no start ends in it.\n"
+            "Then \"tipping boundaries\": each start B whose run ends in another cycle than the run from\n"
+            "B - 1; \"critical mass\": the smallest start from which every higher start ends in the highest\n"
+            "attracting cycle, or none with the reason. Last, apart from the cycles, the textbook view:\n"
+            "each \"crossing\" of the curve (drawn straight between whole levels) and the diagonal, stable\n"
+            "where the curve passes from above the diagonal to below it, unstable the other way, touching\n"
+            "where it stays on one side. CSV: cycle,period,kind,basin_size,basin,critical_mass.",
             "tolvane-cli equilibria --file examples/cascade/stops/tolvane.txt" },
         { Command::Sweep, "sweep",
             "For every start level 0 … 99: the level after 50 steps (what \"Final %\" shows for a start\n"
-            "in [START, START + 1)) and the cycle the run ends in: lines START<TAB>FINAL<TAB>CYCLE.",
+            "in [START, START + 1)) and the cycle the run ends in: lines START<TAB>FINAL<TAB>CYCLE. With\n"
+            "--until-settled each run stops as soon as it stands on its cycle, FINAL is that level, and a\n"
+            "fourth column STEPS tells how many steps it took.",
             "tolvane-cli sweep --file examples/tolvane.txt --data-set 1 --format csv" },
         { Command::Render, "render",
-            "The charts as the window shows them after Curve and K Sim runs seeded N, N + 1, … (without\n"
-            "--seed the clock seeds the first run), time series above the curve, or one of them, scaled\n"
-            "without smoothing. Needs no display. An existing FILE is replaced only if it is a PNG\n"
-            "picture, any other file only with --force; a folder, device or pipe never.",
+            "The charts as the window shows them after Curve and K Sim runs (the first seeded N, the\n"
+            "others from a well-mixed sequence derived from N; without --seed the clock seeds the first),\n"
+            "time series above the curve, or one of them, scaled without smoothing. The seeds are kept in\n"
+            "the PNG's text \"Seeds\" (and told on standard error with --verbose). --axes adds tick\n"
+            "numbers and axis titles around the charts; without it the picture is the window's pixels.\n"
+            "Needs no display. An existing FILE is replaced only if it is a PNG picture, any other file\n"
+            "only with --force; a folder, device or pipe never.",
             "tolvane-cli render --file examples/tolvane.txt --seed 7 --runs 3 --scale 2 --out charts.png" },
         { Command::Generate, "generate",
             "Writes a data file of N members with two data sets. DIST is normal:MEAN,SD,\n"
@@ -51,6 +69,13 @@ const std::vector<CommandInfo>& Commands()
             "file; without --seed the clock seeds it. An existing FILE is replaced only with --force,\n"
             "and never left half written; a folder, device or pipe is never replaced.",
             "tolvane-cli generate --members 200 --entry0 normal:35,12 --seed 1 --out tolvane.txt" },
+        { Command::Check, "check",
+            "A diagnosis of a data file, by the reading rules, for both data sets: rows, members, rows\n"
+            "that make no member (entry above 100), members who never leave, negative entries, a last\n"
+            "record cut short by the end of the file (padded with zeros), blank content after the last\n"
+            "record (which counts as a member of zeros), and the first number that breaks the number\n"
+            "rules, each with its line. Exit status 0 when both data sets read, 1 otherwise.",
+            "tolvane-cli check --file examples/tolvane.txt" },
     };
     return commands;
 }
@@ -127,24 +152,40 @@ public:
         switch (command) {
         case Command::Curve:
         case Command::Equilibria:
+            AddData();
+            AddFormat();
+            break;
         case Command::Sweep:
             AddData();
+            AddFormat();
+            AddSteps();
+            break;
+        case Command::Check:
+            Add("--file", m_options.file, "PATH", "the data file (default: tolvane.txt in the current folder)")->check(NonEmpty());
             AddFormat();
             break;
         case Command::Sim:
             AddData();
             AddSeed("N");
             AddFormat();
+            Add("--start", m_start, "L", "run from level L (0 ≤ L < 100) instead of a random start")
+                ->check(Requiring("a level 0 ≤ L < 100", [](const std::string& text) { return ParseStart(text).has_value(); }));
+            AddSteps();
+            AddRuns("runs (1 … " + std::to_string(MaxRuns) + ", default 1)", 1);
+            m_app.add_flag("--meta", m_options.meta, "a first CSV line \"# seed=N\"");
+            AddVerbose();
             break;
         case Command::Render:
-            Add("--out", m_out, "FILE.png", "where the picture goes; - for standard output")->required()->check(NonEmpty());
+            Add("--out", m_out, "FILE.png", "where the picture goes; - for standard output")->required()->check(NonEmpty())->check(PngName());
             AddData();
             AddSeed("N");
-            Add("--runs", m_runs, "K", "Sim runs drawn (0 … " + std::to_string(MaxRuns) + ", default 1)")->check(WholeNumber<int>(0, MaxRuns));
+            AddRuns("Sim runs drawn (0 … " + std::to_string(MaxRuns) + ", default 1)", 0);
             Add("--scale", m_scale, "S", "every pixel repeated S times (1 … " + std::to_string(MaxScale) + ", default 1)")
                 ->check(WholeNumber<int>(1, MaxScale));
             Add("--chart", m_options.chart, "both|curve|series", "both charts (the default) or one of them")->check(OneOf({ "both", "curve", "series" }));
+            m_app.add_flag("--axes", m_options.axes, "tick numbers and axis titles around the charts");
             AddForce();
+            AddVerbose();
             break;
         case Command::Generate:
             Add("--members", m_members, "N", "members (1 … " + std::to_string(MaxMembers) + ")")->required()->check(WholeNumber<std::int64_t>(1, MaxMembers));
@@ -155,6 +196,7 @@ public:
             AddSeed("S");
             Add("--out", m_out, "FILE", "the file to write; - or none for standard output")->check(NonEmpty());
             AddForce();
+            AddVerbose();
             break;
         case Command::Help:
         case Command::Version:
@@ -180,6 +222,12 @@ public:
             m_options.out = m_out;
         if (!m_runs.empty())
             m_options.runs = *ParseWhole<int>(m_runs, 0, MaxRuns);
+        if (!m_start.empty())
+            m_options.start = *ParseStart(m_start);
+        if (!m_steps.empty())
+            m_options.steps = *ParseWhole<int>(m_steps, 1, MaxSteps);
+        if (m_options.start && m_options.runs > 1)
+            throw CLI::ValidationError("--start and --runs", "a given start makes every run the same; give one or the other");
         if (!m_scale.empty())
             m_options.scale = *ParseWhole<int>(m_scale, 1, MaxScale);
         if (!m_members.empty())
@@ -220,8 +268,8 @@ private:
     void AddData()
     {
         Add("--file", m_options.file, "PATH", "the data file (default: tolvane.txt in the current folder)")->check(NonEmpty());
-        Add("--data-set", m_dataSet, "D", "0 or ＴＶ (columns 1 and 2), 1 or 服装 (columns 3 and 4)")
-            ->check(Requiring("0, 1, ＴＶ or 服装", [](const std::string& text) { return ParseDataSet(text).has_value(); }));
+        Add("--data-set", m_dataSet, "D", "0, ＴＶ or TV (columns 1 and 2); 1, 服装 or fashion (columns 3 and 4)")
+            ->check(Requiring("0, ＴＶ or TV, or 1, 服装 or fashion", [](const std::string& text) { return ParseDataSet(text).has_value(); }));
     }
 
     void AddFormat()
@@ -236,6 +284,30 @@ private:
     }
 
     void AddForce() { m_app.add_flag("--force", m_options.force, "replace any existing file"); }
+
+    void AddVerbose() { m_app.add_flag("--verbose", m_options.verbose, "tell the seeds on standard error"); }
+
+    void AddSteps()
+    {
+        Add("--steps", m_steps, "N", "steps a run takes (1 … " + std::to_string(MaxSteps) + ", default 50)")->check(WholeNumber<int>(1, MaxSteps));
+        m_app.add_flag("--until-settled", m_options.untilSettled, "run until the run stands on its cycle, instead of the steps");
+    }
+
+    void AddRuns(const std::string& description, int low)
+    {
+        Add("--runs", m_runs, "K", description)->check(WholeNumber<int>(low, MaxRuns));
+    }
+
+    static CLI::Validator PngName()
+    {
+        return Requiring("a name ending in .png, or - for standard output", [](const std::string& text) {
+            if (text == "-")
+                return true;
+            std::string lower = text.size() >= 4 ? text.substr(text.size() - 4) : text;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            return lower == ".png";
+        });
+    }
 
     void AddDistribution(const std::string& name, std::string& target, bool exit, const std::string& description)
     {
@@ -269,7 +341,7 @@ private:
 
     CLI::App m_app;
     tolvane::cli::Options& m_options;
-    std::string m_dataSet, m_format, m_seed, m_out, m_runs, m_scale, m_members;
+    std::string m_dataSet, m_format, m_seed, m_out, m_runs, m_scale, m_members, m_start, m_steps;
     std::string m_entry0, m_exit0, m_entry1, m_exit1;
 };
 
@@ -283,11 +355,24 @@ std::string Synopsis(Command command)
 
 std::optional<int> ParseDataSet(const std::string& text)
 {
-    if (text == "0" || text == "ＴＶ")
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (text == "0" || text == "ＴＶ" || lower == "tv")
         return 0;
-    if (text == "1" || text == "服装")
+    if (text == "1" || text == "服装" || lower == "fashion")
         return 1;
     return std::nullopt;
+}
+
+std::optional<double> ParseStart(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos)
+        return std::nullopt;
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value >= 0 && value < 100))
+        return std::nullopt;
+    return value;
 }
 
 std::optional<std::uint32_t> ParseSeed(const std::string& text)
@@ -299,7 +384,7 @@ std::string UsageLine(Command command)
 {
     if (Find(command))
         return "usage: tolvane-cli " + Synopsis(command);
-    return "usage: tolvane-cli curve|sim|equilibria|sweep|render|generate [OPTIONS] (tolvane-cli --help for more)";
+    return "usage: tolvane-cli curve|sim|equilibria|sweep|render|generate|check [OPTIONS] (tolvane-cli --help for more)";
 }
 
 std::string HelpText(Command command)

@@ -19,6 +19,7 @@ enum class Command {
     Sweep,
     Render,
     Generate,
+    Check,
 };
 
 // A mistake in the command line; main prints it with the command's usage
@@ -45,9 +46,19 @@ struct Options {
     Format format = Format::Text;
     std::optional<std::uint32_t> seed;
 
+    // sim and sweep
+    std::optional<double> start;
+    int steps = 50;
+    bool untilSettled = false;
+    // A "# seed=…" line before CSV output.
+    bool meta = false;
+    // The seeds on standard error.
+    bool verbose = false;
+
     // render
     std::string out;
     int runs = 1;
+    bool axes = false;
     int scale = 1;
     // "both", "curve" or "series", as the drawing program takes it.
     std::string chart = "both";
@@ -60,12 +71,17 @@ struct Options {
 inline constexpr int MaxRuns = 1000;
 inline constexpr int MaxScale = 16;
 inline constexpr std::int64_t MaxMembers = 10'000'000;
+inline constexpr int MaxSteps = 1'000'000;
 
 // Reads the arguments after the program name. Throws UsageError.
 Options ParseOptions(const std::vector<std::string>& arguments);
 
-// "0", "1" or a data set's label, "ＴＶ" or "服装".
+// "0", "1", a data set's label, "ＴＶ" or "服装", or its ASCII name, "TV" or
+// "fashion" (in any case).
 std::optional<int> ParseDataSet(const std::string& text);
+
+// A start level: a decimal number 0 ≤ L < 100.
+std::optional<double> ParseStart(const std::string& text);
 
 // A whole number 0 … 4294967295 in decimal digits.
 std::optional<std::uint32_t> ParseSeed(const std::string& text);

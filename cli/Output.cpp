@@ -1,10 +1,13 @@
 #include "Output.h"
 
+#include "FileOutput.h"
+
 #include "platform/core/NumberText.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <sstream>
 
 namespace tolvane::cli {
 
@@ -71,24 +74,22 @@ std::string JsonText(const Json& document)
     return document.dump() + '\n';
 }
 
-// Index and value lines: text "I<TAB>V", CSV with a header, JSON one array
-// under `key` after the members of `json`.
-template<typename Values>
-std::string FormatSeries(const Values& values, Format format, const char* csvHeader, Json json, const char* key)
+Json MetaJson(const RunMeta& meta)
 {
-    switch (format) {
-    case Format::Text:
-    case Format::Csv: {
-        std::string text = TableStart(format, csvHeader);
-        for (std::size_t i = 0; i < values.size(); ++i)
-            text += std::to_string(i) + FieldSeparator(format) + ShortestDecimal(values[i]) + '\n';
-        return text;
-    }
-    case Format::Json:
-        json[key] = Numbers(values);
-        return JsonText(json);
-    }
-    return {};
+    Json json { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "file", meta.file }, { "sha256", meta.sha256 },
+        { "data_set", meta.dataSet }, { "members", meta.members }, { "rows", meta.rows } };
+    if (!meta.seeds.empty())
+        json["seeds"] = meta.seeds;
+    if (meta.steps)
+        json["steps"] = *meta.steps;
+    else
+        json["steps"] = "until settled";
+    return json;
+}
+
+std::string Decimal(double value)
+{
+    return ShortestDecimal(value);
 }
 
 }
@@ -110,71 +111,166 @@ std::string Ranges(const std::vector<int>& levels, char separator)
     return text;
 }
 
-std::string FormatCurve(const Curve& curve, Format format)
+std::string FormatCurve(const Curve& curve, Format format, const RunMeta& meta)
 {
-    return FormatSeries(curve, format, "level,value", Json::object(), "curve");
+    if (format == Format::Json)
+        return JsonText(Json { { "meta", MetaJson(meta) }, { "curve", Numbers(curve) } });
+    std::string text = TableStart(format, "level,value");
+    for (std::size_t level = 0; level < curve.size(); ++level)
+        text += std::to_string(level) + FieldSeparator(format) + Decimal(curve[level]) + '\n';
+    return text;
 }
 
-std::string FormatRun(const Trajectory& levels, std::uint32_t seed, Format format)
+std::string FormatRuns(const std::vector<Run>& runs, RunLayout layout, Format format, const RunMeta& meta, bool csvMeta)
 {
-    return FormatSeries(levels, format, "step,level", Json { { "seed", seed } }, "trajectory");
+    if (format == Format::Json) {
+        Json json { { "meta", MetaJson(meta) } };
+        auto runJson = [](const Run& run) {
+            Json one = Json::object();
+            if (run.seed)
+                one["seed"] = *run.seed;
+            else
+                one["start"] = Number(run.levels.front());
+            one["trajectory"] = Numbers(run.levels);
+            return one;
+        };
+        if (layout == RunLayout::Single) {
+            for (auto& [key, value] : runJson(runs.front()).items())
+                json[key] = value;
+        } else {
+            json["runs"] = Json::array();
+            for (const auto& run : runs)
+                json["runs"].push_back(runJson(run));
+        }
+        return JsonText(json);
+    }
+    std::string text;
+    if (format == Format::Csv && csvMeta) {
+        std::string seeds;
+        for (const auto& run : runs)
+            if (run.seed)
+                seeds += (seeds.empty() ? "" : ",") + std::to_string(*run.seed);
+        text += seeds.empty() ? "# start=" + Decimal(runs.front().levels.front()) + "\n" : (layout == RunLayout::Single ? "# seed=" : "# seeds=") + seeds + "\n";
+    }
+    const char separator = FieldSeparator(format);
+    text += TableStart(format, layout == RunLayout::Single ? "step,level" : "run,seed,step,level");
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const std::string front = layout == RunLayout::Single
+            ? std::string()
+            : std::to_string(r + 1) + separator + (runs[r].seed ? std::to_string(*runs[r].seed) : std::string()) + separator;
+        for (std::size_t step = 0; step < runs[r].levels.size(); ++step)
+            text += front + std::to_string(step) + separator + Decimal(runs[r].levels[step]) + '\n';
+    }
+    return text;
 }
 
-std::string FormatEquilibria(const Equilibria& equilibria, Format format)
+std::string FormatEquilibria(const Equilibria& equilibria, const std::vector<Crossing>& crossings, Format format, const RunMeta& meta)
 {
-    const std::string criticalMass = equilibria.criticalMass ? std::to_string(*equilibria.criticalMass) : "";
+    const Cycle* highest = nullptr;
+    for (const auto& cycle : equilibria.cycles)
+        if (cycle.kind == CycleKind::Attracting && (!highest || cycle.Top() > highest->Top()))
+            highest = &cycle;
+    auto crossingLevel = [](const Crossing& crossing) {
+        return crossing.from == crossing.to ? Decimal(crossing.from) : Decimal(crossing.from) + "-" + Decimal(crossing.to);
+    };
     std::string text;
     switch (format) {
-    case Format::Text:
-        for (const auto& attractor : equilibria.attractors)
-            text += Levels(attractor.levels, " ") + '\t' + CycleKindName(attractor.kind) + '\t' + Ranges(attractor.basin, ',') + '\n';
-        text += "critical mass\t" + (equilibria.criticalMass ? criticalMass : std::string("none")) + '\n';
+    case Format::Text: {
+        for (const auto& cycle : equilibria.cycles) {
+            const std::string basin = cycle.basin.empty() ? "none" : Ranges(cycle.basin, ',');
+            text += Levels(cycle.levels, " ") + '\t' + CycleKindName(cycle.kind) + '\t' + basin + '\n';
+        }
+        text += "tipping boundaries\t" + (equilibria.tippingBoundaries.empty() ? std::string("none") : Levels(equilibria.tippingBoundaries, ",")) + '\n';
+        text += "critical mass\t"
+            + (equilibria.criticalMass ? std::to_string(*equilibria.criticalMass) : "none (" + equilibria.noCriticalMass + ")") + '\n';
+        for (const auto& crossing : crossings)
+            text += "crossing\t" + crossingLevel(crossing) + '\t' + CrossingKindName(crossing.kind) + '\n';
         return text;
+    }
     case Format::Csv: {
-        // The critical mass stands on the row of the highest stable level.
-        const Attractor* highestStable = nullptr;
-        for (const auto& attractor : equilibria.attractors)
-            if (attractor.kind == CycleKind::Stable)
-                highestStable = &attractor;
-        text += "cycle,kind,basin_size,basin,critical_mass\n";
-        for (const auto& attractor : equilibria.attractors) {
-            text += Levels(attractor.levels, " ") + ',' + CycleKindName(attractor.kind) + ',' + std::to_string(attractor.basin.size()) + ','
-                + Ranges(attractor.basin, ' ') + ',' + (&attractor == highestStable ? criticalMass : "") + '\n';
+        // The critical mass stands on the row of the highest attracting cycle.
+        text += "cycle,period,kind,basin_size,basin,critical_mass\n";
+        for (const auto& cycle : equilibria.cycles) {
+            const std::string criticalMass = &cycle == highest && equilibria.criticalMass ? std::to_string(*equilibria.criticalMass) : "";
+            text += Levels(cycle.levels, " ") + ',' + std::to_string(cycle.Period()) + ',' + CycleKindName(cycle.kind) + ','
+                + std::to_string(cycle.basin.size()) + ',' + Ranges(cycle.basin, ' ') + ',' + criticalMass + '\n';
         }
         return text;
     }
     case Format::Json: {
-        Json attractors = Json::array();
-        for (const auto& attractor : equilibria.attractors)
-            attractors.push_back({ { "levels", attractor.levels }, { "kind", CycleKindName(attractor.kind) }, { "basin", attractor.basin } });
-        Json document { { "attractors", attractors }, { "critical_mass", nullptr } };
-        if (equilibria.criticalMass)
+        Json cycles = Json::array();
+        for (const auto& cycle : equilibria.cycles)
+            cycles.push_back(Json { { "levels", cycle.levels }, { "period", cycle.Period() }, { "kind", CycleKindName(cycle.kind) }, { "basin", cycle.basin } });
+        Json crossingList = Json::array();
+        for (const auto& crossing : crossings)
+            crossingList.push_back(Json { { "from", Number(crossing.from) }, { "to", Number(crossing.to) }, { "kind", CrossingKindName(crossing.kind) } });
+        Json document { { "meta", MetaJson(meta) }, { "cycles", cycles }, { "tipping_boundaries", equilibria.tippingBoundaries } };
+        if (equilibria.criticalMass) {
             document["critical_mass"] = *equilibria.criticalMass;
+        } else {
+            document["critical_mass"] = nullptr;
+            document["no_critical_mass"] = equilibria.noCriticalMass;
+        }
+        document["crossings"] = crossingList;
         return JsonText(document);
     }
     }
     return text;
 }
 
-std::string FormatSweep(const std::vector<SweepRow>& rows, const Equilibria& equilibria, Format format)
+std::string FormatSweep(const std::vector<SweepRow>& rows, const Equilibria& equilibria, Format format, const RunMeta& meta, bool withSteps)
 {
-    auto cycleOf = [&](const SweepRow& row, const char* separator) { return Levels(equilibria.attractors[row.attractor].levels, separator); };
-    std::string text;
-    switch (format) {
-    case Format::Text:
-    case Format::Csv: {
-        text = TableStart(format, "start,final,cycle");
-        const char separator = FieldSeparator(format);
-        for (const auto& row : rows)
-            text += std::to_string(row.start) + separator + std::to_string(row.final) + separator + cycleOf(row, " ") + '\n';
-        return text;
-    }
-    case Format::Json: {
+    auto cycleOf = [&](const SweepRow& row) { return Levels(equilibria.cycles[row.cycle].levels, " "); };
+    if (format == Format::Json) {
         Json sweep = Json::array();
         for (const auto& row : rows)
-            sweep.push_back({ { "start", row.start }, { "final", row.final }, { "cycle", equilibria.attractors[row.attractor].levels } });
-        return JsonText(Json { { "sweep", sweep } });
+            sweep.push_back(Json { { "start", row.start }, { "final", row.final }, { "cycle", equilibria.cycles[row.cycle].levels }, { "steps", row.steps } });
+        return JsonText(Json { { "meta", MetaJson(meta) }, { "sweep", sweep } });
     }
+    std::string text = TableStart(format, withSteps ? "start,final,cycle,steps" : "start,final,cycle");
+    const char separator = FieldSeparator(format);
+    for (const auto& row : rows) {
+        text += std::to_string(row.start) + separator + std::to_string(row.final) + separator + cycleOf(row);
+        if (withSteps)
+            text += separator + std::to_string(row.steps);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string FormatCheck(const FileDiagnosis& diagnosis, const std::string& file, Format format)
+{
+    static const char* const Labels[] = { "ＴＶ", "服装" };
+    if (format == Format::Json) {
+        Json sets = Json::array();
+        for (int set = 0; set < DataSetCount; ++set) {
+            const auto& counts = diagnosis.dataSets[static_cast<std::size_t>(set)];
+            sets.push_back(Json { { "data_set", set }, { "label", Labels[set] }, { "members", counts.members }, { "non_members", counts.nonMembers },
+                { "never_leave", counts.neverLeave }, { "negative_entry_lines", counts.negativeEntryLines } });
+        }
+        Json document { { "file", file }, { "rows", diagnosis.rows }, { "data_sets", sets } };
+        document["blank_record_line"] = diagnosis.blankRecordLine ? Json(*diagnosis.blankRecordLine) : Json(nullptr);
+        document["padded_record"] = diagnosis.paddedRecord ? Json { { "line", diagnosis.paddedRecord->line }, { "numbers", diagnosis.paddedRecord->numbers } } : Json(nullptr);
+        document["number_format_error"] = diagnosis.numberFormat ? Json { { "line", diagnosis.numberFormat->line }, { "text", diagnosis.numberFormat->text } } : Json(nullptr);
+        return JsonText(document);
+    }
+    std::string text = "rows\t" + std::to_string(diagnosis.rows) + '\n';
+    for (int set = 0; set < DataSetCount; ++set) {
+        const auto& counts = diagnosis.dataSets[static_cast<std::size_t>(set)];
+        text += "data set " + std::to_string(set) + " " + Labels[set] + "\tmembers " + std::to_string(counts.members) + ", non-members "
+            + std::to_string(counts.nonMembers) + " (entry above 100), never leave " + std::to_string(counts.neverLeave) + '\n';
+        for (long long line : counts.negativeEntryLines)
+            text += "negative entry\tline " + std::to_string(line) + ", data set " + std::to_string(set) + ": the data set cannot be read\n";
+    }
+    if (diagnosis.paddedRecord)
+        text += "padded record\tline " + std::to_string(diagnosis.paddedRecord->line) + ": the file ends after " + std::to_string(diagnosis.paddedRecord->numbers)
+            + " of its 4 numbers; the rest count as 0\n";
+    if (diagnosis.blankRecordLine)
+        text += "blank record\tline " + std::to_string(*diagnosis.blankRecordLine)
+            + ": blank content after the last record counts as a record of zeros, a member who always takes part\n";
+    if (diagnosis.numberFormat) {
+        text += "number format\tline " + std::to_string(diagnosis.numberFormat->line) + ": '" + Printable(diagnosis.numberFormat->text)
+            + "' is not a whole number; reading stops here\n";
     }
     return text;
 }

@@ -3,9 +3,11 @@
 #include "Options.h"
 
 #include "model/Analysis.h"
+#include "model/MemberFile.h"
 #include "model/Simulation.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,35 @@ namespace tolvane::cli {
 // The companion's outputs in text, CSV (with a header line) or one JSON
 // document. Numbers are written in the shortest form that reads back exactly.
 
-std::string FormatCurve(const Curve& curve, Format format);
-std::string FormatRun(const Trajectory& levels, std::uint32_t seed, Format format);
-std::string FormatEquilibria(const Equilibria& equilibria, Format format);
-std::string FormatSweep(const std::vector<SweepRow>& rows, const Equilibria& equilibria, Format format);
+// What a JSON output says about where its numbers came from, so that a run
+// can be repeated and cited.
+struct RunMeta {
+    std::string file;
+    std::string sha256;
+    int dataSet = 0;
+    std::int64_t members = 0;
+    std::int64_t rows = 0;
+    std::vector<std::uint32_t> seeds;
+    std::optional<int> steps;  // none: until settled
+};
+
+// One run: its seed (none when the start was given) and its levels.
+struct Run {
+    std::optional<std::uint32_t> seed;
+    std::vector<double> levels;
+};
+
+// How runs are laid out: one run as STEP, LEVEL (as ever); several with
+// their number and seed in front.
+enum class RunLayout { Single, Several };
+
+std::string FormatCurve(const Curve& curve, Format format, const RunMeta& meta);
+// `csvMeta`: a leading "# seed=…" comment line in CSV.
+std::string FormatRuns(const std::vector<Run>& runs, RunLayout layout, Format format, const RunMeta& meta, bool csvMeta);
+std::string FormatEquilibria(const Equilibria& equilibria, const std::vector<Crossing>& crossings, Format format, const RunMeta& meta);
+// `withSteps`: a fourth column, the steps each run took.
+std::string FormatSweep(const std::vector<SweepRow>& rows, const Equilibria& equilibria, Format format, const RunMeta& meta, bool withSteps);
+std::string FormatCheck(const FileDiagnosis& diagnosis, const std::string& file, Format format);
 
 // Start levels as ranges: 0-33,35,40-99 (with `separator` between ranges).
 std::string Ranges(const std::vector<int>& levels, char separator);

@@ -114,12 +114,14 @@ std::filesystem::path FindRenderProgram()
         + places[0].parent_path().string() + " nor in " + places[1].parent_path().string());
 }
 
-void RenderCharts(const Curve& curve, std::uint32_t firstSeed, const Options& options)
+void RenderCharts(const Curve& curve, const std::vector<std::uint32_t>& seeds, const Options& options)
 {
     const auto program = FindRenderProgram();
     std::vector<std::string> arguments { RenderProgramName, "--scale", std::to_string(options.scale), "--chart", options.chart };
-    for (int run = 0; run < options.runs; ++run)
-        arguments.push_back(std::to_string(firstSeed + static_cast<std::uint32_t>(run)));
+    if (options.axes)
+        arguments.push_back("--axes");
+    for (std::uint32_t seed : seeds)
+        arguments.push_back(std::to_string(seed));
     std::vector<char*> argv;
     for (auto& argument : arguments)
         argv.push_back(argument.data());

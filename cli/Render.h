@@ -4,7 +4,9 @@
 
 #include "model/ReactionCurve.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace tolvane::cli {
 
@@ -13,9 +15,8 @@ namespace tolvane::cli {
 // std::runtime_error naming both places when it is in neither.
 std::filesystem::path FindRenderProgram();
 
-// Draws the charts for `curve` after options.runs Sim runs seeded from
-// `firstSeed` on, through the drawing program, and writes them as PNG to
-// options.out. Needs no display.
-void RenderCharts(const Curve& curve, std::uint32_t firstSeed, const Options& options);
+// Draws the charts for `curve` after one Sim run for each of `seeds`, through
+// the drawing program, and writes them as PNG to options.out. Needs no display.
+void RenderCharts(const Curve& curve, const std::vector<std::uint32_t>& seeds, const Options& options);
 
 }

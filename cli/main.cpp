@@ -1,11 +1,13 @@
 // tolvane-cli: reproducible runs, analyses and pictures of the participation model.
 
+#include "Checksum.h"
 #include "FileOutput.h"
 #include "Options.h"
 #include "Output.h"
 #include "Render.h"
 
 #include "model/Analysis.h"
+#include "model/Errors.h"
 #include "model/MemberFile.h"
 #include "model/Population.h"
 #include "model/ReactionCurve.h"
@@ -23,11 +25,45 @@ using namespace tolvane::cli;
 
 namespace {
 
-Curve LoadCurve(const Options& options)
-{
+// The curve of the chosen data set, and what a JSON output says of it.
+struct Loaded {
     Curve curve {};
-    BuildReactionCurve(LoadMembersFrom(options.file, options.dataSet), curve);
-    return curve;
+    RunMeta meta;
+};
+
+void Warn(const std::string& text)
+{
+    std::fprintf(stderr, "tolvane-cli: warning: %s\n", Printable(text).c_str());
+}
+
+Loaded Load(const Options& options)
+{
+    Sha256 checksum;
+    const MemberTable members = LoadMembersFrom(options.file, options.dataSet, [&](std::string_view bytes) { checksum.Add(bytes); });
+    if (members.BlankRecordLine)
+        Warn("line " + std::to_string(*members.BlankRecordLine)
+            + " holds only blanks after the last record; the reading rules count it as a member who always takes part");
+    Loaded loaded;
+    BuildReactionCurve(members, loaded.curve);
+    loaded.meta = RunMeta { options.file, checksum.Hex(), options.dataSet, members.MemberCount(), members.RowCount, {}, options.steps };
+    if (options.untilSettled)
+        loaded.meta.steps.reset();
+    return loaded;
+}
+
+std::uint32_t FirstSeed(const Options& options)
+{
+    return options.seed ? *options.seed : ClockSeed();
+}
+
+void TellSeeds(const Options& options, const std::vector<std::uint32_t>& seeds)
+{
+    if (!options.verbose || seeds.empty())
+        return;
+    std::string text = seeds.size() == 1 ? "seed" : "seeds";
+    for (std::size_t i = 0; i < seeds.size(); ++i)
+        text += (i == 0 ? " " : ",") + std::to_string(seeds[i]);
+    std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 void Print(const std::string& text)
@@ -35,7 +71,37 @@ void Print(const std::string& text)
     WriteStandardOutput(text);
 }
 
-void Run(const Options& options)
+void Simulate(const Options& options)
+{
+    Loaded loaded = Load(options);
+    const RunLength length { options.steps, options.untilSettled };
+    std::vector<Run> runs;
+    if (options.start) {
+        runs.push_back({ std::nullopt, RunLevels(loaded.curve, *options.start, length) });
+    } else {
+        loaded.meta.seeds = RunSeeds(FirstSeed(options), options.runs);
+        TellSeeds(options, loaded.meta.seeds);
+        for (std::uint32_t seed : loaded.meta.seeds)
+            runs.push_back({ seed, RunLevels(loaded.curve, StartLevel(seed), length) });
+    }
+    const RunLayout layout = options.runs > 1 ? RunLayout::Several : RunLayout::Single;
+    Print(FormatRuns(runs, layout, options.format, loaded.meta, options.meta));
+}
+
+// Exit status 1 when a data set cannot be read, with the reader's own message.
+int Check(const Options& options)
+{
+    const FileDiagnosis diagnosis = DiagnoseFile(options.file);
+    Print(FormatCheck(diagnosis, options.file, options.format));
+    if (diagnosis.numberFormat)
+        throw InOutError(InOutError::Cause::NumberFormat);
+    for (const auto& set : diagnosis.dataSets)
+        if (!set.negativeEntryLines.empty())
+            throw NegativeThresholdError(set.negativeEntryLines.front());
+    return 0;
+}
+
+void Execute(const Options& options)
 {
     switch (options.command) {
     case Command::Help:
@@ -44,30 +110,37 @@ void Run(const Options& options)
     case Command::Version:
         Print("tolvane-cli " TOLVANE_VERSION "\n");
         return;
-    case Command::Curve:
-        Print(FormatCurve(LoadCurve(options), options.format));
-        return;
-    case Command::Sim: {
-        const Curve curve = LoadCurve(options);
-        const std::uint32_t seed = options.seed ? *options.seed : ClockSeed();
-        Print(FormatRun(RunSimulation(curve, seed), seed, options.format));
+    case Command::Curve: {
+        const Loaded loaded = Load(options);
+        Print(FormatCurve(loaded.curve, options.format, loaded.meta));
         return;
     }
-    case Command::Equilibria:
-        Print(FormatEquilibria(FindEquilibria(LoadCurve(options)), options.format));
+    case Command::Sim:
+        Simulate(options);
         return;
+    case Command::Equilibria: {
+        const Loaded loaded = Load(options);
+        Print(FormatEquilibria(FindEquilibria(loaded.curve), FindCrossings(loaded.curve), options.format, loaded.meta));
+        return;
+    }
     case Command::Sweep: {
-        const Curve curve = LoadCurve(options);
-        const Equilibria equilibria = FindEquilibria(curve);
-        Print(FormatSweep(Sweep(curve, equilibria), equilibria, options.format));
+        const Loaded loaded = Load(options);
+        const Equilibria equilibria = FindEquilibria(loaded.curve);
+        const auto rows = Sweep(loaded.curve, equilibria, RunLength { options.steps, options.untilSettled });
+        Print(FormatSweep(rows, equilibria, options.format, loaded.meta, options.untilSettled));
         return;
     }
-    case Command::Render:
-        RenderCharts(LoadCurve(options), options.seed ? *options.seed : ClockSeed(), options);
+    case Command::Render: {
+        const Loaded loaded = Load(options);
+        const auto seeds = RunSeeds(FirstSeed(options), options.runs);
+        TellSeeds(options, seeds);
+        RenderCharts(loaded.curve, seeds, options);
         return;
+    }
     case Command::Generate: {
         PopulationPlan plan = options.population;
-        plan.seed = options.seed ? *options.seed : ClockSeed();
+        plan.seed = FirstSeed(options);
+        TellSeeds(options, { static_cast<std::uint32_t>(plan.seed) });
         const std::string text = GeneratePopulation(plan);
         if (options.out.empty())
             Print(text);
@@ -75,6 +148,9 @@ void Run(const Options& options)
             WriteOutput(options.out, text, options.force ? Replace::Always : Replace::Never);
         return;
     }
+    case Command::Check:
+        Check(options);
+        return;
     }
 }
 
@@ -90,12 +166,14 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        Run(options);
+        Execute(options);
         CloseStandardOutput();
         return 0;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "%s\n", ErrorReportText(OutOfMemoryMessage).c_str());
     } catch (const std::exception& error) {
+        // What was printed before the failure (a diagnosis) still goes out.
+        std::fflush(stdout);
         std::fprintf(stderr, "%s\n", Printable(ErrorReportText(error.what())).c_str());
     }
     return 1;

@@ -24,6 +24,45 @@ int CycleEntry(const Curve& curve, int level)
     return smallest;
 }
 
+std::string Listed(const std::vector<int>& levels)
+{
+    std::string text;
+    for (int level : levels)
+        text += (text.empty() ? "" : " ") + std::to_string(level);
+    return text;
+}
+
+void FindCriticalMass(Equilibria& result, const std::array<int, StartLevels>& cycleOfStart)
+{
+    const Cycle* highest = nullptr;
+    int highestIndex = -1;
+    for (std::size_t i = 0; i < result.cycles.size(); ++i) {
+        const Cycle& cycle = result.cycles[i];
+        if (cycle.kind == CycleKind::Attracting && (!highest || cycle.Top() > highest->Top())) {
+            highest = &cycle;
+            highestIndex = static_cast<int>(i);
+        }
+    }
+    if (!highest) {
+        result.noCriticalMass = "no cycle attracts other starts";
+        return;
+    }
+    int start = StartLevels;
+    while (start > 0 && cycleOfStart[static_cast<std::size_t>(start - 1)] == highestIndex)
+        --start;
+    if (start == StartLevels) {
+        const Cycle& other = result.cycles[static_cast<std::size_t>(cycleOfStart[StartLevels - 1])];
+        result.noCriticalMass = "start 99 ends in " + Listed(other.levels) + ", not in the highest attracting cycle " + Listed(highest->levels);
+        return;
+    }
+    result.criticalMass = start;
+}
+
+}
+
+int Cycle::Top() const
+{
+    return *std::max_element(levels.begin(), levels.end());
 }
 
 int MapLevel(const Curve& curve, int level)
@@ -34,81 +73,161 @@ int MapLevel(const Curve& curve, int level)
 const char* CycleKindName(CycleKind kind)
 {
     switch (kind) {
-    case CycleKind::Stable:
+    case CycleKind::Attracting:
+        return "attracting";
+    case CycleKind::Isolated:
+        return "isolated";
+    case CycleKind::Unreached:
+        return "unreached";
+    }
+    return "";
+}
+
+const char* CrossingKindName(CrossingKind kind)
+{
+    switch (kind) {
+    case CrossingKind::Stable:
         return "stable";
-    case CycleKind::Tipping:
-        return "tipping";
-    case CycleKind::Cycle:
-        return "cycle";
+    case CrossingKind::Unstable:
+        return "unstable";
+    case CrossingKind::Touching:
+        return "touching";
     }
     return "";
 }
 
 Equilibria FindEquilibria(const Curve& curve)
 {
-    // Label every level by the smallest level of its cycle; attractors are
-    // then ordered by that label.
+    // Label every level by the smallest level of its cycle; cycles are then
+    // ordered by that label.
     std::array<int, Levels> entry {};
     for (int level = 0; level < Levels; ++level)
         entry[static_cast<std::size_t>(level)] = CycleEntry(curve, level);
 
     Equilibria result;
-    std::array<int, Levels> attractorOf {};
-    attractorOf.fill(-1);
+    std::array<int, Levels> cycleIndex {};
+    cycleIndex.fill(-1);
     for (int level = 0; level < Levels; ++level) {
-        const int smallest = entry[static_cast<std::size_t>(level)];
-        if (level != smallest || attractorOf[static_cast<std::size_t>(smallest)] >= 0)
+        if (entry[static_cast<std::size_t>(level)] != level)
             continue;
         // `level` is the smallest level of a cycle: collect it in run order.
-        Attractor attractor;
+        Cycle cycle;
         int at = level;
         do {
-            attractor.levels.push_back(at);
+            cycle.levels.push_back(at);
             at = MapLevel(curve, at);
         } while (at != level);
-        attractorOf[static_cast<std::size_t>(level)] = static_cast<int>(result.attractors.size());
-        result.attractors.push_back(std::move(attractor));
+        cycleIndex[static_cast<std::size_t>(level)] = static_cast<int>(result.cycles.size());
+        result.cycles.push_back(std::move(cycle));
     }
-    for (int start = 0; start < StartLevels; ++start) {
-        int index = attractorOf[static_cast<std::size_t>(entry[static_cast<std::size_t>(start)])];
-        result.attractors[static_cast<std::size_t>(index)].basin.push_back(start);
-    }
-    // A cycle reached from level 100 alone is one no run ends in: starts lie below 100.
-    std::erase_if(result.attractors, [](const Attractor& attractor) { return attractor.basin.empty(); });
 
-    std::optional<int> highestStable;
-    for (auto& attractor : result.attractors) {
-        if (attractor.levels.size() > 1) {
-            attractor.kind = CycleKind::Cycle;
-            continue;
-        }
-        const int point = attractor.levels.front();
-        const bool drawsOthers = std::any_of(attractor.basin.begin(), attractor.basin.end(), [&](int start) { return start != point; });
-        attractor.kind = drawsOthers ? CycleKind::Stable : CycleKind::Tipping;
-        if (drawsOthers)
-            highestStable = point;
+    std::array<int, StartLevels> cycleOfStart {};
+    for (int start = 0; start < StartLevels; ++start) {
+        const int index = cycleIndex[static_cast<std::size_t>(entry[static_cast<std::size_t>(start)])];
+        cycleOfStart[static_cast<std::size_t>(start)] = index;
+        result.cycles[static_cast<std::size_t>(index)].basin.push_back(start);
+        if (start > 0 && cycleOfStart[static_cast<std::size_t>(start - 1)] != index)
+            result.tippingBoundaries.push_back(start);
     }
-    if (highestStable) {
-        for (const auto& attractor : result.attractors)
-            if (attractor.levels.front() == *highestStable && attractor.kind == CycleKind::Stable)
-                result.criticalMass = attractor.basin.front();
+    for (auto& cycle : result.cycles) {
+        const bool drawsOthers = std::any_of(cycle.basin.begin(), cycle.basin.end(),
+            [&](int start) { return std::find(cycle.levels.begin(), cycle.levels.end(), start) == cycle.levels.end(); });
+        cycle.kind = drawsOthers ? CycleKind::Attracting : cycle.basin.empty() ? CycleKind::Unreached : CycleKind::Isolated;
     }
+    FindCriticalMass(result, cycleOfStart);
     return result;
 }
 
-std::vector<SweepRow> Sweep(const Curve& curve, const Equilibria& equilibria)
+std::size_t CycleOf(const Equilibria& equilibria, const Curve& curve, int level)
+{
+    const int smallest = CycleEntry(curve, level);
+    for (std::size_t i = 0; i < equilibria.cycles.size(); ++i)
+        if (equilibria.cycles[i].levels.front() == smallest)
+            return i;
+    return 0;
+}
+
+bool OnCycle(const Curve& curve, int level)
+{
+    int at = level;
+    for (int i = 0; i < Levels; ++i) {
+        at = MapLevel(curve, at);
+        if (at == level)
+            return true;
+    }
+    return false;
+}
+
+std::vector<double> RunLevels(const Curve& curve, double start, RunLength length)
+{
+    std::vector<double> levels { start };
+    auto settled = [&] { return levels.back() == std::trunc(levels.back()) && OnCycle(curve, static_cast<int>(levels.back())); };
+    while (length.untilSettled ? !settled() : static_cast<int>(levels.size()) <= length.steps)
+        levels.push_back(NextLevel(curve, levels.back()));
+    return levels;
+}
+
+std::vector<Crossing> FindCrossings(const Curve& curve)
+{
+    // The curve's height above the diagonal at each whole level.
+    std::array<double, Levels> above {};
+    for (int level = 0; level < Levels; ++level)
+        above[static_cast<std::size_t>(level)] = curve[static_cast<std::size_t>(level)] - level;
+    auto sign = [&](int level) { return (above[static_cast<std::size_t>(level)] > 0) - (above[static_cast<std::size_t>(level)] < 0); };
+
+    // The kind from the sides the curve comes from and goes to; at either end
+    // of the axis only one side is known.
+    auto kindOf = [](int before, int after) {
+        if (before == 0)
+            return after < 0 ? CrossingKind::Stable : CrossingKind::Unstable;
+        if (after == 0)
+            return before > 0 ? CrossingKind::Stable : CrossingKind::Unstable;
+        if (before == after)
+            return CrossingKind::Touching;
+        return before > 0 ? CrossingKind::Stable : CrossingKind::Unstable;
+    };
+
+    std::vector<Crossing> crossings;
+    int level = 0;
+    while (level < Levels) {
+        if (sign(level) == 0) {
+            // On the diagonal from `level` to `last`.
+            int last = level;
+            while (last + 1 < Levels && sign(last + 1) == 0)
+                ++last;
+            const int before = level > 0 ? sign(level - 1) : 0;
+            const int after = last + 1 < Levels ? sign(last + 1) : 0;
+            if (before != 0 || after != 0)
+                crossings.push_back({ static_cast<double>(level), static_cast<double>(last), kindOf(before, after) });
+            level = last + 1;
+            continue;
+        }
+        if (level + 1 < Levels && sign(level + 1) == -sign(level)) {
+            // Special case: the segment to the next level crosses between them.
+            const double a = above[static_cast<std::size_t>(level)];
+            const double b = above[static_cast<std::size_t>(level + 1)];
+            const double at = level + a / (a - b);
+            crossings.push_back({ at, at, a > 0 ? CrossingKind::Stable : CrossingKind::Unstable });
+        }
+        ++level;
+    }
+    return crossings;
+}
+
+std::vector<SweepRow> Sweep(const Curve& curve, const Equilibria& equilibria, RunLength length)
 {
     std::vector<SweepRow> rows;
     for (int start = 0; start < StartLevels; ++start) {
+        const std::size_t cycle = CycleOf(equilibria, curve, start);
+        const auto& levels = equilibria.cycles[cycle].levels;
+        auto onCycle = [&](int level) { return std::find(levels.begin(), levels.end(), level) != levels.end(); };
         int level = start;
-        for (int step = 0; step < StepCount; ++step)
+        int step = 0;
+        while (length.untilSettled ? !onCycle(level) : step < length.steps) {
             level = MapLevel(curve, level);
-        const int smallest = CycleEntry(curve, start);
-        std::size_t index = 0;
-        for (std::size_t i = 0; i < equilibria.attractors.size(); ++i)
-            if (equilibria.attractors[i].levels.front() == smallest)
-                index = i;
-        rows.push_back({ start, level, index });
+            ++step;
+        }
+        rows.push_back({ start, level, cycle, step });
     }
     return rows;
 }

@@ -3,6 +3,7 @@
 #include "ReactionCurve.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tolvane {
@@ -11,26 +12,37 @@ namespace tolvane {
 // map a run follows from its first step on. Start levels are 0 … 99, as a
 // run's start lies in [0, 100) and a start in [j, j + 1) steps exactly as j.
 
+// What a cycle of the map is to the runs, by its basin (the start levels
+// 0 … 99 whose runs end in it). The same for fixed points and longer cycles.
 enum class CycleKind {
-    Stable,    // a fixed point that draws other starts
-    Tipping,   // a fixed point that draws no start but itself
-    Cycle,     // levels visited in turn, two or more
+    Attracting,  // its basin holds a start outside the cycle
+    Isolated,    // reached only from its own levels
+    Unreached,   // no start 0 … 99 ends in it (a fixed point at 100, say)
 };
 
-struct Attractor {
-    // The levels of the cycle in the order a run visits them, the smallest first.
+struct Cycle {
+    // The levels in the order a run visits them, the smallest first.
     std::vector<int> levels;
-    CycleKind kind = CycleKind::Cycle;
-    // The start levels 0 … 99 whose run ends in this cycle, ascending.
+    CycleKind kind = CycleKind::Unreached;
+    // The start levels 0 … 99 whose runs end in this cycle, ascending.
     std::vector<int> basin;
+
+    int Period() const { return static_cast<int>(levels.size()); }
+    int Top() const;
 };
 
 struct Equilibria {
-    // Every cycle some start ends in, ordered by their smallest level.
-    std::vector<Attractor> attractors;
-    // The smallest start from which the run ends at the highest stable fixed
-    // point, if there is a stable fixed point.
+    // Every cycle of the map on 0 … 100, reached or not, by smallest level.
+    std::vector<Cycle> cycles;
+    // The tipping boundaries: each start level b (1 … 99) whose run ends in
+    // another cycle than the run from b - 1. Ascending.
+    std::vector<int> tippingBoundaries;
+    // The smallest start from which every higher start ends in the highest
+    // attracting cycle (the attracting cycle with the highest level); none
+    // when there is no attracting cycle or start 99 ends elsewhere, and then
+    // `noCriticalMass` says which.
     std::optional<int> criticalMass;
+    std::string noCriticalMass;
 };
 
 // The whole level f(level).
@@ -38,20 +50,61 @@ int MapLevel(const Curve& curve, int level);
 
 Equilibria FindEquilibria(const Curve& curve);
 
+// Index into Equilibria::cycles of the cycle the run from `level` ends in.
+std::size_t CycleOf(const Equilibria& equilibria, const Curve& curve, int level);
+
+const char* CycleKindName(CycleKind kind);
+
+// Where the curve, drawn as straight segments between whole levels, meets the
+// diagonal, and how: the textbook view, apart from the cycles above.
+enum class CrossingKind {
+    Stable,    // the curve passes from above the diagonal to below it
+    Unstable,  // from below to above
+    Touching,  // it meets the diagonal and stays on the same side
+};
+
+struct Crossing {
+    // The level where the curve meets the diagonal; a stretch from `from` to
+    // `to` where it runs along it (from == to for a single point).
+    double from;
+    double to;
+    CrossingKind kind;
+};
+
+std::vector<Crossing> FindCrossings(const Curve& curve);
+
+const char* CrossingKindName(CrossingKind kind);
+
 inline constexpr int StartLevels = 100;
 
 struct SweepRow {
     int start;
-    // The level after StepCount steps, what Sim shows in the end.
+    // The level after the steps, what "Final %" shows in the end; with
+    // settling, the first level of the run that lies on its cycle.
     int final;
-    // Index into Equilibria::attractors of the cycle the run ends in.
-    std::size_t attractor;
+    // Index into Equilibria::cycles of the cycle the run ends in.
+    std::size_t cycle;
+    // The steps taken.
+    int steps;
 };
 
-// For every start level 0 … 99: where a run is after StepCount steps and
-// which cycle it ends in.
-std::vector<SweepRow> Sweep(const Curve& curve, const Equilibria& equilibria);
+// How long a run goes on.
+struct RunLength {
+    int steps = 50;
+    // Instead of `steps`: as long as it takes the run to stand on its cycle,
+    // which from any start is at most 101 steps.
+    bool untilSettled = false;
+};
 
-const char* CycleKindName(CycleKind kind);
+// Whether `level` lies on a cycle of the map.
+bool OnCycle(const Curve& curve, int level);
+
+// The levels of a run from `start` (0 ≤ start < 100): the start, then one
+// level a step.
+std::vector<double> RunLevels(const Curve& curve, double start, RunLength length);
+
+// For every start level 0 … 99: where a run is after the steps and which
+// cycle it ends in.
+std::vector<SweepRow> Sweep(const Curve& curve, const Equilibria& equilibria, RunLength length = {});
 
 }

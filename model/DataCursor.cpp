@@ -16,8 +16,9 @@ DataCursor::DataCursor(std::string_view whole)
     m_exhausted = true;
 }
 
-DataCursor::DataCursor(DataFile& file)
+DataCursor::DataCursor(DataFile& file, ChunkObserver observer)
     : m_file(&file)
+    , m_observer(std::move(observer))
     , m_buffer(std::make_unique_for_overwrite<char[]>(ChunkSize))
 {
 }
@@ -61,6 +62,8 @@ bool DataCursor::Refill()
             m_exhausted = true;
             break;
         }
+        if (m_observer)
+            m_observer(std::string_view(m_buffer.get(), count));
         SetChunk(m_buffer.get(), count);
         if (m_cursor != m_end)
             return true;

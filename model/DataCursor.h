@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -18,8 +19,11 @@ class DataCursor {
 public:
     static constexpr std::size_t ChunkSize = 1 << 18;
 
+    // Hears of every chunk read from a file, as it came, Ctrl-Z and all.
+    using ChunkObserver = std::function<void(std::string_view)>;
+
     explicit DataCursor(std::string_view whole);
-    explicit DataCursor(DataFile& file);
+    explicit DataCursor(DataFile& file, ChunkObserver observer = {});
 
     bool AtEnd() { return m_cursor == m_end && !Refill(); }
 
@@ -64,6 +68,7 @@ private:
     bool m_exhausted = false;
     long long m_lineBreaks = 0;
     DataFile* m_file = nullptr;
+    ChunkObserver m_observer;
     std::unique_ptr<char[]> m_buffer;
 };
 

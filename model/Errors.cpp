@@ -39,6 +39,13 @@ InOutError InOutError::Other(int number)
     return InOutError(number, "I/O エラー (" + std::to_string(number) + ")");
 }
 
+NumberFormatError::NumberFormatError(long long line, std::string text)
+    : InOutError(Cause::NumberFormat)
+    , m_line(line)
+    , m_text(std::move(text))
+{
+}
+
 NegativeThresholdError::NegativeThresholdError(long long line)
     : Error("しきい値が負の値です (" + std::to_string(line) + " 行目)")
     , m_line(line)

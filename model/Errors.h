@@ -43,6 +43,20 @@ private:
     int m_number;
 };
 
+// A number that breaks the number rules (error 106), with the line it stands
+// on and its text, for a diagnosis; the message is the table's.
+class NumberFormatError : public InOutError {
+public:
+    NumberFormatError(long long line, std::string text);
+
+    long long Line() const { return m_line; }
+    const std::string& Text() const { return m_text; }
+
+private:
+    long long m_line;
+    std::string m_text;
+};
+
 // A member whose entry threshold is negative; `line` is the 1-based line of
 // the file on which that value stands.
 class NegativeThresholdError : public Error {

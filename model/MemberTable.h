@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tolvane {
@@ -51,8 +52,15 @@ public:
 
     // Records read, members or not.
     std::int64_t RowCount = 0;
+    // The line of blank content after the last record, which the reading
+    // rules count as a record of zeros (a member who is always in).
+    std::optional<long long> BlankRecordLine;
 
-    bool operator==(const MemberTable&) const = default;
+    // The same members and rows, wherever they stood.
+    bool operator==(const MemberTable& other) const
+    {
+        return m_counts == other.m_counts && m_memberCount == other.m_memberCount && RowCount == other.RowCount;
+    }
 
 private:
     static std::size_t Slot(int entry, int exitSlot) { return static_cast<std::size_t>(entry) * ExitSlots + static_cast<std::size_t>(exitSlot); }

@@ -27,4 +27,23 @@ Trajectory RunSimulation(const Curve& curve, std::uint32_t seed)
     return levels;
 }
 
+std::vector<std::uint32_t> RunSeeds(std::uint32_t first, int count)
+{
+    std::vector<std::uint32_t> seeds;
+    std::uint64_t state = first;
+    for (int run = 0; run < count; ++run) {
+        if (run == 0) {
+            seeds.push_back(first);
+            continue;
+        }
+        state += 0x9E3779B97F4A7C15ull;
+        std::uint64_t mixed = state;
+        mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
+        mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
+        mixed ^= mixed >> 31;
+        seeds.push_back(static_cast<std::uint32_t>(mixed >> 32));
+    }
+    return seeds;
+}
+
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace tolvane {
 
@@ -28,5 +29,12 @@ double NextLevel(const Curve& curve, double previous);
 
 // A whole run from the given seed.
 Trajectory RunSimulation(const Curve& curve, std::uint32_t seed);
+
+// Seeds for `count` runs from one first seed: the first run keeps it, the
+// others come from a well-mixed sequence derived from it (SplitMix64), so
+// that their starts are independent. Consecutive seeds would not do: the
+// generator's first draw is linear in the seed, and seeds 1, 2, 3 … start at
+// 3.14, 6.28, 9.41 ….
+std::vector<std::uint32_t> RunSeeds(std::uint32_t first, int count);
 
 }

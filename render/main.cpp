@@ -1,12 +1,13 @@
 // tolvane-render: the drawing half of `tolvane-cli render`, kept apart so
 // that the companion itself loads no Qt.
 //
-//     tolvane-render --scale S --chart both|curve|series [SEED …]
+//     tolvane-render --scale S --chart both|curve|series [--axes] [SEED …]
 //
 // reads the 101 values of a reaction curve from standard input, one a line in
 // the shortest form that reads back exactly, draws the charts as the window
-// shows them after Curve and one Sim run for each SEED, and writes them to
-// standard output as PNG. A failure prints one line on standard error and
+// shows them after Curve and one Sim run for each SEED, with tick numbers and
+// axis titles around them if asked, and writes them to standard output as
+// PNG, the seeds in its text "Seeds". A failure prints one line on standard error and
 // exits with status 1; a malformed call exits with status 2.
 
 #include "charts/ChartPicture.h"
@@ -29,6 +30,7 @@ namespace {
 struct Request {
     int scale = 1;
     ChartChoice chart = ChartChoice::Both;
+    bool axes = false;
     std::vector<std::uint32_t> seeds;
 };
 
@@ -51,6 +53,8 @@ bool ParseRequest(int argc, char** argv, Request& request)
             if (!chart)
                 return false;
             request.chart = *chart;
+        } else if (argument == "--axes") {
+            request.axes = true;
         } else {
             std::uint32_t seed = 0;
             if (!ReadNumber(argument, seed))
@@ -86,7 +90,7 @@ int main(int argc, char** argv)
     Request request;
     Curve curve {};
     if (!ParseRequest(argc, argv, request) || !ReadCurve(curve)) {
-        std::fputs("tolvane-render: usage: tolvane-render --scale S --chart both|curve|series [SEED ...] < curve\n", stderr);
+        std::fputs("tolvane-render: usage: tolvane-render --scale S --chart both|curve|series [--axes] [SEED ...] < curve\n", stderr);
         return 2;
     }
 
@@ -97,7 +101,13 @@ int main(int argc, char** argv)
     QGuiApplication application(qtArgc, argv);
     InstallFontSubstitutes();
 
-    const QImage picture = ComposeCharts(DrawCharts(curve, request.seeds), request.chart, request.scale);
+    QImage picture = ComposeCharts(DrawCharts(curve, request.seeds), request.chart, request.scale);
+    if (request.axes)
+        picture = WithAxes(picture, request.chart, request.scale);
+    QStringList seeds;
+    for (std::uint32_t seed : request.seeds)
+        seeds << QString::number(seed);
+    picture.setText(QStringLiteral("Seeds"), seeds.join(u' '));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev
-    libcli11-dev nlohmann-json3-dev
+    libcli11-dev nlohmann-json3-dev libssl-dev
     fonts-ipafont-gothic fonts-dejavu-core fontconfig
 )
 case ${1:-} in

@@ -76,3 +76,35 @@ TEST(Simulation, FixedPointHolds)
 
 }
 }
+
+namespace tolvane {
+namespace {
+
+TEST(RunSeeds, FirstKeptOthersWellMixed)
+{
+    const auto seeds = RunSeeds(42, 1000);
+    ASSERT_EQ(seeds.size(), 1000u);
+    EXPECT_EQ(seeds.front(), 42u);
+    EXPECT_EQ(RunSeeds(42, 1000), seeds);
+    EXPECT_EQ(RunSeeds(42, 3), std::vector<std::uint32_t>(seeds.begin(), seeds.begin() + 3));
+    EXPECT_NE(RunSeeds(43, 2)[1], seeds[1]);
+
+    // Consecutive seeds would put the starts on a lattice, all gaps equal;
+    // these are not, and they spread over the whole range.
+    std::vector<double> starts;
+    for (std::uint32_t seed : seeds)
+        starts.push_back(StartLevel(seed));
+    std::sort(starts.begin(), starts.end());
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < starts.size(); ++i)
+        gaps.push_back(starts[i] - starts[i - 1]);
+    EXPECT_GT(*std::max_element(gaps.begin(), gaps.end()), 2 * *std::min_element(gaps.begin(), gaps.end()));
+    EXPECT_LT(starts.front(), 1.0);
+    EXPECT_GT(starts.back(), 99.0);
+    const auto below50 = std::count_if(starts.begin(), starts.end(), [](double start) { return start < 50; });
+    EXPECT_GT(below50, 430);
+    EXPECT_LT(below50, 570);
+}
+
+}
+}
