@@ -75,7 +75,7 @@ TEST(Equilibria, SmallPopulationsWithKnownMaps)
             { { 0, 0, CrossingKind::Stable }, { 100, 100, CrossingKind::Unstable } } },
         { "60 from 40 to 79, 0 above: the top basin is not at the top", CurveOf({ { 60, 40, 80 }, { 40, 100, NeverExits } }),
             { { { 0 }, CycleKind::Attracting, Join(Span(0, 39), Span(80, 99)) }, { { 60 }, CycleKind::Attracting, Span(40, 79) } }, { 40, 80 }, std::nullopt,
-            { { 0, 0, CrossingKind::Stable }, { 39.4, 39.4, CrossingKind::Unstable }, { 60, 60, CrossingKind::Stable } } },
+            { { 0, 0, CrossingKind::Stable }, { 39 + 39.0 / 59, 39 + 39.0 / 59, CrossingKind::Unstable }, { 60, 60, CrossingKind::Stable } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
