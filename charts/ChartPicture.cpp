@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <utility>
+
 namespace tolvane {
 
 std::optional<ChartChoice> ChartChoiceNamed(std::string_view name)
@@ -62,7 +64,7 @@ namespace {
 constexpr int AxisMarginLeft = 44;
 constexpr int AxisMarginRight = 12;
 constexpr int AxisMarginTop = 8;
-constexpr int AxisMarginBottom = 36;
+constexpr int AxisMarginBottom = 34;
 constexpr int AxisFontPixels = 10;
 
 // Numbers and titles of one chart whose box stands at `box` (picture
@@ -72,18 +74,20 @@ void LabelChart(QPainter& painter, QPoint box, Chart chart, int scale)
     auto at = [&](double x, double y) { return QPointF((box.x() + x) * scale, (box.y() + y) * scale); };
     const QFontMetricsF metrics(painter.font());
     for (int i = 0; i <= 10; ++i) {
-        // The vertical axis: levels 0 … 100 %, left of the box's axis.
+        // The vertical axis: levels 0 … 100 %, left of the box.
         const QString level = QString::number(10 * i);
-        const QPointF left = at(ChartMargin - 5, LevelY(10 * i));
-        painter.drawText(QPointF(left.x() - metrics.horizontalAdvance(level) - ChartMargin * scale + 2 * scale, left.y() + metrics.capHeight() / 2), level);
-        // The horizontal axis: levels in the curve chart, steps 0 … 50 in the series.
-        const QString across = chart == Chart::ReactionCurve ? QString::number(10 * i) : QString::number(5 * i);
+        const QPointF left = at(-3, LevelY(10 * i));
+        painter.drawText(QPointF(left.x() - metrics.horizontalAdvance(level), left.y() + metrics.capHeight() / 2), level);
+        // The horizontal axis, below the box: levels in the curve chart,
+        // steps 0, 10, … 50 in the time series.
+        if (chart == Chart::TimeSeries && i % 2 != 0)
+            continue;
+        const QString across = QString::number(chart == Chart::ReactionCurve ? 10 * i : 5 * i);
         const QPointF below = at(chart == Chart::ReactionCurve ? LevelX(10 * i) : StepX(5 * i), ChartHeight + 2);
-        if (chart == Chart::ReactionCurve || i % 2 == 0)
-            painter.drawText(QPointF(below.x() - metrics.horizontalAdvance(across) / 2, below.y() + metrics.ascent()), across);
+        painter.drawText(QPointF(below.x() - metrics.horizontalAdvance(across) / 2, below.y() + metrics.ascent()), across);
     }
     const QString title = chart == Chart::ReactionCurve ? QStringLiteral("level taking part (%)") : QStringLiteral("step");
-    const QPointF bottom = at(ChartWidth / 2.0, ChartHeight + 4);
+    const QPointF bottom = at(ChartWidth / 2.0, ChartHeight + 2);
     painter.drawText(QPointF(bottom.x() - metrics.horizontalAdvance(title) / 2, bottom.y() + metrics.ascent() + metrics.height()), title);
     const QString vertical = chart == Chart::ReactionCurve ? QStringLiteral("taking part next (%)") : QStringLiteral("taking part (%)");
     painter.save();
@@ -95,30 +99,30 @@ void LabelChart(QPainter& painter, QPoint box, Chart chart, int scale)
 
 }
 
-QImage WithAxes(const QImage& charts, ChartChoice choice, int scale)
+QImage ChartsWithAxes(const ChartPair& charts, ChartChoice choice, int scale)
 {
-    QImage picture(charts.width() + (AxisMarginLeft + AxisMarginRight) * scale, charts.height() + (AxisMarginTop + AxisMarginBottom) * scale, QImage::Format_RGB32);
+    std::vector<std::pair<const Canvas*, Chart>> panels;
+    if (choice != ChartChoice::Curve)
+        panels.emplace_back(&charts.timeSeries, Chart::TimeSeries);
+    if (choice != ChartChoice::Series)
+        panels.emplace_back(&charts.curveChart, Chart::ReactionCurve);
+    const int panelHeight = AxisMarginTop + ChartHeight + AxisMarginBottom;
+    QImage picture((AxisMarginLeft + ChartWidth + AxisMarginRight) * scale, panelHeight * static_cast<int>(panels.size()) * scale, QImage::Format_RGB32);
     picture.fill(color::White);
     QPainter painter(&picture);
-    painter.drawImage(AxisMarginLeft * scale, AxisMarginTop * scale, charts);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(AxisFontPixels * scale);
     painter.setFont(font);
     painter.setPen(QColor::fromRgb(color::Black));
-    const QPoint origin(AxisMarginLeft, AxisMarginTop);
-    switch (choice) {
-    case ChartChoice::Curve:
-        LabelChart(painter, origin, Chart::ReactionCurve, scale);
-        break;
-    case ChartChoice::Series:
-        LabelChart(painter, origin, Chart::TimeSeries, scale);
-        break;
-    case ChartChoice::Both:
-        LabelChart(painter, origin, Chart::TimeSeries, scale);
-        LabelChart(painter, origin + QPoint(0, ChartHeight + ChartGap), Chart::ReactionCurve, scale);
-        break;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        const QPoint box(AxisMarginLeft, static_cast<int>(i) * panelHeight + AxisMarginTop);
+        QImage chart = panels[i].first->Image();
+        if (scale > 1)
+            chart = chart.scaled(chart.width() * scale, chart.height() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        painter.drawImage(box * scale, chart);
+        LabelChart(painter, box, panels[i].second, scale);
     }
     return picture;
 }

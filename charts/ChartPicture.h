@@ -40,9 +40,10 @@ ChartPair DrawCharts(const Curve& curve, const std::vector<std::uint32_t>& seeds
 // of them alone, every pixel repeated `scale` times in both directions.
 QImage ComposeCharts(const ChartPair& charts, ChartChoice choice, int scale);
 
-// A picture from ComposeCharts with a margin around it that holds the tick
-// numbers (every 10 % and every 10 steps) and the axis titles, drawn
-// anti-aliased; the charts' own pixels stay as they are.
-QImage WithAxes(const QImage& charts, ChartChoice choice, int scale);
+// The charts, each with a margin around it that holds the tick numbers
+// (every 10 % and every 10 steps) and the axis titles, drawn anti-aliased;
+// the charts' own pixels stay as they are, scaled as in ComposeCharts. The
+// first chart's top left corner stands at (44, 8) times the scale.
+QImage ChartsWithAxes(const ChartPair& charts, ChartChoice choice, int scale);
 
 }

@@ -135,7 +135,8 @@ std::string FormatRuns(const std::vector<Run>& runs, RunLayout layout, Format fo
             return one;
         };
         if (layout == RunLayout::Single) {
-            for (auto& [key, value] : runJson(runs.front()).items())
+            const Json one = runJson(runs.front());
+            for (const auto& [key, value] : one.items())
                 json[key] = value;
         } else {
             json["runs"] = Json::array();

@@ -101,9 +101,8 @@ int main(int argc, char** argv)
     QGuiApplication application(qtArgc, argv);
     InstallFontSubstitutes();
 
-    QImage picture = ComposeCharts(DrawCharts(curve, request.seeds), request.chart, request.scale);
-    if (request.axes)
-        picture = WithAxes(picture, request.chart, request.scale);
+    const ChartPair charts = DrawCharts(curve, request.seeds);
+    QImage picture = request.axes ? ChartsWithAxes(charts, request.chart, request.scale) : ComposeCharts(charts, request.chart, request.scale);
     QStringList seeds;
     for (std::uint32_t seed : request.seeds)
         seeds << QString::number(seed);

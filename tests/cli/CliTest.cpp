@@ -171,21 +171,25 @@ TEST_F(Analyses, EquilibriaInEveryFormat)
 {
     auto text = RunCli(folder, { "equilibria" });
     EXPECT_EQ(text.status, 0);
-    EXPECT_EQ(text.out, "1\tstable\t0-1\n100\tstable\t2-99\ncritical mass\t2\n");
+    EXPECT_EQ(text.out, "1\tattracting\t0-1\n100\tattracting\t2-99\ntipping boundaries\t2\ncritical mass\t2\n"
+                        "crossing\t1\ttouching\ncrossing\t100\tstable\n");
 
     auto csv = CsvRows(RunCli(folder, { "equilibria", "--format", "csv" }).out);
     ASSERT_EQ(csv.size(), 3u);
-    EXPECT_EQ(csv[0], (std::vector<std::string> { "cycle", "kind", "basin_size", "basin", "critical_mass" }));
-    EXPECT_EQ(csv[1], (std::vector<std::string> { "1", "stable", "2", "0-1", "" }));
-    EXPECT_EQ(csv[2], (std::vector<std::string> { "100", "stable", "98", "2-99", "2" }));
+    EXPECT_EQ(csv[0], (std::vector<std::string> { "cycle", "period", "kind", "basin_size", "basin", "critical_mass" }));
+    EXPECT_EQ(csv[1], (std::vector<std::string> { "1", "1", "attracting", "2", "0-1", "" }));
+    EXPECT_EQ(csv[2], (std::vector<std::string> { "100", "1", "attracting", "98", "2-99", "2" }));
 
     auto json = JsonOf(RunCli(folder, { "equilibria", "--format=json" }).out);
     EXPECT_EQ(json["critical_mass"], 2);
-    auto attractors = json["attractors"];
-    ASSERT_EQ(attractors.size(), 2u);
-    EXPECT_EQ(attractors[1]["levels"], nlohmann::json::array({ 100 }));
-    EXPECT_EQ(attractors[1]["kind"], "stable");
-    EXPECT_EQ(attractors[1]["basin"].size(), 98u);
+    EXPECT_EQ(json["tipping_boundaries"], nlohmann::json::array({ 2 }));
+    auto cycles = json["cycles"];
+    ASSERT_EQ(cycles.size(), 2u);
+    EXPECT_EQ(cycles[1]["levels"], nlohmann::json::array({ 100 }));
+    EXPECT_EQ(cycles[1]["period"], 1);
+    EXPECT_EQ(cycles[1]["kind"], "attracting");
+    EXPECT_EQ(cycles[1]["basin"].size(), 98u);
+    EXPECT_EQ(json["crossings"][0], (nlohmann::json { { "from", 1 }, { "to", 1 }, { "kind", "touching" } }));
 }
 
 TEST_F(Analyses, SweepCurveAndSimParseBack)
@@ -265,6 +269,85 @@ TEST_F(Companion, HelpWithAnExampleForEverySubcommandAndVersion)
     auto version = RunCli(folder, { "--version" });
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("tolvane-cli ", 0), 0u);
+}
+
+TEST_F(Analyses, RunsTheResearcherChooses)
+{
+    // From a given start, for given steps, or until settled on the cycle.
+    auto fromStart = Lines(RunCli(folder, { "sim", "--start", "31.5", "--steps", "3" }).out);
+    EXPECT_EQ(fromStart, (std::vector<std::string> { "0\t31.5", "1\t32", "2\t33", "3\t34" }));
+    auto settled = Lines(RunCli(folder, { "sim", "--start", "97", "--until-settled" }).out);
+    EXPECT_EQ(settled, (std::vector<std::string> { "0\t97", "1\t98", "2\t99", "3\t100" }));
+    auto sweep = Lines(RunCli(folder, { "sweep", "--until-settled" }).out);
+    ASSERT_EQ(sweep.size(), 100u);
+    EXPECT_EQ(sweep[0], "0\t1\t1\t1");
+    EXPECT_EQ(sweep[2], "2\t100\t100\t98");
+    EXPECT_EQ(Lines(RunCli(folder, { "sweep", "--steps", "3" }).out)[2], "2\t5\t100");
+
+    // Every random output can be repeated from what it printed.
+    auto verbose = RunCli(folder, { "sim", "--verbose" });
+    ASSERT_TRUE(verbose.err.starts_with("seed ")) << verbose.err;
+    const std::string seed = verbose.err.substr(5, verbose.err.size() - 6);
+    EXPECT_EQ(RunCli(folder, { "sim", "--seed", seed }).out, verbose.out);
+    auto meta = Lines(RunCli(folder, { "sim", "--seed", "42", "--format", "csv", "--meta" }).out);
+    EXPECT_EQ(meta[0], "# seed=42");
+    EXPECT_EQ(meta[1], "step,level");
+
+    // Several runs: the first keeps the seed, each run names its own.
+    auto several = Lines(RunCli(folder, { "sim", "--seed", "42", "--runs", "3", "--steps", "2" }).out);
+    ASSERT_EQ(several.size(), 9u);
+    EXPECT_EQ(several[0], "1\t42\t0\t31.795745040290058");
+    const std::string secondSeed = several[3].substr(2, several[3].find('\t', 2) - 2);
+    auto again = Lines(RunCli(folder, { "sim", "--seed", secondSeed, "--steps", "2" }).out);
+    EXPECT_EQ("2\t" + secondSeed + "\t" + again[0], several[3]);
+}
+
+TEST_F(Analyses, JsonNamesItsSources)
+{
+    auto json = JsonOf(RunCli(folder, { "sim", "--seed", "7", "--format", "json" }).out);
+    const auto& meta = json["meta"];
+    EXPECT_EQ(meta["program"], "tolvane-cli");
+    EXPECT_EQ(meta["file"], "tolvane.txt");
+    EXPECT_EQ(meta["data_set"], 0);
+    EXPECT_EQ(meta["members"], 100);
+    EXPECT_EQ(meta["rows"], 100);
+    EXPECT_EQ(meta["seeds"], nlohmann::json::array({ 7 }));
+    EXPECT_EQ(meta["steps"], 50);
+    // The checksum of the file's bytes, as sha256sum gives it.
+    const auto sum = test::RunProgram(folder.Path(), "sha256sum", { "tolvane.txt" });
+    EXPECT_EQ(meta["sha256"], sum.out.substr(0, 64));
+}
+
+TEST_F(Companion, CheckNamesTheLineOfEachDiagnosis)
+{
+    struct CheckCase {
+        const char* name;
+        std::string data;
+        int status;
+        const char* line;  // a line of the diagnosis
+    };
+    const CheckCase cases[] = {
+        { "a clean file", "10 999 101 0\n20 30 5 5\n", 0, "data set 1 服装\tmembers 1, non-members 1 (entry above 100), never leave 1" },
+        { "blank content after the last record", "10 999 20 30\n\n  \n", 0,
+            "blank record\tline 2: blank content after the last record counts as a record of zeros, a member who always takes part" },
+        { "a record cut short", "10 999 20 30\n40 50", 0, "padded record\tline 2: the file ends after 2 of its 4 numbers; the rest count as 0" },
+        { "a bad number", "10 999 20 30\n1 2 3 12.5\n", 1, "number format\tline 2: '12.5' is not a whole number; reading stops here" },
+        { "a negative entry", "10 999 20 30\n1 2 -3 4\n", 1, "negative entry\tline 2, data set 1: the data set cannot be read" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write("check.txt", c.data);
+        auto run = RunCli(folder, { "check", "--file", "check.txt" });
+        EXPECT_EQ(run.status, c.status) << run.err;
+        const auto lines = Lines(run.out);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << run.out;
+        EXPECT_EQ(Lines(run.err).size(), c.status == 0 ? 0u : 1u) << run.err;
+    }
+    // The other commands warn of the blank record and go on.
+    folder.Write("tolvane.txt", "10 999 20 30\n\n");
+    auto curve = RunCli(folder, { "curve" });
+    EXPECT_EQ(curve.status, 0);
+    EXPECT_EQ(curve.err, "tolvane-cli: warning: line 2 holds only blanks after the last record; the reading rules count it as a member who always takes part\n");
 }
 
 }

@@ -11,7 +11,11 @@ TEST(Options, DataSetByNumberOrLabel)
     EXPECT_EQ(ParseDataSet("ＴＶ"), 0);
     EXPECT_EQ(ParseDataSet("1"), 1);
     EXPECT_EQ(ParseDataSet("服装"), 1);
-    for (const char* refused : { "", "2", "-0", "TV", "01" })
+    // Plain ASCII names, since "TV" and "ＴＶ" look alike.
+    EXPECT_EQ(ParseDataSet("TV"), 0);
+    EXPECT_EQ(ParseDataSet("tv"), 0);
+    EXPECT_EQ(ParseDataSet("fashion"), 1);
+    for (const char* refused : { "", "2", "-0", "T V", "01", "fashions" })
         EXPECT_EQ(ParseDataSet(refused), std::nullopt) << refused;
 }
 

@@ -2,6 +2,7 @@
 // the same Curve and Sim runs.
 
 #include "model/ReactionCurve.h"
+#include "model/Simulation.h"
 #include "platform/gui/Fonts.h"
 #include "platform/widgets/Style.h"
 #include "tests/support/TempDir.h"
@@ -22,6 +23,7 @@ private slots:
     void matchesTheWindow_data();
     void matchesTheWindow();
     void bothChartsAreLaidOutAsInTheWindowAndScaled();
+    void axesGoAroundTheWindowsPixelsAndSeedsAreKept();
 
 private:
     QImage Render(const QStringList& arguments);
@@ -53,7 +55,10 @@ void RenderTest::matchesTheWindow_data()
 {
     QTest::addColumn<int>("dataSet");
     QTest::addColumn<QList<quint32>>("seeds");
-    QTest::newRow("ＴＶ, three runs") << 0 << QList<quint32> { 7, 8, 9 };
+    QList<quint32> three;
+    for (std::uint32_t seed : RunSeeds(7, 3))
+        three << seed;
+    QTest::newRow("ＴＶ, three runs") << 0 << three;
     QTest::newRow("服装, one run from the top seed") << 1 << QList<quint32> { 4294967295u };
     QTest::newRow("服装, no run") << 1 << QList<quint32> {};
 }
@@ -93,6 +98,29 @@ void RenderTest::bothChartsAreLaidOutAsInTheWindowAndScaled()
         }
     }
     QCOMPARE(both.pixel(10, 2 * 257), color::BtnFace());
+}
+
+void RenderTest::axesGoAroundTheWindowsPixelsAndSeedsAreKept()
+{
+    const QImage plain = Render({ "--seed", "5", "--runs", "2", "--chart", "curve" });
+    const QImage framed = Render({ "--seed", "5", "--runs", "2", "--chart", "curve", "--axes" });
+    QVERIFY(framed.width() > plain.width() && framed.height() > plain.height());
+    // The charts' pixels, untouched, at the margin's corner.
+    const QPoint corner(44, 8);
+    QCOMPARE(framed.copy(QRect(corner, plain.size())), plain);
+    // Numbers left of the chart and below it.
+    auto inkIn = [&](QRect area) {
+        int ink = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                ink += qGray(framed.pixel(x, y)) < 128;
+        return ink;
+    };
+    QVERIFY(inkIn(QRect(0, corner.y(), corner.x(), plain.height())) > 50);
+    QVERIFY(inkIn(QRect(corner.x(), corner.y() + plain.height(), plain.width(), framed.height() - corner.y() - plain.height())) > 50);
+
+    const QString out = QString::fromStdString((m_folder->Path() / "render.png").string());
+    QCOMPARE(QImage(out).text(QStringLiteral("Seeds")), QStringLiteral("%1 %2").arg(RunSeeds(5, 2)[0]).arg(RunSeeds(5, 2)[1]));
 }
 
 QTEST_MAIN(RenderTest)
