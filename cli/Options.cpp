@@ -162,7 +162,7 @@ public:
             break;
         case Command::Check:
             Add("--file", m_options.file, "PATH", "the data file (default: tolvane.txt in the current folder)")->check(NonEmpty());
-            AddFormat();
+            Add("--format", m_format, "text|json", "text (the default) or one json document")->check(OneOf({ "text", "json" }));
             break;
         case Command::Sim:
             AddData();
