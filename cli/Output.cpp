@@ -270,8 +270,11 @@ std::string FormatCheck(const FileDiagnosis& diagnosis, const std::string& file,
         text += "blank record\tline " + std::to_string(*diagnosis.blankRecordLine)
             + ": blank content after the last record counts as a record of zeros, a member who always takes part\n";
     if (diagnosis.numberFormat) {
-        text += "number format\tline " + std::to_string(diagnosis.numberFormat->line) + ": '" + Printable(diagnosis.numberFormat->text)
-            + "' is not a whole number; reading stops here\n";
+        const std::string& bad = diagnosis.numberFormat->text;
+        // An editor's byte-order mark looks like nothing at all on screen.
+        const std::string shown = bad.starts_with("\xEF\xBB\xBF") ? "a byte-order mark (EF BB BF) before '" + Printable(bad.substr(3)) + "'"
+                                                                   : "'" + Printable(bad) + "'";
+        text += "number format\tline " + std::to_string(diagnosis.numberFormat->line) + ": " + shown + " is not a whole number; reading stops here\n";
     }
     return text;
 }

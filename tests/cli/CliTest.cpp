@@ -333,6 +333,8 @@ TEST_F(Companion, CheckNamesTheLineOfEachDiagnosis)
         { "a record cut short", "10 999 20 30\n40 50", 0, "padded record\tline 2: the file ends after 2 of its 4 numbers; the rest count as 0" },
         { "a bad number", "10 999 20 30\n1 2 3 12.5\n", 1, "number format\tline 2: '12.5' is not a whole number; reading stops here" },
         { "a negative entry", "10 999 20 30\n1 2 -3 4\n", 1, "negative entry\tline 2, data set 1: the data set cannot be read" },
+        { "a byte-order mark", "\xEF\xBB\xBF" "10 999 20 30\n", 1,
+            "number format\tline 1: a byte-order mark (EF BB BF) before '10' is not a whole number; reading stops here" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
