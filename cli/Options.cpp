@@ -1,11 +1,15 @@
 #include "Options.h"
 
+#include "platform/core/NumberText.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <functional>
+#include <cmath>
+#include <thread>
 
 namespace tolvane::cli {
 
@@ -65,10 +69,23 @@ const std::vector<CommandInfo>& Commands()
         { Command::Generate, "generate",
             "Writes a data file of N members with two data sets. DIST is normal:MEAN,SD,\n"
             "uniform:LOW,HIGH, ladder (0, 1, 2, … by member), const:V or, for an exit, never. Values are\n"
-            "whole numbers, entries clamped to 0 … 100, exits to 0 … 999. The same seed gives the same\n"
+            "whole numbers, entries clamped to 0 … 100, exits to 0 … 999. --crowd quantile writes the\n"
+            "expected crowd instead of a random one (see scan). The same seed gives the same\n"
             "file; without --seed the clock seeds it. An existing FILE is replaced only with --force,\n"
             "and never left half written; a folder, device or pipe is never replaced.",
             "tolvane-cli generate --members 200 --entry0 normal:35,12 --seed 1 --out tolvane.txt" },
+        { Command::Scan, "scan",
+            "Runs many populations: one number of the plan varies over a grid (--vary NAME=FROM:TO:STEP,\n"
+            "NAME written in its place: --entry0 normal:25,S or --members M), each value FROM + i × STEP.\n"
+            "For each value and crowd, the run from --start (default 0, nobody taking part) goes on until\n"
+            "it stands on its cycle. Quantile crowds (the default, one expected crowd a value): lines\n"
+            "VALUE FINAL CYCLE STEPS, FINAL the lowest level of the cycle. Random crowds (--repeats R a\n"
+            "value, default 1000): VALUE CROWDS MEAN MIN Q25 MEDIAN Q75 MAX SHARE_ABOVE_HALF of the FINALs;\n"
+            "JSON adds the 101 counts of crowds by FINAL. Entries below 0 count as 0; above 100 make no\n"
+            "member (the data file cannot hold people who never join). --shard K/N computes the values\n"
+            "whose index is K modulo N; shards' outputs, concatenated (--no-header) and sorted, equal the\n"
+            "whole scan. The same seed gives the same output on any number of threads.",
+            "tolvane-cli scan --members 100 --entry0 normal:25,S --vary S=0:40:0.01 --plot sigma.png" },
         { Command::Check, "check",
             "A diagnosis of a data file, by the reading rules, for both data sets: rows, members, rows\n"
             "that make no member (entry above 100), members who never leave, negative entries, a last\n"
@@ -197,6 +214,29 @@ public:
             Add("--out", m_out, "FILE", "the file to write; - or none for standard output")->check(NonEmpty());
             AddForce();
             AddVerbose();
+            AddCrowd("random");
+            break;
+        case Command::Scan:
+            Add("--members", m_scanMembers, "N", "members, a whole number or the varied name (default 100)");
+            Add("--entry0", m_scanDistributions[0], "DIST", "entry of data set 0 (default normal:40,15)");
+            Add("--exit0", m_scanDistributions[1], "DIST", "exit of data set 0 (default never)");
+            Add("--entry1", m_scanDistributions[2], "DIST", "entry of data set 1 (default normal:25,10)");
+            Add("--exit1", m_scanDistributions[3], "DIST", "exit of data set 1 (default normal:60,15)");
+            Add("--vary", m_vary, "NAME=FROM:TO:STEP", "the number that varies and its grid")->required();
+            AddCrowd("quantile");
+            Add("--repeats", m_repeats, "R", "random crowds a value (1 … 1000000, default 1000)")->check(WholeNumber<int>(1, 1'000'000));
+            AddSeed("S");
+            Add("--data-set", m_dataSet, "D", "the data set the plan's columns are read for (default 0)")
+                ->check(Requiring("0, ＴＶ or TV, or 1, 服装 or fashion", [](const std::string& text) { return ParseDataSet(text).has_value(); }));
+            Add("--start", m_start, "L", "the level runs start from (0 ≤ L < 100, default 0)")
+                ->check(Requiring("a level 0 ≤ L < 100", [](const std::string& text) { return ParseStart(text).has_value(); }));
+            AddFormat();
+            Add("--plot", m_plot, "FILE.png", "the bifurcation picture: levels reached across the values")->check(NonEmpty())->check(PngName());
+            AddForce();
+            Add("--shard", m_shard, "K/N", "only the values whose index is K modulo N (0 ≤ K < N)");
+            m_app.add_flag("--no-header", m_noHeader, "CSV without its header line, for joining shards");
+            Add("--threads", m_threads, "T", "threads to run on (default: every core)")->check(WholeNumber<int>(1, 1024));
+            AddVerbose();
             break;
         case Command::Help:
         case Command::Version:
@@ -226,6 +266,10 @@ public:
             m_options.start = *ParseStart(m_start);
         if (!m_steps.empty())
             m_options.steps = *ParseWhole<int>(m_steps, 1, MaxSteps);
+        if (!m_crowd.empty())
+            m_options.crowd = m_crowd == "random" ? Crowd::Random : Crowd::Quantile;
+        if (m_app.get_name() == "tolvane-cli scan")
+            FinishScan();
         if (m_options.start && m_options.runs > 1)
             throw CLI::ValidationError("--start and --runs", "a given start makes every run the same; give one or the other");
         if (!m_scale.empty())
@@ -236,6 +280,74 @@ public:
         SetDistribution(m_exit0, m_options.population.exit0, true);
         SetDistribution(m_entry1, m_options.population.entry1, false);
         SetDistribution(m_exit1, m_options.population.exit1, true);
+    }
+
+    // The scan's options that hang together, checked together.
+    void FinishScan()
+    {
+        ScanSetup& scan = m_options.scan;
+        scan.crowd = m_options.crowd;
+        scan.dataSet = m_options.dataSet;
+        scan.repeats = scan.crowd == Crowd::Random ? (m_repeats.empty() ? 1000 : *ParseWhole<int>(m_repeats, 1, 1'000'000)) : 1;
+        if (scan.crowd == Crowd::Quantile && !m_repeats.empty())
+            throw CLI::ValidationError("--repeats", "only random crowds repeat; a quantile crowd is one crowd");
+        if (m_options.start)
+            scan.start = *m_options.start;
+        m_options.plot = m_plot;
+        m_options.header = !m_noHeader;
+        scan.threads = m_threads.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : *ParseWhole<int>(m_threads, 1, 1024);
+        if (!m_shard.empty()) {
+            const auto slash = m_shard.find('/');
+            const auto index = slash == std::string::npos ? std::nullopt : ParseWhole<int>(m_shard.substr(0, slash), 0, 1'000'000);
+            const auto count = slash == std::string::npos ? std::nullopt : ParseWhole<int>(m_shard.substr(slash + 1), 1, 1'000'000);
+            if (!index || !count || *index >= *count)
+                throw CLI::ValidationError("--shard", "must be K/N with 0 ≤ K < N, not '" + m_shard + "'");
+            scan.shardIndex = *index;
+            scan.shardCount = *count;
+        }
+
+        // NAME=FROM:TO:STEP
+        const auto equals = m_vary.find('=');
+        const std::string name = m_vary.substr(0, equals);
+        const bool nameOk = !name.empty() && std::isalpha(static_cast<unsigned char>(name[0]))
+            && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+        std::vector<std::string> numbers;
+        if (equals != std::string::npos) {
+            const std::string rest = m_vary.substr(equals + 1);
+            for (std::size_t begin = 0; begin <= rest.size();) {
+                const std::size_t end = std::min(rest.find(':', begin), rest.size());
+                numbers.push_back(rest.substr(begin, end - begin));
+                begin = end + 1;
+            }
+        }
+        const auto grid = numbers.size() == 3 ? ScanGrid::Parse(numbers[0], numbers[1], numbers[2]) : std::nullopt;
+        if (!nameOk || !grid)
+            throw CLI::ValidationError("--vary", "must be NAME=FROM:TO:STEP (S=0:40:0.01), not '" + m_vary + "'");
+        scan.grid = *grid;
+        if (!(scan.grid.step > 0))
+            throw CLI::ValidationError("--vary", "the step must be above 0, not " + ShortestDecimal(scan.grid.step));
+        if (scan.grid.to < scan.grid.from)
+            throw CLI::ValidationError("--vary", "the range is empty: TO is below FROM");
+        if ((scan.grid.to - scan.grid.from) / scan.grid.step >= static_cast<double>(MaxScanPoints))
+            throw CLI::ValidationError("--vary", "more than 10 million points; take a larger step or shard the scan");
+
+        scan.plan.variable = name;
+        if (!m_scanMembers.empty())
+            scan.plan.members = m_scanMembers;
+        for (std::size_t i = 0; i < m_scanDistributions.size(); ++i)
+            if (!m_scanDistributions[i].empty())
+                scan.plan.distributions[i] = m_scanDistributions[i];
+        if (!scan.plan.Mentions())
+            throw CLI::ValidationError("--vary", "'" + name + "' stands nowhere in the plan; write it in place of a number (--entry0 normal:25," + name + ")");
+        // The plan must make sense over the whole grid; every parameter
+        // enters linearly, so its ends decide.
+        for (const double value : { scan.grid.Value(0), scan.grid.Value(scan.grid.Count() - 1) }) {
+            if (!scan.plan.At(value))
+                throw CLI::ValidationError("--vary", "the plan makes no population at " + name + " = " + ShortestDecimal(value)
+                    + " (a negative spread, LOW above HIGH, or members not a whole number 1 … 10000000)");
+        }
+        if (scan.plan.members == name && std::floor(scan.grid.step) != scan.grid.step)
+            throw CLI::ValidationError("--vary", "members vary in whole steps");
     }
 
     std::string Synopsis() const
@@ -284,6 +396,13 @@ private:
     }
 
     void AddForce() { m_app.add_flag("--force", m_options.force, "replace any existing file"); }
+
+    void AddCrowd(const char* byDefault)
+    {
+        Add("--crowd", m_crowd, "quantile|random", std::string("the expected crowd or a random one (default ") + byDefault + ")")
+            ->check(OneOf({ "quantile", "random" }));
+        m_options.crowd = std::string(byDefault) == "random" ? Crowd::Random : Crowd::Quantile;
+    }
 
     void AddVerbose() { m_app.add_flag("--verbose", m_options.verbose, "tell the seeds on standard error"); }
 
@@ -342,6 +461,9 @@ private:
     CLI::App m_app;
     tolvane::cli::Options& m_options;
     std::string m_dataSet, m_format, m_seed, m_out, m_runs, m_scale, m_members, m_start, m_steps;
+    std::string m_crowd, m_scanMembers, m_vary, m_repeats, m_plot, m_shard, m_threads;
+    std::array<std::string, 4> m_scanDistributions;
+    bool m_noHeader = false;
     std::string m_entry0, m_exit0, m_entry1, m_exit1;
 };
 

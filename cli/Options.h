@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Population.h"
+#include "model/Scan.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,7 @@ enum class Command {
     Render,
     Generate,
     Check,
+    Scan,
 };
 
 // A mistake in the command line; main prints it with the command's usage
@@ -65,7 +67,13 @@ struct Options {
 
     // generate
     PopulationPlan population;
+    Crowd crowd = Crowd::Random;
     bool force = false;
+
+    // scan: the plan with its open number, the grid and how to run it
+    ScanSetup scan;
+    std::string plot;
+    bool header = true;
 };
 
 inline constexpr int MaxRuns = 1000;

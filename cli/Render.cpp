@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -114,26 +115,26 @@ std::filesystem::path FindRenderProgram()
         + places[0].parent_path().string() + " nor in " + places[1].parent_path().string());
 }
 
-void RenderCharts(const Curve& curve, const std::vector<std::uint32_t>& seeds, const Options& options)
+namespace {
+
+// Runs the drawing program with `arguments`, hands it `input` and returns the
+// PNG it wrote.
+std::string Draw(std::vector<std::string> arguments, const std::string& input)
 {
     const auto program = FindRenderProgram();
-    std::vector<std::string> arguments { RenderProgramName, "--scale", std::to_string(options.scale), "--chart", options.chart };
-    if (options.axes)
-        arguments.push_back("--axes");
-    for (std::uint32_t seed : seeds)
-        arguments.push_back(std::to_string(seed));
+    arguments.insert(arguments.begin(), RenderProgramName);
     std::vector<char*> argv;
     for (auto& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
-    int input[2], output[2];
-    if (::pipe2(input, O_CLOEXEC) != 0)
+    int inputPipe[2], outputPipe[2];
+    if (::pipe2(inputPipe, O_CLOEXEC) != 0)
         Fail("no pipe", errno);
-    Descriptor inputRead(input[0]), inputWrite(input[1]);
-    if (::pipe2(output, O_CLOEXEC) != 0)
+    Descriptor inputRead(inputPipe[0]), inputWrite(inputPipe[1]);
+    if (::pipe2(outputPipe, O_CLOEXEC) != 0)
         Fail("no pipe", errno);
-    Descriptor outputRead(output[0]), outputWrite(output[1]);
+    Descriptor outputRead(outputPipe[0]), outputWrite(outputPipe[1]);
     Descriptor errors(::memfd_create("tolvane-render-errors", MFD_CLOEXEC));
     if (errors.Get() < 0)
         Fail("no room for its messages", errno);
@@ -151,19 +152,65 @@ void RenderCharts(const Curve& curve, const std::vector<std::uint32_t>& seeds, c
     inputRead.Close();
     outputWrite.Close();
 
-    // The curve is a few kilobytes, well within a pipe's buffer, so it is
-    // written whole before the picture is read.
-    const std::string text = CurveText(curve);
-    const bool handedOver = ::write(inputWrite.Get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    inputWrite.Close();
-    const std::string png = ReadAll(outputRead.Get());
+    // The input may be larger than a pipe holds while the picture is not yet
+    // read; a thread of its own hands it over.
+    bool handedOver = false;
+    std::thread feeder([&] {
+        std::size_t written = 0;
+        while (written < input.size()) {
+            const ssize_t count = ::write(inputWrite.Get(), input.data() + written, input.size() - written);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            written += static_cast<std::size_t>(count);
+        }
+        handedOver = written == input.size();
+        inputWrite.Close();
+    });
+    std::string png;
+    try {
+        png = ReadAll(outputRead.Get());
+    } catch (...) {
+        feeder.join();
+        throw;
+    }
+    feeder.join();
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !handedOver) {
         const std::string message = FirstLine(errors.Get());
         Fail(message.empty() ? program.string() + " failed" : message);
     }
-    WriteOutput(options.out, png, options.force ? Replace::Always : Replace::IfPng);
+    return png;
+}
+
+}
+
+void RenderCharts(const Curve& curve, const std::vector<std::uint32_t>& seeds, const Options& options)
+{
+    std::vector<std::string> arguments { "--scale", std::to_string(options.scale), "--chart", options.chart };
+    if (options.axes)
+        arguments.push_back("--axes");
+    for (std::uint32_t seed : seeds)
+        arguments.push_back(std::to_string(seed));
+    WriteOutput(options.out, Draw(arguments, CurveText(curve)), options.force ? Replace::Always : Replace::IfPng);
+}
+
+void RenderScanPlot(const std::vector<ScanPlotRow>& rows, const std::string& variable, const std::string& title, const Options& options)
+{
+    // One line a value: VALUE Q25 MEDIAN Q75 (or - - -), then LEVEL:SHARE pairs.
+    std::string input = variable + "\n" + title + "\n";
+    for (const auto& row : rows) {
+        input += ShortestDecimal(row.value);
+        for (const auto& quartile : { row.q25, row.median, row.q75 })
+            input += '\t' + (quartile ? ShortestDecimal(*quartile) : std::string("-"));
+        input += '\t';
+        for (std::size_t i = 0; i < row.levels.size(); ++i)
+            input += (i == 0 ? "" : " ") + std::to_string(row.levels[i].first) + ":" + ShortestDecimal(row.levels[i].second);
+        input += '\n';
+    }
+    WriteOutput(options.plot, Draw({ "--scan-plot" }, input), options.force ? Replace::Always : Replace::IfPng);
 }
 
 }

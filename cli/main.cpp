@@ -5,6 +5,7 @@
 #include "Options.h"
 #include "Output.h"
 #include "Render.h"
+#include "ScanCommand.h"
 
 #include "model/Analysis.h"
 #include "model/Errors.h"
@@ -141,7 +142,7 @@ void Execute(const Options& options)
         PopulationPlan plan = options.population;
         plan.seed = FirstSeed(options);
         TellSeeds(options, { static_cast<std::uint32_t>(plan.seed) });
-        const std::string text = GeneratePopulation(plan);
+        const std::string text = GeneratePopulation(plan, options.crowd);
         if (options.out.empty())
             Print(text);
         else
@@ -150,6 +151,9 @@ void Execute(const Options& options)
     }
     case Command::Check:
         Check(options);
+        return;
+    case Command::Scan:
+        RunScanCommand(options);
         return;
     }
 }

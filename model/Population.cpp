@@ -87,6 +87,83 @@ long long Draw(const Distribution& distribution, Random& random, std::int64_t me
 
 constexpr long long MaxValue = 1'000'000'000;
 
+// The four values of one member, each drawn (or computed) in column order.
+template<typename Value>
+void MemberValues(const PopulationPlan& plan, Value&& value, long long values[4])
+{
+    values[0] = value(plan.entry0);
+    values[1] = value(plan.exit0);
+    values[2] = value(plan.entry1);
+    values[3] = value(plan.exit1);
+}
+
+// Visits every member's four values, drawn or computed.
+template<typename Visit>
+void ForEachMember(const PopulationPlan& plan, Crowd crowd, Visit&& visit)
+{
+    Random random(plan.seed);
+    long long values[4];
+    for (std::int64_t member = 0; member < plan.members; ++member) {
+        if (crowd == Crowd::Random)
+            MemberValues(plan, [&](const Distribution& d) { return Draw(d, random, member); }, values);
+        else
+            MemberValues(plan, [&](const Distribution& d) { return QuantileValue(d, member, plan.members); }, values);
+        visit(values);
+    }
+}
+
+}
+
+double NormalQuantile(double p)
+{
+    // Wichura's algorithm AS 241 (PPND16), good to about 1e-16.
+    const double q = p - 0.5;
+    if (std::fabs(q) <= 0.425) {
+        const double r = 0.180625 - q * q;
+        return q * (((((((2509.0809287301226727 * r + 33430.575583588128105) * r + 67265.770927008700853) * r + 45921.953931549871457) * r
+                          + 13731.693765509461125) * r + 1971.5909503065514427) * r + 133.14166789178437745) * r + 3.387132872796366608)
+            / (((((((5226.495278852545925 * r + 28729.085735721942674) * r + 39307.89580009271061) * r + 21213.794301586595867) * r
+                    + 5394.1960214247511077) * r + 687.1870074920579083) * r + 42.313330701600911252) * r + 1.0);
+    }
+    double r = std::sqrt(-std::log(q < 0 ? p : 1 - p));
+    double value;
+    if (r <= 5) {
+        r -= 1.6;
+        value = (((((((7.7454501427834140764e-4 * r + 0.0227238449892691845833) * r + 0.24178072517745061177) * r + 1.27045825245236838258) * r
+                       + 3.64784832476320460504) * r + 5.7694972214606914055) * r + 4.6303378461565452959) * r + 1.42343711074968357734)
+            / (((((((1.05075007164441684324e-9 * r + 5.475938084995344946e-4) * r + 0.0151986665636164571966) * r + 0.14810397642748007459) * r
+                     + 0.68976733498510000455) * r + 1.6763848301838038494) * r + 2.05319162663775882187) * r + 1.0);
+    } else {
+        r -= 5;
+        value = (((((((2.01033439929228813265e-7 * r + 2.71155556874348757815e-5) * r + 0.0012426609473880784386) * r + 0.026532189526576123093) * r
+                       + 0.29656057182850489123) * r + 1.7848265399172913358) * r + 5.4637849111641143699) * r + 6.6579046435011037772)
+            / (((((((2.04426310338993978564e-15 * r + 1.4215117583164458887e-7) * r + 1.8463183175100546818e-5) * r + 7.868691311456132591e-4) * r
+                     + 0.0148753612908506148525) * r + 0.13692988092273580531) * r + 0.59983220655588793769) * r + 1.0);
+    }
+    return q < 0 ? -value : value;
+}
+
+long long QuantileValue(const Distribution& distribution, std::int64_t member, std::int64_t members)
+{
+    const double p = (static_cast<double>(member) + 0.5) / static_cast<double>(members);
+    switch (distribution.kind) {
+    case Distribution::Kind::Normal:
+        return std::llround(distribution.first + distribution.second * NormalQuantile(p));
+    case Distribution::Kind::Uniform: {
+        const double low = std::ceil(distribution.first);
+        const double high = std::floor(distribution.second);
+        if (high < low)
+            return std::llround(distribution.first);
+        return static_cast<long long>(low + std::floor(p * (high - low + 1)));
+    }
+    case Distribution::Kind::Ladder:
+        return member;
+    case Distribution::Kind::Constant:
+        return std::llround(distribution.first);
+    case Distribution::Kind::Never:
+        return NeverExits;
+    }
+    return 0;
 }
 
 std::optional<Distribution> ParseDistribution(std::string_view text, bool exit)
@@ -116,24 +193,50 @@ std::optional<Distribution> ParseDistribution(std::string_view text, bool exit)
     return Distribution { normal ? Kind::Normal : Kind::Uniform, pair->first, pair->second };
 }
 
-std::string GeneratePopulation(const PopulationPlan& plan)
+std::string GeneratePopulation(const PopulationPlan& plan, Crowd crowd)
 {
-    Random random(plan.seed);
     std::string text;
     text.reserve(static_cast<std::size_t>(std::max<std::int64_t>(plan.members, 0)) * 16);
-    for (std::int64_t member = 0; member < plan.members; ++member) {
-        const long long values[4] = {
-            std::clamp(Draw(plan.entry0, random, member), 0LL, 100LL),
-            std::clamp(Draw(plan.exit0, random, member), 0LL, static_cast<long long>(NeverExits)),
-            std::clamp(Draw(plan.entry1, random, member), 0LL, 100LL),
-            std::clamp(Draw(plan.exit1, random, member), 0LL, static_cast<long long>(NeverExits)),
-        };
+    ForEachMember(plan, crowd, [&](const long long values[4]) {
         for (int column = 0; column < 4; ++column) {
-            text += std::to_string(values[column]);
+            const long long high = column % 2 == 0 ? 100LL : static_cast<long long>(NeverExits);
+            text += std::to_string(std::clamp(values[column], 0LL, high));
             text += column < 3 ? ' ' : '\n';
         }
-    }
+    });
     return text;
+}
+
+MemberTable CrowdMembers(const PopulationPlan& plan, int dataSetIndex, Crowd crowd)
+{
+    MemberTable table;
+    const int column = 2 * dataSetIndex;
+    ForEachMember(plan, crowd, [&](const long long values[4]) {
+        ++table.RowCount;
+        const long long entry = std::max(values[column], 0LL);
+        if (entry > 100)
+            return;
+        const long long exit = values[column + 1];
+        table.Add(static_cast<std::int32_t>(entry), exit <= entry || exit > 100 ? NeverExits : static_cast<std::int32_t>(exit));
+    });
+    return table;
+}
+
+CrowdChanges CrowdCurveChanges(const PopulationPlan& plan, int dataSetIndex, Crowd crowd)
+{
+    CrowdChanges result;
+    const int column = 2 * dataSetIndex;
+    ForEachMember(plan, crowd, [&](const long long values[4]) {
+        const long long entry = std::max(values[column], 0LL);
+        if (entry > 100)
+            return;
+        const long long exit = values[column + 1];
+        ++result.change[static_cast<std::size_t>(entry)];
+        if (exit > entry && exit <= 100)
+            --result.change[static_cast<std::size_t>(exit)];
+        ++result.members;
+    });
+    return result;
 }
 
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "MemberTable.h"
+#include "ReactionCurve.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,9 +38,42 @@ struct PopulationPlan {
     std::uint64_t seed = 0;
 };
 
+// How a crowd of N members comes from a plan.
+enum class Crowd {
+    // Drawn at random, reproducibly from the plan's seed.
+    Random,
+    // The expected crowd: member k of N (k = 1 … N) gets the distribution's
+    // quantile at (k - ½) / N rounded to the nearest whole number (halves
+    // away from zero); uniform:LOW,HIGH spreads the whole numbers LOW … HIGH
+    // evenly; ladder and const as drawn. Needs no seed.
+    Quantile,
+};
+
+// Member `member` (0 … members - 1) of a quantile crowd of `members`.
+long long QuantileValue(const Distribution& distribution, std::int64_t member, std::int64_t members);
+
+// The inverse of the standard normal distribution function, for 0 < p < 1
+// (0.975 gives 1.959963984540054).
+double NormalQuantile(double p);
+
 // A data file of `members` lines "ENTRY0 EXIT0 ENTRY1 EXIT1", whole numbers,
 // entries clamped to 0 … 100 and exits to 0 … 999. The same plan always
 // gives the same bytes.
-std::string GeneratePopulation(const PopulationPlan& plan);
+std::string GeneratePopulation(const PopulationPlan& plan, Crowd crowd = Crowd::Random);
+
+// The members of one data set of the crowd, by the data file's rules, but
+// without the clamping of GeneratePopulation: an entry below 0 counts as 0,
+// one above 100 makes no member (a person who never joins, whom the data
+// file cannot hold); an exit not above the entry never comes. A random
+// crowd draws as GeneratePopulation does.
+MemberTable CrowdMembers(const PopulationPlan& plan, int dataSetIndex, Crowd crowd);
+
+// The same crowd's members as curve changes, without a table; the count of
+// members is returned beside them. What a scan builds its curves from.
+struct CrowdChanges {
+    CurveChanges change {};
+    std::int64_t members = 0;
+};
+CrowdChanges CrowdCurveChanges(const PopulationPlan& plan, int dataSetIndex, Crowd crowd);
 
 }

@@ -3,6 +3,7 @@
 #include "MemberTable.h"
 
 #include <array>
+#include <cstdint>
 
 namespace tolvane {
 
@@ -21,5 +22,13 @@ extern Curve ReactionCurve;
 // With no members the curve is left all zeros and InvalidFloatOperation is
 // thrown.
 void BuildReactionCurve(const MemberTable& members, Curve& curve);
+
+// Members joining at each level less those leaving there: what a curve is
+// made of. The running sum is the number taking part.
+using CurveChanges = std::array<std::int64_t, CurveLevels>;
+
+// Overwrites `curve` as BuildReactionCurve does, from the changes of
+// `memberCount` members.
+void CurveFromChanges(const CurveChanges& change, std::int64_t memberCount, Curve& curve);
 
 }

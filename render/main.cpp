@@ -11,6 +11,7 @@
 // exits with status 1; a malformed call exits with status 2.
 
 #include "charts/ChartPicture.h"
+#include "charts/ScanPlot.h"
 #include "platform/gui/Fonts.h"
 
 #include <QBuffer>
@@ -19,6 +20,8 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +31,7 @@ using namespace tolvane;
 namespace {
 
 struct Request {
+    bool scanPlot = false;
     int scale = 1;
     ChartChoice chart = ChartChoice::Both;
     bool axes = false;
@@ -55,6 +59,8 @@ bool ParseRequest(int argc, char** argv, Request& request)
             request.chart = *chart;
         } else if (argument == "--axes") {
             request.axes = true;
+        } else if (argument == "--scan-plot") {
+            request.scanPlot = true;
         } else {
             std::uint32_t seed = 0;
             if (!ReadNumber(argument, seed))
@@ -75,6 +81,48 @@ bool ReadCurve(Curve& curve)
     return true;
 }
 
+std::optional<double> Quartile(const std::string& field)
+{
+    double value = 0;
+    if (field == "-" || !ReadNumber(field, value))
+        return std::nullopt;
+    return value;
+}
+
+bool ReadScan(QString& variable, QString& title, std::vector<ScanPoint>& points)
+{
+    std::string line;
+    if (!std::getline(std::cin, line))
+        return false;
+    variable = QString::fromStdString(line);
+    if (!std::getline(std::cin, line))
+        return false;
+    title = QString::fromStdString(line);
+    while (std::getline(std::cin, line)) {
+        std::istringstream fields(line);
+        std::string value, q25, median, q75, levels;
+        std::getline(fields, value, '\t');
+        std::getline(fields, q25, '\t');
+        std::getline(fields, median, '\t');
+        std::getline(fields, q75, '\t');
+        std::getline(fields, levels);
+        ScanPoint point { 0, Quartile(q25), Quartile(median), Quartile(q75), {} };
+        if (!ReadNumber(value, point.value))
+            return false;
+        std::istringstream pairs(levels);
+        for (std::string pair; pairs >> pair;) {
+            const auto colon = pair.find(':');
+            int level = 0;
+            double share = 0;
+            if (colon == std::string::npos || !ReadNumber(pair.substr(0, colon), level) || !ReadNumber(pair.substr(colon + 1), share))
+                return false;
+            point.levels.emplace_back(level, share);
+        }
+        points.push_back(std::move(point));
+    }
+    return true;
+}
+
 // Qt's own notices (a missing runtime folder and the like) are no concern of
 // a command-line user; only its critical messages get through.
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -89,8 +137,12 @@ int main(int argc, char** argv)
 {
     Request request;
     Curve curve {};
-    if (!ParseRequest(argc, argv, request) || !ReadCurve(curve)) {
-        std::fputs("tolvane-render: usage: tolvane-render --scale S --chart both|curve|series [--axes] [SEED ...] < curve\n", stderr);
+    QString variable, title;
+    std::vector<ScanPoint> points;
+    if (!ParseRequest(argc, argv, request) || !(request.scanPlot ? ReadScan(variable, title, points) : ReadCurve(curve))) {
+        std::fputs("tolvane-render: usage: tolvane-render --scale S --chart both|curve|series [--axes] [SEED ...] < curve, "
+                   "or tolvane-render --scan-plot [--scale S] < scan\n",
+            stderr);
         return 2;
     }
 
@@ -101,8 +153,13 @@ int main(int argc, char** argv)
     QGuiApplication application(qtArgc, argv);
     InstallFontSubstitutes();
 
-    const ChartPair charts = DrawCharts(curve, request.seeds);
-    QImage picture = request.axes ? ChartsWithAxes(charts, request.chart, request.scale) : ComposeCharts(charts, request.chart, request.scale);
+    QImage picture;
+    if (request.scanPlot) {
+        picture = DrawScanPlot(points, variable, title, request.scale);
+    } else {
+        const ChartPair charts = DrawCharts(curve, request.seeds);
+        picture = request.axes ? ChartsWithAxes(charts, request.chart, request.scale) : ComposeCharts(charts, request.chart, request.scale);
+    }
     QStringList seeds;
     for (std::uint32_t seed : request.seeds)
         seeds << QString::number(seed);

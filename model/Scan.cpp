@@ -1,0 +1,306 @@
+#include "Scan.h"
+
+#include "Analysis.h"
+#include "Errors.h"
+#include "Simulation.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace tolvane {
+
+namespace {
+
+std::string Shortest(double value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+// `text` with every field (between ':' and ',') that equals `name` replaced.
+std::string Substituted(const std::string& text, const std::string& name, const std::string& value)
+{
+    std::string result;
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        const std::size_t end = std::min(text.find_first_of(":,", begin), text.size());
+        const std::string field = text.substr(begin, end - begin);
+        result += field == name ? value : field;
+        if (end == text.size())
+            break;
+        result += text[end];
+        begin = end + 1;
+    }
+    return result;
+}
+
+std::uint64_t Mix(std::uint64_t z)
+{
+    z += 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+Curve CurveOfCrowd(const PopulationPlan& plan, int dataSet, Crowd crowd)
+{
+    Curve curve {};
+    const CrowdChanges changes = CrowdCurveChanges(plan, dataSet, crowd);
+    if (changes.members > 0)
+        CurveFromChanges(changes.change, changes.members, curve);
+    return curve;
+}
+
+// Linear interpolation between order statistics of sorted `values`.
+double Quantile(const std::vector<int>& sorted, double p)
+{
+    const double position = p * static_cast<double>(sorted.size() - 1);
+    const auto below = static_cast<std::size_t>(std::floor(position));
+    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    return sorted[below] + (position - static_cast<double>(below)) * (sorted[above] - sorted[below]);
+}
+
+// The grid indices this shard computes, in blocks of at most `size`.
+template<typename Row, typename Compute>
+void RunBlocks(const ScanSetup& setup, Compute compute, const std::function<void(std::vector<Row>&)>& block,
+    const std::function<void(std::int64_t, std::int64_t)>& progress)
+{
+    constexpr std::int64_t BlockSize = 1 << 14;
+    std::vector<std::int64_t> indices;
+    const std::int64_t count = setup.grid.Count();
+    std::int64_t total = 0;
+    for (std::int64_t i = setup.shardIndex; i < count; i += setup.shardCount)
+        ++total;
+    std::int64_t done = 0;
+    std::int64_t next = setup.shardIndex;
+    while (next < count) {
+        indices.clear();
+        for (; next < count && static_cast<std::int64_t>(indices.size()) < BlockSize; next += setup.shardCount)
+            indices.push_back(next);
+        std::vector<Row> rows(indices.size());
+        std::atomic<std::size_t> cursor { 0 };
+        std::atomic<std::int64_t> finished { 0 };
+        std::mutex mutex;
+        std::condition_variable allDone;
+        auto work = [&] {
+            for (std::size_t i; (i = cursor.fetch_add(1)) < indices.size();) {
+                rows[i] = compute(indices[i]);
+                if (finished.fetch_add(1) + 1 == static_cast<std::int64_t>(indices.size())) {
+                    std::lock_guard lock(mutex);
+                    allDone.notify_all();
+                }
+            }
+        };
+        // With one thread the caller works alone; with more, the workers do
+        // and the caller reports how far they are.
+        if (setup.threads <= 1) {
+            work();
+        } else {
+            std::vector<std::thread> workers;
+            for (int t = 0; t < setup.threads; ++t)
+                workers.emplace_back(work);
+            std::unique_lock lock(mutex);
+            while (!allDone.wait_for(lock, std::chrono::milliseconds(100), [&] { return finished.load() == static_cast<std::int64_t>(indices.size()); })) {
+                if (progress)
+                    progress(done + finished.load(), total);
+            }
+            lock.unlock();
+            for (auto& worker : workers)
+                worker.join();
+        }
+        done += static_cast<std::int64_t>(indices.size());
+        if (progress)
+            progress(done, total);
+        block(rows);
+    }
+}
+
+}
+
+Settling Settle(const Curve& curve, double start)
+{
+    // The whole levels of the run: the start itself if it is whole, then
+    // one level a step. A start with a fraction is no level of the map.
+    const bool whole = start == std::floor(start);
+    std::vector<int> levels;
+    std::array<int, CurveLevels> firstSeen;
+    firstSeen.fill(-1);
+    int level = whole ? static_cast<int>(start) : MapLevel(curve, static_cast<int>(start));
+    while (firstSeen[static_cast<std::size_t>(level)] < 0) {
+        firstSeen[static_cast<std::size_t>(level)] = static_cast<int>(levels.size());
+        levels.push_back(level);
+        level = MapLevel(curve, level);
+    }
+    Settling settling;
+    const int entered = firstSeen[static_cast<std::size_t>(level)];
+    // The cycle in run order, from its smallest level on.
+    std::vector<int> cycle(levels.begin() + entered, levels.end());
+    std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
+    settling.final = cycle.front();
+    settling.cycle = std::move(cycle);
+    settling.steps = entered + (whole ? 0 : 1);
+    return settling;
+}
+
+namespace {
+
+// A decimal "-12.345" as whole units and its number of places.
+std::optional<std::pair<std::int64_t, int>> DecimalUnits(const std::string& text)
+{
+    std::size_t i = text.starts_with('-') || text.starts_with('+') ? 1 : 0;
+    const bool negative = text.starts_with('-');
+    std::int64_t units = 0;
+    int places = -1;
+    bool digits = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && places < 0) {
+            places = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || units > 100'000'000'000'000LL)
+            return std::nullopt;
+        units = units * 10 + (c - '0');
+        digits = true;
+        if (places >= 0)
+            ++places;
+    }
+    if (!digits || places > 9)
+        return std::nullopt;
+    return std::pair { negative ? -units : units, std::max(places, 0) };
+}
+
+std::int64_t PowerOfTen(int places)
+{
+    std::int64_t power = 1;
+    while (places-- > 0)
+        power *= 10;
+    return power;
+}
+
+}
+
+std::optional<ScanGrid> ScanGrid::Parse(const std::string& fromText, const std::string& toText, const std::string& stepText)
+{
+    ScanGrid grid;
+    double* targets[] = { &grid.from, &grid.to, &grid.step };
+    const std::string* texts[] = { &fromText, &toText, &stepText };
+    for (int i = 0; i < 3; ++i) {
+        const auto [end, error] = std::from_chars(texts[i]->data(), texts[i]->data() + texts[i]->size(), *targets[i]);
+        if (error != std::errc() || end != texts[i]->data() + texts[i]->size() || !std::isfinite(*targets[i]))
+            return std::nullopt;
+    }
+    const auto from = DecimalUnits(fromText), to = DecimalUnits(toText), step = DecimalUnits(stepText);
+    if (from && to && step) {
+        const int places = std::max({ from->second, to->second, step->second });
+        grid.unit = PowerOfTen(places);
+        grid.fromUnits = from->first * PowerOfTen(places - from->second);
+        grid.toUnits = to->first * PowerOfTen(places - to->second);
+        grid.stepUnits = step->first * PowerOfTen(places - step->second);
+        // Values and their products with the index stay exact in 53 bits.
+        grid.decimal = std::max({ std::llabs(grid.fromUnits), std::llabs(grid.toUnits) }) < (1LL << 50);
+    }
+    return grid;
+}
+
+std::int64_t ScanGrid::Count() const
+{
+    if (!(step > 0) || to < from)
+        return 0;
+    if (decimal)
+        return stepUnits > 0 ? (toUnits - fromUnits) / stepUnits + 1 : 0;
+    return static_cast<std::int64_t>(std::floor((to - from) / step + 1e-6)) + 1;
+}
+
+double ScanGrid::Value(std::int64_t index) const
+{
+    if (decimal)
+        return static_cast<double>(fromUnits + index * stepUnits) / static_cast<double>(unit);
+    return from + static_cast<double>(index) * step;
+}
+
+std::optional<PopulationPlan> ScanPlan::At(double value) const
+{
+    const std::string text = Shortest(value);
+    PopulationPlan plan;
+    const std::string members = Substituted(this->members, variable, text);
+    std::int64_t count = 0;
+    const auto [end, error] = std::from_chars(members.data(), members.data() + members.size(), count);
+    if (error != std::errc() || end != members.data() + members.size() || count < 1 || count > 10'000'000)
+        return std::nullopt;
+    plan.members = count;
+    Distribution* targets[] = { &plan.entry0, &plan.exit0, &plan.entry1, &plan.exit1 };
+    for (std::size_t i = 0; i < distributions.size(); ++i) {
+        const auto parsed = ParseDistribution(Substituted(distributions[i], variable, text), i % 2 == 1);
+        if (!parsed)
+            return std::nullopt;
+        *targets[i] = *parsed;
+    }
+    return plan;
+}
+
+bool ScanPlan::Mentions() const
+{
+    const std::string marker = "\x01";
+    if (Substituted(members, variable, marker) != members)
+        return true;
+    return std::any_of(distributions.begin(), distributions.end(), [&](const std::string& text) { return Substituted(text, variable, marker) != text; });
+}
+
+std::uint64_t CrowdSeed(std::uint64_t seed, std::int64_t index, int repeat)
+{
+    return Mix(Mix(seed) ^ Mix(static_cast<std::uint64_t>(index) * 0x100000001B3ull + static_cast<std::uint64_t>(repeat)));
+}
+
+void RunQuantileScan(const ScanSetup& setup, const std::function<void(std::vector<QuantileRow>&)>& block,
+    const std::function<void(std::int64_t, std::int64_t)>& progress)
+{
+    RunBlocks<QuantileRow>(setup, [&](std::int64_t index) {
+        const double value = setup.grid.Value(index);
+        const PopulationPlan plan = *setup.plan.At(value);
+        return QuantileRow { index, value, Settle(CurveOfCrowd(plan, setup.dataSet, Crowd::Quantile), setup.start) };
+    }, block, progress);
+}
+
+void RunRandomScan(const ScanSetup& setup, const std::function<void(std::vector<RandomRow>&)>& block,
+    const std::function<void(std::int64_t, std::int64_t)>& progress)
+{
+    RunBlocks<RandomRow>(setup, [&](std::int64_t index) {
+        RandomRow row;
+        row.index = index;
+        row.value = setup.grid.Value(index);
+        PopulationPlan plan = *setup.plan.At(row.value);
+        std::vector<int> finals;
+        finals.reserve(static_cast<std::size_t>(setup.repeats));
+        for (int repeat = 0; repeat < setup.repeats; ++repeat) {
+            plan.seed = CrowdSeed(setup.seed, index, repeat);
+            const int final = Settle(CurveOfCrowd(plan, setup.dataSet, Crowd::Random), setup.start).final;
+            finals.push_back(final);
+            ++row.histogram[static_cast<std::size_t>(final)];
+        }
+        std::sort(finals.begin(), finals.end());
+        row.crowds = setup.repeats;
+        double sum = 0;
+        int aboveHalf = 0;
+        for (int final : finals) {
+            sum += final;
+            aboveHalf += final > 50;
+        }
+        row.mean = sum / setup.repeats;
+        row.min = finals.front();
+        row.max = finals.back();
+        row.q25 = Quantile(finals, 0.25);
+        row.median = Quantile(finals, 0.5);
+        row.q75 = Quantile(finals, 0.75);
+        row.shareAboveHalf = static_cast<double>(aboveHalf) / setup.repeats;
+        return row;
+    }, block, progress);
+}
+
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "Population.h"
+#include "ReactionCurve.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvane {
+
+// Where a run from `start` settles: the cycle it ends in, its lowest level,
+// and the steps until the run first stands on it (a start with a fraction
+// stands on no cycle, so it takes at least one step).
+struct Settling {
+    int final = 0;
+    std::vector<int> cycle;
+    int steps = 0;
+};
+Settling Settle(const Curve& curve, double start);
+
+// The values a scan takes: FROM + i × STEP for i = 0, 1, … while the value
+// stays at most TO. Each value is computed from its index, not by adding:
+// when the three are written as decimals (up to 9 places), in whole units of
+// the finest place, so that the value is the double nearest to the decimal
+// (0 + 121 × 0.1 gives 12.1, not 12.100000000000001); otherwise in doubles,
+// with a tolerance of a millionth of a step at TO.
+struct ScanGrid {
+    double from = 0;
+    double to = 0;
+    double step = 1;
+
+    // From the texts, or nothing if one is no number.
+    static std::optional<ScanGrid> Parse(const std::string& from, const std::string& to, const std::string& step);
+
+    std::int64_t Count() const;
+    double Value(std::int64_t index) const;
+
+    // The decimal form: value i is (fromUnits + i × stepUnits) / unit.
+    bool decimal = false;
+    std::int64_t fromUnits = 0;
+    std::int64_t toUnits = 0;
+    std::int64_t stepUnits = 1;
+    std::int64_t unit = 1;
+};
+
+inline constexpr std::int64_t MaxScanPoints = 10'000'000;
+
+// A plan with one number left open: `variable` stands for it in the member
+// count or in any distribution's text ("normal:25,S").
+struct ScanPlan {
+    std::string variable;
+    std::string members = "100";
+    std::array<std::string, 4> distributions { "normal:40,15", "never", "normal:25,10", "normal:60,15" };
+
+    // The plan at `value`, or nothing when the texts do not make a plan
+    // there (a negative spread, a member count that is no whole number …).
+    std::optional<PopulationPlan> At(double value) const;
+    // Whether `variable` appears anywhere.
+    bool Mentions() const;
+};
+
+struct ScanSetup {
+    ScanPlan plan;
+    ScanGrid grid;
+    int dataSet = 0;
+    Crowd crowd = Crowd::Quantile;
+    int repeats = 1;
+    std::uint64_t seed = 0;
+    double start = 0;
+    // Only the values whose index is shardIndex modulo shardCount.
+    int shardIndex = 0;
+    int shardCount = 1;
+    int threads = 1;
+};
+
+// The seed of random crowd `repeat` at value `index`: the same whatever the
+// number of threads or shards.
+std::uint64_t CrowdSeed(std::uint64_t seed, std::int64_t index, int repeat);
+
+// One value of a scan over quantile crowds: where the one crowd settles.
+struct QuantileRow {
+    std::int64_t index;
+    double value;
+    Settling settling;
+};
+
+// One value over random crowds: the lowest levels of the cycles they settle
+// in, summed up; quartiles interpolate between order statistics (as
+// numpy's default does).
+struct RandomRow {
+    std::int64_t index;
+    double value;
+    int crowds = 0;
+    double mean = 0;
+    int min = 0;
+    double q25 = 0;
+    double median = 0;
+    double q75 = 0;
+    int max = 0;
+    double shareAboveHalf = 0;
+    std::array<int, CurveLevels> histogram {};
+};
+
+// Runs the scan value by value in blocks, on `setup.threads` threads, and
+// hands each block's rows to `block` in the grid's order; `progress` hears
+// how many values are done out of how many. A crowd with no member at all
+// (everyone's entry above 100) never moves: it settles at 0.
+void RunQuantileScan(const ScanSetup& setup, const std::function<void(std::vector<QuantileRow>&)>& block,
+    const std::function<void(std::int64_t, std::int64_t)>& progress = {});
+void RunRandomScan(const ScanSetup& setup, const std::function<void(std::vector<RandomRow>&)>& block,
+    const std::function<void(std::int64_t, std::int64_t)>& progress = {});
+
+}
