@@ -118,6 +118,15 @@ TEST_F(Companion, UsageMistakesAreStatus2)
         { "sweep", "--format", "xml" },
         { "equilibria", "--seed", "1" },
         { "help", "curve", "extra" },
+        { "scan", "--entry0", "normal:25,S" },
+        { "scan", "--entry0", "normal:25,S", "--vary", "X=0:1:0.1" },
+        { "scan", "--entry0", "normal:25,S", "--vary", "S=1:0:0.1" },
+        { "scan", "--entry0", "normal:25,S", "--vary", "S=0:1:0" },
+        { "scan", "--entry0", "normal:25,S", "--vary", "S=0:1:-1" },
+        { "scan", "--entry0", "normal:25,S", "--vary", "S=0:100000000:1" },
+        { "scan", "--entry0", "normal:25,S", "--vary", "S=-1:1:1" },
+        { "scan", "--entry0", "normal:25,S", "--vary", "S=0:1:1", "--shard", "2/2" },
+        { "scan", "--entry0", "normal:25,S", "--vary", "S=0:1:1", "--repeats", "5" },
         { "--version", "extra" },
     };
     for (const auto& arguments : mistakes) {
@@ -350,6 +359,48 @@ TEST_F(Companion, CheckNamesTheLineOfEachDiagnosis)
     auto curve = RunCli(folder, { "curve" });
     EXPECT_EQ(curve.status, 0);
     EXPECT_EQ(curve.err, "tolvane-cli: warning: line 2 holds only blanks after the last record; the reading rules count it as a member who always takes part\n");
+}
+
+TEST_F(Companion, ScansPrintTheirGridAndJoinAcrossShards)
+{
+    const std::vector<std::string> quantile { "scan", "--members", "100", "--entry0", "normal:25,S", "--vary", "S=12:12.5:0.1" };
+    auto whole = RunCli(folder, quantile);
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    // The jump of the classic figure: from 5 % to everyone between 12.2 and 12.3.
+    EXPECT_EQ(Lines(whole.out), (std::vector<std::string> { "12\t4\t4\t3", "12.1\t5\t5\t4", "12.2\t5\t5\t4", "12.3\t100\t100\t15",
+                                     "12.4\t100\t100\t14", "12.5\t100\t100\t13" }));
+    auto csv = Lines(RunCli(folder, { "scan", "--members", "100", "--entry0", "normal:25,S", "--vary", "S=12:12.5:0.1", "--format", "csv" }).out);
+    EXPECT_EQ(csv.front(), "value,final,cycle,steps");
+
+    // Shards, joined and sorted, are the whole scan.
+    std::vector<std::string> joined;
+    for (const char* shard : { "0/3", "1/3", "2/3" }) {
+        auto arguments = quantile;
+        arguments.insert(arguments.end(), { "--shard", shard, "--format", "csv", "--no-header" });
+        auto part = Lines(RunCli(folder, arguments).out);
+        joined.insert(joined.end(), part.begin(), part.end());
+    }
+    std::sort(joined.begin(), joined.end(), [](const std::string& a, const std::string& b) { return std::stod(a) < std::stod(b); });
+    EXPECT_EQ(joined, std::vector<std::string>(csv.begin() + 1, csv.end()));
+
+    // Random crowds: the uniform city, where about .37 of crowds have nobody
+    // with threshold 0 and about half end at 0 or 1.
+    auto city = RunCli(folder, { "scan", "--members", "100", "--entry0", "uniform:0,H", "--vary", "H=99:99:1", "--crowd", "random", "--repeats", "2000",
+                                   "--seed", "1", "--format", "json", "--plot", "city.png" });
+    EXPECT_EQ(city.status, 0) << city.err;
+    auto json = JsonOf(city.out);
+    EXPECT_EQ(json["meta"]["seed"], 1);
+    const auto& row = json["rows"][0];
+    const auto& histogram = row["histogram"];
+    ASSERT_EQ(histogram.size(), 101u);
+    EXPECT_NEAR(histogram[0].get<double>() / 2000, 0.37, 0.03);
+    EXPECT_NEAR((histogram[0].get<double>() + histogram[1].get<double>()) / 2000, 0.5, 0.04);
+    EXPECT_EQ(row["crowds"], 2000);
+    EXPECT_TRUE(ReadFile(folder.Path() / "city.png").starts_with("\x89PNG"));
+    auto header = Lines(RunCli(folder, { "scan", "--entry0", "uniform:0,H", "--vary", "H=99:99:1", "--crowd", "random", "--repeats", "10", "--seed", "1",
+                                         "--format", "csv" }).out)
+                      .front();
+    EXPECT_EQ(header, "value,crowds,mean,min,q25,median,q75,max,share_above_half");
 }
 
 }
