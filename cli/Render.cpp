@@ -206,8 +206,13 @@ void RenderScanPlot(const std::vector<ScanPlotRow>& rows, const std::string& var
         for (const auto& quartile : { row.q25, row.median, row.q75 })
             input += '\t' + (quartile ? ShortestDecimal(*quartile) : std::string("-"));
         input += '\t';
-        for (std::size_t i = 0; i < row.levels.size(); ++i)
-            input += (i == 0 ? "" : " ") + std::to_string(row.levels[i].first) + ":" + ShortestDecimal(row.levels[i].second);
+        for (std::size_t i = 0; i < row.levels.size(); ++i) {
+            if (i > 0)
+                input += ' ';
+            input += std::to_string(row.levels[i].first);
+            input += ':';
+            input += ShortestDecimal(row.levels[i].second);
+        }
         input += '\n';
     }
     WriteOutput(options.plot, Draw({ "--scan-plot" }, input), options.force ? Replace::Always : Replace::IfPng);

@@ -29,8 +29,11 @@ std::string Decimal(double value)
 std::string Levels(const std::vector<int>& levels)
 {
     std::string text;
-    for (int level : levels)
-        text += (text.empty() ? "" : " ") + std::to_string(level);
+    for (int level : levels) {
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(level);
+    }
     return text;
 }
 
@@ -98,11 +101,16 @@ public:
     void Row(const std::vector<std::string>& fields, const Json& json)
     {
         if (m_format == Format::Json) {
-            m_text += (m_first ? "" : ",") + json.dump();
+            if (!m_first)
+                m_text += ',';
+            m_text += json.dump();
         } else {
             const char separator = m_format == Format::Csv ? ',' : '\t';
-            for (std::size_t i = 0; i < fields.size(); ++i)
-                m_text += (i == 0 ? "" : std::string(1, separator)) + fields[i];
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (i > 0)
+                    m_text += separator;
+                m_text += fields[i];
+            }
             m_text += '\n';
         }
         m_first = false;

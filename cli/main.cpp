@@ -62,8 +62,10 @@ void TellSeeds(const Options& options, const std::vector<std::uint32_t>& seeds)
     if (!options.verbose || seeds.empty())
         return;
     std::string text = seeds.size() == 1 ? "seed" : "seeds";
-    for (std::size_t i = 0; i < seeds.size(); ++i)
-        text += (i == 0 ? " " : ",") + std::to_string(seeds[i]);
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        text += i == 0 ? ' ' : ',';
+        text += std::to_string(seeds[i]);
+    }
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
