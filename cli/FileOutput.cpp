@@ -212,8 +212,10 @@ void WriteAll(int fd, std::string_view bytes, const std::string& name)
 // comes first, as changing it clears the set-user-ID bits.
 void TakeOverAttributes(int fd, const struct stat& old)
 {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    // Either may be refused to a caller who is neither root nor in the
+    // group; the new file then stays the caller's, as a copy would.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+        errno = 0;
     ::fchmod(fd, old.st_mode & 07777);
 }
 

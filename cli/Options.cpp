@@ -516,10 +516,11 @@ std::string HelpText(Command command)
         const CommandLine line(command, scratch);
         return UsageLine(command) + "\n\n" + info->description + "\n\n" + line.OptionHelp() + "\nExample:\n  " + info->example + "\n";
     }
-    std::string text = "tolvane-cli: the threshold model of collective participation, from the command line.\n\n";
+    std::string text;
     for (const auto& info : Commands())
-        text += "  tolvane-cli " + Synopsis(info.command) + "\n";
-    text += "\n  tolvane-cli COMMAND --help   what a command does, with an example\n"
+        text += (text.empty() ? "Usage: " : "  or:  ") + std::string("tolvane-cli ") + Synopsis(info.command) + "\n";
+    text += "\nThe threshold model of collective participation, from the command line.\n\n"
+            "  tolvane-cli COMMAND --help   what a command does, with an example\n"
             "  tolvane-cli --version        the version\n\n"
             "Exit status: 0 done, 1 the data or a file could not be used (the message says why),\n"
             "2 a mistake in the command line.\n";

@@ -135,6 +135,10 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::puts("tolvane-render " TOLVANE_VERSION);
+        return 0;
+    }
     Request request;
     Curve curve {};
     QString variable, title;

@@ -4,14 +4,14 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config help2man dpkg-dev file
     libgtest-dev libgmock-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev
     libcli11-dev nlohmann-json3-dev libssl-dev
     fonts-ipafont-gothic fonts-dejavu-core fontconfig
 )
 case ${1:-} in
-    --check) packages+=(xvfb xauth xdotool openbox x11-utils clang libclang-rt-14-dev valgrind) ;;   # what the test script adds
+    --check) packages+=(xvfb xauth xdotool openbox x11-utils clang libclang-rt-14-dev valgrind lintian) ;;   # what the test script adds
     --bench) packages+=(libbenchmark-dev xvfb xauth) ;;
 esac
 

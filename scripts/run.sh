@@ -8,5 +8,7 @@ scripts/install-deps.sh
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
+echo "run.sh: the companion is $PWD/$build/cli/tolvane-cli; to call both programs by name, as the README does:"
+echo "    export PATH=\"$PWD/$build:$PWD/$build/cli:\$PATH\""
 cd examples
 exec "../$build/tolvane"

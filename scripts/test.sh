@@ -2,16 +2,17 @@
 # Installs what is missing, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test: unit and widget tests, the
 # program in a real X server, the install layout, the companion under
-# valgrind (from an unsanitised build) and a one-minute run of the reader's
-# fuzzer (built with clang).
+# valgrind and the Debian package under lintian (both from an optimised,
+# unsanitised build), and a one-minute run of the reader's fuzzer (built
+# with clang).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --check
 jobs=$(nproc)
 
-cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_BUILD_TESTS=OFF >/dev/null
-cmake --build build/plain --target tolvane-cli -j "$jobs"
+cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF >/dev/null
+cmake --build build/plain -j "$jobs"
 
 cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build/fuzz -j "$jobs"
@@ -19,6 +20,7 @@ cmake --build build/fuzz -j "$jobs"
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=ON \
     -DTOLVANE_PLAIN_CLI="$PWD/build/plain/cli/tolvane-cli" \
+    -DTOLVANE_PACKAGE_BUILD="$PWD/build/plain" \
     -DTOLVANE_READER_FUZZER="$PWD/build/fuzz/reader_fuzzer" >/dev/null
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

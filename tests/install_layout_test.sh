@@ -12,13 +12,38 @@ expect usr/bin/tolvane
 expect usr/bin/tolvane-cli
 expect usr/libexec/tolvane/tolvane-render
 expect usr/share/applications/tolvane.desktop
-for size in 16 24 32 48 64 128 256; do expect "usr/share/icons/hicolor/${size}x${size}/apps/tolvane.png"; done
+for size in 16 32 48 64 128 256; do expect "usr/share/icons/hicolor/${size}x${size}/apps/tolvane.png"; done
+expect usr/share/doc/tolvane/examples/tolvane.txt
+expect usr/share/doc/tolvane/examples/cascade/stops/tolvane.txt
 expect usr/share/tolvane/examples/tolvane.txt
-expect usr/share/tolvane/examples/cascade/stops/tolvane.txt
+expect usr/share/doc/tolvane/copyright
+expect usr/share/doc/tolvane/README.md
+expect usr/share/man/man1/tolvane.1.gz
+expect usr/share/man/man1/tolvane-cli.1.gz
+expect usr/share/icons/hicolor/scalable/apps/tolvane.svg
+expect usr/libexec/tolvane/tolvane-start
 
 desktop=$root/usr/share/applications/tolvane.desktop
 grep -qx 'Icon=tolvane' "$desktop" || { echo "install: desktop entry names no icon" >&2; exit 1; }
-grep -q '^Exec=sh -c "cd \\\\"\\\\$HOME\\\\" && exec tolvane"$' "$desktop" || { echo "install: desktop entry does not start in the home folder" >&2; exit 1; }
+grep -qx 'Exec=/usr/libexec/tolvane/tolvane-start' "$desktop" || { echo "install: desktop entry does not start the launcher" >&2; exit 1; }
+
+# Every installed program tells its version without a display.
+for program in bin/tolvane bin/tolvane-cli libexec/tolvane/tolvane-render; do
+    version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/$program" --version) \
+        || { echo "install: $program --version failed" >&2; exit 1; }
+    [[ $version == "$(basename "$program") "[0-9]* ]] || { echo "install: $program --version says '$version'" >&2; exit 1; }
+done
+
+# The launcher starts the window in a folder with a data file: a copy of the
+# example in ~/Tolvane the first time, the user's own in the home folder.
+home=$root/home
+mkdir -p "$home"
+sed -e "s|^exec .*|pwd; ls|" -e "s|^examples=.*|examples=$root/usr/share/doc/tolvane/examples|" \
+    "$root/usr/libexec/tolvane/tolvane-start" >"$root/start-probe"
+[[ $(HOME=$home sh "$root/start-probe" | tr '\n' ' ') == "$home/Tolvane tolvane.txt " ]] || { echo "install: the launcher did not prepare ~/Tolvane" >&2; exit 1; }
+cmp -s "$home/Tolvane/tolvane.txt" "$root/usr/share/doc/tolvane/examples/tolvane.txt" || { echo "install: ~/Tolvane holds no copy of the example" >&2; exit 1; }
+echo "1 2 3 4" >"$home/tolvane.txt"
+[[ $(HOME=$home sh "$root/start-probe" | head -n1) == "$home" ]] || { echo "install: the launcher passed over the user's own data file" >&2; exit 1; }
 "$root/usr/bin/tolvane-cli" curve --file "$root/usr/share/tolvane/examples/tolvane.txt" | head -n1 | grep -qx $'0\t2' || { echo "install: the installed companion does not read the installed example" >&2; exit 1; }
 # The installed companion finds the installed drawing program, not the build's.
 (cd "$root" && "$root/usr/bin/tolvane-cli" render --file "$root/usr/share/tolvane/examples/tolvane.txt" --seed 1 --out "$root/charts.png") \

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The window program with a display setting that cannot be used: one line of
-# its own naming the setting, status 1, never Qt's abort.
+# The window program's start without a usable window: a display setting that
+# cannot be used gives one line of its own naming the setting and status 1,
+# never Qt's abort; --help and --version need no display; anything else on
+# the command line is a one-line mistake with status 2.
 set -uo pipefail
 program=$(realpath "$1")
 failures=0
@@ -26,4 +28,22 @@ check() {  # NAME EXPECTED-SETTING env-assignments...
 check "an X display nobody serves" "DISPLAY=:99" DISPLAY=:99
 check "an unknown platform" "QT_QPA_PLATFORM=bogus" QT_QPA_PLATFORM=bogus DISPLAY=:99
 check "a Wayland display that is not there" "WAYLAND_DISPLAY=x" WAYLAND_DISPLAY=x
+run() {  # NAME EXPECTED-STATUS EXPECTED-START-OF-OUTPUT ARGUMENTS...
+    local name=$1 expected=$2 start=$3
+    shift 3
+    local out status
+    out=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$program" "$@" 2>&1)
+    status=$?
+    if [[ $status -ne $expected || $out != "$start"* ]]; then
+        echo "FAIL $name: status $status, output: $out"
+        failures=$((failures + 1))
+    else
+        echo "ok   $name"
+    fi
+}
+
+run "--help without a display" 0 "Usage: tolvane [--help | --version]" --help
+run "--version without a display" 0 "tolvane 1." --version
+run "any other argument" 2 "tolvane: the window takes no arguments but --help or --version" --bogus
+run "no display at all" 1 "tolvane: no display to open the window on"
 exit $((failures > 0))
