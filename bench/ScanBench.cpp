@@ -22,8 +22,7 @@ using namespace tolvane;
 ScanSetup Setup(const char* from, const char* to, const char* step)
 {
     ScanSetup setup;
-    setup.plan.variable = "S";
-    setup.plan.distributions[0] = "normal:25,S";
+    setup.plan = ScanPlan { "S", "100", { "normal:25,S", "never", "normal:25,10", "normal:60,15" } };
     setup.grid = *ScanGrid::Parse(from, to, step);
     return setup;
 }

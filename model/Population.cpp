@@ -222,8 +222,54 @@ MemberTable CrowdMembers(const PopulationPlan& plan, int dataSetIndex, Crowd cro
     return table;
 }
 
+namespace {
+
+// A quantile crowd's values never fall from one member to the next, so the
+// members come in runs with the same entry and exit as far as the curve can
+// tell: entries clamped to 0 … 101 (101: no member), exits to 0 … 101 (101:
+// never within the curve). Each run is found by a galloping search, so a
+// crowd of a million costs a few thousand quantiles, not a million.
+CrowdChanges QuantileChanges(const PopulationPlan& plan, int dataSetIndex)
+{
+    const Distribution& entryPlan = dataSetIndex == 0 ? plan.entry0 : plan.entry1;
+    const Distribution& exitPlan = dataSetIndex == 0 ? plan.exit0 : plan.exit1;
+    auto entryAt = [&](std::int64_t k) { return std::clamp(QuantileValue(entryPlan, k, plan.members), 0LL, 101LL); };
+    auto exitAt = [&](std::int64_t k) { return std::clamp(QuantileValue(exitPlan, k, plan.members), 0LL, 101LL); };
+    CrowdChanges result;
+    for (std::int64_t k = 0; k < plan.members;) {
+        const long long entry = entryAt(k);
+        const long long exit = exitAt(k);
+        auto same = [&](std::int64_t m) { return entryAt(m) == entry && exitAt(m) == exit; };
+        // The last member of the run: gallop, then halve.
+        std::int64_t last = k;
+        std::int64_t stride = 1;
+        while (last + stride < plan.members && same(last + stride)) {
+            last += stride;
+            stride *= 2;
+        }
+        std::int64_t beyond = std::min(last + stride, plan.members);
+        while (beyond - last > 1) {
+            const std::int64_t middle = last + (beyond - last) / 2;
+            (same(middle) ? last : beyond) = middle;
+        }
+        const std::int64_t count = last - k + 1;
+        if (entry <= 100) {
+            result.change[static_cast<std::size_t>(entry)] += count;
+            if (exit > entry && exit <= 100)
+                result.change[static_cast<std::size_t>(exit)] -= count;
+            result.members += count;
+        }
+        k = last + 1;
+    }
+    return result;
+}
+
+}
+
 CrowdChanges CrowdCurveChanges(const PopulationPlan& plan, int dataSetIndex, Crowd crowd)
 {
+    if (crowd == Crowd::Quantile)
+        return QuantileChanges(plan, dataSetIndex);
     CrowdChanges result;
     const int column = 2 * dataSetIndex;
     ForEachMember(plan, crowd, [&](const long long values[4]) {

@@ -69,7 +69,9 @@ std::string GeneratePopulation(const PopulationPlan& plan, Crowd crowd = Crowd::
 MemberTable CrowdMembers(const PopulationPlan& plan, int dataSetIndex, Crowd crowd);
 
 // The same crowd's members as curve changes, without a table; the count of
-// members is returned beside them. What a scan builds its curves from.
+// members is returned beside them. What a scan builds its curves from. For a
+// quantile crowd the cost grows with the number of distinct thresholds, not
+// with the number of members.
 struct CrowdChanges {
     CurveChanges change {};
     std::int64_t members = 0;

@@ -190,3 +190,36 @@ TEST(Scan, SameOutputOnAnyNumberOfThreadsAndShards)
 
 }
 }
+
+namespace tolvane {
+namespace {
+
+TEST(Crowds, QuantileChangesMatchMemberByMember)
+{
+    // The fast runs of equal members against every member counted one by one.
+    const char* entries[] = { "normal:25,10", "normal:40,30", "uniform:-30,130", "ladder", "const:7", "normal:25,0" };
+    const char* exits[] = { "never", "normal:60,15", "const:30", "uniform:0,200" };
+    for (const char* entry : entries) {
+        for (const char* exit : exits) {
+            for (std::int64_t members : { 1, 7, 100, 1000, 12345 }) {
+                SCOPED_TRACE(std::string(entry) + " " + exit + " " + std::to_string(members));
+                PopulationPlan plan;
+                plan.members = members;
+                plan.entry1 = *ParseDistribution(entry, false);
+                plan.exit1 = *ParseDistribution(exit, true);
+                const MemberTable table = CrowdMembers(plan, 1, Crowd::Quantile);
+                const CrowdChanges changes = CrowdCurveChanges(plan, 1, Crowd::Quantile);
+                ASSERT_EQ(changes.members, table.MemberCount());
+                if (changes.members == 0)
+                    continue;
+                Curve fromTable {}, fromChanges {};
+                BuildReactionCurve(table, fromTable);
+                CurveFromChanges(changes.change, changes.members, fromChanges);
+                EXPECT_EQ(fromChanges, fromTable);
+            }
+        }
+    }
+}
+
+}
+}
