@@ -255,8 +255,11 @@ CrowdChanges QuantileChanges(const PopulationPlan& plan, int dataSetIndex)
         const std::int64_t count = last - k + 1;
         if (entry <= 100) {
             result.change[static_cast<std::size_t>(entry)] += count;
-            if (exit > entry && exit <= 100)
+            result.entries[static_cast<std::size_t>(entry)] += count;
+            if (exit > entry && exit <= 100) {
                 result.change[static_cast<std::size_t>(exit)] -= count;
+                result.exits[static_cast<std::size_t>(exit)] += count;
+            }
             result.members += count;
         }
         k = last + 1;
@@ -264,6 +267,11 @@ CrowdChanges QuantileChanges(const PopulationPlan& plan, int dataSetIndex)
     return result;
 }
 
+}
+
+void ForEachCrowdMember(const PopulationPlan& plan, Crowd crowd, const std::function<void(const long long values[4])>& visit)
+{
+    ForEachMember(plan, crowd, visit);
 }
 
 CrowdChanges CrowdCurveChanges(const PopulationPlan& plan, int dataSetIndex, Crowd crowd)
@@ -278,8 +286,11 @@ CrowdChanges CrowdCurveChanges(const PopulationPlan& plan, int dataSetIndex, Cro
             return;
         const long long exit = values[column + 1];
         ++result.change[static_cast<std::size_t>(entry)];
-        if (exit > entry && exit <= 100)
+        ++result.entries[static_cast<std::size_t>(entry)];
+        if (exit > entry && exit <= 100) {
             --result.change[static_cast<std::size_t>(exit)];
+            ++result.exits[static_cast<std::size_t>(exit)];
+        }
         ++result.members;
     });
     return result;

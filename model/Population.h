@@ -4,6 +4,7 @@
 #include "ReactionCurve.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,10 @@ std::string GeneratePopulation(const PopulationPlan& plan, Crowd crowd = Crowd::
 // crowd draws as GeneratePopulation does.
 MemberTable CrowdMembers(const PopulationPlan& plan, int dataSetIndex, Crowd crowd);
 
+// Every member's four values (entry0, exit0, entry1, exit1), drawn or
+// computed as GeneratePopulation does, before any clamping.
+void ForEachCrowdMember(const PopulationPlan& plan, Crowd crowd, const std::function<void(const long long values[4])>& visit);
+
 // The same crowd's members as curve changes, without a table; the count of
 // members is returned beside them. What a scan builds its curves from. For a
 // quantile crowd the cost grows with the number of distinct thresholds, not
@@ -75,6 +80,10 @@ MemberTable CrowdMembers(const PopulationPlan& plan, int dataSetIndex, Crowd cro
 struct CrowdChanges {
     CurveChanges change {};
     std::int64_t members = 0;
+    // Members by entry threshold, and by exit threshold where they leave
+    // within the curve (1 … 100).
+    CurveChanges entries {};
+    CurveChanges exits {};
 };
 CrowdChanges CrowdCurveChanges(const PopulationPlan& plan, int dataSetIndex, Crowd crowd);
 

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "model/Analysis.h"
+#include "model/MemberTable.h"
+#include "model/Population.h"
+#include "model/ReactionCurve.h"
+#include "model/Scan.h"
+#include "model/Simulation.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvane::explorer {
+
+// The numbers of a plan a slider can move.
+enum class Parameter {
+    Members,
+    EntryFirst,   // mean, low or value of the entry distribution
+    EntrySecond,  // spread or high
+    ExitFirst,
+    ExitSecond,
+};
+
+// The population of one data set: a plan (with its crowd rule and seed) or
+// the members read from a file.
+struct DataSetSource {
+    std::int64_t members = 100;
+    Distribution entry { Distribution::Kind::Normal, 25, 10 };
+    Distribution exit { Distribution::Kind::Never };
+    Crowd crowd = Crowd::Quantile;
+    std::uint32_t seed = 1;
+};
+
+// Everything the explorer window shows, computed from its settings and
+// nothing else: no widget, no pixel.
+class ExplorerModel {
+public:
+    ExplorerModel();
+
+    int DataSet() const { return m_dataSet; }
+    void SetDataSet(int dataSet);
+
+    const DataSetSource& Source(int dataSet) const { return m_sources[static_cast<std::size_t>(dataSet)]; }
+    void SetSource(int dataSet, const DataSetSource& source);
+
+    // A data file's two data sets instead of the plans; read-only until a
+    // plan is set again. Throws the reader's errors.
+    void OpenFile(const std::string& path);
+    const std::optional<std::string>& OpenedFile() const { return m_file; }
+    void ClosePlanFile() { m_file.reset(); Recompute(); }
+    const MemberTable& FileMembers(int dataSet) const { return m_fileMembers[static_cast<std::size_t>(dataSet)]; }
+
+    // What the charts show for the current data set.
+    const Curve& CurveNow() const { return m_curve; }
+    const Equilibria& EquilibriaNow() const { return m_equilibria; }
+    const std::vector<Crossing>& Crossings() const { return m_crossings; }
+    std::int64_t Members() const { return m_members; }
+    // Members by entry threshold 0 … 100 and by exit 1 … 100 (never-leavers apart).
+    const std::array<std::int64_t, CurveLevels>& Entries() const { return m_entries; }
+    const std::array<std::int64_t, CurveLevels>& Exits() const { return m_exits; }
+
+    // The runs drawn so far, each from its start; the seed when drawn at random.
+    struct RunRecord {
+        std::optional<std::uint32_t> seed;
+        std::vector<double> levels;
+    };
+    const std::vector<RunRecord>& Runs() const { return m_runs; }
+    void StartRun(double start, std::optional<std::uint32_t> seed = std::nullopt);
+    // A random start, seeded as the companion seeds a run.
+    std::uint32_t StartRandomRun(std::uint32_t seed);
+    void ClearRuns() { m_runs.clear(); }
+
+    // The bifurcation strip: where runs from nobody settle as `parameter`
+    // runs over [low, high] in `points` values, the other numbers as they
+    // are; quantile crowds, so that the strip does not flicker.
+    struct StripPoint {
+        double value;
+        std::vector<int> cycle;
+    };
+    std::vector<StripPoint> Strip(Parameter parameter, double low, double high, int points) const;
+
+    // The plan's number for `parameter`, and a plan with it changed.
+    static double ValueOf(const DataSetSource& source, Parameter parameter);
+    static DataSetSource With(DataSetSource source, Parameter parameter, double value);
+
+    // A data file holding both data sets, as the classic window reads it: a
+    // row a member, data sets of unequal size padded with rows that make no
+    // member (entry 101).
+    std::string DataFileText() const;
+
+private:
+    void Recompute();
+    PopulationPlan PlanOf(const DataSetSource& source) const;
+
+    int m_dataSet = 0;
+    std::array<DataSetSource, DataSetCount> m_sources;
+    std::optional<std::string> m_file;
+    std::array<MemberTable, DataSetCount> m_fileMembers;
+
+    Curve m_curve {};
+    Equilibria m_equilibria;
+    std::vector<Crossing> m_crossings;
+    std::int64_t m_members = 0;
+    std::array<std::int64_t, CurveLevels> m_entries {};
+    std::array<std::int64_t, CurveLevels> m_exits {};
+    std::vector<RunRecord> m_runs;
+};
+
+}

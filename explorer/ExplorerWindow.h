@@ -1,0 +1,106 @@
+#pragma once
+
+#include "ChartViews.h"
+#include "ExplorerModel.h"
+#include "NumberControl.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+
+namespace tolvane::explorer {
+
+// The explorer: a population from a plan (or a data file) on the left, its
+// charts on the right, updated while a slider moves, and the runs animated
+// step by step.
+class ExplorerWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit ExplorerWindow(QWidget* parent = nullptr);
+
+    // The folder of the bundled examples.
+    static QString ExamplesFolder();
+
+    const ExplorerModel& Model() const { return m_model; }
+
+    // What the controls and the tests call.
+    void OpenDataFile(const QString& path);
+    bool SaveDataFile(const QString& path);
+    bool ExportCharts(const QString& path);
+    bool ExportRun(const QString& path);
+    void StartRunAt(double level);
+    void RandomStart();
+    void SetPlaying(bool playing);
+    bool Playing() const { return m_timer.isActive(); }
+    void StepForward();
+    void StepBack();
+    int ShownSteps() const { return m_shownSteps; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void SourceChanged(Parameter moved);
+    void ShowSource();
+    void Refresh();
+    void UpdateStrip();
+    void ShowStepControls();
+    void Open();
+    void SaveAs();
+    void ExportChartsAs();
+    void ExportRunAs();
+    void OpenInClassicWindow();
+    void RememberRecent(const QString& path);
+    void FillRecentMenu();
+    void ShowFileError(const QString& path, const std::exception& error);
+    QImage ChartsImage(qreal scale) const;
+
+    ExplorerModel m_model;
+    Parameter m_lastMoved = Parameter::EntrySecond;
+
+    QComboBox* m_dataSet;
+    QGroupBox* m_populationBox;
+    QLabel* m_fileLabel;
+    QPushButton* m_backToPlan;
+    NumberControl* m_members;
+    QComboBox* m_entryKind;
+    NumberControl* m_entryFirst;
+    NumberControl* m_entrySecond;
+    QComboBox* m_exitKind;
+    NumberControl* m_exitFirst;
+    NumberControl* m_exitSecond;
+    QComboBox* m_crowd;
+    QSpinBox* m_seed;
+    QPushButton* m_newCrowd;
+
+    NumberControl* m_start;
+    QPushButton* m_randomStart;
+    QLabel* m_runSeed;
+    QPushButton* m_play;
+    QPushButton* m_back;
+    QPushButton* m_forward;
+    QSlider* m_speed;
+    QPushButton* m_clear;
+    QLabel* m_summary;
+
+    HistogramView* m_histogram;
+    CurveView* m_curve;
+    SeriesView* m_series;
+    StripView* m_strip;
+
+    QMenu* m_recentMenu = nullptr;
+    QTimer m_timer;
+    int m_shownSteps = 0;
+    std::uint32_t m_nextSeed;
+};
+
+}

@@ -1,0 +1,86 @@
+// tolvane-explorer: the live window for a class.
+
+#include "ExplorerWindow.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr const char* HelpText =
+    "Usage: tolvane-explorer [--help | --version]\n"
+    "\n"
+    "Tolvane Explorer: a live window on the threshold model of collective participation.\n"
+    "\n"
+    "Move a slider (members, the entry and exit distributions, the crowd) and watch the\n"
+    "thresholds, the reaction curve with its cycles, basins and tipping boundaries, the\n"
+    "runs and a bifurcation strip change at once. Click the level axis, drag the start\n"
+    "slider or press Random start to run the model; Space plays and pauses, Left and\n"
+    "Right step. File opens data files (Ctrl+O), saves the population as a data file the\n"
+    "classic window reads (Ctrl+S) and exports the charts as PNG or SVG (Ctrl+E).\n"
+    "\n"
+    "Options:\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n";
+
+bool HasDisplay()
+{
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// A display that cannot be used ends the program with one line of ours.
+void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type != QtFatalMsg)
+        return;
+    std::fputs("tolvane-explorer: cannot open the window on this display; start it on a desktop\n", stderr);
+    std::_Exit(1);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1) {
+        if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+            std::fputs(HelpText, stdout);
+            return 0;
+        }
+        if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+            std::puts("tolvane-explorer " TOLVANE_VERSION);
+            return 0;
+        }
+        std::fputs("tolvane-explorer: the window takes no arguments but --help or --version; usage: tolvane-explorer [--help | --version]\n", stderr);
+        return 2;
+    }
+    if (!HasDisplay()) {
+        std::fputs("tolvane-explorer: no display to open the window on; start it on a desktop\n", stderr);
+        return 1;
+    }
+    qInstallMessageHandler(StartupMessages);
+    QApplication application(argc, argv);
+    qInstallMessageHandler(nullptr);
+    QApplication::setOrganizationName(QStringLiteral("Tolvane Simulation"));
+    QApplication::setApplicationName(QStringLiteral("Tolvane Explorer"));
+
+    // The user's language: Japanese texts where the locale asks for them.
+    QTranslator own, qt;
+    if (own.load(QLocale(), QStringLiteral("tolvane-explorer"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QApplication::installTranslator(&own);
+    if (qt.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qt);
+
+    tolvane::explorer::ExplorerWindow window;
+    window.show();
+    return application.exec();
+}
