@@ -204,7 +204,7 @@ void CurveView::DrawContent(QPainter& painter) const
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const auto& levels = runs[r].levels;
         const int steps = r + 1 == runs.size() ? std::min<int>(m_shownSteps, static_cast<int>(levels.size()) - 1) : static_cast<int>(levels.size()) - 1;
-        painter.setPen(QPen(r + 1 == runs.size() ? RunColour : RunColour.lighter(150), 1.4));
+        painter.setPen(QPen(r + 1 == runs.size() ? RunColour : RunColour.lighter(150), 2));
         QPainterPath web(At(levels[0], 0));
         for (int i = 1; i <= steps; ++i) {
             web.lineTo(At(levels[static_cast<std::size_t>(i - 1)], levels[static_cast<std::size_t>(i)]));
@@ -266,7 +266,7 @@ void SeriesView::DrawContent(QPainter& painter) const
         QPainterPath path(At(0, levels[0]));
         for (int i = 1; i <= steps; ++i)
             path.lineTo(At(i, levels[static_cast<std::size_t>(i)]));
-        painter.setPen(QPen(r + 1 == runs.size() ? SeriesColour : SeriesColour.lighter(160), 1.8));
+        painter.setPen(QPen(r + 1 == runs.size() ? SeriesColour : SeriesColour.lighter(160), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);
     }

@@ -172,6 +172,16 @@ std::string ExplorerModel::DataFileText() const
     // above 100 as 101 (no member), exits 0 … 999.
     std::array<std::vector<std::pair<long long, long long>>, DataSetCount> columns;
     for (int set = 0; set < DataSetCount; ++set) {
+        if (m_file) {
+            // The file's members, grouped by thresholds: the same population
+            // and the same curve, though not the rows in their order.
+            const MemberTable& table = m_fileMembers[static_cast<std::size_t>(set)];
+            for (int entry = 0; entry < EntryLevels; ++entry)
+                for (int exit = entry + 1; exit < ExitSlots; ++exit)
+                    for (std::int64_t n = table.Count(entry, exit); n > 0; --n)
+                        columns[static_cast<std::size_t>(set)].emplace_back(entry, exit == NeverExitSlot ? NeverExits : exit);
+            continue;
+        }
         const DataSetSource& source = m_sources[static_cast<std::size_t>(set)];
         auto& out = columns[static_cast<std::size_t>(set)];
         ForEachCrowdMember(PlanOf(source), source.crowd, [&](const long long values[4]) {

@@ -88,7 +88,7 @@ public:
 
     // A data file holding both data sets, as the classic window reads it: a
     // row a member, data sets of unequal size padded with rows that make no
-    // member (entry 101).
+    // member (entry 101). With a file open, its members grouped by threshold.
     std::string DataFileText() const;
 
 private:

@@ -150,7 +150,7 @@ void ExplorerWindow::BuildControls()
     m_backToPlan = new QPushButton(tr("Back to the plan"));
     population->addWidget(m_fileLabel);
     population->addWidget(m_backToPlan);
-    m_members = new NumberControl(tr("Members"), 1, 1'000'000, 0, NumberControl::Scale::Logarithmic);
+    m_members = new NumberControl(tr("&Members"), 1, 1'000'000, 0, NumberControl::Scale::Logarithmic);
     population->addWidget(m_members);
     m_entryKind = new QComboBox;
     m_entryKind->addItems({ tr("normal"), tr("uniform"), tr("ladder"), tr("constant") });
@@ -189,7 +189,7 @@ void ExplorerWindow::BuildControls()
 
     auto* runBox = new QGroupBox(tr("Runs"));
     auto* runs = new QVBoxLayout(runBox);
-    m_start = new NumberControl(tr("Start %"), 0, 99.99, 2, NumberControl::Scale::Linear);
+    m_start = new NumberControl(tr("S&tart %"), 0, 99.99, 2, NumberControl::Scale::Linear);
     runs->addWidget(m_start);
     auto* startRow = new QHBoxLayout;
     m_randomStart = new QPushButton(tr("&Random start"));

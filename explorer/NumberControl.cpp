@@ -108,7 +108,9 @@ void NumberControl::SetLabel(const QString& label)
 
 QString NumberControl::Label() const
 {
-    return m_label->text();
+    // Without the mnemonic's marker.
+    QString text = m_label->text();
+    return text.remove(u'&');
 }
 
 }

@@ -2,7 +2,7 @@
 #
 # Runs at install time, where CMAKE_INSTALL_PREFIX is the prefix being
 # installed to (cmake --install --prefix, or /usr for the package): writes
-# the menu entry and its launcher with that prefix's paths, and the name
+# the menu entries and the classic window's launcher with that prefix's paths, and the name
 # share/tolvane/examples for the examples kept with the documentation.
 # Needs TOLVANE_SOURCE_DIR, TOLVANE_STAGE_DIR and the relative install dirs.
 set(TOLVANE_BIN_DIR "${CMAKE_INSTALL_PREFIX}/${TOLVANE_BINDIR}")
@@ -10,8 +10,10 @@ set(TOLVANE_LIBEXEC_DIR "${CMAKE_INSTALL_PREFIX}/${TOLVANE_LIBEXECDIR}/tolvane")
 set(TOLVANE_EXAMPLES_DIR "${CMAKE_INSTALL_PREFIX}/${TOLVANE_DATADIR}/doc/tolvane/examples")
 configure_file("${TOLVANE_SOURCE_DIR}/packaging/tolvane-start" "${TOLVANE_STAGE_DIR}/tolvane-start" @ONLY)
 configure_file("${TOLVANE_SOURCE_DIR}/packaging/tolvane.desktop.in" "${TOLVANE_STAGE_DIR}/tolvane.desktop" @ONLY)
+configure_file("${TOLVANE_SOURCE_DIR}/packaging/tolvane-explorer.desktop.in" "${TOLVANE_STAGE_DIR}/tolvane-explorer.desktop" @ONLY)
 file(INSTALL "${TOLVANE_STAGE_DIR}/tolvane-start" DESTINATION "${TOLVANE_LIBEXEC_DIR}"
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-file(INSTALL "${TOLVANE_STAGE_DIR}/tolvane.desktop" DESTINATION "${CMAKE_INSTALL_PREFIX}/${TOLVANE_DATADIR}/applications")
+file(INSTALL "${TOLVANE_STAGE_DIR}/tolvane.desktop" "${TOLVANE_STAGE_DIR}/tolvane-explorer.desktop"
+    DESTINATION "${CMAKE_INSTALL_PREFIX}/${TOLVANE_DATADIR}/applications")
 file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${TOLVANE_DATADIR}/tolvane")
 file(CREATE_LINK ../doc/tolvane/examples "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${TOLVANE_DATADIR}/tolvane/examples" SYMBOLIC)

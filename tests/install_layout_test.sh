@@ -22,13 +22,16 @@ expect usr/share/man/man1/tolvane.1.gz
 expect usr/share/man/man1/tolvane-cli.1.gz
 expect usr/share/icons/hicolor/scalable/apps/tolvane.svg
 expect usr/libexec/tolvane/tolvane-start
+expect usr/bin/tolvane-explorer
+expect usr/share/applications/tolvane-explorer.desktop
+expect usr/share/man/man1/tolvane-explorer.1.gz
 
 desktop=$root/usr/share/applications/tolvane.desktop
 grep -qx 'Icon=tolvane' "$desktop" || { echo "install: desktop entry names no icon" >&2; exit 1; }
 grep -qx 'Exec=/usr/libexec/tolvane/tolvane-start' "$desktop" || { echo "install: desktop entry does not start the launcher" >&2; exit 1; }
 
 # Every installed program tells its version without a display.
-for program in bin/tolvane bin/tolvane-cli libexec/tolvane/tolvane-render; do
+for program in bin/tolvane bin/tolvane-cli bin/tolvane-explorer libexec/tolvane/tolvane-render; do
     version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/$program" --version) \
         || { echo "install: $program --version failed" >&2; exit 1; }
     [[ $version == "$(basename "$program") "[0-9]* ]] || { echo "install: $program --version says '$version'" >&2; exit 1; }

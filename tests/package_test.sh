@@ -20,11 +20,12 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./usr/bin/tolvane ./usr/bin/tolvane-cli ./usr/libexec/tolvane/tolvane-render ./usr/libexec/tolvane/tolvane-start \
     ./usr/share/applications/tolvane.desktop ./usr/share/doc/tolvane/copyright ./usr/share/doc/tolvane/changelog.Debian.gz \
     ./usr/share/doc/tolvane/README.md ./usr/share/doc/tolvane/examples/tolvane.txt ./usr/share/man/man1/tolvane.1.gz \
-    ./usr/share/man/man1/tolvane-cli.1.gz ./usr/share/icons/hicolor/scalable/apps/tolvane.svg ./usr/share/icons/hicolor/256x256/apps/tolvane.png; do
+    ./usr/share/man/man1/tolvane-cli.1.gz ./usr/share/man/man1/tolvane-explorer.1.gz ./usr/bin/tolvane-explorer \
+    ./usr/share/applications/tolvane-explorer.desktop ./usr/share/icons/hicolor/scalable/apps/tolvane.svg ./usr/share/icons/hicolor/256x256/apps/tolvane.png; do
     grep -qx "$path" <<<"$contents" || fail "missing $path"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libc6 libstdc++6 libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic; do
+for package in libc6 libstdc++6 libqt6widgets6 libqt6svg6 qt6-qpa-plugins fonts-ipafont-gothic; do
     [[ $depends == *"$package"* ]] || fail "does not depend on $package: $depends"
 done
 

@@ -4,6 +4,9 @@
 //   screen_probe grab OUT.png [X Y W H]
 //   screen_probe pixel IN.png X Y          prints RRGGBB
 //   screen_probe count IN.png X Y W H RRGGBB   prints how many pixels match
+//   screen_probe box IN.png RRGGBB           prints the bounding box of that
+//                                            colour as LEFT TOP RIGHT BOTTOM, or "none"
+//   screen_probe differ A.png B.png          prints how many pixels differ
 
 #include <QGuiApplication>
 #include <QImage>
@@ -17,7 +20,7 @@ namespace {
 
 int Usage()
 {
-    std::fputs("usage: screen_probe grab OUT.png [X Y W H] | pixel IN.png X Y | count IN.png X Y W H RRGGBB\n", stderr);
+    std::fputs("usage: screen_probe grab OUT.png [X Y W H] | pixel IN.png X Y | count IN.png X Y W H RRGGBB | box IN.png RRGGBB | differ A.png B.png\n", stderr);
     return 2;
 }
 
@@ -59,6 +62,32 @@ int main(int argc, char** argv)
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
                 count += (image.pixel(x, y) & 0xffffffu) == wanted;
+        std::printf("%ld\n", count);
+        return 0;
+    }
+    if (std::strcmp(mode, "box") == 0 && argc == 4) {
+        const QRgb wanted = QString::fromLocal8Bit(argv[3]).toUInt(nullptr, 16);
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xffffffu) == wanted)
+                    box |= QRect(x, y, 1, 1);
+        if (box.isNull())
+            std::puts("none");
+        else
+            std::printf("%d %d %d %d\n", box.left(), box.top(), box.right(), box.bottom());
+        return 0;
+    }
+    if (std::strcmp(mode, "differ") == 0 && argc == 4) {
+        QImage other(QString::fromLocal8Bit(argv[3]));
+        if (other.size() != image.size()) {
+            std::puts("-1");
+            return 0;
+        }
+        long count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) != other.pixel(x, y);
         std::printf("%ld\n", count);
         return 0;
     }

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The explorer in a real X server under a window manager, driven by the
+# keyboard and the mouse as a teacher would: a slider moved with the arrow
+# keys changes the curve, a click in the curve chart starts a cobweb, Space
+# pauses and resumes it, an example opened through the file dialog replaces
+# the curve, and a population saved through the dialog reads back with the
+# companion as the same curve.
+#
+#   explorer_window_test.sh EXPLORER SCREEN_PROBE TOLVANE_CLI EXAMPLES [SCREENSHOT_OUT]
+set -euo pipefail
+program=$(realpath "$1") probe=$(realpath "$2") cli=$(realpath "$3") examples=$(realpath "$4")
+screenshot_out=${5:+$(realpath -m "$5")}
+
+work=$(mktemp -d)
+xvfb_pid= program_pid= wm_pid=
+cleanup() {
+    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "explorer window: $*" >&2; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n1 "$work/display")
+export QT_QPA_PLATFORM=xcb
+export HOME=$work/home LANG=C.UTF-8 LC_ALL=C.UTF-8
+mkdir -p "$HOME"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+
+(cd "$work" && exec "$program") >"$work/program.log" 2>&1 &
+program_pid=$!
+window=
+for _ in $(seq 150); do
+    window=$(xdotool search --name '^Tolvane Explorer$' 2>/dev/null | head -n1 || true)
+    [[ -n $window ]] && break
+    sleep 0.1
+done
+[[ -n $window ]] || fail "no window named Tolvane Explorer appeared: $(cat "$work/program.log")"
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+sleep 1
+
+shot=$work/shot.png
+grab() { "$probe" grab "$shot"; }
+count() { "$probe" count "$shot" 0 0 1400 900 "$1"; }
+# The bounding box of the red curve: "left top right bottom".
+curve_box() { "$probe" box "$shot" C81E1E; }
+
+grab
+cp "$shot" "$work/start.png"
+before=$(curve_box)
+[[ -n $before && $before != none ]] || fail "no red curve on the screen: $(cat "$work/program.log")"
+read -r left top right bottom <<<"$before"
+
+# Alt+M focuses the members slider; the arrow keys move it, and the curve
+# follows at once.
+xdotool key alt+m
+for _ in 1 2 3 4 5 6 7 8; do xdotool key Right; sleep 0.05; done
+sleep 0.5
+grab
+(( $("$probe" differ "$work/start.png" "$shot") > 100 )) || fail "moving the members slider changed nothing on the screen"
+
+# A click in the middle of the curve chart starts a run there; it plays.
+click_x=$(( left + (right - left) * 30 / 100 ))
+click_y=$(( (top + bottom) / 2 ))
+xdotool mousemove "$click_x" "$click_y" click 1
+sleep 0.3
+xdotool key space      # pause at once
+sleep 0.3
+grab
+(( $(count 148228) > 0 )) || fail "no green cobweb after a click in the curve chart"
+# The time series (blue) grows a step at a time while the run plays.
+paused=$(count 1E3CC8)
+sleep 1
+grab
+[[ $(count 1E3CC8) -eq $paused ]] || fail "the run went on while paused"
+xdotool key space      # play again
+sleep 2
+grab
+playing=$(count 1E3CC8)
+(( playing > paused + 20 )) || fail "the run did not go on when played ($paused, then $playing blue pixels)"
+[[ -n $screenshot_out ]] && "$probe" grab "$screenshot_out"
+
+# Open the cascade that stops through the file dialog.
+xdotool key ctrl+o
+sleep 1
+xdotool type --delay 20 "$examples/cascade/stops/tolvane.txt"
+xdotool key Return
+sleep 1
+grab
+opened=$(curve_box)
+[[ $opened != none ]] || fail "no curve after opening the example"
+[[ $opened != "$before" ]] || fail "the curve did not change when the example was opened"
+
+# Save it through the dialog and read it back with the companion.
+xdotool key ctrl+s
+sleep 1
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/saved.txt"
+xdotool key Return
+for _ in $(seq 50); do [[ -s $work/saved.txt ]] && break; sleep 0.1; done
+[[ -s $work/saved.txt ]] || fail "nothing was saved"
+for set in 0 1; do
+    [[ $("$cli" curve --file "$work/saved.txt" --data-set $set) == $("$cli" curve --file "$examples/cascade/stops/tolvane.txt" --data-set $set) ]] \
+        || fail "the saved data set $set reads back as another curve"
+done
+
+xdotool key ctrl+q
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && fail "Ctrl+Q did not end the explorer"
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+(( status == 0 )) || fail "the explorer exited with status $status: $(cat "$work/program.log")"
+echo "explorer window: slider, click-to-run, play and pause, open and save through the dialogs all seen"
