@@ -155,8 +155,9 @@ int main(int argc, char** argv)
         { "TolvaneOffscreen", STARTUP_PROBE, false },
         { "BareWindowXvfb", BARE_WINDOW, true },
         { "TolvaneXvfb", STARTUP_PROBE, true },
+        { "ExplorerOffscreen", EXPLORER_STARTUP_PROBE, false },
     };
     for (const auto& run : runs)
         benchmark::RegisterBenchmark(run.name, StartUp, run.program, run.inXServer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-    return tolvane::bench::RunWithRatios(argc, argv, { { "TolvaneOffscreen", "BareWindowOffscreen" }, { "TolvaneXvfb", "BareWindowXvfb" } });
+    return tolvane::bench::RunWithRatios(argc, argv, { { "TolvaneOffscreen", "BareWindowOffscreen" }, { "TolvaneXvfb", "BareWindowXvfb" }, { "ExplorerOffscreen", "TolvaneOffscreen" } });
 }

@@ -266,6 +266,7 @@ void ExplorerWindow::BuildControls()
     });
     connect(m_backToPlan, &QPushButton::clicked, this, [this] {
         m_model.ClosePlanFile();
+        m_stripKey.reset();
         ShowSource();
         Refresh();
     });
@@ -399,13 +400,22 @@ void ExplorerWindow::UpdateStrip()
         : m_lastMoved == Parameter::EntrySecond                 ? m_entrySecond
         : m_lastMoved == Parameter::ExitFirst                   ? m_exitFirst
                                                                 : m_exitSecond;
-    const double current = ExplorerModel::ValueOf(m_model.Source(m_model.DataSet()), m_lastMoved);
+    const DataSetSource& source = m_model.Source(m_model.DataSet());
+    const double current = ExplorerModel::ValueOf(source, m_lastMoved);
     double low = control->Low(), high = control->High();
     if (m_lastMoved == Parameter::Members) {
         low = 1;
-        high = std::min(1000.0, std::max(10.0, current * 2));
+        high = 1000;
     }
-    m_strip->SetStrip(control->Label(), m_model.Strip(m_lastMoved, low, high, 121), current);
+    // While one slider moves, its strip stays the same: only the mark moves.
+    const DataSetSource others = ExplorerModel::With(source, m_lastMoved, low);
+    const StripKey key { m_model.DataSet(), m_lastMoved, others.members, others.entry.kind, others.entry.first, others.entry.second, others.exit.kind,
+        others.exit.first, others.exit.second };
+    if (!m_stripKey || !(*m_stripKey == key)) {
+        m_stripKey = key;
+        m_stripPoints = m_model.Strip(m_lastMoved, low, high, 121);
+    }
+    m_strip->SetStrip(control->Label(), m_stripPoints, current);
 }
 
 void ExplorerWindow::ShowStepControls()

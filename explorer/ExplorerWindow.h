@@ -7,6 +7,9 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <optional>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -96,6 +99,20 @@ private:
     CurveView* m_curve;
     SeriesView* m_series;
     StripView* m_strip;
+
+    // What the strip was computed for: every number but the moving one.
+    struct StripKey {
+        int dataSet;
+        Parameter moved;
+        std::int64_t members;
+        Distribution::Kind entryKind;
+        double entryFirst, entrySecond;
+        Distribution::Kind exitKind;
+        double exitFirst, exitSecond;
+        bool operator==(const StripKey&) const = default;
+    };
+    std::optional<StripKey> m_stripKey;
+    std::vector<ExplorerModel::StripPoint> m_stripPoints;
 
     QMenu* m_recentMenu = nullptr;
     QTimer m_timer;

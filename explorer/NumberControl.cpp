@@ -32,11 +32,11 @@ NumberControl::NumberControl(const QString& label, double low, double high, int 
     m_slider->setRange(0, SliderSteps);
     m_slider->setSingleStep(scale == Scale::Logarithmic ? 10 : 5);
     m_slider->setPageStep(50);
-    m_slider->setAccessibleName(label);
+    m_slider->setAccessibleName(Label());
     m_spin->setDecimals(decimals);
     m_spin->setRange(low, high);
     m_spin->setSingleStep(decimals == 0 ? 1 : 0.5);
-    m_spin->setAccessibleName(label);
+    m_spin->setAccessibleName(Label());
     m_spin->setMinimumWidth(95);
     layout->addWidget(m_label);
     layout->addWidget(m_slider, 1);
@@ -102,8 +102,8 @@ void NumberControl::SetRange(double low, double high)
 void NumberControl::SetLabel(const QString& label)
 {
     m_label->setText(label);
-    m_slider->setAccessibleName(label);
-    m_spin->setAccessibleName(label);
+    m_slider->setAccessibleName(Label());
+    m_spin->setAccessibleName(Label());
 }
 
 QString NumberControl::Label() const
