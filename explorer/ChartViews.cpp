@@ -210,6 +210,8 @@ void CurveView::DrawContent(QPainter& painter) const
             web.lineTo(At(levels[static_cast<std::size_t>(i - 1)], levels[static_cast<std::size_t>(i)]));
             web.lineTo(At(levels[static_cast<std::size_t>(i)], levels[static_cast<std::size_t>(i)]));
         }
+        // A path with a brush would fill the area the cobweb encloses.
+        painter.setBrush(Qt::NoBrush);
         painter.drawPath(web);
         painter.setBrush(Qt::white);
         painter.drawEllipse(At(levels[0], 0), 3.5, 3.5);
@@ -232,7 +234,8 @@ void CurveView::DrawContent(QPainter& painter) const
 
     // Legend.
     QFontMetricsF metrics(painter.font());
-    QPointF corner = At(3, 97);
+    // Bottom right, under the diagonal, where curves that rise seldom are.
+    QPointF corner = At(64, 3) - QPointF(0, 3 * (metrics.height() + 2) + 4);
     const std::pair<QString, int> entries[] = { { tr("attracting cycle"), 0 }, { tr("isolated cycle"), 1 }, { tr("unreached cycle"), 2 },
         { tr("tipping boundary"), 3 } };
     for (const auto& [text, kind] : entries) {

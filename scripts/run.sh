@@ -9,6 +9,6 @@ build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 echo "run.sh: the companion is $PWD/$build/cli/tolvane-cli; to call both programs by name, as the README does:"
-echo "    export PATH=\"$PWD/$build:$PWD/$build/cli:\$PATH\""
+echo "    export PATH=\"$PWD/$build:$PWD/$build/cli:$PWD/$build/explorer:\$PATH\""
 cd examples
 exec "../$build/tolvane"
