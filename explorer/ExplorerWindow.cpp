@@ -624,8 +624,13 @@ void ExplorerWindow::OpenInClassicWindow()
     const QString folder = QString::fromLocal8Bit(name);
     if (!SaveDataFile(QDir(folder).filePath(QStringLiteral("tolvane.txt"))))
         return;
-    const QString classic = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tolvane"));
-    const QString program = QFileInfo::exists(classic) ? classic : QStringLiteral("tolvane");
+    // Beside the explorer when installed, one folder up in the build tree,
+    // or wherever the PATH finds it.
+    const QDir here(QCoreApplication::applicationDirPath());
+    QString program = QStringLiteral("tolvane");
+    for (const QString& candidate : { here.filePath(QStringLiteral("tolvane")), here.filePath(QStringLiteral("../tolvane")) })
+        if (QFileInfo(candidate).isExecutable() && !QFileInfo(candidate).isDir())
+            program = QDir::cleanPath(candidate);
     if (!QProcess::startDetached(program, {}, folder))
         QMessageBox::critical(this, windowTitle(), tr("Cannot start the classic window (%1).").arg(program));
 }
