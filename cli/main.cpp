@@ -39,14 +39,17 @@ void Warn(const std::string& text)
 
 Loaded Load(const Options& options)
 {
+    // Only JSON names the file's checksum; the others need not read it twice.
     Sha256 checksum;
-    const MemberTable members = LoadMembersFrom(options.file, options.dataSet, [&](std::string_view bytes) { checksum.Add(bytes); });
+    const MemberTable members = options.format == Format::Json
+        ? LoadMembersFrom(options.file, options.dataSet, [&](std::string_view bytes) { checksum.Add(bytes); })
+        : LoadMembersFrom(options.file, options.dataSet);
     if (members.BlankRecordLine)
         Warn("line " + std::to_string(*members.BlankRecordLine)
             + " holds only blanks after the last record; the reading rules count it as a member who always takes part");
     Loaded loaded;
     BuildReactionCurve(members, loaded.curve);
-    loaded.meta = RunMeta { options.file, checksum.Hex(), options.dataSet, members.MemberCount(), members.RowCount, {}, options.steps };
+    loaded.meta = RunMeta { options.file, options.format == Format::Json ? checksum.Hex() : std::string(), options.dataSet, members.MemberCount(), members.RowCount, {}, options.steps };
     if (options.untilSettled)
         loaded.meta.steps.reset();
     return loaded;
