@@ -3,6 +3,8 @@
 #include "FileOutput.h"
 #include "Render.h"
 
+#include "model/Analysis.h"
+
 #include "platform/core/Clock.h"
 #include "platform/core/NumberText.h"
 
@@ -24,17 +26,6 @@ using Json = nlohmann::ordered_json;
 std::string Decimal(double value)
 {
     return ShortestDecimal(value);
-}
-
-std::string Levels(const std::vector<int>& levels)
-{
-    std::string text;
-    for (int level : levels) {
-        if (!text.empty())
-            text += ' ';
-        text += std::to_string(level);
-    }
-    return text;
 }
 
 // A bar on standard error, only on a terminal and only once the scan has
@@ -157,7 +148,7 @@ void RunScanCommand(const Options& options)
             RunQuantileScan(scan, [&](std::vector<QuantileRow>& rows) {
                 for (const auto& row : rows) {
                     const Settling& settled = row.settling;
-                    writer.Row({ Decimal(row.value), std::to_string(settled.final), Levels(settled.cycle), std::to_string(settled.steps) },
+                    writer.Row({ Decimal(row.value), std::to_string(settled.final), LevelList(settled.cycle), std::to_string(settled.steps) },
                         Json { { "value", row.value }, { "final", settled.final }, { "cycle", settled.cycle }, { "steps", settled.steps } });
                     if (plotting) {
                         ScanPlotRow point { row.value, {}, {}, {}, {} };

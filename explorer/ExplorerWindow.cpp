@@ -152,26 +152,23 @@ void ExplorerWindow::BuildControls()
     population->addWidget(m_backToPlan);
     m_members = new NumberControl(tr("&Members"), 1, 1'000'000, 0, NumberControl::Scale::Logarithmic);
     population->addWidget(m_members);
-    m_entryKind = new QComboBox;
-    m_entryKind->addItems({ tr("normal"), tr("uniform"), tr("ladder"), tr("constant") });
-    m_entryKind->setAccessibleName(tr("Entry distribution"));
-    auto* entryRow = new QFormLayout;
-    entryRow->addRow(tr("&Entry"), m_entryKind);
-    population->addLayout(entryRow);
-    m_entryFirst = new NumberControl(tr("mean"), -50, 150, 1, NumberControl::Scale::Linear);
-    m_entrySecond = new NumberControl(tr("spread"), 0, 60, 2, NumberControl::Scale::Linear);
-    population->addWidget(m_entryFirst);
-    population->addWidget(m_entrySecond);
-    m_exitKind = new QComboBox;
-    m_exitKind->addItems({ tr("normal"), tr("uniform"), tr("ladder"), tr("constant"), tr("never") });
-    m_exitKind->setAccessibleName(tr("Exit distribution"));
-    auto* exitRow = new QFormLayout;
-    exitRow->addRow(tr("E&xit"), m_exitKind);
-    population->addLayout(exitRow);
-    m_exitFirst = new NumberControl(tr("mean"), -50, 200, 1, NumberControl::Scale::Linear);
-    m_exitSecond = new NumberControl(tr("spread"), 0, 60, 2, NumberControl::Scale::Linear);
-    population->addWidget(m_exitFirst);
-    population->addWidget(m_exitSecond);
+    // A distribution: its kind and its two numbers, named by the kind.
+    auto addDistribution = [&](const QString& label, const QString& name, bool exit, QComboBox*& kind, NumberControl*& first, NumberControl*& second) {
+        kind = new QComboBox;
+        kind->addItems({ tr("normal"), tr("uniform"), tr("ladder"), tr("constant") });
+        if (exit)
+            kind->addItem(tr("never"));
+        kind->setAccessibleName(name);
+        auto* row = new QFormLayout;
+        row->addRow(label, kind);
+        population->addLayout(row);
+        first = new NumberControl(tr("mean"), -50, exit ? 200 : 150, 1, NumberControl::Scale::Linear);
+        second = new NumberControl(tr("spread"), 0, 60, 2, NumberControl::Scale::Linear);
+        population->addWidget(first);
+        population->addWidget(second);
+    };
+    addDistribution(tr("&Entry"), tr("Entry distribution"), false, m_entryKind, m_entryFirst, m_entrySecond);
+    addDistribution(tr("E&xit"), tr("Exit distribution"), true, m_exitKind, m_exitFirst, m_exitSecond);
     auto* crowdRow = new QHBoxLayout;
     m_crowd = new QComboBox;
     m_crowd->addItems({ tr("expected crowd (quantiles)"), tr("random crowd") });
@@ -537,42 +534,42 @@ void ExplorerWindow::SaveAs()
         RememberRecent(path);
 }
 
-QImage ExplorerWindow::ChartsImage(qreal scale) const
+// The four charts two by two, each `ExportCell` large, as an export shows them.
+constexpr QSize ExportCell(560, 400);
+
+void ExplorerWindow::DrawCharts(QPainter& painter) const
 {
-    const QSize cell(560, 400);
-    QImage image(QSize(cell.width() * 2, cell.height() * 2) * scale, QImage::Format_ARGB32);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::white);
-    QPainter painter(&image);
     const ChartView* views[] = { m_histogram, m_curve, m_series, m_strip };
     for (int i = 0; i < 4; ++i) {
         painter.save();
-        painter.translate((i % 2) * cell.width(), (i / 2) * cell.height());
-        views[i]->Draw(painter, cell);
+        painter.translate((i % 2) * ExportCell.width(), (i / 2) * ExportCell.height());
+        views[i]->Draw(painter, ExportCell);
         painter.restore();
     }
+}
+
+QImage ExplorerWindow::ChartsImage(qreal scale) const
+{
+    QImage image(ExportCell * 2 * scale, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawCharts(painter);
     return image;
 }
 
 bool ExplorerWindow::ExportCharts(const QString& path)
 {
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        const QSize cell(560, 400);
         QSvgGenerator svg;
         svg.setFileName(path);
-        svg.setSize(QSize(cell.width() * 2, cell.height() * 2));
-        svg.setViewBox(QRect(0, 0, cell.width() * 2, cell.height() * 2));
+        svg.setSize(ExportCell * 2);
+        svg.setViewBox(QRect(QPoint(0, 0), ExportCell * 2));
         svg.setTitle(tr("Tolvane Explorer charts"));
         QPainter painter;
         if (!painter.begin(&svg))
             return false;
-        const ChartView* views[] = { m_histogram, m_curve, m_series, m_strip };
-        for (int i = 0; i < 4; ++i) {
-            painter.save();
-            painter.translate((i % 2) * cell.width(), (i / 2) * cell.height());
-            views[i]->Draw(painter, cell);
-            painter.restore();
-        }
+        DrawCharts(painter);
         return painter.end();
     }
     return ChartsImage(2).save(path, "PNG");

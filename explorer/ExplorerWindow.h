@@ -15,6 +15,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QPainter;
 class QPushButton;
 class QSpinBox;
 
@@ -65,6 +66,7 @@ private:
     void RememberRecent(const QString& path);
     void FillRecentMenu();
     void ShowFileError(const QString& path, const std::exception& error);
+    void DrawCharts(QPainter& painter) const;
     QImage ChartsImage(qreal scale) const;
 
     ExplorerModel m_model;

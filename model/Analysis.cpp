@@ -24,17 +24,6 @@ int CycleEntry(const Curve& curve, int level)
     return smallest;
 }
 
-std::string Listed(const std::vector<int>& levels)
-{
-    std::string text;
-    for (int level : levels) {
-        if (!text.empty())
-            text += ' ';
-        text += std::to_string(level);
-    }
-    return text;
-}
-
 void FindCriticalMass(Equilibria& result, const std::array<int, StartLevels>& cycleOfStart)
 {
     const Cycle* highest = nullptr;
@@ -55,12 +44,23 @@ void FindCriticalMass(Equilibria& result, const std::array<int, StartLevels>& cy
         --start;
     if (start == StartLevels) {
         const Cycle& other = result.cycles[static_cast<std::size_t>(cycleOfStart[StartLevels - 1])];
-        result.noCriticalMass = "start 99 ends in " + Listed(other.levels) + ", not in the highest attracting cycle " + Listed(highest->levels);
+        result.noCriticalMass = "start 99 ends in " + LevelList(other.levels) + ", not in the highest attracting cycle " + LevelList(highest->levels);
         return;
     }
     result.criticalMass = start;
 }
 
+}
+
+std::string LevelList(const std::vector<int>& levels)
+{
+    std::string text;
+    for (int level : levels) {
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(level);
+    }
+    return text;
 }
 
 int Cycle::Top() const

@@ -55,6 +55,9 @@ std::size_t CycleOf(const Equilibria& equilibria, const Curve& curve, int level)
 
 const char* CycleKindName(CycleKind kind);
 
+// Levels as text, separated by spaces: "34 79".
+std::string LevelList(const std::vector<int>& levels);
+
 // Where the curve, drawn as straight segments between whole levels, meets the
 // diagonal, and how: the textbook view, apart from the cycles above.
 enum class CrossingKind {
