@@ -12,28 +12,11 @@ set -euo pipefail
 program=$(realpath "$1") probe=$(realpath "$2") cli=$(realpath "$3") examples=$(realpath "$4")
 screenshot_out=${5:+$(realpath -m "$5")}
 
-work=$(mktemp -d)
-xvfb_pid= program_pid= wm_pid=
-cleanup() {
-    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "explorer window: $*" >&2; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
-export QT_QPA_PLATFORM=xcb
+source "$(dirname "$0")/../support/x_session.sh"
+x_session_start 1400x900
 export HOME=$work/home LANG=C.UTF-8 LC_ALL=C.UTF-8
 mkdir -p "$HOME"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 
 (cd "$work" && exec "$program") >"$work/program.log" 2>&1 &
 program_pid=$!

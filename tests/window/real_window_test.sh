@@ -10,30 +10,9 @@ set -euo pipefail
 program=$(realpath "$1") probe=$(realpath "$2") examples=$(realpath "$3")
 screenshot_out=${4:+$(realpath -m "$4")}
 
-work=$(mktemp -d)
-xvfb_pid= program_pid= wm_pid=
-cleanup() {
-    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "real window: $*" >&2; exit 1; }
-
-# Xvfb picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
-export QT_QPA_PLATFORM=xcb
-
-# A window manager that puts a frame around the window after it is shown.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start: $(cat "$work/openbox.log")"
+source "$(dirname "$0")/../support/x_session.sh"
+x_session_start 1024x768
 
 cp "$examples/tolvane.txt" "$work/"
 (cd "$work" && exec "$program") >"$work/program.log" 2>&1 &
