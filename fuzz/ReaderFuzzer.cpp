@@ -7,7 +7,10 @@
 //   from hold exactly the members of the list in file order;
 // - after success every entry is 0 … 100 and every exit is above its entry;
 // - the curve is 0 … 100 everywhere, or, with no members, the invalid
-//   operation with an all-zero curve.
+//   operation with an all-zero curve;
+// - the diagnosis of `check` counts the same rows and members as the reader,
+//   and finds every bad number the reader finds (and one the reader never
+//   reaches when it stops at a negative entry first).
 
 #include "model/Errors.h"
 #include "model/MemberFile.h"
@@ -117,6 +120,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Violated("the counting reader and the list disagree");
         if (auto* list = std::get_if<MemberList>(&fromMemory))
             CheckMembers(*list, ParseMembers(bytes, dataSet));
+        const FileDiagnosis diagnosis = DiagnoseFile(path);
+        const auto* message = std::get_if<std::string>(&fromMemory);
+        const bool badNumber = message && *message == InOutError(InOutError::Cause::NumberFormat).what();
+        // The reader stops at a negative entry of its data set, which may come
+        // before the bad number the diagnosis goes on to find.
+        if (badNumber != diagnosis.numberFormat.has_value() && !(diagnosis.numberFormat && message && !badNumber))
+            Violated("the diagnosis and the reader disagree on a bad number");
+        if (auto* list = std::get_if<MemberList>(&fromMemory)) {
+            if (diagnosis.rows != list->RowCount || diagnosis.dataSets[static_cast<std::size_t>(dataSet)].members != list->MemberCount())
+                Violated("the diagnosis counts other rows or members than the reader");
+        }
     }
     ::close(fd);
     return 0;

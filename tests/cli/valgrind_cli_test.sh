@@ -30,6 +30,11 @@ for data_set in 0 1; do
     memcheck 0 sweep --file "$examples/tolvane.txt" --data-set "$data_set"
 done
 memcheck 0 equilibria --file "$examples/cascade/stops/tolvane.txt"
+memcheck 0 sim --file "$examples/tolvane.txt" --seed 1 --runs 3 --until-settled --format json
+memcheck 0 check --file "$examples/tolvane.txt" --format json
+memcheck 0 scan --members 100 --entry0 normal:25,S --vary S=10:14:0.5 --threads 2
+memcheck 0 scan --members 50 --entry0 normal:25,S --vary S=10:14:1 --crowd random --repeats 20 --seed 1 --format json
+memcheck 0 render --file "$examples/tolvane.txt" --seed 1 --out picture.png
 memcheck 0 generate --members 100 --seed 3 --out generated.txt
 memcheck 1 generate --members 100 --seed 3 --out generated.txt
 memcheck 1 curve --file "$work/missing.txt"
