@@ -2,16 +2,14 @@
 
 #include "ExplorerModel.h"
 
-#include <QWidget>
+#include "charts/LiveCharts.h"
 
-#include <functional>
+#include <QWidget>
 
 namespace tolvane::explorer {
 
-// A chart that scales with its widget: a plot area inside margins for tick
-// numbers and titles, drawn anti-aliased with QPainter, so it stays sharp on
-// a projector and on high-density screens. Each view reads the model it is
-// given and draws; it holds no numbers of its own.
+// A chart widget over the model: it knows its texts and which chart function
+// of charts/LiveCharts draws it, and holds no numbers of its own.
 class ChartView : public QWidget {
     Q_OBJECT
 public:
@@ -27,43 +25,31 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 
-    virtual QString Title() const = 0;
-    virtual QString XTitle() const = 0;
-    virtual QString YTitle() const = 0;
-    // The horizontal range and the step of its ticks.
-    virtual double XLow() const { return 0; }
-    virtual double XHigh() const { return 100; }
-    virtual double XTick() const { return 10; }
-    virtual double YHigh() const { return 100; }
-    virtual void DrawContent(QPainter& painter) const = 0;
+    virtual LiveFrame Frame() const = 0;
+    virtual void DrawContent(QPainter& painter, const LivePlot& plot) const = 0;
 
-    // The plot area of the last drawing and the mapping into it.
-    QRectF Area(QSize size) const;
-    QPointF At(double x, double y) const;
+    // The plot of the widget as it is now, for clicks.
+    LivePlot Plot() const { return LivePlot(Frame(), size()); }
+
+    // The runs' levels, the last one drawn as far as shown.
+    std::vector<std::vector<double>> RunLevels() const;
 
     const ExplorerModel& m_model;
-
-private:
-    mutable QRectF m_area;
 };
 
-// Members by entry threshold (upwards) and by exit threshold (downwards).
+// Members by entry threshold and by exit threshold.
 class HistogramView : public ChartView {
     Q_OBJECT
 public:
     using ChartView::ChartView;
 
 protected:
-    QString Title() const override;
-    QString XTitle() const override;
-    QString YTitle() const override;
-    double YHigh() const override;
-    void DrawContent(QPainter& painter) const override;
+    LiveFrame Frame() const override;
+    void DrawContent(QPainter& painter, const LivePlot& plot) const override;
 };
 
-// The reaction curve over the diagonal, the cycles marked by kind, the basins
-// as coloured bands under the level axis, the tipping boundaries, and the
-// cobweb of the runs; a click on the level axis starts a run there.
+// The reaction curve with its cycles, basins, tipping boundaries and the
+// cobwebs; a click starts a run at that level.
 class CurveView : public ChartView {
     Q_OBJECT
 public:
@@ -77,10 +63,8 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    QString Title() const override;
-    QString XTitle() const override;
-    QString YTitle() const override;
-    void DrawContent(QPainter& painter) const override;
+    LiveFrame Frame() const override;
+    void DrawContent(QPainter& painter, const LivePlot& plot) const override;
 
 private:
     int m_shownSteps = 0;
@@ -94,12 +78,8 @@ public:
     void SetShownSteps(int steps) { m_shownSteps = steps; update(); }
 
 protected:
-    QString Title() const override;
-    QString XTitle() const override;
-    QString YTitle() const override;
-    double XHigh() const override { return StepCount; }
-    double XTick() const override { return 5; }
-    void DrawContent(QPainter& painter) const override;
+    LiveFrame Frame() const override;
+    void DrawContent(QPainter& painter, const LivePlot& plot) const override;
 
 private:
     int m_shownSteps = 0;
@@ -112,24 +92,19 @@ class StripView : public ChartView {
 public:
     using ChartView::ChartView;
 
-    void SetStrip(QString name, std::vector<ExplorerModel::StripPoint> points, double current);
+    void SetStrip(QString name, const std::vector<ExplorerModel::StripPoint>& points, double current);
 
 signals:
     void valueChosen(double value);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    QString Title() const override;
-    QString XTitle() const override;
-    QString YTitle() const override;
-    double XLow() const override;
-    double XHigh() const override;
-    double XTick() const override;
-    void DrawContent(QPainter& painter) const override;
+    LiveFrame Frame() const override;
+    void DrawContent(QPainter& painter, const LivePlot& plot) const override;
 
 private:
     QString m_name;
-    std::vector<ExplorerModel::StripPoint> m_points;
+    std::vector<StripPoint> m_points;
     double m_current = 0;
 };
 

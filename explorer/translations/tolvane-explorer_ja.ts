@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
     <name>ExplorerWindow</name>
@@ -121,10 +122,6 @@
         <translation>設定に戻る</translation>
     </message>
     <message>
-        <source>Members</source>
-        <translation>人数</translation>
-    </message>
-    <message>
         <source>normal</source>
         <translation>正規</translation>
     </message>
@@ -195,10 +192,6 @@
     <message>
         <source>Runs</source>
         <translation>実行</translation>
-    </message>
-    <message>
-        <source>Start %</source>
-        <translation>開始 %</translation>
     </message>
     <message>
         <source>&amp;Random start</source>
@@ -385,6 +378,14 @@
     <message>
         <source>unreached</source>
         <translation>到達しない</translation>
+    </message>
+    <message>
+        <source>&amp;Members</source>
+        <translation>人数(&amp;M)</translation>
+    </message>
+    <message>
+        <source>S&amp;tart %</source>
+        <translation>開始 %(&amp;T)</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,5 @@
 #include "charts/Charts.h"
+#include "charts/LiveCharts.h"
 #include "tests/support/Members.h"
 
 #include "model/MemberFile.h"
@@ -40,6 +41,7 @@ private slots:
     void emptyChartTwiceIsTheSame();
     void curveRunsFromLevel0To100();
     void curveTiesRoundToEven();
+    void liveCurveShowsTheAnalysis();
 };
 
 void ChartsTest::initTestCase()
@@ -152,6 +154,46 @@ void ChartsTest::curveTiesRoundToEven()
     DrawReactionCurve(other, CurveOf(16, 15, 50));
     QCOMPARE(other.Pixel(60, 225 - 12), color::Red);
     QCOMPARE(other.Pixel(60, 225 - 12 - 1), color::Window());
+}
+
+void ChartsTest::liveCurveShowsTheAnalysis()
+{
+    // The cascade without the member at 1: starts 0 and 1 end at 1, the
+    // others at 100, with a tipping boundary at 2.
+    MemberTable members;
+    for (int entry = 0; entry < 100; ++entry)
+        members.Add(entry == 1 ? 2 : entry, NeverExits);
+    Curve curve {};
+    BuildReactionCurve(members, curve);
+    const Equilibria equilibria = FindEquilibria(curve);
+
+    QImage image(600, 440, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const LivePlot plot = DrawLiveFrame(painter, LiveFrame {}, image.size());
+    DrawLiveCurve(painter, plot, curve, equilibria, {}, 0, {});
+    painter.end();
+
+    // The band under the axis is coloured by the basin each start belongs to.
+    auto bandAt = [&](double level) {
+        const QPointF at = plot.At(level + 0.5, 0) + QPointF(0, BasinBandHeight / 2 + 1);
+        return image.pixel(at.toPoint());
+    };
+    QCOMPARE(bandAt(0), bandAt(1));
+    QVERIFY(bandAt(1) != bandAt(2));
+    QCOMPARE(bandAt(2), bandAt(99));
+    // The tipping boundary at 2 is a dark dashed mark above the axis.
+    auto darkAbove = [&](double level) {
+        int dark = 0;
+        const int x = static_cast<int>(plot.At(level, 0).x());
+        for (int y = static_cast<int>(plot.At(level, 90).y()); y < static_cast<int>(plot.At(level, 60).y()); ++y)
+            for (int dx = -1; dx <= 1; ++dx)
+                dark += qGray(image.pixel(x + dx, y)) < 160;
+        return dark;
+    };
+    QVERIFY(darkAbove(2) > 20);
+    QCOMPARE(darkAbove(50), 0);
+    // The attracting fixed point at 100 is filled with its basin's colour.
+    QCOMPARE(image.pixel(plot.At(100, 100).toPoint()), bandAt(50));
 }
 
 QTEST_MAIN(ChartsTest)
