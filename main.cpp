@@ -1,21 +1,12 @@
 // Start-up of the window program.
 
+#include "platform/core/DisplayText.h"
 #include "window/Startup.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
-
-bool HasDisplay()
-{
-    auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
 
 constexpr const char* HelpText =
     "Usage: tolvane [--help | --version]\n"
@@ -55,7 +46,7 @@ int main(int argc, char** argv)
         std::fputs("tolvane: the window takes no arguments but --help or --version; usage: tolvane [--help | --version]\n", stderr);
         return 2;
     }
-    if (!HasDisplay()) {
+    if (!tolvane::HasDisplaySetting()) {
         std::fputs("tolvane: no display to open the window on; start it on a desktop, or work without one: "
                    "tolvane-cli render draws the charts as a picture, tolvane-cli curve prints the curve.\n",
             stderr);

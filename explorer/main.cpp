@@ -2,6 +2,8 @@
 
 #include "ExplorerWindow.h"
 
+#include "platform/core/DisplayText.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -29,21 +31,14 @@ constexpr const char* HelpText =
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n";
 
-bool HasDisplay()
-{
-    auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
 // A display that cannot be used ends the program with one line of ours.
 void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString&)
 {
     if (type != QtFatalMsg)
         return;
-    std::fputs("tolvane-explorer: cannot open the window on this display; start it on a desktop\n", stderr);
+    std::fprintf(stderr, "tolvane-explorer: cannot open the window on the display given by %s; start the program on a desktop\n",
+        tolvane::DisplaySettings().c_str());
+    std::fflush(stderr);
     std::_Exit(1);
 }
 
@@ -63,7 +58,7 @@ int main(int argc, char** argv)
         std::fputs("tolvane-explorer: the window takes no arguments but --help or --version; usage: tolvane-explorer [--help | --version]\n", stderr);
         return 2;
     }
-    if (!HasDisplay()) {
+    if (!tolvane::HasDisplaySetting()) {
         std::fputs("tolvane-explorer: no display to open the window on; start it on a desktop\n", stderr);
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Form1.h"
+#include "platform/core/DisplayText.h"
 #include "platform/widgets/Application.h"
 #include "platform/gui/Fonts.h"
 #include "platform/widgets/Style.h"
@@ -14,27 +15,6 @@
 namespace tolvane {
 
 namespace {
-
-// "NAME=value" for each variable that picks the display, control characters
-// shown as "?".
-std::string DisplaySettings()
-{
-    std::string settings;
-    for (const char* name : { "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY" }) {
-        const char* value = std::getenv(name);
-        if (!value || !*value)
-            continue;
-        std::string shown = value;
-        for (char& c : shown)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-                c = '?';
-        settings += (settings.empty() ? "" : ", ") + std::string(name) + "=" + shown;
-        // The platform variable decides alone when it is set.
-        if (std::string(name) == "QT_QPA_PLATFORM")
-            break;
-    }
-    return settings;
-}
 
 // While the application object connects to the display, Qt's own notices
 // about it are held back: a display that cannot be used ends the program

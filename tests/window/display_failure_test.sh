@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The window program's start without a usable window: a display setting that
-# cannot be used gives one line of its own naming the setting and status 1,
-# never Qt's abort; --help and --version need no display; anything else on
-# the command line is a one-line mistake with status 2.
+# A window program's start (the classic window's or the explorer's) without a
+# usable window: a display setting that cannot be used gives one line of its
+# own naming the setting and status 1, never Qt's abort; --help and --version
+# need no display; anything else on the command line is a one-line mistake
+# with status 2.
 set -uo pipefail
 program=$(realpath "$1")
+program_name=$(basename "$program")
 failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -17,7 +19,7 @@ check() {  # NAME EXPECTED-SETTING env-assignments...
     status=$?
     local lines
     lines=$(printf '%s\n' "$err" | wc -l)
-    if [[ $status -ne 1 || $lines -ne 1 || $err != "tolvane: cannot open the window on the display given by $setting;"* ]]; then
+    if [[ $status -ne 1 || $lines -ne 1 || $err != "$program_name: cannot open the window on the display given by $setting;"* ]]; then
         echo "FAIL $name: status $status, stderr: $err"
         failures=$((failures + 1))
     else
@@ -42,8 +44,8 @@ run() {  # NAME EXPECTED-STATUS EXPECTED-START-OF-OUTPUT ARGUMENTS...
     fi
 }
 
-run "--help without a display" 0 "Usage: tolvane [--help | --version]" --help
-run "--version without a display" 0 "tolvane 1." --version
-run "any other argument" 2 "tolvane: the window takes no arguments but --help or --version" --bogus
-run "no display at all" 1 "tolvane: no display to open the window on"
+run "--help without a display" 0 "Usage: $program_name [--help | --version]" --help
+run "--version without a display" 0 "$program_name 1." --version
+run "any other argument" 2 "$program_name: the window takes no arguments but --help or --version" --bogus
+run "no display at all" 1 "$program_name: no display to open the window on"
 exit $((failures > 0))
