@@ -39,9 +39,9 @@ int StepsOf(const std::vector<double>& levels, std::size_t r, std::size_t count,
 
 }
 
-double NiceStep(double span)
+double NiceStep(double span, int ticks)
 {
-    const double rough = std::max(span, 1e-9) / 6;
+    const double rough = std::max(span, 1e-9) / ticks;
     const double power = std::pow(10.0, std::floor(std::log10(rough)));
     for (double factor : { 1.0, 2.0, 5.0 })
         if (factor * power >= rough)
@@ -233,14 +233,14 @@ void DrawLiveSeries(QPainter& painter, const LivePlot& plot, const std::vector<s
     }
 }
 
-void DrawStrip(QPainter& painter, const LivePlot& plot, const std::vector<StripPoint>& points, double current)
+void DrawStrip(QPainter& painter, const LivePlot& plot, const std::vector<QuantileRow>& rows, double current)
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(190, 20, 20));
-    for (const auto& point : points)
-        for (int level : point.cycle)
-            painter.drawEllipse(plot.At(point.value, level), 2.2, 2.2);
-    if (!points.empty()) {
+    for (const auto& row : rows)
+        for (int level : row.settling.cycle)
+            painter.drawEllipse(plot.At(row.value, level), 2.2, 2.2);
+    if (!rows.empty()) {
         painter.setPen(QPen(QColor(30, 60, 200), 2));
         painter.drawLine(plot.At(current, 0), plot.At(current, 100));
     }

@@ -2,6 +2,7 @@
 
 #include "model/Analysis.h"
 #include "model/ReactionCurve.h"
+#include "model/Scan.h"
 
 #include <QPainter>
 #include <QRectF>
@@ -74,14 +75,11 @@ void DrawLiveCurve(QPainter& painter, const LivePlot& plot, const Curve& curve, 
 // The runs step by step, the last one up to `shownSteps`.
 void DrawLiveSeries(QPainter& painter, const LivePlot& plot, const std::vector<std::vector<double>>& runs, int shownSteps);
 
-// The cycles reached at each value, and the current value marked.
-struct StripPoint {
-    double value;
-    std::vector<int> cycle;
-};
-void DrawStrip(QPainter& painter, const LivePlot& plot, const std::vector<StripPoint>& points, double current);
+// The cycles reached at each value of a scan, and the current value marked.
+void DrawStrip(QPainter& painter, const LivePlot& plot, const std::vector<QuantileRow>& rows, double current);
 
-// Round numbers for ticks over a span: 1, 2 or 5 times a power of ten.
-double NiceStep(double span);
+// Round numbers for about `ticks` ticks over a span: 1, 2 or 5 times a
+// power of ten.
+double NiceStep(double span, int ticks = 6);
 
 }

@@ -1,5 +1,7 @@
 #include "ScanPlot.h"
 
+#include "LiveCharts.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,18 +19,6 @@ constexpr int Left = 70;
 constexpr int Right = 24;
 constexpr int Top = 40;
 constexpr int Bottom = 60;
-
-// Round numbers for the ticks across [low, high]: 1, 2 or 5 times a power of ten.
-double TickStep(double low, double high)
-{
-    const double span = std::max(high - low, 1e-12);
-    const double rough = span / 8;
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    for (double factor : { 1.0, 2.0, 5.0, 10.0 })
-        if (factor * power >= rough)
-            return factor * power;
-    return 10 * power;
-}
 
 }
 
@@ -61,7 +51,7 @@ QImage DrawScanPlot(const std::vector<ScanPoint>& points, const QString& variabl
     painter.setPen(QPen(QColor(225, 225, 225), 1));
     for (int level = 0; level <= 100; level += 10)
         painter.drawLine(QPointF(area.left(), y(level)), QPointF(area.right(), y(level)));
-    const double step = TickStep(low, high);
+    const double step = NiceStep(high - low, 8);
     for (double tick = std::ceil(low / step) * step; tick <= high + step * 1e-9; tick += step)
         painter.drawLine(QPointF(x(tick), area.top()), QPointF(x(tick), area.bottom()));
 

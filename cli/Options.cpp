@@ -161,6 +161,7 @@ class CommandLine {
 public:
     CommandLine(Command command, Options& options)
         : m_app("", std::string("tolvane-cli ") + Find(command)->name)
+        , m_command(command)
         , m_options(options)
     {
         m_app.set_help_flag();
@@ -268,7 +269,7 @@ public:
             m_options.steps = *ParseWhole<int>(m_steps, 1, MaxSteps);
         if (!m_crowd.empty())
             m_options.crowd = m_crowd == "random" ? Crowd::Random : Crowd::Quantile;
-        if (m_app.get_name() == "tolvane-cli scan")
+        if (m_command == Command::Scan)
             FinishScan();
         if (m_options.start && m_options.runs > 1)
             throw CLI::ValidationError("--start and --runs", "a given start makes every run the same; give one or the other");
@@ -459,6 +460,7 @@ private:
     }
 
     CLI::App m_app;
+    Command m_command;
     tolvane::cli::Options& m_options;
     std::string m_dataSet, m_format, m_seed, m_out, m_runs, m_scale, m_members, m_start, m_steps;
     std::string m_crowd, m_scanMembers, m_vary, m_repeats, m_plot, m_shard, m_threads;

@@ -95,7 +95,7 @@ void Simulate(const Options& options)
 }
 
 // Exit status 1 when a data set cannot be read, with the reader's own message.
-int Check(const Options& options)
+void Check(const Options& options)
 {
     const FileDiagnosis diagnosis = DiagnoseFile(options.file);
     Print(FormatCheck(diagnosis, options.file, options.format));
@@ -104,7 +104,6 @@ int Check(const Options& options)
     for (const auto& set : diagnosis.dataSets)
         if (!set.negativeEntryLines.empty())
             throw NegativeThresholdError(set.negativeEntryLines.front());
-    return 0;
 }
 
 void Execute(const Options& options)

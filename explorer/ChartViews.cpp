@@ -83,12 +83,10 @@ void SeriesView::DrawContent(QPainter& painter, const LivePlot& plot) const
 
 // ---- StripView
 
-void StripView::SetStrip(QString name, const std::vector<ExplorerModel::StripPoint>& points, double current)
+void StripView::SetStrip(QString name, const std::vector<QuantileRow>& rows, double current)
 {
     m_name = std::move(name);
-    m_points.clear();
-    for (const auto& point : points)
-        m_points.push_back({ point.value, point.cycle });
+    m_points = rows;
     m_current = current;
     update();
 }

@@ -92,7 +92,7 @@ class StripView : public ChartView {
 public:
     using ChartView::ChartView;
 
-    void SetStrip(QString name, const std::vector<ExplorerModel::StripPoint>& points, double current);
+    void SetStrip(QString name, const std::vector<QuantileRow>& rows, double current);
 
 signals:
     void valueChosen(double value);
@@ -104,7 +104,7 @@ protected:
 
 private:
     QString m_name;
-    std::vector<StripPoint> m_points;
+    std::vector<QuantileRow> m_points;
     double m_current = 0;
 };
 

@@ -147,9 +147,9 @@ DataSetSource ExplorerModel::With(DataSetSource source, Parameter parameter, dou
     return source;
 }
 
-std::vector<ExplorerModel::StripPoint> ExplorerModel::Strip(Parameter parameter, double low, double high, int points) const
+std::vector<QuantileRow> ExplorerModel::Strip(Parameter parameter, double low, double high, int points) const
 {
-    std::vector<StripPoint> strip;
+    std::vector<QuantileRow> strip;
     if (m_file || points < 2)
         return strip;
     const DataSetSource& current = m_sources[static_cast<std::size_t>(m_dataSet)];
@@ -161,7 +161,7 @@ std::vector<ExplorerModel::StripPoint> ExplorerModel::Strip(Parameter parameter,
         Curve curve {};
         if (changes.members > 0)
             CurveFromChanges(changes.change, changes.members, curve);
-        strip.push_back({ value, Settle(curve, 0).cycle });
+        strip.push_back({ i, value, Settle(curve, 0) });
     }
     return strip;
 }

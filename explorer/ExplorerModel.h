@@ -76,11 +76,7 @@ public:
     // The bifurcation strip: where runs from nobody settle as `parameter`
     // runs over [low, high] in `points` values, the other numbers as they
     // are; quantile crowds, so that the strip does not flicker.
-    struct StripPoint {
-        double value;
-        std::vector<int> cycle;
-    };
-    std::vector<StripPoint> Strip(Parameter parameter, double low, double high, int points) const;
+    std::vector<QuantileRow> Strip(Parameter parameter, double low, double high, int points) const;
 
     // The plan's number for `parameter`, and a plan with it changed.
     static double ValueOf(const DataSetSource& source, Parameter parameter);

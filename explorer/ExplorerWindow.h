@@ -114,7 +114,7 @@ private:
         bool operator==(const StripKey&) const = default;
     };
     std::optional<StripKey> m_stripKey;
-    std::vector<ExplorerModel::StripPoint> m_stripPoints;
+    std::vector<QuantileRow> m_stripPoints;
 
     QMenu* m_recentMenu = nullptr;
     QTimer m_timer;

@@ -63,17 +63,22 @@ std::optional<std::pair<double, double>> ParsePair(std::string_view text)
     return std::pair { *first, *second };
 }
 
-long long Draw(const Distribution& distribution, Random& random, std::int64_t member)
+// The whole number a distribution gives member `member` from a share in
+// [0, 1) for uniform and a standard normal value for normal, each asked for
+// only when needed, so that a random draw takes from the stream exactly what
+// it uses.
+template<typename Share, typename StandardNormal>
+long long ValueOf(const Distribution& distribution, std::int64_t member, Share share, StandardNormal standardNormal)
 {
     switch (distribution.kind) {
     case Distribution::Kind::Normal:
-        return std::llround(distribution.first + distribution.second * random.Normal());
+        return std::llround(distribution.first + distribution.second * standardNormal());
     case Distribution::Kind::Uniform: {
         const double low = std::ceil(distribution.first);
         const double high = std::floor(distribution.second);
         if (high < low)
             return std::llround(distribution.first);
-        return static_cast<long long>(low + std::floor(random.Unit() * (high - low + 1)));
+        return static_cast<long long>(low + std::floor(share() * (high - low + 1)));
     }
     case Distribution::Kind::Ladder:
         return member;
@@ -83,6 +88,11 @@ long long Draw(const Distribution& distribution, Random& random, std::int64_t me
         return NeverExits;
     }
     return 0;
+}
+
+long long Draw(const Distribution& distribution, Random& random, std::int64_t member)
+{
+    return ValueOf(distribution, member, [&] { return random.Unit(); }, [&] { return random.Normal(); });
 }
 
 constexpr long long MaxValue = 1'000'000'000;
@@ -146,24 +156,7 @@ double NormalQuantile(double p)
 long long QuantileValue(const Distribution& distribution, std::int64_t member, std::int64_t members)
 {
     const double p = (static_cast<double>(member) + 0.5) / static_cast<double>(members);
-    switch (distribution.kind) {
-    case Distribution::Kind::Normal:
-        return std::llround(distribution.first + distribution.second * NormalQuantile(p));
-    case Distribution::Kind::Uniform: {
-        const double low = std::ceil(distribution.first);
-        const double high = std::floor(distribution.second);
-        if (high < low)
-            return std::llround(distribution.first);
-        return static_cast<long long>(low + std::floor(p * (high - low + 1)));
-    }
-    case Distribution::Kind::Ladder:
-        return member;
-    case Distribution::Kind::Constant:
-        return std::llround(distribution.first);
-    case Distribution::Kind::Never:
-        return NeverExits;
-    }
-    return 0;
+    return ValueOf(distribution, member, [p] { return p; }, [p] { return NormalQuantile(p); });
 }
 
 std::optional<Distribution> ParseDistribution(std::string_view text, bool exit)

@@ -74,9 +74,7 @@ void RunBlocks(const ScanSetup& setup, Compute compute, const std::function<void
     constexpr std::int64_t BlockSize = 1 << 14;
     std::vector<std::int64_t> indices;
     const std::int64_t count = setup.grid.Count();
-    std::int64_t total = 0;
-    for (std::int64_t i = setup.shardIndex; i < count; i += setup.shardCount)
-        ++total;
+    const std::int64_t total = count > setup.shardIndex ? (count - setup.shardIndex - 1) / setup.shardCount + 1 : 0;
     std::int64_t done = 0;
     std::int64_t next = setup.shardIndex;
     while (next < count) {

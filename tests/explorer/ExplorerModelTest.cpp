@@ -55,8 +55,8 @@ TEST(ExplorerModel, TheStripIsTheScanOfTheMovedNumber)
     const auto strip = model.Strip(Parameter::EntrySecond, 0, 40, 41);
     ASSERT_EQ(strip.size(), 41u);
     // The classic figure: nothing at σ 5, everyone at σ 20.
-    EXPECT_EQ(strip[5].cycle, std::vector<int> { 0 });
-    EXPECT_EQ(strip[20].cycle, std::vector<int> { 100 });
+    EXPECT_EQ(strip[5].settling.cycle, std::vector<int> { 0 });
+    EXPECT_EQ(strip[20].settling.cycle, std::vector<int> { 100 });
     // Each point is where a scan of quantile crowds settles.
     ScanSetup setup;
     setup.plan = ScanPlan { "S", "100", { "normal:25,S", "never", "normal:25,S", "never" } };
@@ -67,7 +67,7 @@ TEST(ExplorerModel, TheStripIsTheScanOfTheMovedNumber)
             scanned.push_back(row.settling.cycle);
     });
     for (std::size_t i = 0; i < strip.size(); ++i)
-        EXPECT_EQ(strip[i].cycle, scanned[i]) << i;
+        EXPECT_EQ(strip[i].settling.cycle, scanned[i]) << i;
 }
 
 TEST(ExplorerModel, TheSavedFileReadsBackAsTheSamePopulation)
