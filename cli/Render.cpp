@@ -1,6 +1,6 @@
 #include "Render.h"
 
-#include "FileOutput.h"
+#include "platform/core/FileOutput.h"
 
 #include "platform/core/NumberText.h"
 

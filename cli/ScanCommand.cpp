@@ -1,6 +1,6 @@
 #include "ScanCommand.h"
 
-#include "FileOutput.h"
+#include "platform/core/FileOutput.h"
 #include "Render.h"
 
 #include "model/Analysis.h"

@@ -1,7 +1,7 @@
 // tolvane-cli: reproducible runs, analyses and pictures of the participation model.
 
 #include "Checksum.h"
-#include "FileOutput.h"
+#include "platform/core/FileOutput.h"
 #include "Options.h"
 #include "Output.h"
 #include "Render.h"
@@ -16,6 +16,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/ErrorText.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -166,6 +167,9 @@ void Execute(const Options& options)
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit, a write fails and says so (status 1) instead
+    // of the signal ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options options;
     try {
         options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -43,7 +43,11 @@ void ExplorerModel::OpenFile(const std::string& path)
 {
     // Both data sets are read before anything changes, so a bad file
     // leaves the explorer as it was.
-    std::array<MemberTable, DataSetCount> members { LoadMembersFrom(path, 0), LoadMembersFrom(path, 1) };
+    SetFile(path, LoadBothDataSets(path));
+}
+
+void ExplorerModel::SetFile(const std::string& path, std::array<MemberTable, DataSetCount> members)
+{
     m_fileMembers = std::move(members);
     m_file = path;
     m_runs.clear();

@@ -49,6 +49,8 @@ public:
     // A data file's two data sets instead of the plans; read-only until a
     // plan is set again. Throws the reader's errors.
     void OpenFile(const std::string& path);
+    // The same with both data sets already read (see LoadBothDataSets).
+    void SetFile(const std::string& path, std::array<MemberTable, DataSetCount> members);
     const std::optional<std::string>& OpenedFile() const { return m_file; }
     void ClosePlanFile() { m_file.reset(); Recompute(); }
     const MemberTable& FileMembers(int dataSet) const { return m_fileMembers[static_cast<std::size_t>(dataSet)]; }

@@ -4,12 +4,12 @@
 #include "platform/core/Clock.h"
 #include "platform/core/ErrorText.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -20,9 +20,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
-#include <QProcess>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
@@ -30,8 +28,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QSvgGenerator>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -51,31 +47,6 @@ int KindIndex(Kind kind)
         if (Kinds[i] == kind)
             return i;
     return 0;
-}
-
-// What a file error means, in the user's language, beside the program's
-// own message.
-QString Explanation(const std::exception& error)
-{
-    if (const auto* io = dynamic_cast<const InOutError*>(&error)) {
-        switch (io->Number()) {
-        case 2:
-            return QCoreApplication::translate("ExplorerWindow", "There is no such file.");
-        case 3:
-            return QCoreApplication::translate("ExplorerWindow", "A folder on the way to the file does not exist.");
-        case 4:
-            return QCoreApplication::translate("ExplorerWindow", "Too many files are open; close some and try again.");
-        case 5:
-            return QCoreApplication::translate("ExplorerWindow", "The file may not be read, or it is no regular file.");
-        case 106:
-            return QCoreApplication::translate("ExplorerWindow", "Something in the file is not a whole number; tolvane-cli check names its line.");
-        default:
-            return QCoreApplication::translate("ExplorerWindow", "The file could not be read.");
-        }
-    }
-    if (dynamic_cast<const NegativeThresholdError*>(&error))
-        return QCoreApplication::translate("ExplorerWindow", "An entry threshold is negative; thresholds are levels 0 to 100.");
-    return QCoreApplication::translate("ExplorerWindow", "The file could not be used.");
 }
 
 }
@@ -477,180 +448,6 @@ void ExplorerWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QMainWindow::keyPressEvent(event);
-}
-
-void ExplorerWindow::OpenDataFile(const QString& path)
-{
-    try {
-        m_model.OpenFile(path.toStdString());
-    } catch (const std::exception& error) {
-        ShowFileError(path, error);
-        return;
-    }
-    m_shownSteps = 0;
-    RememberRecent(path);
-    ShowSource();
-    Refresh();
-}
-
-void ExplorerWindow::ShowFileError(const QString& path, const std::exception& error)
-{
-    QMessageBox box(QMessageBox::Critical, windowTitle(),
-        QString::fromStdString(ErrorReportText(error.what())) + QStringLiteral("\n\n") + path + QStringLiteral("\n") + Explanation(error), QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("fileError"));
-    box.exec();
-}
-
-void ExplorerWindow::Open()
-{
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open a data file"), ExamplesFolder(), tr("Data files (*.txt);;All files (*)"));
-    if (!path.isEmpty())
-        OpenDataFile(path);
-}
-
-bool ExplorerWindow::SaveDataFile(const QString& path)
-{
-    // Written whole or not at all.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        QMessageBox::critical(this, windowTitle(), tr("Cannot write %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    const std::string text = m_model.DataFileText();
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    if (!file.commit()) {
-        QMessageBox::critical(this, windowTitle(), tr("Cannot write %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
-}
-
-void ExplorerWindow::SaveAs()
-{
-    // The dialog asks before it replaces a file.
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save the population as a data file"), QDir::home().filePath(QStringLiteral("tolvane.txt")),
-        tr("Data files (*.txt)"));
-    if (!path.isEmpty() && SaveDataFile(path))
-        RememberRecent(path);
-}
-
-// The four charts two by two, each `ExportCell` large, as an export shows them.
-constexpr QSize ExportCell(560, 400);
-
-void ExplorerWindow::DrawCharts(QPainter& painter) const
-{
-    const ChartView* views[] = { m_histogram, m_curve, m_series, m_strip };
-    for (int i = 0; i < 4; ++i) {
-        painter.save();
-        painter.translate((i % 2) * ExportCell.width(), (i / 2) * ExportCell.height());
-        views[i]->Draw(painter, ExportCell);
-        painter.restore();
-    }
-}
-
-QImage ExplorerWindow::ChartsImage(qreal scale) const
-{
-    QImage image(ExportCell * 2 * scale, QImage::Format_ARGB32);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    DrawCharts(painter);
-    return image;
-}
-
-bool ExplorerWindow::ExportCharts(const QString& path)
-{
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setFileName(path);
-        svg.setSize(ExportCell * 2);
-        svg.setViewBox(QRect(QPoint(0, 0), ExportCell * 2));
-        svg.setTitle(tr("Tolvane Explorer charts"));
-        QPainter painter;
-        if (!painter.begin(&svg))
-            return false;
-        DrawCharts(painter);
-        return painter.end();
-    }
-    return ChartsImage(2).save(path, "PNG");
-}
-
-void ExplorerWindow::ExportChartsAs()
-{
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export the charts"), QDir::home().filePath(QStringLiteral("charts.png")),
-        tr("Pictures (*.png *.svg)"));
-    if (!path.isEmpty() && !ExportCharts(path))
-        QMessageBox::critical(this, windowTitle(), tr("Cannot write %1.").arg(path));
-}
-
-bool ExplorerWindow::ExportRun(const QString& path)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QTextStream out(&file);
-    out << "run,seed,step,level\n";
-    int number = 1;
-    for (const auto& run : m_model.Runs()) {
-        for (std::size_t step = 0; step < run.levels.size(); ++step)
-            out << number << ',' << (run.seed ? QString::number(*run.seed) : QString()) << ',' << step << ',' << QString::number(run.levels[step], 'g', 17)
-                << '\n';
-        ++number;
-    }
-    out.flush();
-    return file.commit();
-}
-
-void ExplorerWindow::ExportRunAs()
-{
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export the runs"), QDir::home().filePath(QStringLiteral("runs.csv")), tr("CSV files (*.csv)"));
-    if (!path.isEmpty() && !ExportRun(path))
-        QMessageBox::critical(this, windowTitle(), tr("Cannot write %1.").arg(path));
-}
-
-void ExplorerWindow::OpenInClassicWindow()
-{
-    // A folder of its own holding the population; the classic window reads
-    // tolvane.txt from the folder it starts in.
-    QString pattern = QDir::temp().filePath(QStringLiteral("tolvane-classic-XXXXXX"));
-    QByteArray name = pattern.toLocal8Bit();
-    if (!::mkdtemp(name.data())) {
-        QMessageBox::critical(this, windowTitle(), tr("Cannot make a folder for the classic window."));
-        return;
-    }
-    const QString folder = QString::fromLocal8Bit(name);
-    if (!SaveDataFile(QDir(folder).filePath(QStringLiteral("tolvane.txt"))))
-        return;
-    // Beside the explorer when installed, one folder up in the build tree,
-    // or wherever the PATH finds it.
-    const QDir here(QCoreApplication::applicationDirPath());
-    QString program = QStringLiteral("tolvane");
-    for (const QString& candidate : { here.filePath(QStringLiteral("tolvane")), here.filePath(QStringLiteral("../tolvane")) })
-        if (QFileInfo(candidate).isExecutable() && !QFileInfo(candidate).isDir())
-            program = QDir::cleanPath(candidate);
-    if (!QProcess::startDetached(program, {}, folder))
-        QMessageBox::critical(this, windowTitle(), tr("Cannot start the classic window (%1).").arg(program));
-}
-
-void ExplorerWindow::RememberRecent(const QString& path)
-{
-    QSettings settings;
-    QStringList recent = settings.value(QStringLiteral("recentFiles")).toStringList();
-    recent.removeAll(path);
-    recent.prepend(path);
-    while (recent.size() > 8)
-        recent.removeLast();
-    settings.setValue(QStringLiteral("recentFiles"), recent);
-    FillRecentMenu();
-}
-
-void ExplorerWindow::FillRecentMenu()
-{
-    m_recentMenu->clear();
-    const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
-    for (const QString& path : recent)
-        m_recentMenu->addAction(path, this, [this, path] { OpenDataFile(path); });
-    m_recentMenu->setEnabled(!recent.isEmpty());
 }
 
 }

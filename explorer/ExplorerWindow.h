@@ -7,10 +7,14 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
+class QAbstractFileIconProvider;
 class QCheckBox;
+class QFileDialog;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -28,17 +32,27 @@ class ExplorerWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit ExplorerWindow(QWidget* parent = nullptr);
+    ~ExplorerWindow() override;
 
     // The folder of the bundled examples.
     static QString ExamplesFolder();
 
     const ExplorerModel& Model() const { return m_model; }
 
-    // What the controls and the tests call.
+    // What the controls and the tests call. A data file is read on a thread
+    // of its own, once, with progress and a way to cancel; the model changes
+    // when the reading is done and good.
     void OpenDataFile(const QString& path);
-    bool SaveDataFile(const QString& path);
-    bool ExportCharts(const QString& path);
-    bool ExportRun(const QString& path);
+    bool Opening() const { return m_loading != nullptr; }
+    void CancelOpening();
+    // Each writer returns why the file was not written, in the explorer's
+    // words, or an empty text when it was.
+    QString SaveDataFile(const QString& path);
+    QString ExportCharts(const QString& path);
+    QString ExportRun(const QString& path);
+    // A file dialog as the explorer shows it, which never reads a file's
+    // contents to choose its icon.
+    QFileDialog* MakeFileDialog(const QString& title, const QString& folder, const QString& filter, bool saving);
     void StartRunAt(double level);
     void RandomStart();
     void SetPlaying(bool playing);
@@ -65,7 +79,12 @@ private:
     void OpenInClassicWindow();
     void RememberRecent(const QString& path);
     void FillRecentMenu();
+    struct Loading;
+    void FinishOpening(Loading& loading);
+    QString AskForFile(const QString& title, const QString& suggested, const QString& filter, bool saving);
+    QString WriteFile(const QString& path, std::string_view bytes);
     void ShowFileError(const QString& path, const std::exception& error);
+    void ShowWriteError(const QString& message);
     void DrawCharts(QPainter& painter) const;
     QImage ChartsImage(qreal scale) const;
 
@@ -117,6 +136,9 @@ private:
     std::vector<QuantileRow> m_stripPoints;
 
     QMenu* m_recentMenu = nullptr;
+    std::shared_ptr<Loading> m_loading;
+    QThread* m_loadThread = nullptr;
+    std::unique_ptr<QAbstractFileIconProvider> m_iconProvider;
     QTimer m_timer;
     int m_shownSteps = 0;
     std::uint32_t m_nextSeed;

@@ -172,6 +172,23 @@ MemberTable LoadMembersFrom(const std::filesystem::path& path, int dataSetIndex,
     return table;
 }
 
+std::array<MemberTable, DataSetCount> LoadBothDataSets(const std::filesystem::path& path, const std::function<void(std::string_view)>& seen)
+{
+    DataFile file(path);
+    DataCursor data(file, seen);
+    std::array<MemberTable, DataSetCount> tables;
+    const std::int64_t rows = ReadRecords(data, [&](const Record& record) {
+        for (int set = 0; set < DataSetCount; ++set) {
+            MemberTable& table = tables[static_cast<std::size_t>(set)];
+            TakeMember(record, set, [&](std::int32_t entry, std::int32_t exit) { table.Add(entry, exit); });
+            table.BlankRecordLine = BlankLine(record);
+        }
+    });
+    for (auto& table : tables)
+        table.RowCount = rows;
+    return tables;
+}
+
 FileDiagnosis DiagnoseFile(const std::filesystem::path& path)
 {
     DataFile file(path);

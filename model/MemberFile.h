@@ -34,6 +34,11 @@ MemberTable ReadMembers(DataFile& file, int dataSetIndex);
 // read (for a checksum of what was read).
 MemberTable LoadMembersFrom(const std::filesystem::path& path, int dataSetIndex, const std::function<void(std::string_view)>& seen);
 
+// Both data sets from one reading of the file; `seen` hears every chunk as
+// it is read, and may throw to stop the reading (the exception goes on to
+// the caller). A negative entry in either data set fails both.
+std::array<MemberTable, DataSetCount> LoadBothDataSets(const std::filesystem::path& path, const std::function<void(std::string_view)>& seen = {});
+
 // The reading rules on bytes already in memory.
 MemberTable ParseMembers(std::string_view bytes, int dataSetIndex);
 

@@ -8,31 +8,69 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tolvane::cli {
+namespace tolvane {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& path, const std::string& what, int error = 0)
+[[noreturn]] void Fail(const std::string& path, const std::string& what, OutputProblem problem, int error = 0)
 {
-    throw std::runtime_error("cannot write " + Printable(path) + ": " + what + (error ? std::string(" (") + std::strerror(error) + ")" : std::string()));
+    throw OutputError("cannot write " + Printable(path) + ": " + what + (error ? std::string(" (") + std::strerror(error) + ")" : std::string()), problem, error);
 }
 
-std::string KindOf(mode_t mode)
+OutputProblem ProblemOf(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return "it is a folder";
+        return OutputProblem::Folder;
     if (S_ISFIFO(mode))
-        return "it is a pipe";
+        return OutputProblem::Pipe;
     if (S_ISSOCK(mode))
-        return "it is a socket";
+        return OutputProblem::Socket;
     if (S_ISCHR(mode) || S_ISBLK(mode))
+        return OutputProblem::Device;
+    return OutputProblem::NotRegular;
+}
+
+std::string KindOf(OutputProblem problem)
+{
+    switch (problem) {
+    case OutputProblem::Folder:
+        return "it is a folder";
+    case OutputProblem::Pipe:
+        return "it is a pipe";
+    case OutputProblem::Socket:
+        return "it is a socket";
+    case OutputProblem::Device:
         return "it is a device";
-    return "it is not a regular file";
+    default:
+        return "it is not a regular file";
+    }
+}
+
+// Where a chain of symbolic links at `name` ends, by reading each link
+// (relative links from the link's own folder); `name` itself if it is none.
+// Works on paths of any length, unlike a resolution of the whole path.
+std::filesystem::path LinkTarget(const std::string& name)
+{
+    std::filesystem::path path = name;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return path;
+        std::string target(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 4096) + 1, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size())
+            Fail(name, "cannot read the link", OutputProblem::CannotLook, length < 0 ? errno : 0);
+        target.resize(static_cast<std::size_t>(length));
+        const std::filesystem::path next = target;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    Fail(name, "cannot look at it", OutputProblem::CannotLook, ELOOP);
 }
 
 bool StartsWithPngSignature(const std::filesystem::path& path)
@@ -62,15 +100,20 @@ Target Resolve(const std::string& name)
     if (::lstat(name.c_str(), &link) != 0) {
         if (errno == ENOENT)
             return target;
-        Fail(name, "cannot look at it", errno);
+        Fail(name, "cannot look at it", OutputProblem::CannotLook, errno);
     }
-    if (::stat(name.c_str(), &target.status) != 0)
-        Fail(name, errno == ENOENT ? "it is a link to a file that does not exist" : "cannot look at it", errno == ENOENT ? 0 : errno);
-    if (!S_ISREG(target.status.st_mode))
-        Fail(name, KindOf(target.status.st_mode) + "; give the name of a file");
+    if (::stat(name.c_str(), &target.status) != 0) {
+        if (errno == ENOENT)
+            Fail(name, "it is a link to a file that does not exist", OutputProblem::DanglingLink);
+        Fail(name, "cannot look at it", OutputProblem::CannotLook, errno);
+    }
+    if (!S_ISREG(target.status.st_mode)) {
+        const OutputProblem problem = ProblemOf(target.status.st_mode);
+        Fail(name, KindOf(problem) + "; give the name of a file", problem);
+    }
     target.exists = true;
     if (S_ISLNK(link.st_mode))
-        target.path = std::filesystem::canonical(name);
+        target.path = LinkTarget(name);
     return target;
 }
 
@@ -95,7 +138,7 @@ public:
     {
         const std::string pattern = (folder / ".tolvane-XXXXXX").string();
         if (pattern.size() >= g_temporaryPath.size())
-            throw std::runtime_error("the folder's name is too long: " + Printable(folder.string()));
+            throw OutputError("the folder's name is too long: " + Printable(folder.string()), OutputProblem::NameTooLong, ENAMETOOLONG);
         std::copy(pattern.begin(), pattern.end(), g_temporaryPath.begin());
         g_temporaryPath[pattern.size()] = '\0';
 
@@ -109,6 +152,12 @@ public:
         m_error = errno;
         if (m_fd >= 0) {
             g_temporaryLive = 1;
+            // Past a file-size limit a write fails with EFBIG instead.
+            ::sigaction(SIGXFSZ, nullptr, &m_previousFileSize);
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            ::sigaction(SIGXFSZ, &ignore, nullptr);
             for (std::size_t i = 0; i < Signals.size(); ++i) {
                 struct sigaction action {};
                 action.sa_handler = RemoveTemporaryAndDie;
@@ -147,7 +196,7 @@ public:
     void Kept() { m_kept = true; }
 
 private:
-    static constexpr std::array<int, 3> Signals { SIGINT, SIGTERM, SIGHUP };
+    static constexpr std::array<int, 4> Signals { SIGINT, SIGTERM, SIGHUP, SIGQUIT };
     enum class Keep { No, Yes };
 
     void Release(Keep keep)
@@ -164,6 +213,7 @@ private:
         g_temporaryLive = 0;
         for (std::size_t i = 0; i < Signals.size(); ++i)
             ::sigaction(Signals[i], &m_previous[i], nullptr);
+        ::sigaction(SIGXFSZ, &m_previousFileSize, nullptr);
         ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     }
 
@@ -171,6 +221,7 @@ private:
     int m_error = 0;
     bool m_kept = false;
     std::array<struct sigaction, Signals.size()> m_previous {};
+    struct sigaction m_previousFileSize {};
 };
 
 mode_t CurrentUmask()
@@ -202,7 +253,7 @@ void WriteAll(int fd, std::string_view bytes, const std::string& name)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            Fail(name, "the write failed", errno);
+            Fail(name, "the write failed", OutputProblem::WriteFailed, errno);
         written += static_cast<std::size_t>(count);
     }
 }
@@ -241,22 +292,50 @@ std::string Printable(std::string_view text)
     return shown;
 }
 
+namespace {
+
+// The checks before a write: what stands at the path, and whether it may be replaced.
+Target Admit(const std::string& path, Replace replace)
+{
+    const Target target = Resolve(path);
+    if (target.exists && replace == Replace::Never)
+        throw OutputError(Printable(path) + " already exists; --force replaces it", OutputProblem::Exists, 0);
+    if (target.exists && replace == Replace::IfPng && !StartsWithPngSignature(target.path))
+        throw OutputError(Printable(path) + " already exists and is not a PNG picture; --force replaces it", OutputProblem::NotPng, 0);
+    return target;
+}
+
+std::filesystem::path FolderOf(const Target& target)
+{
+    return target.path.has_parent_path() ? target.path.parent_path() : std::filesystem::path(".");
+}
+
+}
+
+void CheckOutput(const std::string& path, Replace replace)
+{
+    if (path == "-")
+        return;
+    const std::filesystem::path folder = FolderOf(Admit(path, replace));
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0)
+        Fail(path, "cannot create a file in its folder", OutputProblem::CannotCreate, errno);
+    if (!S_ISDIR(status.st_mode))
+        Fail(path, "cannot create a file in its folder", OutputProblem::CannotCreate, ENOTDIR);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        Fail(path, "cannot create a file in its folder", OutputProblem::CannotCreate, errno);
+}
+
 void WriteOutput(const std::string& path, std::string_view bytes, Replace replace)
 {
     if (path == "-") {
         WriteStandardOutput(bytes);
         return;
     }
-    const Target target = Resolve(path);
-    if (target.exists && replace == Replace::Never)
-        throw std::runtime_error(Printable(path) + " already exists; --force replaces it");
-    if (target.exists && replace == Replace::IfPng && !StartsWithPngSignature(target.path))
-        throw std::runtime_error(Printable(path) + " already exists and is not a PNG picture; --force replaces it");
-
-    const std::filesystem::path folder = target.path.has_parent_path() ? target.path.parent_path() : std::filesystem::path(".");
-    TemporaryFile temporary(folder);
+    const Target target = Admit(path, replace);
+    TemporaryFile temporary(FolderOf(target));
     if (!temporary.Created())
-        Fail(path, "cannot create a file in its folder", temporary.Error());
+        Fail(path, "cannot create a file in its folder", OutputProblem::CannotCreate, temporary.Error());
     if (target.exists)
         TakeOverAttributes(temporary.Descriptor(), target.status);
     else
@@ -264,9 +343,9 @@ void WriteOutput(const std::string& path, std::string_view bytes, Replace replac
 
     WriteAll(temporary.Descriptor(), bytes, path);
     if (::fsync(temporary.Descriptor()) != 0 && errno != EINVAL)
-        Fail(path, "the write failed", errno);
+        Fail(path, "the write failed", OutputProblem::WriteFailed, errno);
     if (!temporary.Close())
-        Fail(path, "the write failed", errno);
+        Fail(path, "the write failed", OutputProblem::WriteFailed, errno);
 
     // A name that was free is taken only if it still is, so that a file that
     // appears meanwhile is never overwritten unchecked.
@@ -274,8 +353,8 @@ void WriteOutput(const std::string& path, std::string_view bytes, Replace replac
                                      : RenameNoReplace(temporary.Path(), target.path.c_str());
     if (!moved) {
         if (errno == EEXIST)
-            throw std::runtime_error(Printable(path) + " appeared while it was written; nothing was replaced");
-        Fail(path, "cannot move it into place", errno);
+            throw OutputError(Printable(path) + " appeared while it was written; nothing was replaced", OutputProblem::Appeared, EEXIST);
+        Fail(path, "cannot move it into place", OutputProblem::CannotMove, errno);
     }
     temporary.Kept();
 }
@@ -285,8 +364,8 @@ namespace {
 [[noreturn]] void FailStandardOutput(int error)
 {
     if (error == EPIPE)
-        throw std::runtime_error("standard output was closed before everything was written");
-    throw std::runtime_error(std::string("cannot write to standard output (") + std::strerror(error) + ")");
+        throw OutputError("standard output was closed before everything was written", OutputProblem::WriteFailed, error);
+    throw OutputError(std::string("cannot write to standard output (") + std::strerror(error) + ")", OutputProblem::WriteFailed, error);
 }
 
 }

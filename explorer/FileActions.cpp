@@ -1,0 +1,451 @@
+// The explorer's file actions: opening a data file off the window's thread,
+// saving the population, exporting the charts and the runs, and the file
+// dialogs. Every file is written through the one safe writer, so a folder, a
+// device, a pipe or a link to one is never replaced.
+
+#include "ExplorerWindow.h"
+
+#include "model/Errors.h"
+#include "model/MemberFile.h"
+#include "platform/core/ErrorText.h"
+#include "platform/core/FileOutput.h"
+
+#include <QAbstractFileIconProvider>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QSettings>
+#include <QSvgGenerator>
+#include <QThread>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <new>
+
+#include <sys/stat.h>
+
+namespace tolvane::explorer {
+
+namespace {
+
+// What a file error means, in the user's language, beside the program's
+// own message.
+QString Explanation(const std::exception& error)
+{
+    if (const auto* io = dynamic_cast<const InOutError*>(&error)) {
+        switch (io->Number()) {
+        case 2:
+            return QCoreApplication::translate("ExplorerWindow", "There is no such file.");
+        case 3:
+            return QCoreApplication::translate("ExplorerWindow", "A folder on the way to the file does not exist.");
+        case 4:
+            return QCoreApplication::translate("ExplorerWindow", "Too many files are open; close some and try again.");
+        case 5:
+            return QCoreApplication::translate("ExplorerWindow", "The file may not be read, or it is no regular file.");
+        case InOutError::LockedForWriting:
+            return QCoreApplication::translate("ExplorerWindow", "Another program has locked the file while it writes to it; try again when it is done.");
+        case 106:
+            return QCoreApplication::translate("ExplorerWindow", "Something in the file is not a whole number; tolvane-cli check names its line.");
+        default:
+            return QCoreApplication::translate("ExplorerWindow", "The file could not be read.");
+        }
+    }
+    if (dynamic_cast<const NegativeThresholdError*>(&error))
+        return QCoreApplication::translate("ExplorerWindow", "An entry threshold is negative; thresholds are levels 0 to 100.");
+    return QCoreApplication::translate("ExplorerWindow", "The file could not be used.");
+}
+
+// Why a file was not written, in the explorer's words.
+QString WriteProblemText(const QString& path, const OutputError& error)
+{
+    auto tr = [](const char* text) { return QCoreApplication::translate("ExplorerWindow", text); };
+    QString why;
+    switch (error.problem) {
+    case OutputProblem::Folder:
+        why = tr("A folder has that name. Choose a file name.");
+        break;
+    case OutputProblem::Pipe:
+    case OutputProblem::Socket:
+    case OutputProblem::Device:
+    case OutputProblem::NotRegular:
+        why = tr("That name belongs to a pipe, a device or another special file, which is left as it is. Choose the name of an ordinary file.");
+        break;
+    case OutputProblem::DanglingLink:
+        why = tr("That name is a link to a file that does not exist; nothing is written through it. Choose another name.");
+        break;
+    case OutputProblem::Exists:
+    case OutputProblem::NotPng:
+        why = tr("A file of that name is there already and was left as it is.");
+        break;
+    case OutputProblem::Appeared:
+        why = tr("Another program made a file of that name while it was written; that file was left as it is.");
+        break;
+    case OutputProblem::NameTooLong:
+        why = tr("The folder's name is too long.");
+        break;
+    case OutputProblem::CannotLook:
+    case OutputProblem::CannotCreate:
+        why = tr("The folder cannot be written to, or does not exist.");
+        break;
+    case OutputProblem::WriteFailed:
+    case OutputProblem::CannotMove:
+        why = tr("Writing failed (the disk may be full); any earlier file of that name is unchanged.");
+        break;
+    }
+    QString text = QCoreApplication::translate("ExplorerWindow", "Cannot write %1.").arg(path) + QStringLiteral("\n\n") + why;
+    if (error.error)
+        text += QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error.error)) + QStringLiteral(")");
+    return text;
+}
+
+// Icons and types by what the file system says of a name, never by a file's
+// contents: sniffing a file's first bytes blocks on a pipe or on
+// /proc/kmsg, and would freeze the dialog with the window behind it.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return QAbstractFileIconProvider::icon(Drive);
+        return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    using QAbstractFileIconProvider::icon;
+
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QCoreApplication::translate("ExplorerWindow", "Folder");
+        if (info.isSymLink())
+            return QCoreApplication::translate("ExplorerWindow", "Link");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QCoreApplication::translate("ExplorerWindow", "File")
+                                : QCoreApplication::translate("ExplorerWindow", "%1 file").arg(suffix);
+    }
+};
+
+std::string LocalName(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// The four charts two by two, each `ExportCell` large, as an export shows them.
+constexpr QSize ExportCell(560, 400);
+
+// Thrown from the reader's chunk observer to stop a reading.
+struct ReadingCancelled {};
+
+}
+
+// One reading of a data file on a thread of its own.
+struct ExplorerWindow::Loading {
+    QString path;
+    std::atomic<std::int64_t> bytes { 0 };
+    std::atomic<bool> cancelled { false };
+    std::array<MemberTable, DataSetCount> tables;
+    std::exception_ptr error;
+    bool wasCancelled = false;
+};
+
+ExplorerWindow::~ExplorerWindow()
+{
+    // A reading still going on is stopped before the window goes.
+    if (m_loadThread) {
+        m_loading->cancelled = true;
+        m_loadThread->wait();
+        delete m_loadThread;
+    }
+}
+
+QFileDialog* ExplorerWindow::MakeFileDialog(const QString& title, const QString& folder, const QString& filter, bool saving)
+{
+    auto* dialog = new QFileDialog(this, title, folder, filter);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!m_iconProvider)
+        m_iconProvider = std::make_unique<NameOnlyIconProvider>();
+    dialog->setIconProvider(m_iconProvider.get());
+    if (saving) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    return dialog;
+}
+
+QString ExplorerWindow::AskForFile(const QString& title, const QString& suggested, const QString& filter, bool saving)
+{
+    std::unique_ptr<QFileDialog> dialog(MakeFileDialog(title, suggested, filter, saving));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().front();
+}
+
+void ExplorerWindow::OpenDataFile(const QString& path)
+{
+    if (m_loading)
+        return;
+    auto loading = std::make_shared<Loading>();
+    loading->path = path;
+    m_loading = loading;
+    const std::string name = LocalName(path);
+    m_loadThread = QThread::create([loading, name] {
+        try {
+            loading->tables = LoadBothDataSets(name, [&](std::string_view chunk) {
+                if (loading->cancelled.load())
+                    throw ReadingCancelled {};
+                loading->bytes.fetch_add(static_cast<std::int64_t>(chunk.size()));
+            });
+        } catch (const ReadingCancelled&) {
+            loading->wasCancelled = true;
+        } catch (...) {
+            loading->error = std::current_exception();
+        }
+    });
+
+    // The window stays responsive; a reading that takes a while shows how far
+    // it is and can be cancelled. A file of the kernel's, whose size reads as
+    // 0, shows a busy bar.
+    struct stat status {};
+    const std::int64_t size = ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? status.st_size : 0;
+    auto* progress = new QProgressDialog(tr("Reading %1…").arg(path), tr("Cancel"), 0, size > 0 ? 1000 : 0, this);
+    progress->setObjectName(QStringLiteral("readingProgress"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(500);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    connect(progress, &QProgressDialog::canceled, this, [loading] { loading->cancelled = true; });
+    auto* poll = new QTimer(progress);
+    connect(poll, &QTimer::timeout, progress, [progress, loading, size] {
+        if (size > 0)
+            progress->setValue(static_cast<int>(std::min<std::int64_t>(1000, loading->bytes.load() * 1000 / size)));
+        else
+            progress->setValue(0);
+    });
+    poll->start(100);
+    connect(m_loadThread, &QThread::finished, this, [this, progress] {
+        progress->deleteLater();
+        m_loadThread->deleteLater();
+        m_loadThread = nullptr;
+        const std::shared_ptr<Loading> done = std::move(m_loading);
+        FinishOpening(*done);
+    });
+    m_loadThread->start();
+}
+
+void ExplorerWindow::FinishOpening(Loading& loading)
+{
+    if (loading.wasCancelled)
+        return;
+    if (loading.error) {
+        try {
+            std::rethrow_exception(loading.error);
+        } catch (const std::bad_alloc&) {
+            ShowFileError(loading.path, std::runtime_error(OutOfMemoryMessage));
+        } catch (const std::exception& error) {
+            ShowFileError(loading.path, error);
+        }
+        return;
+    }
+    m_model.SetFile(loading.path.toStdString(), std::move(loading.tables));
+    m_shownSteps = 0;
+    RememberRecent(loading.path);
+    ShowSource();
+    Refresh();
+}
+
+void ExplorerWindow::CancelOpening()
+{
+    if (!m_loading)
+        return;
+    m_loading->cancelled = true;
+    if (auto* progress = findChild<QProgressDialog*>(QStringLiteral("readingProgress")))
+        progress->cancel();
+}
+
+void ExplorerWindow::ShowFileError(const QString& path, const std::exception& error)
+{
+    auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(),
+        QString::fromStdString(ErrorReportText(error.what())) + QStringLiteral("\n\n") + path + QStringLiteral("\n") + Explanation(error), QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("fileError"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void ExplorerWindow::ShowWriteError(const QString& message)
+{
+    if (message.isEmpty())
+        return;
+    auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("writeError"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void ExplorerWindow::Open()
+{
+    const QString path = AskForFile(tr("Open a data file"), ExamplesFolder(), tr("Data files (*.txt);;All files (*)"), false);
+    if (!path.isEmpty())
+        OpenDataFile(path);
+}
+
+QString ExplorerWindow::WriteFile(const QString& path, std::string_view bytes)
+{
+    try {
+        // The dialog asked before a file was replaced.
+        WriteOutput(LocalName(path), bytes, Replace::Always);
+    } catch (const OutputError& error) {
+        return WriteProblemText(path, error);
+    } catch (const std::bad_alloc&) {
+        return tr("Cannot write %1.").arg(path) + QStringLiteral("\n\n") + QString::fromUtf8(OutOfMemoryMessage);
+    }
+    return {};
+}
+
+QString ExplorerWindow::SaveDataFile(const QString& path)
+{
+    return WriteFile(path, m_model.DataFileText());
+}
+
+void ExplorerWindow::SaveAs()
+{
+    const QString path = AskForFile(tr("Save the population as a data file"), QDir::home().filePath(QStringLiteral("tolvane.txt")), tr("Data files (*.txt)"), true);
+    if (path.isEmpty())
+        return;
+    const QString problem = SaveDataFile(path);
+    if (problem.isEmpty())
+        RememberRecent(path);
+    ShowWriteError(problem);
+}
+
+void ExplorerWindow::DrawCharts(QPainter& painter) const
+{
+    const ChartView* views[] = { m_histogram, m_curve, m_series, m_strip };
+    for (int i = 0; i < 4; ++i) {
+        painter.save();
+        painter.translate((i % 2) * ExportCell.width(), (i / 2) * ExportCell.height());
+        views[i]->Draw(painter, ExportCell);
+        painter.restore();
+    }
+}
+
+QImage ExplorerWindow::ChartsImage(qreal scale) const
+{
+    QImage image(ExportCell * 2 * scale, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawCharts(painter);
+    return image;
+}
+
+QString ExplorerWindow::ExportCharts(const QString& path)
+{
+    // Drawn in memory, then written as any other file.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(ExportCell * 2);
+        svg.setViewBox(QRect(QPoint(0, 0), ExportCell * 2));
+        svg.setTitle(tr("Tolvane Explorer charts"));
+        QPainter painter;
+        if (painter.begin(&svg)) {
+            DrawCharts(painter);
+            drawn = painter.end();
+        }
+    } else {
+        drawn = ChartsImage(2).save(&buffer, "PNG");
+    }
+    if (!drawn)
+        return tr("Cannot write %1.").arg(path) + QStringLiteral("\n\n") + tr("The picture could not be drawn.");
+    return WriteFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+void ExplorerWindow::ExportChartsAs()
+{
+    const QString path = AskForFile(tr("Export the charts"), QDir::home().filePath(QStringLiteral("charts.png")), tr("Pictures (*.png *.svg)"), true);
+    if (!path.isEmpty())
+        ShowWriteError(ExportCharts(path));
+}
+
+QString ExplorerWindow::ExportRun(const QString& path)
+{
+    std::string text = "run,seed,step,level\n";
+    int number = 1;
+    for (const auto& run : m_model.Runs()) {
+        const std::string front = std::to_string(number) + ',' + (run.seed ? std::to_string(*run.seed) : std::string()) + ',';
+        for (std::size_t step = 0; step < run.levels.size(); ++step)
+            text += front + std::to_string(step) + ',' + QString::number(run.levels[step], 'g', 17).toStdString() + '\n';
+        ++number;
+    }
+    return WriteFile(path, text);
+}
+
+void ExplorerWindow::ExportRunAs()
+{
+    const QString path = AskForFile(tr("Export the runs"), QDir::home().filePath(QStringLiteral("runs.csv")), tr("CSV files (*.csv)"), true);
+    if (!path.isEmpty())
+        ShowWriteError(ExportRun(path));
+}
+
+void ExplorerWindow::OpenInClassicWindow()
+{
+    // A folder of its own holding the population; the classic window reads
+    // tolvane.txt from the folder it starts in.
+    QString pattern = QDir::temp().filePath(QStringLiteral("tolvane-classic-XXXXXX"));
+    QByteArray name = pattern.toLocal8Bit();
+    if (!::mkdtemp(name.data())) {
+        QMessageBox::critical(this, windowTitle(), tr("Cannot make a folder for the classic window."));
+        return;
+    }
+    const QString folder = QString::fromLocal8Bit(name);
+    const QString problem = SaveDataFile(QDir(folder).filePath(QStringLiteral("tolvane.txt")));
+    if (!problem.isEmpty()) {
+        ShowWriteError(problem);
+        return;
+    }
+    // Beside the explorer when installed, one folder up in the build tree,
+    // or wherever the PATH finds it.
+    const QDir here(QCoreApplication::applicationDirPath());
+    QString program = QStringLiteral("tolvane");
+    for (const QString& candidate : { here.filePath(QStringLiteral("tolvane")), here.filePath(QStringLiteral("../tolvane")) })
+        if (QFileInfo(candidate).isExecutable() && !QFileInfo(candidate).isDir())
+            program = QDir::cleanPath(candidate);
+    if (!QProcess::startDetached(program, {}, folder))
+        QMessageBox::critical(this, windowTitle(), tr("Cannot start the classic window (%1).").arg(program));
+}
+
+void ExplorerWindow::RememberRecent(const QString& path)
+{
+    QSettings settings;
+    QStringList recent = settings.value(QStringLiteral("recentFiles")).toStringList();
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > 8)
+        recent.removeLast();
+    settings.setValue(QStringLiteral("recentFiles"), recent);
+    FillRecentMenu();
+}
+
+void ExplorerWindow::FillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
+    for (const QString& path : recent)
+        m_recentMenu->addAction(path, this, [this, path] { OpenDataFile(path); });
+    m_recentMenu->setEnabled(!recent.isEmpty());
+}
+
+}
