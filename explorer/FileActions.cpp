@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -110,15 +111,15 @@ QString WriteProblemText(const QString& path, const OutputError& error)
 // Icons and types by what the file system says of a name, never by a file's
 // contents: sniffing a file's first bytes blocks on a pipe or on
 // /proc/kmsg, and would freeze the dialog with the window behind it.
-class NameOnlyIconProvider : public QAbstractFileIconProvider {
+class NameOnlyIconProvider : public QFileIconProvider {
 public:
     QIcon icon(const QFileInfo& info) const override
     {
         if (info.isRoot())
-            return QAbstractFileIconProvider::icon(Drive);
-        return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+            return QFileIconProvider::icon(Drive);
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
     }
-    using QAbstractFileIconProvider::icon;
+    using QFileIconProvider::icon;
 
     QString type(const QFileInfo& info) const override
     {

@@ -1,0 +1,265 @@
+// The explorer's files: every writer keeps the companion's output rules
+// (nothing but a regular file is ever replaced), a data file is read once,
+// off the window's thread and can be cancelled, and the file dialogs never
+// read a file to choose its icon.
+
+#include "explorer/ExplorerWindow.h"
+
+#include "model/MemberFile.h"
+#include "model/ReactionCurve.h"
+#include "tests/support/TempDir.h"
+
+#include <QAbstractFileIconProvider>
+#include <QApplication>
+#include <QFileDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+using namespace tolvane;
+using namespace tolvane::explorer;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Name(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+bool TemporaryFilesIn(const fs::path& folder)
+{
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(".tolvane-"))
+            return true;
+    return false;
+}
+
+using Writer = std::function<QString(ExplorerWindow&, const QString&)>;
+
+// What a writer must have written at a path it was allowed to write.
+using Written = std::function<bool(const fs::path&)>;
+
+std::string Head(const fs::path& path, std::size_t bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string head(bytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(bytes));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
+}
+
+class ExplorerFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void writersReplaceOnlyRegularFiles_data();
+    void writersReplaceOnlyRegularFiles();
+    void aFileIsReadOnceAndBothDataSetsAgree();
+    void aLongReadingKeepsTheWindowResponsiveAndCanBeCancelled();
+    void aBadFileLeavesThePopulationAsItWas();
+    void theDialogNeverOpensAFileForItsIcon();
+};
+
+void ExplorerFilesTest::writersReplaceOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("writer");
+    const QStringList targets { "new file", "existing file", "link to a file", "pipe", "device", "link to a device", "dangling link", "folder" };
+    for (const char* writer : { "save", "png", "svg", "runs" })
+        for (const QString& target : targets)
+            QTest::newRow(qPrintable(QString(writer) + ": " + target)) << target << QString(writer);
+}
+
+void ExplorerFilesTest::writersReplaceOnlyRegularFiles()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, writer);
+    const std::map<QString, std::pair<Writer, Written>> writers {
+        { "save", { [](ExplorerWindow& w, const QString& p) { return w.SaveDataFile(p); },
+                      [](const fs::path& p) { return !fs::is_empty(p) && Head(p, 2).find_first_not_of("0123456789 ") == std::string::npos; } } },
+        { "png", { [](ExplorerWindow& w, const QString& p) { return w.ExportCharts(p); }, [](const fs::path& p) { return Head(p, 8) == "\x89PNG\r\n\x1a\n"; } } },
+        { "svg", { [](ExplorerWindow& w, const QString& p) { return w.ExportCharts(p); },
+                     [](const fs::path& p) { return Head(p, 4096).find("<svg") != std::string::npos; } } },
+        { "runs", { [](ExplorerWindow& w, const QString& p) { return w.ExportRun(p); }, [](const fs::path& p) { return Head(p, 20) == "run,seed,step,level\n"; } } },
+    };
+    const auto& [write, written] = writers.at(writer);
+    const std::string extension = writer == "save" ? ".txt" : writer == "runs" ? ".csv" : "." + writer.toStdString();
+
+    test::TempDir dir;
+    const fs::path path = dir.Path() / ("out" + extension);
+    const fs::path other = dir.Path() / ("other" + extension);
+    bool allowed = false;
+    QString refusal;  // a part of the message
+    if (target == "new file") {
+        allowed = true;
+    } else if (target == "existing file") {
+        dir.Write(path.filename().string(), "old\n");
+        allowed = true;
+    } else if (target == "link to a file") {
+        dir.Write(other.filename().string(), "old\n");
+        fs::create_symlink(other.filename(), path);
+        allowed = true;
+    } else if (target == "pipe") {
+        QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+        refusal = "pipe";
+    } else if (target == "device") {
+        if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("cannot make a device node here (needs root and a folder that allows devices)");
+        refusal = "device";
+    } else if (target == "link to a device") {
+        fs::create_symlink("/dev/null", path);
+        refusal = "device";
+    } else if (target == "dangling link") {
+        fs::create_symlink(other.filename(), path);
+        refusal = "does not exist";
+    } else if (target == "folder") {
+        fs::create_directory(path);
+        refusal = "folder";
+    }
+    struct stat before {};
+    ::lstat(path.c_str(), &before);
+    struct stat devNull {};
+    QCOMPARE(::stat("/dev/null", &devNull), 0);
+
+    ExplorerWindow window;
+    window.StartRunAt(3);
+    const QString problem = write(window, Name(path));
+
+    if (allowed) {
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(written(path));
+        if (target == "link to a file") {
+            QVERIFY(fs::is_symlink(path));
+            QVERIFY(written(other));
+        }
+    } else {
+        QVERIFY(problem.contains(Name(path)));
+        QVERIFY2(problem.contains(refusal), qPrintable(problem));
+        // What was there is untouched.
+        struct stat after {};
+        QCOMPARE(::lstat(path.c_str(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QVERIFY(!fs::exists(other));
+        struct stat devNullAfter {};
+        QCOMPARE(::stat("/dev/null", &devNullAfter), 0);
+        QVERIFY(S_ISCHR(devNullAfter.st_mode));
+        QCOMPARE(devNullAfter.st_ino, devNull.st_ino);
+    }
+    QVERIFY(!TemporaryFilesIn(dir.Path()));
+}
+
+void ExplorerFilesTest::aFileIsReadOnceAndBothDataSetsAgree()
+{
+    test::TempDir dir;
+    std::string text;
+    for (int i = 0; i < 100'000; ++i)
+        text += std::to_string(i % 101) + ' ' + std::to_string(i % 97 + 5) + ' ' + std::to_string((i * 7) % 103) + ' ' + std::to_string(i % 60) + '\n';
+    const fs::path path = dir.Write("tolvane.txt", text);
+    std::size_t seen = 0;
+    const auto both = LoadBothDataSets(path, [&](std::string_view chunk) { seen += chunk.size(); });
+    QCOMPARE(seen, text.size());
+    for (int set = 0; set < DataSetCount; ++set) {
+        const MemberTable alone = LoadMembersFrom(path, set);
+        QCOMPARE(both[static_cast<std::size_t>(set)].MemberCount(), alone.MemberCount());
+        QCOMPARE(both[static_cast<std::size_t>(set)].RowCount, alone.RowCount);
+        Curve fromBoth {}, fromAlone {};
+        BuildReactionCurve(both[static_cast<std::size_t>(set)], fromBoth);
+        BuildReactionCurve(alone, fromAlone);
+        QCOMPARE(fromBoth, fromAlone);
+    }
+}
+
+void ExplorerFilesTest::aLongReadingKeepsTheWindowResponsiveAndCanBeCancelled()
+{
+    // A sparse file of 20 GB takes far longer to read than this test waits.
+    test::TempDir dir;
+    const fs::path path = dir.Path() / "huge.txt";
+    {
+        std::ofstream(path) << "1 2 3 4\n";
+    }
+    fs::resize_file(path, 20ull << 30);
+    ExplorerWindow window;
+    const Curve before = window.Model().CurveNow();
+    window.OpenDataFile(Name(path));
+    QVERIFY(window.Opening());
+    // The window's event loop goes on while the file is read.
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 10, 5000);
+    QVERIFY(window.Opening());
+    window.CancelOpening();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Opening(), 5000);
+    QVERIFY(!window.Model().OpenedFile());
+    QCOMPARE(window.Model().CurveNow(), before);
+}
+
+void ExplorerFilesTest::aBadFileLeavesThePopulationAsItWas()
+{
+    test::TempDir dir;
+    const fs::path good = dir.Write("good.txt", "10 999 20 60\n30 999 40 50\n");
+    const fs::path bad = dir.Write("bad.txt", "10 999 20 60\n-3 999 40 50\n");
+    ExplorerWindow window;
+    window.OpenDataFile(Name(good));
+    QTRY_VERIFY(!window.Opening());
+    QCOMPARE(window.Model().OpenedFile().value_or(""), good.string());
+    const Curve opened = window.Model().CurveNow();
+    window.OpenDataFile(Name(bad));
+    QTRY_VERIFY(!window.Opening());
+    QCOMPARE(window.Model().OpenedFile().value_or(""), good.string());
+    QCOMPARE(window.Model().CurveNow(), opened);
+    auto* box = window.findChild<QWidget*>(QStringLiteral("fileError"));
+    QVERIFY(box);
+    box->close();
+}
+
+void ExplorerFilesTest::theDialogNeverOpensAFileForItsIcon()
+{
+    // A file whose first bytes say PNG under a name that says text: a type
+    // taken from the contents would be a picture's. Reading a file of the
+    // kernel's, such as /proc/kmsg, can block for ever.
+    test::TempDir dir;
+    const fs::path picture = dir.Write("picture.txt", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(100, '\0'));
+    const fs::path pipe = dir.Path() / "pipe.txt";
+    QCOMPARE(::mkfifo(pipe.c_str(), 0600), 0);
+    ExplorerWindow window;
+    std::unique_ptr<QFileDialog> dialog(window.MakeFileDialog("Open", Name(dir.Path()), "All files (*)", false));
+    const QAbstractFileIconProvider* provider = dialog->iconProvider();
+    QVERIFY(provider);
+    QCOMPARE(provider->type(QFileInfo(Name(picture))), QStringLiteral("txt file"));
+    QCOMPARE(provider->type(QFileInfo(Name(pipe))), QStringLiteral("txt file"));
+    QCOMPARE(provider->type(QFileInfo(Name(dir.Path()))), QStringLiteral("Folder"));
+    QVERIFY(!provider->icon(QFileInfo(Name(picture))).isNull());
+    // Shown, the dialog lists the folder, pipe included, and stays responsive.
+    dialog->show();
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 25, 5000);
+    dialog->setDirectory(QStringLiteral("/proc"));
+    const int atProc = ticks;
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= atProc + 25, 5000);
+    dialog->close();
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ExplorerFilesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ExplorerFilesTest.moc"
