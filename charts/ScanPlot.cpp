@@ -22,7 +22,7 @@ constexpr int Bottom = 60;
 
 }
 
-QImage DrawScanPlot(const std::vector<ScanPoint>& points, const QString& variable, const QString& title, int scale)
+QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, const QString& variable, const QString& title, int scale)
 {
     QImage picture(Width * scale, Height * scale, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -81,7 +81,7 @@ QImage DrawScanPlot(const std::vector<ScanPoint>& points, const QString& variabl
 
     // Every level reached, the darker the more crowds reached it.
     painter.setPen(Qt::NoPen);
-    const double radius = points.size() > 2000 ? 1.2 : 2.2;
+    const double radius = std::max(values, points.size()) > 2000 ? 1.2 : 2.2;
     for (const auto& point : points) {
         for (const auto& [level, share] : point.levels) {
             painter.setBrush(QColor(190, 20, 20, static_cast<int>(40 + 215 * std::clamp(share, 0.0, 1.0))));

@@ -23,7 +23,8 @@ struct ScanPoint {
 // `variable`), the level up (0 … 100 %); the spread between the quartiles as
 // a band, the median as a line, and every level reached as a point, the
 // darker the more crowds reached it. Anti-aliased, with tick numbers and
-// axis titles; `scale` times 800 × 500 pixels.
-QImage DrawScanPlot(const std::vector<ScanPoint>& points, const QString& variable, const QString& title, int scale);
+// axis titles; `scale` times 800 × 500 pixels. `values` is how many values
+// the scan had: more than the points when they were gathered by column.
+QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, const QString& variable, const QString& title, int scale);
 
 }

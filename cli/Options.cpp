@@ -166,7 +166,7 @@ public:
     {
         m_app.set_help_flag();
         m_app.allow_extras();
-        m_app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        m_app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
         switch (command) {
         case Command::Curve:
         case Command::Equilibria:
@@ -212,7 +212,7 @@ public:
             AddDistribution("--entry1", m_entry1, false, "entry of data set 1 (default normal:25,10)");
             AddDistribution("--exit1", m_exit1, true, "exit of data set 1 (default normal:60,15)");
             AddSeed("S");
-            Add("--out", m_out, "FILE", "the file to write; - or none for standard output")->check(NonEmpty());
+            Add("--out", m_out, "FILE", "the file to write (default, or -: standard output)")->check(NonEmpty());
             AddForce();
             AddVerbose();
             AddCrowd("random");
@@ -248,6 +248,17 @@ public:
     // Reads the arguments after the command's name. Throws CLI::ParseError.
     void Parse(std::vector<std::string> arguments)
     {
+        // An option that takes a value takes one: a second --vary or --seed
+        // would silently replace the first.
+        for (const CLI::Option* option : Options()) {
+            if (option->get_type_name().empty())  // a flag
+                continue;
+            const std::string name = option->get_name();
+            const auto given = std::count_if(arguments.begin(), arguments.end(),
+                [&](const std::string& argument) { return argument == name || argument.starts_with(name + "="); });
+            if (given > 1)
+                throw CLI::ValidationError(name, "given more than once; give it once");
+        }
         std::reverse(arguments.begin(), arguments.end());
         m_app.parse(arguments);
         if (const auto extra = m_app.remaining(); !extra.empty())
@@ -267,6 +278,8 @@ public:
             m_options.start = *ParseStart(m_start);
         if (!m_steps.empty())
             m_options.steps = *ParseWhole<int>(m_steps, 1, MaxSteps);
+        if (!m_steps.empty() && m_options.untilSettled)
+            throw CLI::ValidationError("--steps and --until-settled", "a run until settled takes the steps it needs; give one or the other");
         if (!m_crowd.empty())
             m_options.crowd = m_crowd == "random" ? Crowd::Random : Crowd::Quantile;
         if (m_command == Command::Scan)
@@ -294,6 +307,8 @@ public:
             throw CLI::ValidationError("--repeats", "only random crowds repeat; a quantile crowd is one crowd");
         if (m_options.start)
             scan.start = *m_options.start;
+        if (m_plot == "-")
+            throw CLI::ValidationError("--plot", "the rows go to standard output; give the picture a file name (FILE.png)");
         m_options.plot = m_plot;
         m_options.header = !m_noHeader;
         scan.threads = m_threads.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : *ParseWhole<int>(m_threads, 1, 1024);
@@ -321,15 +336,18 @@ public:
                 begin = end + 1;
             }
         }
-        const auto grid = numbers.size() == 3 ? ScanGrid::Parse(numbers[0], numbers[1], numbers[2]) : std::nullopt;
+        std::string inexact;
+        const auto grid = numbers.size() == 3 ? ScanGrid::Parse(numbers[0], numbers[1], numbers[2], &inexact) : std::nullopt;
+        if (!inexact.empty())
+            throw CLI::ValidationError("--vary", inexact + ": '" + m_vary + "'");
         if (!nameOk || !grid)
             throw CLI::ValidationError("--vary", "must be NAME=FROM:TO:STEP (S=0:40:0.01), not '" + m_vary + "'");
         scan.grid = *grid;
-        if (!(scan.grid.step > 0))
-            throw CLI::ValidationError("--vary", "the step must be above 0, not " + ShortestDecimal(scan.grid.step));
-        if (scan.grid.to < scan.grid.from)
+        if (scan.grid.stepUnits <= 0)
+            throw CLI::ValidationError("--vary", "the step must be above 0, not " + numbers[2]);
+        if (scan.grid.toUnits < scan.grid.fromUnits)
             throw CLI::ValidationError("--vary", "the range is empty: TO is below FROM");
-        if ((scan.grid.to - scan.grid.from) / scan.grid.step >= static_cast<double>(MaxScanPoints))
+        if ((scan.grid.toUnits - scan.grid.fromUnits) / scan.grid.stepUnits >= MaxScanPoints)
             throw CLI::ValidationError("--vary", "more than 10 million points; take a larger step or shard the scan");
 
         scan.plan.variable = name;
@@ -340,15 +358,51 @@ public:
                 scan.plan.distributions[i] = m_scanDistributions[i];
         if (!scan.plan.Mentions())
             throw CLI::ValidationError("--vary", "'" + name + "' stands nowhere in the plan; write it in place of a number (--entry0 normal:25," + name + ")");
-        // The plan must make sense over the whole grid; every parameter
-        // enters linearly, so its ends decide.
-        for (const double value : { scan.grid.Value(0), scan.grid.Value(scan.grid.Count() - 1) }) {
-            if (!scan.plan.At(value))
-                throw CLI::ValidationError("--vary", "the plan makes no population at " + name + " = " + ShortestDecimal(value)
-                    + " (a negative spread, LOW above HIGH, or members not a whole number 1 … 10000000)");
+        CheckScanPlan(scan);
+    }
+
+    // Each part of the plan that does not hold the varied name must make
+    // sense as it stands, and is blamed by its own option; the others must
+    // make a population at every value of the grid.
+    static void CheckScanPlan(const ScanSetup& scan)
+    {
+        using Part = ScanPlan::Part;
+        static const char* const OptionNames[] = { "--members", "--entry0", "--exit0", "--entry1", "--exit1" };
+        const std::string& name = scan.plan.variable;
+        std::vector<Part> varied;
+        for (const Part part : { Part::Members, Part::Entry0, Part::Exit0, Part::Entry1, Part::Exit1 }) {
+            if (scan.plan.Mentions(part)) {
+                varied.push_back(part);
+                continue;
+            }
+            const std::string option = OptionNames[static_cast<int>(part)];
+            const std::string text = scan.plan.PartAt(part, 0);
+            if (part == Part::Members) {
+                if (!ParseWhole<std::int64_t>(text, 1, MaxMembers))
+                    throw CLI::ValidationError(option, "must be a whole number 1 … " + std::to_string(MaxMembers) + " or the varied name, not '" + text + "'");
+            } else if (!ParseDistribution(text, part == Part::Exit0 || part == Part::Exit1)) {
+                const bool exit = part == Part::Exit0 || part == Part::Exit1;
+                throw CLI::ValidationError(option, std::string("must be normal:MEAN,SD, uniform:LOW,HIGH, ladder, const:V") + (exit ? ", or never" : "")
+                        + " (SD not negative, LOW not above HIGH), not '" + text + "'");
+            }
         }
-        if (scan.plan.members == name && std::floor(scan.grid.step) != scan.grid.step)
-            throw CLI::ValidationError("--vary", "members vary in whole steps");
+        if (std::find(varied.begin(), varied.end(), Part::Members) != varied.end() && !scan.grid.Whole())
+            throw CLI::ValidationError("--vary", "members vary in whole steps from a whole number");
+        // Every value this shard computes, once, before the scan starts: the
+        // varied parts only.
+        const std::int64_t count = scan.grid.Count();
+        for (std::int64_t index = scan.shardIndex; index < count; index += scan.shardCount) {
+            const double value = scan.grid.Value(index);
+            for (const Part part : varied) {
+                const std::string text = scan.plan.PartAt(part, value);
+                const bool good = part == Part::Members ? ParseWhole<std::int64_t>(text, 1, MaxMembers).has_value()
+                                                        : ParseDistribution(text, part == Part::Exit0 || part == Part::Exit1).has_value();
+                if (!good)
+                    throw CLI::ValidationError("--vary", "the plan makes no population at " + name + " = " + ScanValueText(scan, value) + ": "
+                            + OptionNames[static_cast<int>(part)] + " " + text
+                            + (part == Part::Members ? " (members must be a whole number 1 … 10000000)" : " (a negative spread, or LOW above HIGH)"));
+            }
+        }
     }
 
     std::string Synopsis() const

@@ -28,6 +28,14 @@ std::string Decimal(double value)
     return ShortestDecimal(value);
 }
 
+// A value in JSON: a member count as a whole number.
+Json ValueJson(const ScanSetup& scan, double value)
+{
+    if (scan.plan.Mentions(ScanPlan::Part::Members))
+        return static_cast<std::int64_t>(value);
+    return value;
+}
+
 // A bar on standard error, only on a terminal and only once the scan has
 // taken a second.
 class ProgressBar {
@@ -137,10 +145,16 @@ void RunScanCommand(const Options& options)
     Options withSeed = options;
     withSeed.scan = scan;
 
-    // What the picture needs: per value, the levels reached and, for random
-    // crowds, their quartiles.
-    std::vector<ScanPlotRow> plot;
+    // What the picture needs: per value (or per column of the picture), the
+    // levels reached and, for random crowds, their quartiles. Its file is
+    // checked before the scan, not after hours of it.
     const bool plotting = !options.plot.empty();
+    if (plotting)
+        CheckOutput(options.plot, options.force ? Replace::Always : Replace::IfPng);
+    const std::int64_t count = scan.grid.Count();
+    const std::int64_t values = count > scan.shardIndex ? (count - scan.shardIndex - 1) / scan.shardCount + 1 : 0;
+    ScanPlotCollector plot(scan.grid.Value(scan.shardIndex < count ? scan.shardIndex : 0),
+        scan.grid.Value(values > 0 ? scan.shardIndex + (values - 1) * scan.shardCount : 0), values);
     {
         ProgressBar progress;
         if (scan.crowd == Crowd::Quantile) {
@@ -148,13 +162,13 @@ void RunScanCommand(const Options& options)
             RunQuantileScan(scan, [&](std::vector<QuantileRow>& rows) {
                 for (const auto& row : rows) {
                     const Settling& settled = row.settling;
-                    writer.Row({ Decimal(row.value), std::to_string(settled.final), LevelList(settled.cycle), std::to_string(settled.steps) },
-                        Json { { "value", row.value }, { "final", settled.final }, { "cycle", settled.cycle }, { "steps", settled.steps } });
+                    writer.Row({ ScanValueText(scan, row.value), std::to_string(settled.final), LevelList(settled.cycle), std::to_string(settled.steps) },
+                        Json { { "value", ValueJson(scan, row.value) }, { "final", settled.final }, { "cycle", settled.cycle }, { "steps", settled.steps } });
                     if (plotting) {
                         ScanPlotRow point { row.value, {}, {}, {}, {} };
                         for (int level : settled.cycle)
                             point.levels.emplace_back(level, 1.0);
-                        plot.push_back(std::move(point));
+                        plot.Add(std::move(point));
                     }
                 }
                 writer.Flush();
@@ -164,11 +178,11 @@ void RunScanCommand(const Options& options)
             RowWriter writer(withSeed, "value,crowds,mean,min,q25,median,q75,max,share_above_half");
             RunRandomScan(scan, [&](std::vector<RandomRow>& rows) {
                 for (const auto& row : rows) {
-                    Json json { { "value", row.value }, { "crowds", row.crowds }, { "mean", row.mean }, { "min", row.min }, { "q25", row.q25 },
+                    Json json { { "value", ValueJson(scan, row.value) }, { "crowds", row.crowds }, { "mean", row.mean }, { "min", row.min }, { "q25", row.q25 },
                         { "median", row.median }, { "q75", row.q75 }, { "max", row.max }, { "share_above_half", row.shareAboveHalf } };
                     if (options.format == Format::Json)
                         json["histogram"] = row.histogram;
-                    writer.Row({ Decimal(row.value), std::to_string(row.crowds), Decimal(row.mean), std::to_string(row.min), Decimal(row.q25),
+                    writer.Row({ ScanValueText(scan, row.value), std::to_string(row.crowds), Decimal(row.mean), std::to_string(row.min), Decimal(row.q25),
                                    Decimal(row.median), Decimal(row.q75), std::to_string(row.max), Decimal(row.shareAboveHalf) },
                         json);
                     if (plotting) {
@@ -176,7 +190,7 @@ void RunScanCommand(const Options& options)
                         for (int level = 0; level < CurveLevels; ++level)
                             if (row.histogram[static_cast<std::size_t>(level)] > 0)
                                 point.levels.emplace_back(level, static_cast<double>(row.histogram[static_cast<std::size_t>(level)]) / row.crowds);
-                        plot.push_back(std::move(point));
+                        plot.Add(std::move(point));
                     }
                 }
                 writer.Flush();

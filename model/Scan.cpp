@@ -148,32 +148,6 @@ Settling Settle(const Curve& curve, double start)
 
 namespace {
 
-// A decimal "-12.345" as whole units and its number of places.
-std::optional<std::pair<std::int64_t, int>> DecimalUnits(const std::string& text)
-{
-    std::size_t i = text.starts_with('-') || text.starts_with('+') ? 1 : 0;
-    const bool negative = text.starts_with('-');
-    std::int64_t units = 0;
-    int places = -1;
-    bool digits = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '.' && places < 0) {
-            places = 0;
-            continue;
-        }
-        if (c < '0' || c > '9' || units > 100'000'000'000'000LL)
-            return std::nullopt;
-        units = units * 10 + (c - '0');
-        digits = true;
-        if (places >= 0)
-            ++places;
-    }
-    if (!digits || places > 9)
-        return std::nullopt;
-    return std::pair { negative ? -units : units, std::max(places, 0) };
-}
-
 std::int64_t PowerOfTen(int places)
 {
     std::int64_t power = 1;
@@ -182,9 +156,82 @@ std::int64_t PowerOfTen(int places)
     return power;
 }
 
+// A decimal "-12.345" or "1.5e-3" as whole units and its number of places,
+// with no trailing zeros among the places ("2.50" is 25 and 1 place, "3e2"
+// is 300 and 0 places). Nothing for a text that is no such number; a units
+// count past `limit` is nothing too, and `tooLarge` says so.
+std::optional<std::pair<std::int64_t, int>> DecimalUnits(const std::string& text, std::int64_t limit, bool& tooLarge)
+{
+    const std::size_t signs = text.starts_with('-') || text.starts_with('+') ? 1 : 0;
+    const bool negative = text.starts_with('-');
+    const std::size_t exponentAt = std::min(text.find_first_of("eE"), text.size());
+    // Zeros after the last nonzero place cost nothing ("40.000").
+    std::string mantissa = text.substr(signs, exponentAt - signs);
+    if (mantissa.find('.') != std::string::npos)
+        while (mantissa.size() > 1 && mantissa.back() == '0')
+            mantissa.pop_back();
+    std::int64_t units = 0;
+    int places = 0;
+    bool point = false, digits = mantissa.find_first_of("0123456789") != std::string::npos;
+    for (const char c : mantissa) {
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        if (units > (limit - (c - '0')) / 10) {
+            tooLarge = true;
+            return std::nullopt;
+        }
+        units = units * 10 + (c - '0');
+        places += point;
+    }
+    if (!digits)
+        return std::nullopt;
+    if (exponentAt < text.size()) {
+        const std::string exponentText = text.substr(exponentAt + 1);
+        int exponent = 0;
+        const char* begin = exponentText.data() + (exponentText.starts_with('+') ? 1 : 0);
+        const auto [end, error] = std::from_chars(begin, exponentText.data() + exponentText.size(), exponent);
+        if (exponentText.empty() || error != std::errc() || end != exponentText.data() + exponentText.size())
+            return std::nullopt;
+        if (exponent > 400 || exponent < -400) {
+            tooLarge = units != 0;
+            return units == 0 ? std::optional(std::pair<std::int64_t, int> { 0, 0 }) : std::nullopt;
+        }
+        places -= exponent;
+    }
+    while (places > 0 && units % 10 == 0 && units != 0) {
+        units /= 10;
+        --places;
+    }
+    if (units == 0)
+        places = 0;
+    for (; places < 0; ++places) {
+        if (units > limit / 10) {
+            tooLarge = true;
+            return std::nullopt;
+        }
+        units *= 10;
+    }
+    return std::pair { negative ? -units : units, places };
 }
 
-std::optional<ScanGrid> ScanGrid::Parse(const std::string& fromText, const std::string& toText, const std::string& stepText)
+// `units` × 10^`places`, or nothing past `limit`.
+std::optional<std::int64_t> Scaled(std::int64_t units, int places, std::int64_t limit)
+{
+    for (; places > 0; --places) {
+        if (units > limit / 10 || units < -limit / 10)
+            return std::nullopt;
+        units *= 10;
+    }
+    return units;
+}
+
+}
+
+std::optional<ScanGrid> ScanGrid::Parse(const std::string& fromText, const std::string& toText, const std::string& stepText, std::string* inexact)
 {
     ScanGrid grid;
     double* targets[] = { &grid.from, &grid.to, &grid.step };
@@ -194,61 +241,113 @@ std::optional<ScanGrid> ScanGrid::Parse(const std::string& fromText, const std::
         if (error != std::errc() || end != texts[i]->data() + texts[i]->size() || !std::isfinite(*targets[i]))
             return std::nullopt;
     }
-    const auto from = DecimalUnits(fromText), to = DecimalUnits(toText), step = DecimalUnits(stepText);
-    if (from && to && step) {
-        const int places = std::max({ from->second, to->second, step->second });
-        grid.unit = PowerOfTen(places);
-        grid.fromUnits = from->first * PowerOfTen(places - from->second);
-        grid.toUnits = to->first * PowerOfTen(places - to->second);
-        grid.stepUnits = step->first * PowerOfTen(places - step->second);
-        // Values and their products with the index stay exact in 53 bits.
-        grid.decimal = std::max({ std::llabs(grid.fromUnits), std::llabs(grid.toUnits) }) < (1LL << 50);
+    auto refuse = [&](const std::string& why) -> std::optional<ScanGrid> {
+        if (inexact)
+            *inexact = why;
+        return std::nullopt;
+    };
+    const std::string tooMany = "FROM, TO and STEP written to the same places must each stay below 2^53 units of the last place "
+                                "(about 16 digits), or the values are not exact";
+    std::pair<std::int64_t, int> parsed[3];
+    for (int i = 0; i < 3; ++i) {
+        bool tooLarge = false;
+        const auto units = DecimalUnits(*texts[i], MaxUnits - 1, tooLarge);
+        if (!units)
+            return tooLarge ? refuse(tooMany) : std::nullopt;
+        if (units->second > MaxPlaces)
+            return refuse("'" + *texts[i] + "' has more than 9 decimal places");
+        parsed[i] = *units;
     }
+    const int places = std::max({ parsed[0].second, parsed[1].second, parsed[2].second });
+    std::int64_t* units[] = { &grid.fromUnits, &grid.toUnits, &grid.stepUnits };
+    for (int i = 0; i < 3; ++i) {
+        const auto scaled = Scaled(parsed[i].first, places - parsed[i].second, MaxUnits - 1);
+        if (!scaled)
+            return refuse(tooMany);
+        *units[i] = *scaled;
+    }
+    grid.unit = PowerOfTen(places);
     return grid;
 }
 
 std::int64_t ScanGrid::Count() const
 {
-    if (!(step > 0) || to < from)
+    if (stepUnits <= 0 || toUnits < fromUnits)
         return 0;
-    if (decimal)
-        return stepUnits > 0 ? (toUnits - fromUnits) / stepUnits + 1 : 0;
-    return static_cast<std::int64_t>(std::floor((to - from) / step + 1e-6)) + 1;
+    return (toUnits - fromUnits) / stepUnits + 1;
 }
 
 double ScanGrid::Value(std::int64_t index) const
 {
-    if (decimal)
-        return static_cast<double>(fromUnits + index * stepUnits) / static_cast<double>(unit);
-    return from + static_cast<double>(index) * step;
+    // Both whole numbers are below 2^53, so each is exact in a double and
+    // their quotient is the double nearest to the decimal.
+    return static_cast<double>(fromUnits + index * stepUnits) / static_cast<double>(unit);
 }
 
-std::optional<PopulationPlan> ScanPlan::At(double value) const
+namespace {
+
+// A value as it stands in a plan's text: a whole number in digits, any
+// other in the shortest form that reads back exactly.
+std::string PlanNumber(double value)
 {
-    const std::string text = Shortest(value);
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        char text[32];
+        const auto result = std::to_chars(text, text + sizeof text, static_cast<long long>(value));
+        return std::string(text, result.ptr);
+    }
+    return Shortest(value);
+}
+
+}
+
+std::string ScanPlan::PartAt(Part part, double value) const
+{
+    const std::string& text = part == Part::Members ? members : distributions[static_cast<std::size_t>(part) - 1];
+    return Substituted(text, variable, PlanNumber(value));
+}
+
+std::optional<PopulationPlan> ScanPlan::At(double value, Part* failed) const
+{
+    auto fail = [&](Part part) -> std::optional<PopulationPlan> {
+        if (failed)
+            *failed = part;
+        return std::nullopt;
+    };
     PopulationPlan plan;
-    const std::string members = Substituted(this->members, variable, text);
+    const std::string members = PartAt(Part::Members, value);
     std::int64_t count = 0;
     const auto [end, error] = std::from_chars(members.data(), members.data() + members.size(), count);
     if (error != std::errc() || end != members.data() + members.size() || count < 1 || count > 10'000'000)
-        return std::nullopt;
+        return fail(Part::Members);
     plan.members = count;
     Distribution* targets[] = { &plan.entry0, &plan.exit0, &plan.entry1, &plan.exit1 };
     for (std::size_t i = 0; i < distributions.size(); ++i) {
-        const auto parsed = ParseDistribution(Substituted(distributions[i], variable, text), i % 2 == 1);
+        const auto part = static_cast<Part>(i + 1);
+        const auto parsed = ParseDistribution(PartAt(part, value), i % 2 == 1);
         if (!parsed)
-            return std::nullopt;
+            return fail(part);
         *targets[i] = *parsed;
     }
     return plan;
 }
 
+bool ScanPlan::Mentions(Part part) const
+{
+    const std::string& text = part == Part::Members ? members : distributions[static_cast<std::size_t>(part) - 1];
+    return Substituted(text, variable, "\x01") != text;
+}
+
 bool ScanPlan::Mentions() const
 {
-    const std::string marker = "\x01";
-    if (Substituted(members, variable, marker) != members)
-        return true;
-    return std::any_of(distributions.begin(), distributions.end(), [&](const std::string& text) { return Substituted(text, variable, marker) != text; });
+    for (const Part part : { Part::Members, Part::Entry0, Part::Exit0, Part::Entry1, Part::Exit1 })
+        if (Mentions(part))
+            return true;
+    return false;
+}
+
+std::string ScanValueText(const ScanSetup& setup, double value)
+{
+    return setup.plan.Mentions(ScanPlan::Part::Members) ? PlanNumber(value) : Shortest(value);
 }
 
 std::uint64_t CrowdSeed(std::uint64_t seed, std::int64_t index, int repeat)

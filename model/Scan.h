@@ -23,24 +23,33 @@ struct Settling {
 Settling Settle(const Curve& curve, double start);
 
 // The values a scan takes: FROM + i × STEP for i = 0, 1, … while the value
-// stays at most TO. Each value is computed from its index, not by adding:
-// when the three are written as decimals (up to 9 places), in whole units of
-// the finest place, so that the value is the double nearest to the decimal
-// (0 + 121 × 0.1 gives 12.1, not 12.100000000000001); otherwise in doubles,
-// with a tolerance of a millionth of a step at TO.
+// stays at most TO. The three are decimals (an exponent is allowed: 1e3,
+// 2.5E-2) of at most 9 places, held exactly as whole units of the finest
+// place, and each value is computed from its index in those units, never by
+// adding doubles: value i is the double nearest to the decimal FROM + i ×
+// STEP (0 + 121 × 0.1 gives 12.1, not 12.100000000000001).
 struct ScanGrid {
     double from = 0;
     double to = 0;
     double step = 1;
 
-    // From the texts, or nothing if one is no number.
-    static std::optional<ScanGrid> Parse(const std::string& from, const std::string& to, const std::string& step);
+    // The most places, and the largest number of units, a grid may hold:
+    // past 2^53 units the values would no longer be exact in a double.
+    static constexpr int MaxPlaces = 9;
+    static constexpr std::int64_t MaxUnits = std::int64_t { 1 } << 53;
+
+    // From the texts, or nothing if one is no number. A grid whose numbers
+    // are numbers but cannot be held exactly (more than 9 places, or more
+    // than 2^53 units of the finest place) is also nothing, with `inexact`
+    // saying why, when given.
+    static std::optional<ScanGrid> Parse(const std::string& from, const std::string& to, const std::string& step, std::string* inexact = nullptr);
 
     std::int64_t Count() const;
     double Value(std::int64_t index) const;
+    // Whether every value is a whole number.
+    bool Whole() const { return fromUnits % unit == 0 && stepUnits % unit == 0; }
 
-    // The decimal form: value i is (fromUnits + i × stepUnits) / unit.
-    bool decimal = false;
+    // Value i is (fromUnits + i × stepUnits) / unit.
     std::int64_t fromUnits = 0;
     std::int64_t toUnits = 0;
     std::int64_t stepUnits = 1;
@@ -56,9 +65,18 @@ struct ScanPlan {
     std::string members = "100";
     std::array<std::string, 4> distributions { "normal:40,15", "never", "normal:25,10", "normal:60,15" };
 
+    // The parts of a plan: the member count, then the four distributions.
+    enum class Part { Members, Entry0, Exit0, Entry1, Exit1 };
+
     // The plan at `value`, or nothing when the texts do not make a plan
-    // there (a negative spread, a member count that is no whole number …).
-    std::optional<PopulationPlan> At(double value) const;
+    // there (a negative spread, a member count that is no whole number …);
+    // `failed`, when given, is then the first part that makes none. A whole
+    // value stands in the texts as a whole number (100000, not 1e+05).
+    std::optional<PopulationPlan> At(double value, Part* failed = nullptr) const;
+    // The text of a part with `value` in place of the variable.
+    std::string PartAt(Part part, double value) const;
+    // Whether `variable` appears in a part.
+    bool Mentions(Part part) const;
     // Whether `variable` appears anywhere.
     bool Mentions() const;
 };
@@ -76,6 +94,11 @@ struct ScanSetup {
     int shardCount = 1;
     int threads = 1;
 };
+
+// A value of the grid as outputs and messages write it: in digits when the
+// member count varies (100000, not 1e+05), otherwise in the shortest form
+// that reads back exactly.
+std::string ScanValueText(const ScanSetup& setup, double value);
 
 // The seed of random crowd `repeat` at value `index`: the same whatever the
 // number of threads or shards.

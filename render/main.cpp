@@ -7,8 +7,17 @@
 // the shortest form that reads back exactly, draws the charts as the window
 // shows them after Curve and one Sim run for each SEED, with tick numbers and
 // axis titles around them if asked, and writes them to standard output as
-// PNG, the seeds in its text "Seeds". A failure prints one line on standard error and
-// exits with status 1; a malformed call exits with status 2.
+// PNG, the seeds in its text "Seeds".
+//
+//     tolvane-render --scan-plot [--scale S]
+//
+// reads a scan: the varied name, the title, the number of values the scan
+// had (the picture may show fewer, gathered by pixel column), then one line a
+// point, and draws the bifurcation picture.
+//
+// Input that is not what it should be (a missing or bad number, a line too
+// many) prints one line naming the input's line on standard error and exits
+// with status 1, as any other failure; a malformed call exits with status 2.
 
 #include "charts/ChartPicture.h"
 #include "charts/ScanPlot.h"
@@ -18,10 +27,12 @@
 #include <QGuiApplication>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,34 +82,72 @@ bool ParseRequest(int argc, char** argv, Request& request)
     return true;
 }
 
-bool ReadCurve(Curve& curve)
+// Reading the input: each failure names the line it is on.
+class Input {
+public:
+    bool Next(std::string& line)
+    {
+        if (!std::getline(std::cin, line))
+            return false;
+        ++m_line;
+        return true;
+    }
+
+    [[noreturn]] void Fail(const std::string& what) const
+    {
+        throw std::runtime_error("line " + std::to_string(m_line) + " of the input: " + what);
+    }
+
+    // Nothing but blank lines may follow.
+    void ExpectEnd()
+    {
+        for (std::string line; Next(line);)
+            if (line.find_first_not_of(" \t\r") != std::string::npos)
+                Fail("more lines than expected");
+    }
+
+    long long Line() const { return m_line; }
+
+private:
+    long long m_line = 0;
+};
+
+void ReadCurve(Curve& curve)
 {
+    Input input;
     std::string line;
     for (double& value : curve) {
-        if (!std::getline(std::cin, line) || !ReadNumber(line, value) || !(value >= 0 && value <= 100))
-            return false;
+        if (!input.Next(line))
+            throw std::runtime_error("the input ends after " + std::to_string(input.Line()) + " of the curve's 101 values");
+        if (!ReadNumber(line, value) || !(value >= 0 && value <= 100))
+            input.Fail("not a percentage 0 … 100");
     }
-    return true;
+    input.ExpectEnd();
 }
 
-std::optional<double> Quartile(const std::string& field)
+std::optional<double> Quartile(const std::string& field, const Input& input)
 {
     double value = 0;
-    if (field == "-" || !ReadNumber(field, value))
+    if (field == "-")
         return std::nullopt;
+    if (!ReadNumber(field, value) || !(value >= 0 && value <= 100))
+        input.Fail("a quartile is not a level 0 … 100 or -");
     return value;
 }
 
-bool ReadScan(QString& variable, QString& title, std::vector<ScanPoint>& points)
+void ReadScan(QString& variable, QString& title, std::size_t& values, std::vector<ScanPoint>& points)
 {
+    Input input;
     std::string line;
-    if (!std::getline(std::cin, line))
-        return false;
+    if (!input.Next(line))
+        throw std::runtime_error("the input is empty");
     variable = QString::fromStdString(line);
-    if (!std::getline(std::cin, line))
-        return false;
+    if (!input.Next(line))
+        input.Fail("no title");
     title = QString::fromStdString(line);
-    while (std::getline(std::cin, line)) {
+    if (!input.Next(line) || !ReadNumber(line, values))
+        input.Fail("no count of values");
+    while (input.Next(line)) {
         std::istringstream fields(line);
         std::string value, q25, median, q75, levels;
         std::getline(fields, value, '\t');
@@ -106,21 +155,21 @@ bool ReadScan(QString& variable, QString& title, std::vector<ScanPoint>& points)
         std::getline(fields, median, '\t');
         std::getline(fields, q75, '\t');
         std::getline(fields, levels);
-        ScanPoint point { 0, Quartile(q25), Quartile(median), Quartile(q75), {} };
-        if (!ReadNumber(value, point.value))
-            return false;
+        ScanPoint point { 0, Quartile(q25, input), Quartile(median, input), Quartile(q75, input), {} };
+        if (!ReadNumber(value, point.value) || !std::isfinite(point.value))
+            input.Fail("the value is not a number");
         std::istringstream pairs(levels);
         for (std::string pair; pairs >> pair;) {
             const auto colon = pair.find(':');
             int level = 0;
             double share = 0;
-            if (colon == std::string::npos || !ReadNumber(pair.substr(0, colon), level) || !ReadNumber(pair.substr(colon + 1), share))
-                return false;
+            if (colon == std::string::npos || !ReadNumber(pair.substr(0, colon), level) || !ReadNumber(pair.substr(colon + 1), share) || level < 0
+                || level > 100 || !(share >= 0 && share <= 1))
+                input.Fail("not LEVEL:SHARE with a level 0 … 100 and a share 0 … 1");
             point.levels.emplace_back(level, share);
         }
         points.push_back(std::move(point));
     }
-    return true;
 }
 
 // Qt's own notices (a missing runtime folder and the like) are no concern of
@@ -140,14 +189,24 @@ int main(int argc, char** argv)
         return 0;
     }
     Request request;
-    Curve curve {};
-    QString variable, title;
-    std::vector<ScanPoint> points;
-    if (!ParseRequest(argc, argv, request) || !(request.scanPlot ? ReadScan(variable, title, points) : ReadCurve(curve))) {
+    if (!ParseRequest(argc, argv, request)) {
         std::fputs("tolvane-render: usage: tolvane-render --scale S --chart both|curve|series [--axes] [SEED ...] < curve, "
                    "or tolvane-render --scan-plot [--scale S] < scan\n",
             stderr);
         return 2;
+    }
+    Curve curve {};
+    QString variable, title;
+    std::size_t values = 0;
+    std::vector<ScanPoint> points;
+    try {
+        if (request.scanPlot)
+            ReadScan(variable, title, values, points);
+        else
+            ReadCurve(curve);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tolvane-render: %s\n", error.what());
+        return 1;
     }
 
     // The pictures are drawn off screen, whatever display there is.
@@ -159,7 +218,7 @@ int main(int argc, char** argv)
 
     QImage picture;
     if (request.scanPlot) {
-        picture = DrawScanPlot(points, variable, title, request.scale);
+        picture = DrawScanPlot(points, values, variable, title, request.scale);
     } else {
         const ChartPair charts = DrawCharts(curve, request.seeds);
         picture = request.axes ? ChartsWithAxes(charts, request.chart, request.scale) : ComposeCharts(charts, request.chart, request.scale);
