@@ -71,7 +71,7 @@ Json Numbers(const Values& values)
 
 std::string JsonText(const Json& document)
 {
-    return document.dump() + '\n';
+    return JsonDump(document) + '\n';
 }
 
 Json MetaJson(const RunMeta& meta)
@@ -92,6 +92,11 @@ std::string Decimal(double value)
     return ShortestDecimal(value);
 }
 
+}
+
+std::string JsonDump(const nlohmann::ordered_json& json)
+{
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::string Ranges(const std::vector<int>& levels, char separator)
@@ -121,48 +126,66 @@ std::string FormatCurve(const Curve& curve, Format format, const RunMeta& meta)
     return text;
 }
 
-std::string FormatRuns(const std::vector<Run>& runs, RunLayout layout, Format format, const RunMeta& meta, bool csvMeta)
+RunWriter::RunWriter(RunLayout layout, Format format, const RunMeta& meta, bool csvMeta, std::optional<double> start, Sink write)
+    : m_layout(layout)
+    , m_format(format)
+    , m_write(std::move(write))
 {
     if (format == Format::Json) {
-        Json json { { "meta", MetaJson(meta) } };
-        auto runJson = [](const Run& run) {
-            Json one = Json::object();
-            if (run.seed)
-                one["seed"] = *run.seed;
-            else
-                one["start"] = Number(run.levels.front());
-            one["trajectory"] = Numbers(run.levels);
-            return one;
-        };
-        if (layout == RunLayout::Single) {
-            const Json one = runJson(runs.front());
-            for (const auto& [key, value] : one.items())
-                json[key] = value;
-        } else {
-            json["runs"] = Json::array();
-            for (const auto& run : runs)
-                json["runs"].push_back(runJson(run));
-        }
-        return JsonText(json);
+        // {"meta":…,"seed":…,"trajectory":[…]} for one run, {"meta":…,"runs":[{…},…]} for several.
+        m_text = "{\"meta\":" + JsonDump(MetaJson(meta)) + (layout == RunLayout::Single ? "," : ",\"runs\":[");
+        return;
     }
-    std::string text;
     if (format == Format::Csv && csvMeta) {
         std::string seeds;
-        for (const auto& run : runs)
-            if (run.seed)
-                seeds += (seeds.empty() ? "" : ",") + std::to_string(*run.seed);
-        text += seeds.empty() ? "# start=" + Decimal(runs.front().levels.front()) + "\n" : (layout == RunLayout::Single ? "# seed=" : "# seeds=") + seeds + "\n";
+        for (std::uint32_t seed : meta.seeds)
+            seeds += (seeds.empty() ? "" : ",") + std::to_string(seed);
+        m_text += seeds.empty() ? "# start=" + Decimal(start.value_or(0)) + "\n" : (layout == RunLayout::Single ? "# seed=" : "# seeds=") + seeds + "\n";
     }
-    const char separator = FieldSeparator(format);
-    text += TableStart(format, layout == RunLayout::Single ? "step,level" : "run,seed,step,level");
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const std::string front = layout == RunLayout::Single
-            ? std::string()
-            : std::to_string(r + 1) + separator + (runs[r].seed ? std::to_string(*runs[r].seed) : std::string()) + separator;
-        for (std::size_t step = 0; step < runs[r].levels.size(); ++step)
-            text += front + std::to_string(step) + separator + Decimal(runs[r].levels[step]) + '\n';
+    m_text += TableStart(format, layout == RunLayout::Single ? "step,level" : "run,seed,step,level");
+}
+
+void RunWriter::Add(const Run& run)
+{
+    ++m_number;
+    if (m_format == Format::Json) {
+        if (m_layout == RunLayout::Several)
+            m_text += m_number > 1 ? ",{" : "{";
+        m_text += run.seed ? "\"seed\":" + std::to_string(*run.seed) : "\"start\":" + JsonDump(Number(run.levels.front()));
+        m_text += ",\"trajectory\":[";
+        for (std::size_t step = 0; step < run.levels.size(); ++step) {
+            if (step > 0)
+                m_text += ',';
+            m_text += JsonDump(Number(run.levels[step]));
+            Flush(false);
+        }
+        m_text += m_layout == RunLayout::Several ? "]}" : "]";
+        return;
     }
-    return text;
+    const char separator = FieldSeparator(m_format);
+    const std::string front = m_layout == RunLayout::Single
+        ? std::string()
+        : std::to_string(m_number) + separator + (run.seed ? std::to_string(*run.seed) : std::string()) + separator;
+    for (std::size_t step = 0; step < run.levels.size(); ++step) {
+        m_text += front + std::to_string(step) + separator + Decimal(run.levels[step]) + '\n';
+        Flush(false);
+    }
+}
+
+void RunWriter::Finish()
+{
+    if (m_format == Format::Json)
+        m_text += m_layout == RunLayout::Several ? "]}\n" : "}\n";
+    Flush(true);
+}
+
+void RunWriter::Flush(bool always)
+{
+    constexpr std::size_t Chunk = 1 << 16;
+    if (always || m_text.size() >= Chunk) {
+        m_write(m_text);
+        m_text.clear();
+    }
 }
 
 std::string FormatEquilibria(const Equilibria& equilibria, const std::vector<Crossing>& crossings, Format format, const RunMeta& meta)
@@ -247,7 +270,8 @@ std::string FormatCheck(const FileDiagnosis& diagnosis, const std::string& file,
         for (int set = 0; set < DataSetCount; ++set) {
             const auto& counts = diagnosis.dataSets[static_cast<std::size_t>(set)];
             sets.push_back(Json { { "data_set", set }, { "label", Labels[set] }, { "members", counts.members }, { "non_members", counts.nonMembers },
-                { "never_leave", counts.neverLeave }, { "negative_entry_lines", counts.negativeEntryLines } });
+                { "never_leave", counts.neverLeave }, { "negative_entries", counts.negativeEntries },
+                { "negative_entry_lines", counts.negativeEntryLines } });
         }
         Json document { { "file", file }, { "rows", diagnosis.rows }, { "data_sets", sets } };
         document["blank_record_line"] = diagnosis.blankRecordLine ? Json(*diagnosis.blankRecordLine) : Json(nullptr);
@@ -262,6 +286,9 @@ std::string FormatCheck(const FileDiagnosis& diagnosis, const std::string& file,
             + std::to_string(counts.nonMembers) + " (entry above 100), never leave " + std::to_string(counts.neverLeave) + '\n';
         for (long long line : counts.negativeEntryLines)
             text += "negative entry\tline " + std::to_string(line) + ", data set " + std::to_string(set) + ": the data set cannot be read\n";
+        if (counts.negativeEntries > static_cast<std::int64_t>(counts.negativeEntryLines.size()))
+            text += "negative entry\t" + std::to_string(counts.negativeEntries - static_cast<std::int64_t>(counts.negativeEntryLines.size()))
+                + " more in data set " + std::to_string(set) + " (" + std::to_string(counts.negativeEntries) + " in all)\n";
     }
     if (diagnosis.paddedRecord)
         text += "padded record\tline " + std::to_string(diagnosis.paddedRecord->line) + ": the file ends after " + std::to_string(diagnosis.paddedRecord->numbers)

@@ -6,9 +6,13 @@
 #include "model/MemberFile.h"
 #include "model/Simulation.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tolvane::cli {
@@ -39,12 +43,34 @@ struct Run {
 enum class RunLayout { Single, Several };
 
 std::string FormatCurve(const Curve& curve, Format format, const RunMeta& meta);
-// `csvMeta`: a leading "# seed=…" comment line in CSV.
-std::string FormatRuns(const std::vector<Run>& runs, RunLayout layout, Format format, const RunMeta& meta, bool csvMeta);
+// Writes runs as they are made, one at a time, to `write`: memory holds one
+// run, whatever the number of runs and steps. The seeds are meta.seeds (one
+// a run), or the run's start is given. `csvMeta`: a leading "# seed=…"
+// comment line in CSV.
+class RunWriter {
+public:
+    using Sink = std::function<void(std::string_view)>;
+    RunWriter(RunLayout layout, Format format, const RunMeta& meta, bool csvMeta, std::optional<double> start, Sink write);
+    void Add(const Run& run);
+    void Finish();
+
+private:
+    void Flush(bool always);
+
+    RunLayout m_layout;
+    Format m_format;
+    Sink m_write;
+    std::string m_text;
+    int m_number = 0;
+};
 std::string FormatEquilibria(const Equilibria& equilibria, const std::vector<Crossing>& crossings, Format format, const RunMeta& meta);
 // `withSteps`: a fourth column, the steps each run took.
 std::string FormatSweep(const std::vector<SweepRow>& rows, const Equilibria& equilibria, Format format, const RunMeta& meta, bool withSteps);
 std::string FormatCheck(const FileDiagnosis& diagnosis, const std::string& file, Format format);
+
+// A JSON document as text; bytes that are no UTF-8 (in a file's name, say)
+// become U+FFFD rather than failing the output.
+std::string JsonDump(const nlohmann::ordered_json& json);
 
 // Start levels as ranges: 0-33,35,40-99 (with `separator` between ranges).
 std::string Ranges(const std::vector<int>& levels, char separator);

@@ -1,5 +1,7 @@
 #include "ScanCommand.h"
 
+#include "Output.h"
+
 #include "platform/core/FileOutput.h"
 #include "Render.h"
 
@@ -92,7 +94,7 @@ public:
         : m_format(options.format)
     {
         if (m_format == Format::Json)
-            WriteStandardOutput("{\"meta\":" + MetaJson(options.scan).dump() + ",\"rows\":[");
+            WriteStandardOutput("{\"meta\":" + JsonDump(MetaJson(options.scan)) + ",\"rows\":[");
         else if (m_format == Format::Csv && options.header)
             WriteStandardOutput(std::string(csvHeader) + "\n");
     }
@@ -102,7 +104,7 @@ public:
         if (m_format == Format::Json) {
             if (!m_first)
                 m_text += ',';
-            m_text += json.dump();
+            m_text += JsonDump(json);
         } else {
             const char separator = m_format == Format::Csv ? ',' : '\t';
             for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -48,6 +48,10 @@ Loaded Load(const Options& options)
     if (members.BlankRecordLine)
         Warn("line " + std::to_string(*members.BlankRecordLine)
             + " holds only blanks after the last record; the reading rules count it as a member who always takes part");
+    // The curve is a share of the members: with none, there is nothing to share.
+    if (members.MemberCount() == 0)
+        throw Error("data set " + std::to_string(options.dataSet) + " of " + options.file
+            + " has no members (every row's entry is above 100, or there are no rows)");
     Loaded loaded;
     BuildReactionCurve(members, loaded.curve);
     loaded.meta = RunMeta { options.file, options.format == Format::Json ? checksum.Hex() : std::string(), options.dataSet, members.MemberCount(), members.RowCount, {}, options.steps };
@@ -73,7 +77,7 @@ void TellSeeds(const Options& options, const std::vector<std::uint32_t>& seeds)
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-void Print(const std::string& text)
+void Print(std::string_view text)
 {
     WriteStandardOutput(text);
 }
@@ -82,17 +86,20 @@ void Simulate(const Options& options)
 {
     Loaded loaded = Load(options);
     const RunLength length { options.steps, options.untilSettled };
-    std::vector<Run> runs;
-    if (options.start) {
-        runs.push_back({ std::nullopt, RunLevels(loaded.curve, *options.start, length) });
-    } else {
+    if (!options.start) {
         loaded.meta.seeds = RunSeeds(FirstSeed(options), options.runs);
         TellSeeds(options, loaded.meta.seeds);
-        for (std::uint32_t seed : loaded.meta.seeds)
-            runs.push_back({ seed, RunLevels(loaded.curve, StartLevel(seed), length) });
     }
+    // One run at a time, written as it is made.
     const RunLayout layout = options.runs > 1 ? RunLayout::Several : RunLayout::Single;
-    Print(FormatRuns(runs, layout, options.format, loaded.meta, options.meta));
+    RunWriter writer(layout, options.format, loaded.meta, options.meta, options.start, Print);
+    if (options.start) {
+        writer.Add({ std::nullopt, RunLevels(loaded.curve, *options.start, length) });
+    } else {
+        for (std::uint32_t seed : loaded.meta.seeds)
+            writer.Add({ seed, RunLevels(loaded.curve, StartLevel(seed), length) });
+    }
+    writer.Finish();
 }
 
 // Exit status 1 when a data set cannot be read, with the reader's own message.
@@ -183,6 +190,13 @@ int main(int argc, char** argv)
         return 0;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "%s\n", ErrorReportText(OutOfMemoryMessage).c_str());
+    } catch (const InOutError& error) {
+        std::fflush(stdout);
+        // 32 is also a broken pipe's number: say what it means here.
+        const std::string message = error.Number() == InOutError::LockedForWriting
+            ? std::string(error.what()) + ": the file is locked by another program that is writing to it"
+            : std::string(error.what());
+        std::fprintf(stderr, "%s\n", Printable(ErrorReportText(message)).c_str());
     } catch (const std::exception& error) {
         // What was printed before the failure (a diagnosis) still goes out.
         std::fflush(stdout);

@@ -207,7 +207,8 @@ FileDiagnosis DiagnoseFile(const std::filesystem::path& path)
                 if (entry > 100) {
                     ++counts.nonMembers;
                 } else if (entry < 0) {
-                    counts.negativeEntryLines.push_back(record.lines[2 * set]);
+                    if (++counts.negativeEntries <= static_cast<std::int64_t>(DataSetDiagnosis::NegativeLinesKept))
+                        counts.negativeEntryLines.push_back(record.lines[2 * set]);
                 } else {
                     ++counts.members;
                     const std::int32_t exit = record.columns[2 * set + 1];

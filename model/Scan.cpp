@@ -10,6 +10,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace tolvane {
@@ -100,9 +101,18 @@ void RunBlocks(const ScanSetup& setup, Compute compute, const std::function<void
         if (setup.threads <= 1) {
             work();
         } else {
+            // Threads the system will not give (a process limit, an address
+            // space limit) are done without; with none, the caller works.
             std::vector<std::thread> workers;
-            for (int t = 0; t < setup.threads; ++t)
-                workers.emplace_back(work);
+            for (int t = 0; t < setup.threads; ++t) {
+                try {
+                    workers.emplace_back(work);
+                } catch (const std::system_error&) {
+                    break;
+                }
+            }
+            if (workers.empty())
+                work();
             std::unique_lock lock(mutex);
             while (!allDone.wait_for(lock, std::chrono::milliseconds(100), [&] { return finished.load() == static_cast<std::int64_t>(indices.size()); })) {
                 if (progress)
