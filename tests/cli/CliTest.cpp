@@ -84,7 +84,7 @@ TEST_F(Companion, DataErrorsAreOneLineAndStatus1)
     folder.Write("broken.txt", "1 2 3 4.5\n");
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         { { "curve" }, "ファイルが見つかりません.\n" },
-        { { "curve", "--file", "empty.txt" }, "不正な浮動小数点数演算命令.\n" },
+        { { "curve", "--file", "empty.txt" }, "data set 0 of empty.txt has no members (every row's entry is above 100, or there are no rows)\n" },
         { { "sim", "--file", "broken.txt", "--seed", "1" }, "入力値が数値ではありません.\n" },
         { { "curve", "--file", "." }, "ファイルへのアクセスが拒否されました.\n" },
     };
@@ -128,6 +128,15 @@ TEST_F(Companion, UsageMistakesAreStatus2)
         { "scan", "--entry0", "normal:25,S", "--vary", "S=0:1:1", "--shard", "2/2" },
         { "scan", "--entry0", "normal:25,S", "--vary", "S=0:1:1", "--repeats", "5" },
         { "--version", "extra" },
+        // A value option given twice: the second would silently win.
+        { "scan", "--entry0", "normal:25,S", "--vary", "S=0:1:1", "--vary", "S=2:3:1" },
+        { "sim", "--seed", "1", "--seed=2" },
+        { "generate", "--members", "5", "--members", "6" },
+        // Steps and "until settled" contradict each other.
+        { "sweep", "--until-settled", "--steps", "5" },
+        { "sim", "--until-settled", "--steps", "5" },
+        // The rows already go to standard output.
+        { "scan", "--entry0", "normal:25,S", "--vary", "S=0:1:1", "--plot", "-" },
     };
     for (const auto& arguments : mistakes) {
         SCOPED_TRACE(arguments.empty() ? "" : arguments.back());
@@ -401,6 +410,152 @@ TEST_F(Companion, ScansPrintTheirGridAndJoinAcrossShards)
                                          "--format", "csv" }).out)
                       .front();
     EXPECT_EQ(header, "value,crowds,mean,min,q25,median,q75,max,share_above_half");
+}
+
+struct GridCase {
+    const char* vary;
+    int status;
+    const char* text;  // the whole output, or a part of standard error
+};
+
+TEST_F(Companion, EveryGridEitherGivesExactRowsOrIsRefused)
+{
+    const std::vector<std::string> plan { "scan", "--members", "100", "--entry0", "normal:S,5", "--vary" };
+    const GridCase cases[] = {
+        // Units of the finest place past 2^53: once a signed overflow that
+        // stepped by 0.290448384, printed nothing, or a million wrong rows.
+        { "S=0.000000001:40:18446744074", 2, "not exact" },
+        { "S=0.000000001:40:18446744073", 2, "not exact" },
+        { "S=18446744074:18446744074.001:0.000000001", 2, "not exact" },
+        { "S=0:40:0.0000000001", 2, "more than 9 decimal places" },
+        // What fits is exact, exponents included; zeros after the last place
+        // are free. `text` is the grid written plainly, whose rows these equal.
+        { "S=2e1:3e1:0.5e1", 0, "S=20:30:5" },
+        { "S=25.000000000000:25.0000000020:0.000000001", 0, "S=25:25.000000002:0.000000001" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vary);
+        auto arguments = plan;
+        arguments.push_back(c.vary);
+        auto run = RunCli(folder, arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.status == 0) {
+            auto plain = plan;
+            plain.push_back(c.text);
+            EXPECT_EQ(run.out, RunCli(folder, plain).out);
+            EXPECT_EQ(Lines(run.out).size(), 3u);
+        } else
+            EXPECT_NE(run.err.find(c.text), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(Companion, VariedMemberCountsAreWholeNumbersEverywhere)
+{
+    // 100000 was once 1e+05: refused at an end, a row of zeros inside.
+    for (const char* vary : { "M=99999:100001:1", "M=100000:100000:1" }) {
+        SCOPED_TRACE(vary);
+        auto run = RunCli(folder, { "scan", "--members", "M", "--entry0", "normal:25,15", "--vary", vary });
+        EXPECT_EQ(run.status, 0) << run.err;
+        for (const auto& line : Lines(run.out)) {
+            EXPECT_EQ(line.find('e'), std::string::npos) << line;
+            EXPECT_NE(line.find("\t100\t100\t"), std::string::npos) << line;
+        }
+    }
+    auto json = JsonOf(RunCli(folder, { "scan", "--members", "M", "--vary", "M=1000000:1000000:1", "--format", "json" }).out);
+    EXPECT_EQ(json["rows"][0]["value"].dump(), "1000000");
+    auto inexact = RunCli(folder, { "scan", "--members", "M", "--vary", "M=10:20:0.5" });
+    EXPECT_EQ(inexact.status, 2);
+    EXPECT_NE(inexact.err.find("whole steps"), std::string::npos) << inexact.err;
+}
+
+TEST_F(Companion, APlanMistakeNamesItsOwnOption)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* blamed;
+    };
+    const Case cases[] = {
+        { { "--entry0", "normal:S,5", "--exit0", "bogus" }, "--exit0: must be" },
+        { { "--entry0", "normal:25,S", "--entry1", "nrmal:1,1" }, "--entry1: must be" },
+        { { "--entry0", "normal:25,S", "--members", "many" }, "--members: must be" },
+        // The varied number itself: the value and the part that fails.
+        { { "--entry0", "uniform:S,10", "--vary", "S=0:20:1" }, "no population at S = 11: --entry0 uniform:11,10" },
+        { { "--members", "M", "--vary", "M=0:5:1" }, "no population at M = 0: --members 0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blamed);
+        std::vector<std::string> arguments { "scan" };
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        if (std::find(arguments.begin(), arguments.end(), "--vary") == arguments.end())
+            arguments.insert(arguments.end(), { "--vary", "S=1:2:1" });
+        auto run = RunCli(folder, arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.blamed), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(Companion, ThePictureIsCheckedBeforeTheScan)
+{
+    std::filesystem::create_directory(folder.Path() / "taken.png");
+    for (const char* target : { "taken.png", "missing/sigma.png" }) {
+        SCOPED_TRACE(target);
+        auto run = RunCli(folder, { "scan", "--entry0", "normal:25,S", "--vary", "S=0:40:0.01", "--plot", target });
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");  // not a single row computed
+        EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+    }
+}
+
+TEST_F(Companion, MessagesSayWhatHappened)
+{
+    folder.Write("empty.txt", "101 0 5 9\n102 0 6 9\n");
+    auto noMembers = RunCli(folder, { "curve", "--file", "empty.txt" });
+    EXPECT_EQ(noMembers.status, 1);
+    EXPECT_EQ(noMembers.err, "data set 0 of empty.txt has no members (every row's entry is above 100, or there are no rows)\n");
+    EXPECT_EQ(RunCli(folder, { "curve", "--file", "empty.txt", "--data-set", "1" }).status, 0);
+
+    // A file another program holds locked while it writes.
+    folder.Write("tolvane.txt", "10 999 20 60\n");
+    auto locked = test::RunProgram(folder.Path(), "/bin/sh",
+        { "-c", "flock -x tolvane.txt " + test::ShellQuoted(TOLVANE_CLI) + " curve" });
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_EQ(locked.err, "I/O エラー (32): the file is locked by another program that is writing to it.\n");
+
+    // The help says what --out takes.
+    auto help = RunCli(folder, { "generate", "--help" });
+    EXPECT_EQ(help.out.find("none"), std::string::npos);
+}
+
+TEST_F(Companion, JsonCarriesNamesAndTextsThatAreNoUtf8)
+{
+    // Once "[json.exception.type_error.316] …" and no output at all.
+    const std::string name = "data\xff\xfe.txt";
+    folder.Write(name, "10 999 20 60\n");
+    folder.Write("bad.txt", "10 999 20 60\n5\xffx 1 1 1\n");
+    auto curve = RunCli(folder, { "curve", "--file", name, "--format", "json" });
+    EXPECT_EQ(curve.status, 0) << curve.err;
+    EXPECT_EQ(JsonOf(curve.out)["meta"]["file"], "data\uFFFD\uFFFD.txt");
+    auto check = RunCli(folder, { "check", "--file", "bad.txt", "--format", "json" });
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(JsonOf(check.out)["number_format_error"]["text"], "5\uFFFDx");
+}
+
+TEST_F(Companion, CheckKeepsTheFirstNegativeLinesAndCountsTheRest)
+{
+    std::string data;
+    for (int i = 0; i < 5000; ++i)
+        data += "-1 0 5 0\n";
+    folder.Write("negative.txt", data);
+    auto run = RunCli(folder, { "check", "--file", "negative.txt" });
+    EXPECT_EQ(run.status, 1);
+    const auto lines = Lines(run.out);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("negative entry\tline "); }), 10);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "negative entry\t4990 more in data set 0 (5000 in all)"), lines.end()) << run.out;
+    auto json = JsonOf(RunCli(folder, { "check", "--file", "negative.txt", "--format", "json" }).out);
+    EXPECT_EQ(json["data_sets"][0]["negative_entries"], 5000);
+    EXPECT_EQ(json["data_sets"][0]["negative_entry_lines"].size(), 10u);
+    EXPECT_EQ(json["data_sets"][0]["negative_entry_lines"][9], 10);
 }
 
 }

@@ -187,7 +187,7 @@ TEST(OutputTargets, AFullDiskLeavesTheOldFile)
 TEST(OutputTargets, AnInterruptedWriteLeavesNoTemporaryFile)
 {
     test::TempDir dir;
-    for (int signal : { SIGTERM, SIGINT, SIGHUP }) {
+    for (int signal : { SIGTERM, SIGINT, SIGHUP, SIGQUIT }) {
         SCOPED_TRACE(signal);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -221,6 +221,34 @@ TEST(OutputTargets, AnInterruptedWriteLeavesNoTemporaryFile)
             EXPECT_EQ(WTERMSIG(raw), signal);
             EXPECT_FALSE(fs::exists(dir.Path() / "big.txt"));
         }
+        EXPECT_TRUE(TemporaryFilesIn(dir.Path()).empty());
+    }
+}
+
+TEST(OutputTargets, AFileSizeLimitIsAFailedWrite)
+{
+    // Once SIGXFSZ ended the program without a word (status 153) and left
+    // its temporary file behind.
+    test::TempDir dir;
+    dir.Write("tolvane.txt", "precious\n");
+    const std::string generate = test::ShellQuoted(TOLVANE_CLI) + " generate --members 100000 --seed 1";
+    struct Case {
+        const char* name;
+        std::string command;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "a new file", generate + " --out big.txt", "cannot write big.txt: the write failed (File too large)\n" },
+        { "a file replaced", generate + " --force --out tolvane.txt", "cannot write tolvane.txt: the write failed (File too large)\n" },
+        { "standard output", generate + " >out.txt", "cannot write to standard output (File too large)\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto outcome = test::RunProgram(dir.Path(), "/bin/sh", { "-c", "ulimit -f 64; exec " + c.command });
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, c.message);
+        EXPECT_FALSE(fs::exists(dir.Path() / "big.txt"));
+        EXPECT_EQ(test::ReadFile(dir.Path() / "tolvane.txt"), "precious\n");
         EXPECT_TRUE(TemporaryFilesIn(dir.Path()).empty());
     }
 }
@@ -266,6 +294,46 @@ TEST(StandardOutput, DashIsStandardOutput)
     EXPECT_EQ(data.status, 0) << data.err;
     EXPECT_EQ(test::Lines(data.out).size(), 2u);
     EXPECT_FALSE(fs::exists(dir.Path() / "-"));
+}
+
+TEST(DrawingProgram, BadInputIsOneLineAndStatus1)
+{
+    // Once its usage line and status 2, with lines past the 101 values ignored.
+    const fs::path render = fs::path(TOLVANE_CLI).parent_path() / "tolvane-render";
+    std::string curve;
+    for (int level = 0; level <= 100; ++level)
+        curve += std::to_string(level) + "\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string input;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "a good curve", { "--scale", "1", "--chart", "both" }, curve, 0, "" },
+        { "a line too many", { "--scale", "1", "--chart", "both" }, curve + "7\n", 1, "tolvane-render: line 102 of the input: more lines than expected\n" },
+        { "a short curve", { "--scale", "1", "--chart", "both" }, "1\n2\n", 1, "tolvane-render: the input ends after 2 of the curve's 101 values\n" },
+        { "a bad value", { "--scale", "1", "--chart", "both" }, "1\nx\n", 1, "tolvane-render: line 2 of the input: not a percentage 0 … 100\n" },
+        { "a bad scan point", { "--scan-plot" }, "S\ntitle\n1\n5\t-\t-\t-\t101:1\n", 1,
+            "tolvane-render: line 4 of the input: not LEVEL:SHARE with a level 0 … 100 and a share 0 … 1\n" },
+        { "a malformed call", { "--scale", "99" }, curve, 2, "tolvane-render: usage:" },
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("input.txt", c.input);
+        std::string command = test::ShellQuoted(render.string());
+        for (const auto& argument : c.arguments)
+            command += " " + argument;
+        auto outcome = test::RunProgram(dir.Path(), "/bin/sh", { "-c", command + " <input.txt" });
+        EXPECT_EQ(outcome.status, c.status);
+        if (c.status == 0)
+            EXPECT_TRUE(outcome.out.starts_with(PngHead));
+        else
+            EXPECT_TRUE(outcome.err.starts_with(c.message)) << outcome.err;
+        EXPECT_EQ(test::Lines(outcome.err).size(), c.status == 0 ? 0u : 1u) << outcome.err;
+    }
 }
 
 }
