@@ -3,16 +3,17 @@
 # The explorer in a real X server under a window manager, driven by the
 # keyboard and the mouse as a teacher would: a slider moved with the arrow
 # keys changes the curve, a click in the curve chart starts a cobweb, Space
-# pauses and resumes it, an example opened through the file dialog replaces
-# the curve, and a population saved through the dialog reads back with the
-# companion as the same curve.
+# pauses and resumes it, typing /proc into the file dialog keeps the window
+# responsive, an example opened through the file dialog replaces the curve,
+# saving onto a pipe is refused and keeps the pipe, and a population saved
+# through the dialog reads back with the companion as the same curve.
 #
 #   explorer_window_test.sh EXPLORER SCREEN_PROBE TOLVANE_CLI EXAMPLES [SCREENSHOT_OUT]
 set -euo pipefail
 program=$(realpath "$1") probe=$(realpath "$2") cli=$(realpath "$3") examples=$(realpath "$4")
 screenshot_out=${5:+$(realpath -m "$5")}
 
-fail() { echo "explorer window: $*" >&2; exit 1; }
+fail() { [[ -n ${FAIL_SHOT:-} ]] && "$probe" grab "$FAIL_SHOT"; echo "explorer window: $*" >&2; exit 1; }
 source "$(dirname "$0")/../support/x_session.sh"
 x_session_start 1400x900
 export HOME=$work/home LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -71,6 +72,18 @@ playing=$(count 1E3CC8)
 (( playing > paused + 20 )) || fail "the run did not go on when played ($paused, then $playing blue pixels)"
 [[ -n $screenshot_out ]] && "$probe" grab "$screenshot_out"
 
+# Typing /proc into the open dialog lists the kernel's files without
+# reading them (as root, /proc/kmsg blocks a reader for good); Escape closes
+# the dialog and the window goes on, as the next step shows.
+xdotool key ctrl+o
+sleep 1
+xdotool type --delay 20 "/proc/"
+sleep 2
+xdotool key Escape     # the completer's list
+sleep 0.3
+xdotool key Escape     # the dialog
+sleep 0.5
+
 # Open the cascade that stops through the file dialog.
 xdotool key ctrl+o
 sleep 1
@@ -81,6 +94,28 @@ grab
 opened=$(curve_box)
 [[ $opened != none ]] || fail "no curve after opening the example"
 [[ $opened != "$before" ]] || fail "the curve did not change when the example was opened"
+
+# Saving onto a pipe through the dialog: the dialog asks before it replaces
+# a name that exists, the explorer refuses in its own words, and the pipe
+# stays a pipe (it was once replaced by a regular file).
+mkfifo "$work/pipe.txt"
+xdotool key ctrl+s
+sleep 1
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/pipe.txt"
+xdotool key Return
+sleep 1
+xdotool key alt+y      # "already exists. Do you want to replace it?"
+boxes=0
+for _ in $(seq 50); do
+    boxes=$(xdotool search --onlyvisible --name '^Tolvane Explorer$' 2>/dev/null | wc -l)
+    (( boxes >= 2 )) && break
+    sleep 0.1
+done
+(( boxes >= 2 )) || fail "no message box after saving onto a pipe"
+[[ -p $work/pipe.txt ]] || fail "the pipe was replaced"
+xdotool key Return     # OK
+sleep 0.5
 
 # Save it through the dialog and read it back with the companion.
 xdotool key ctrl+s
@@ -102,4 +137,4 @@ status=0
 wait "$program_pid" || status=$?
 program_pid=
 (( status == 0 )) || fail "the explorer exited with status $status: $(cat "$work/program.log")"
-echo "explorer window: slider, click-to-run, play and pause, open and save through the dialogs all seen"
+echo "explorer window: slider, click-to-run, play and pause, /proc in the dialog, open, a refused pipe and save through the dialogs all seen"
