@@ -133,43 +133,61 @@ RunWriter::RunWriter(RunLayout layout, Format format, const RunMeta& meta, bool 
 {
     if (format == Format::Json) {
         // {"meta":…,"seed":…,"trajectory":[…]} for one run, {"meta":…,"runs":[{…},…]} for several.
-        m_text = "{\"meta\":" + JsonDump(MetaJson(meta)) + (layout == RunLayout::Single ? "," : ",\"runs\":[");
+        m_text = "{\"meta\":";
+        m_text += JsonDump(MetaJson(meta));
+        m_text += layout == RunLayout::Single ? "," : ",\"runs\":[";
         return;
     }
     if (format == Format::Csv && csvMeta) {
-        std::string seeds;
-        for (std::uint32_t seed : meta.seeds)
-            seeds += (seeds.empty() ? "" : ",") + std::to_string(seed);
-        m_text += seeds.empty() ? "# start=" + Decimal(start.value_or(0)) + "\n" : (layout == RunLayout::Single ? "# seed=" : "# seeds=") + seeds + "\n";
+        if (meta.seeds.empty()) {
+            m_text += "# start=";
+            m_text += Decimal(start.value_or(0));
+        } else {
+            m_text += layout == RunLayout::Single ? "# seed=" : "# seeds=";
+            for (std::size_t i = 0; i < meta.seeds.size(); ++i) {
+                if (i > 0)
+                    m_text += ',';
+                m_text += std::to_string(meta.seeds[i]);
+            }
+        }
+        m_text += '\n';
     }
     m_text += TableStart(format, layout == RunLayout::Single ? "step,level" : "run,seed,step,level");
 }
 
-void RunWriter::Add(const Run& run)
+void RunWriter::BeginRun(std::optional<std::uint32_t> seed, double start)
 {
     ++m_number;
+    m_step = 0;
     if (m_format == Format::Json) {
         if (m_layout == RunLayout::Several)
             m_text += m_number > 1 ? ",{" : "{";
-        m_text += run.seed ? "\"seed\":" + std::to_string(*run.seed) : "\"start\":" + JsonDump(Number(run.levels.front()));
+        m_text += seed ? "\"seed\":" + std::to_string(*seed) : "\"start\":" + JsonDump(Number(start));
         m_text += ",\"trajectory\":[";
-        for (std::size_t step = 0; step < run.levels.size(); ++step) {
-            if (step > 0)
-                m_text += ',';
-            m_text += JsonDump(Number(run.levels[step]));
-            Flush(false);
-        }
-        m_text += m_layout == RunLayout::Several ? "]}" : "]";
         return;
     }
     const char separator = FieldSeparator(m_format);
-    const std::string front = m_layout == RunLayout::Single
-        ? std::string()
-        : std::to_string(m_number) + separator + (run.seed ? std::to_string(*run.seed) : std::string()) + separator;
-    for (std::size_t step = 0; step < run.levels.size(); ++step) {
-        m_text += front + std::to_string(step) + separator + Decimal(run.levels[step]) + '\n';
-        Flush(false);
+    m_front = m_layout == RunLayout::Single ? std::string()
+                                            : std::to_string(m_number) + separator + (seed ? std::to_string(*seed) : std::string()) + separator;
+}
+
+void RunWriter::Level(double level)
+{
+    if (m_format == Format::Json) {
+        if (m_step > 0)
+            m_text += ',';
+        m_text += JsonDump(Number(level));
+    } else {
+        m_text += m_front + std::to_string(m_step) + FieldSeparator(m_format) + Decimal(level) + '\n';
     }
+    ++m_step;
+    Flush(false);
+}
+
+void RunWriter::EndRun()
+{
+    if (m_format == Format::Json)
+        m_text += m_layout == RunLayout::Several ? "]}" : "]";
 }
 
 void RunWriter::Finish()

@@ -32,26 +32,23 @@ struct RunMeta {
     std::optional<int> steps;  // none: until settled
 };
 
-// One run: its seed (none when the start was given) and its levels.
-struct Run {
-    std::optional<std::uint32_t> seed;
-    std::vector<double> levels;
-};
-
 // How runs are laid out: one run as STEP, LEVEL (as ever); several with
 // their number and seed in front.
 enum class RunLayout { Single, Several };
 
 std::string FormatCurve(const Curve& curve, Format format, const RunMeta& meta);
-// Writes runs as they are made, one at a time, to `write`: memory holds one
-// run, whatever the number of runs and steps. The seeds are meta.seeds (one
+// Writes runs as they are made, level by level, to `write`: memory holds
+// no run, whatever the number of runs and steps. The seeds are meta.seeds (one
 // a run), or the run's start is given. `csvMeta`: a leading "# seed=…"
 // comment line in CSV.
 class RunWriter {
 public:
     using Sink = std::function<void(std::string_view)>;
     RunWriter(RunLayout layout, Format format, const RunMeta& meta, bool csvMeta, std::optional<double> start, Sink write);
-    void Add(const Run& run);
+    // A run level by level: BeginRun, then Level for each, then EndRun.
+    void BeginRun(std::optional<std::uint32_t> seed, double start);
+    void Level(double level);
+    void EndRun();
     void Finish();
 
 private:
@@ -61,7 +58,9 @@ private:
     Format m_format;
     Sink m_write;
     std::string m_text;
+    std::string m_front;  // what a row of the current run begins with
     int m_number = 0;
+    std::size_t m_step = 0;
 };
 std::string FormatEquilibria(const Equilibria& equilibria, const std::vector<Crossing>& crossings, Format format, const RunMeta& meta);
 // `withSteps`: a fourth column, the steps each run took.

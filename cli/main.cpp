@@ -90,14 +90,19 @@ void Simulate(const Options& options)
         loaded.meta.seeds = RunSeeds(FirstSeed(options), options.runs);
         TellSeeds(options, loaded.meta.seeds);
     }
-    // One run at a time, written as it is made.
+    // Level by level, written as it is made: memory holds no run.
     const RunLayout layout = options.runs > 1 ? RunLayout::Several : RunLayout::Single;
     RunWriter writer(layout, options.format, loaded.meta, options.meta, options.start, Print);
+    auto run = [&](std::optional<std::uint32_t> seed, double start) {
+        writer.BeginRun(seed, start);
+        ForEachRunLevel(loaded.curve, start, length, [&](double level) { writer.Level(level); });
+        writer.EndRun();
+    };
     if (options.start) {
-        writer.Add({ std::nullopt, RunLevels(loaded.curve, *options.start, length) });
+        run(std::nullopt, *options.start);
     } else {
         for (std::uint32_t seed : loaded.meta.seeds)
-            writer.Add({ seed, RunLevels(loaded.curve, StartLevel(seed), length) });
+            run(seed, StartLevel(seed));
     }
     writer.Finish();
 }

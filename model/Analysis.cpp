@@ -161,12 +161,21 @@ bool OnCycle(const Curve& curve, int level)
     return false;
 }
 
+void ForEachRunLevel(const Curve& curve, double start, RunLength length, const std::function<void(double)>& level)
+{
+    double now = start;
+    level(now);
+    auto settled = [&] { return now == std::trunc(now) && OnCycle(curve, static_cast<int>(now)); };
+    for (int step = 1; length.untilSettled ? !settled() : step <= length.steps; ++step) {
+        now = NextLevel(curve, now);
+        level(now);
+    }
+}
+
 std::vector<double> RunLevels(const Curve& curve, double start, RunLength length)
 {
-    std::vector<double> levels { start };
-    auto settled = [&] { return levels.back() == std::trunc(levels.back()) && OnCycle(curve, static_cast<int>(levels.back())); };
-    while (length.untilSettled ? !settled() : static_cast<int>(levels.size()) <= length.steps)
-        levels.push_back(NextLevel(curve, levels.back()));
+    std::vector<double> levels;
+    ForEachRunLevel(curve, start, length, [&](double level) { levels.push_back(level); });
     return levels;
 }
 

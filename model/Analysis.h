@@ -2,6 +2,7 @@
 
 #include "ReactionCurve.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +106,9 @@ bool OnCycle(const Curve& curve, int level);
 // The levels of a run from `start` (0 ≤ start < 100): the start, then one
 // level a step.
 std::vector<double> RunLevels(const Curve& curve, double start, RunLength length);
+// The same levels handed to `level` one at a time, as they are made, so
+// that nothing of the run need be kept.
+void ForEachRunLevel(const Curve& curve, double start, RunLength length, const std::function<void(double)>& level);
 
 // For every start level 0 … 99: where a run is after the steps and which
 // cycle it ends in.
