@@ -76,7 +76,8 @@ const std::vector<CommandInfo>& Commands()
             "tolvane-cli generate --members 200 --entry0 normal:35,12 --seed 1 --out tolvane.txt" },
         { Command::Scan, "scan",
             "Runs many populations: one number of the plan varies over a grid (--vary NAME=FROM:TO:STEP,\n"
-            "NAME written in its place: --entry0 normal:25,S or --members M), each value FROM + i × STEP.\n"
+            "NAME written in its place: --entry0 normal:25,S or --members M), each value FROM + i × STEP,\n"
+            "exact: FROM, TO and STEP are decimals of at most 9 places (at most about 16 digits in all).\n"
             "For each value and crowd, the run from --start (default 0, nobody taking part) goes on until\n"
             "it stands on its cycle. Quantile crowds (the default, one expected crowd a value): lines\n"
             "VALUE FINAL CYCLE STEPS, FINAL the lowest level of the cycle. Random crowds (--repeats R a\n"
@@ -84,7 +85,8 @@ const std::vector<CommandInfo>& Commands()
             "JSON adds the 101 counts of crowds by FINAL. Entries below 0 count as 0; above 100 make no\n"
             "member (the data file cannot hold people who never join). --shard K/N computes the values\n"
             "whose index is K modulo N; shards' outputs, concatenated (--no-header) and sorted, equal the\n"
-            "whole scan. The same seed gives the same output on any number of threads.",
+            "whole scan. The same seed gives the same output on any number of threads. --plot keeps at\n"
+            "most 1412 columns of the picture, gathering the values of a column when there are more.",
             "tolvane-cli scan --members 100 --entry0 normal:25,S --vary S=0:40:0.01 --plot sigma.png" },
         { Command::Check, "check",
             "A diagnosis of a data file, by the reading rules, for both data sets: rows, members, rows\n"
