@@ -68,38 +68,37 @@ QString Explanation(const std::exception& error)
 // Why a file was not written, in the explorer's words.
 QString WriteProblemText(const QString& path, const OutputError& error)
 {
-    auto tr = [](const char* text) { return QCoreApplication::translate("ExplorerWindow", text); };
     QString why;
     switch (error.problem) {
     case OutputProblem::Folder:
-        why = tr("A folder has that name. Choose a file name.");
+        why = QCoreApplication::translate("ExplorerWindow", "A folder has that name. Choose a file name.");
         break;
     case OutputProblem::Pipe:
     case OutputProblem::Socket:
     case OutputProblem::Device:
     case OutputProblem::NotRegular:
-        why = tr("That name belongs to a pipe, a device or another special file, which is left as it is. Choose the name of an ordinary file.");
+        why = QCoreApplication::translate("ExplorerWindow", "That name belongs to a pipe, a device or another special file, which is left as it is. Choose the name of an ordinary file.");
         break;
     case OutputProblem::DanglingLink:
-        why = tr("That name is a link to a file that does not exist; nothing is written through it. Choose another name.");
+        why = QCoreApplication::translate("ExplorerWindow", "That name is a link to a file that does not exist; nothing is written through it. Choose another name.");
         break;
     case OutputProblem::Exists:
     case OutputProblem::NotPng:
-        why = tr("A file of that name is there already and was left as it is.");
+        why = QCoreApplication::translate("ExplorerWindow", "A file of that name is there already and was left as it is.");
         break;
     case OutputProblem::Appeared:
-        why = tr("Another program made a file of that name while it was written; that file was left as it is.");
+        why = QCoreApplication::translate("ExplorerWindow", "Another program made a file of that name while it was written; that file was left as it is.");
         break;
     case OutputProblem::NameTooLong:
-        why = tr("The folder's name is too long.");
+        why = QCoreApplication::translate("ExplorerWindow", "The folder's name is too long.");
         break;
     case OutputProblem::CannotLook:
     case OutputProblem::CannotCreate:
-        why = tr("The folder cannot be written to, or does not exist.");
+        why = QCoreApplication::translate("ExplorerWindow", "The folder cannot be written to, or does not exist.");
         break;
     case OutputProblem::WriteFailed:
     case OutputProblem::CannotMove:
-        why = tr("Writing failed (the disk may be full); any earlier file of that name is unchanged.");
+        why = QCoreApplication::translate("ExplorerWindow", "Writing failed (the disk may be full); any earlier file of that name is unchanged.");
         break;
     }
     QString text = QCoreApplication::translate("ExplorerWindow", "Cannot write %1.").arg(path) + QStringLiteral("\n\n") + why;

@@ -35,6 +35,62 @@
         <source>The file could not be used.</source>
         <translation>ファイルを使えませんでした。</translation>
     </message>
+    <message>
+        <source>Another program has locked the file while it writes to it; try again when it is done.</source>
+        <translation>ほかのプログラムが書き込み中のためファイルをロックしています。書き込みが終わってからやり直してください。</translation>
+    </message>
+    <message>
+        <source>A folder has that name. Choose a file name.</source>
+        <translation>その名前はフォルダーです。ファイルの名前を選んでください。</translation>
+    </message>
+    <message>
+        <source>That name belongs to a pipe, a device or another special file, which is left as it is. Choose the name of an ordinary file.</source>
+        <translation>その名前はパイプ、デバイスなどの特殊なファイルのもので、そのままにしました。普通のファイルの名前を選んでください。</translation>
+    </message>
+    <message>
+        <source>That name is a link to a file that does not exist; nothing is written through it. Choose another name.</source>
+        <translation>その名前は存在しないファイルへのリンクです。リンクを通して書き込むことはしません。別の名前を選んでください。</translation>
+    </message>
+    <message>
+        <source>A file of that name is there already and was left as it is.</source>
+        <translation>その名前のファイルがすでにあり、そのままにしました。</translation>
+    </message>
+    <message>
+        <source>Another program made a file of that name while it was written; that file was left as it is.</source>
+        <translation>書き込みの間にほかのプログラムがその名前のファイルを作りました。そのファイルはそのままにしました。</translation>
+    </message>
+    <message>
+        <source>The folder&apos;s name is too long.</source>
+        <translation>フォルダーの名前が長すぎます。</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to, or does not exist.</source>
+        <translation>フォルダーに書き込めないか、フォルダーがありません。</translation>
+    </message>
+    <message>
+        <source>Writing failed (the disk may be full); any earlier file of that name is unchanged.</source>
+        <translation>書き込みに失敗しました (ディスクがいっぱいかもしれません)。その名前の元のファイルは変わっていません。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1.</source>
+        <translation>%1 に書き込めません。</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>リンク</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>%1 file</source>
+        <translation>%1 ファイル</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::explorer::CurveView</name>
@@ -324,10 +380,6 @@
         <translation>データファイル (*.txt);;すべてのファイル (*)</translation>
     </message>
     <message>
-        <source>Cannot write %1: %2</source>
-        <translation>%1 に書き込めません：%2</translation>
-    </message>
-    <message>
         <source>Save the population as a data file</source>
         <translation>母集団をデータファイルとして保存</translation>
     </message>
@@ -386,6 +438,18 @@
     <message>
         <source>S&amp;tart %</source>
         <translation>開始 %(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Reading %1…</source>
+        <translation>%1 を読んでいます…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>The picture could not be drawn.</source>
+        <translation>図を描けませんでした。</translation>
     </message>
 </context>
 <context>
