@@ -10,7 +10,9 @@
 //   operation with an all-zero curve;
 // - the diagnosis of `check` counts the same rows and members as the reader,
 //   and finds every bad number the reader finds (and one the reader never
-//   reaches when it stops at a negative entry first).
+//   reaches when it stops at a negative entry first);
+// - one reading of both data sets succeeds exactly when a reading of each
+//   does, with the same members.
 
 #include "model/Errors.h"
 #include "model/MemberFile.h"
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -131,6 +134,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (diagnosis.rows != list->RowCount || diagnosis.dataSets[static_cast<std::size_t>(dataSet)].members != list->MemberCount())
                 Violated("the diagnosis counts other rows or members than the reader");
         }
+    }
+    // One reading of both data sets, as the explorer reads, agrees with a
+    // reading of each: both good and the same members, or a failure.
+    const auto members = [&](int dataSet) -> std::optional<std::int64_t> {
+        try {
+            return LoadMembersFrom(path, dataSet).MemberCount();
+        } catch (const Error&) {
+            return std::nullopt;
+        }
+    };
+    const auto first = members(0), second = members(1);
+    try {
+        const auto both = LoadBothDataSets(path);
+        if (!first || !second || *first != both[0].MemberCount() || *second != both[1].MemberCount())
+            Violated("one reading of both data sets disagrees with a reading of each");
+    } catch (const Error&) {
+        if (first && second)
+            Violated("one reading of both data sets fails where a reading of each does not");
     }
     ::close(fd);
     return 0;

@@ -34,6 +34,9 @@ memcheck 0 sim --file "$examples/tolvane.txt" --seed 1 --runs 3 --until-settled 
 memcheck 0 check --file "$examples/tolvane.txt" --format json
 memcheck 0 scan --members 100 --entry0 normal:25,S --vary S=10:14:0.5 --threads 2
 memcheck 0 scan --members 50 --entry0 normal:25,S --vary S=10:14:1 --crowd random --repeats 20 --seed 1 --format json
+memcheck 0 scan --members 100 --entry0 normal:25,S --vary S=0:40:0.02 --threads 2 --plot scan.png
+printf -- '-1 0 5 0\n%.0s' $(seq 30) >"$work/negative.txt"
+memcheck 1 check --file "$work/negative.txt"
 memcheck 0 render --file "$examples/tolvane.txt" --seed 1 --out picture.png
 memcheck 0 generate --members 100 --seed 3 --out generated.txt
 memcheck 1 generate --members 100 --seed 3 --out generated.txt
