@@ -253,6 +253,23 @@ TEST(OutputTargets, AFileSizeLimitIsAFailedWrite)
     }
 }
 
+TEST(OutputTargets, ALinkDeeperThanAPathCanBeIsFollowed)
+{
+    // A link in a folder whose full name is longer than PATH_MAX: once a
+    // C++ library message ("cannot make canonical path"), now its target is
+    // replaced like any other link's.
+    test::TempDir dir;
+    const std::string script = "d=$(printf 'd%.0s' $(seq 200)); for i in $(seq 30); do mkdir $d && cd $d || exit 1; done; "
+                               "echo old >target.txt; ln -s target.txt link.txt; "
+        + test::ShellQuoted(TOLVANE_CLI) + " generate --members 3 --seed 1 --force --out link.txt; status=$?; "
+        + "[ -L link.txt ] && ! grep -q old target.txt; found=$?; cd " + test::ShellQuoted(dir.Path().string())
+        + " && rm -rf d*; exit $((status * 10 + found))";
+    // bash, whose cd takes one folder at a time past PATH_MAX.
+    auto outcome = test::RunProgram(dir.Path(), "/bin/bash", { "-c", script });
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+}
+
 struct StdoutCase {
     const char* name;
     std::string redirect;
