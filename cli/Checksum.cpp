@@ -1,40 +1,37 @@
 #include "Checksum.h"
 
-#include <openssl/evp.h>
-
-#include <stdexcept>
+// libmd: a small library of message digests, much lighter to load than a
+// full cryptography library for one checksum.
+#include <sha2.h>
 
 namespace tolvane::cli {
 
 struct Sha256::Context {
-    EVP_MD_CTX* digest = EVP_MD_CTX_new();
-    ~Context() { EVP_MD_CTX_free(digest); }
+    SHA2_CTX digest;
 };
 
 Sha256::Sha256()
     : m_context(std::make_unique<Context>())
 {
-    if (!m_context->digest || EVP_DigestInit_ex(m_context->digest, EVP_sha256(), nullptr) != 1)
-        throw std::runtime_error("cannot compute a SHA-256 checksum");
+    SHA256Init(&m_context->digest);
 }
 
 Sha256::~Sha256() = default;
 
 void Sha256::Add(std::string_view bytes)
 {
-    EVP_DigestUpdate(m_context->digest, bytes.data(), bytes.size());
+    SHA256Update(&m_context->digest, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 std::string Sha256::Hex()
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(m_context->digest, digest, &length);
+    std::uint8_t digest[SHA256_DIGEST_LENGTH];
+    SHA256Final(digest, &m_context->digest);
     static const char* const Digits = "0123456789abcdef";
     std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += Digits[digest[i] >> 4];
-        hex += Digits[digest[i] & 15];
+    for (const std::uint8_t byte : digest) {
+        hex += Digits[byte >> 4];
+        hex += Digits[byte & 15];
     }
     return hex;
 }

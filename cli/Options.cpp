@@ -82,8 +82,9 @@ const std::vector<CommandInfo>& Commands()
             "it stands on its cycle. Quantile crowds (the default, one expected crowd a value): lines\n"
             "VALUE FINAL CYCLE STEPS, FINAL the lowest level of the cycle. Random crowds (--repeats R a\n"
             "value, default 1000): VALUE CROWDS MEAN MIN Q25 MEDIAN Q75 MAX SHARE_ABOVE_HALF of the FINALs;\n"
-            "JSON adds the 101 counts of crowds by FINAL. Entries below 0 count as 0; above 100 make no\n"
-            "member (the data file cannot hold people who never join). --shard K/N computes the values\n"
+            "JSON adds the 101 counts of crowds by FINAL. Entries below 0 count as 0, above 100 as 100:\n"
+            "such a member takes part only when everyone does, which a run from below never reaches, so\n"
+            "never joins (as in generate's files). --shard K/N computes the values\n"
             "whose index is K modulo N; shards' outputs, concatenated (--no-header) and sorted, equal the\n"
             "whole scan. The same seed gives the same output on any number of threads. --plot keeps at\n"
             "most 1412 columns of the picture, gathering the values of a column when there are more.",

@@ -172,8 +172,8 @@ std::vector<QuantileRow> ExplorerModel::Strip(Parameter parameter, double low, d
 
 std::string ExplorerModel::DataFileText() const
 {
-    // Each data set's thresholds by the file's rules: entries below 0 as 0,
-    // above 100 as 101 (no member), exits 0 … 999.
+    // Each data set's thresholds as the crowds hold them: entries below 0 as
+    // 0, above 100 as 100 (who never joins), exits 0 … 999.
     std::array<std::vector<std::pair<long long, long long>>, DataSetCount> columns;
     for (int set = 0; set < DataSetCount; ++set) {
         if (m_file) {
@@ -190,7 +190,7 @@ std::string ExplorerModel::DataFileText() const
         auto& out = columns[static_cast<std::size_t>(set)];
         ForEachCrowdMember(PlanOf(source), source.crowd, [&](const long long values[4]) {
             const long long entry = values[0];
-            out.emplace_back(entry > 100 ? 101 : std::max(entry, 0LL), std::clamp(values[1], 0LL, static_cast<long long>(NeverExits)));
+            out.emplace_back(std::clamp(entry, 0LL, 100LL), std::clamp(values[1], 0LL, static_cast<long long>(NeverExits)));
         });
     }
     std::string file;

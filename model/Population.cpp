@@ -206,9 +206,7 @@ MemberTable CrowdMembers(const PopulationPlan& plan, int dataSetIndex, Crowd cro
     const int column = 2 * dataSetIndex;
     ForEachMember(plan, crowd, [&](const long long values[4]) {
         ++table.RowCount;
-        const long long entry = std::max(values[column], 0LL);
-        if (entry > 100)
-            return;
+        const long long entry = std::clamp(values[column], 0LL, 100LL);
         const long long exit = values[column + 1];
         table.Add(static_cast<std::int32_t>(entry), exit <= entry || exit > 100 ? NeverExits : static_cast<std::int32_t>(exit));
     });
@@ -219,14 +217,14 @@ namespace {
 
 // A quantile crowd's values never fall from one member to the next, so the
 // members come in runs with the same entry and exit as far as the curve can
-// tell: entries clamped to 0 … 101 (101: no member), exits to 0 … 101 (101:
-// never within the curve). Each run is found by a galloping search, so a
+// tell: entries clamped to 0 … 100, exits to 0 … 101 (101: never within the
+// curve). Each run is found by a galloping search, so a
 // crowd of a million costs a few thousand quantiles, not a million.
 CrowdChanges QuantileChanges(const PopulationPlan& plan, int dataSetIndex)
 {
     const Distribution& entryPlan = dataSetIndex == 0 ? plan.entry0 : plan.entry1;
     const Distribution& exitPlan = dataSetIndex == 0 ? plan.exit0 : plan.exit1;
-    auto entryAt = [&](std::int64_t k) { return std::clamp(QuantileValue(entryPlan, k, plan.members), 0LL, 101LL); };
+    auto entryAt = [&](std::int64_t k) { return std::clamp(QuantileValue(entryPlan, k, plan.members), 0LL, 100LL); };
     auto exitAt = [&](std::int64_t k) { return std::clamp(QuantileValue(exitPlan, k, plan.members), 0LL, 101LL); };
     CrowdChanges result;
     for (std::int64_t k = 0; k < plan.members;) {
@@ -246,15 +244,13 @@ CrowdChanges QuantileChanges(const PopulationPlan& plan, int dataSetIndex)
             (same(middle) ? last : beyond) = middle;
         }
         const std::int64_t count = last - k + 1;
-        if (entry <= 100) {
-            result.change[static_cast<std::size_t>(entry)] += count;
-            result.entries[static_cast<std::size_t>(entry)] += count;
-            if (exit > entry && exit <= 100) {
-                result.change[static_cast<std::size_t>(exit)] -= count;
-                result.exits[static_cast<std::size_t>(exit)] += count;
-            }
-            result.members += count;
+        result.change[static_cast<std::size_t>(entry)] += count;
+        result.entries[static_cast<std::size_t>(entry)] += count;
+        if (exit > entry && exit <= 100) {
+            result.change[static_cast<std::size_t>(exit)] -= count;
+            result.exits[static_cast<std::size_t>(exit)] += count;
         }
+        result.members += count;
         k = last + 1;
     }
     return result;
@@ -274,9 +270,7 @@ CrowdChanges CrowdCurveChanges(const PopulationPlan& plan, int dataSetIndex, Cro
     CrowdChanges result;
     const int column = 2 * dataSetIndex;
     ForEachMember(plan, crowd, [&](const long long values[4]) {
-        const long long entry = std::max(values[column], 0LL);
-        if (entry > 100)
-            return;
+        const long long entry = std::clamp(values[column], 0LL, 100LL);
         const long long exit = values[column + 1];
         ++result.change[static_cast<std::size_t>(entry)];
         ++result.entries[static_cast<std::size_t>(entry)];

@@ -62,11 +62,11 @@ double NormalQuantile(double p);
 // gives the same bytes.
 std::string GeneratePopulation(const PopulationPlan& plan, Crowd crowd = Crowd::Random);
 
-// The members of one data set of the crowd, by the data file's rules, but
-// without the clamping of GeneratePopulation: an entry below 0 counts as 0,
-// one above 100 makes no member (a person who never joins, whom the data
-// file cannot hold); an exit not above the entry never comes. A random
-// crowd draws as GeneratePopulation does.
+// The members of one data set of the crowd, as GeneratePopulation writes
+// them: an entry below 0 counts as 0, one above 100 as 100 (a person who
+// takes part only when everyone does, which a run from below 100 never
+// reaches: who never joins); an exit not above the entry never comes. A
+// random crowd draws as GeneratePopulation does.
 MemberTable CrowdMembers(const PopulationPlan& plan, int dataSetIndex, Crowd crowd);
 
 // Every member's four values (entry0, exit0, entry1, exit1), drawn or

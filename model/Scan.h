@@ -130,8 +130,7 @@ struct RandomRow {
 
 // Runs the scan value by value in blocks, on `setup.threads` threads, and
 // hands each block's rows to `block` in the grid's order; `progress` hears
-// how many values are done out of how many. A crowd with no member at all
-// (everyone's entry above 100) never moves: it settles at 0.
+// how many values are done out of how many.
 void RunQuantileScan(const ScanSetup& setup, const std::function<void(std::vector<QuantileRow>&)>& block,
     const std::function<void(std::int64_t, std::int64_t)>& progress = {});
 void RunRandomScan(const ScanSetup& setup, const std::function<void(std::vector<RandomRow>&)>& block,

@@ -558,5 +558,22 @@ TEST_F(Companion, CheckKeepsTheFirstNegativeLinesAndCountsTheRest)
     EXPECT_EQ(json["data_sets"][0]["negative_entry_lines"][9], 10);
 }
 
+TEST_F(Companion, ThePlanMakesTheSameCrowdInEveryCommand)
+{
+    // A spread wide enough that 18 of 100 members have entries above 100:
+    // they stay in the crowd as people who never join, in the scan as in
+    // the file generate writes (once the scan dropped them and settled at
+    // 98 where the file settles at 72).
+    auto scan = RunCli(folder, { "scan", "--members", "100", "--entry0", "normal:25,S", "--vary", "S=80:80:1" });
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    auto generate = RunCli(folder, { "generate", "--members", "100", "--entry0", "normal:25,80", "--crowd", "quantile", "--seed", "1", "--out", "crowd.txt" });
+    ASSERT_EQ(generate.status, 0) << generate.err;
+    auto sim = RunCli(folder, { "sim", "--file", "crowd.txt", "--start", "0", "--until-settled" });
+    ASSERT_EQ(sim.status, 0) << sim.err;
+    const std::string settled = Lines(sim.out).back().substr(Lines(sim.out).back().find('\t') + 1);
+    EXPECT_EQ(Lines(scan.out).front().substr(0, 3 + settled.size()), "80\t" + settled) << scan.out;
+    EXPECT_EQ(settled, "72");
+}
+
 }
 }

@@ -9,6 +9,8 @@
 # through the dialog reads back with the companion as the same curve.
 #
 #   explorer_window_test.sh EXPLORER SCREEN_PROBE TOLVANE_CLI EXAMPLES [SCREENSHOT_OUT]
+#
+# With FAIL_SHOT=PATH in the environment, a failure leaves a screenshot there.
 set -euo pipefail
 program=$(realpath "$1") probe=$(realpath "$2") cli=$(realpath "$3") examples=$(realpath "$4")
 screenshot_out=${5:+$(realpath -m "$5")}
@@ -30,6 +32,17 @@ done
 [[ -n $window ]] || fail "no window named Tolvane Explorer appeared: $(cat "$work/program.log")"
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 sleep 1
+
+# How many visible windows have a name matching NAME.
+count_windows() { (xdotool search --onlyvisible --name "$1" 2>/dev/null || true) | wc -l; }
+# Waits up to ten seconds until COUNT visible windows have a name matching NAME.
+wait_for_windows() {
+    for _ in $(seq 100); do
+        (( $(count_windows "$1") >= $2 )) && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 shot=$work/shot.png
 grab() { "$probe" grab "$shot"; }
@@ -75,18 +88,24 @@ playing=$(count 1E3CC8)
 # Typing /proc into the open dialog lists the kernel's files without
 # reading them (as root, /proc/kmsg blocks a reader for good); Escape closes
 # the dialog and the window goes on, as the next step shows.
+open_title='^Open a data file$'
 xdotool key ctrl+o
-sleep 1
+wait_for_windows "$open_title" 1 || fail "no open dialog"
+sleep 0.5
 xdotool type --delay 20 "/proc/"
 sleep 2
-xdotool key Escape     # the completer's list
-sleep 0.3
-xdotool key Escape     # the dialog
-sleep 0.5
+# Escape closes the completer's list, if it shows, and then the dialog.
+for _ in 1 2 3 4; do
+    (( $(count_windows "$open_title") > 0 )) || break
+    xdotool key Escape
+    sleep 0.5
+done
+(( $(count_windows "$open_title") == 0 )) || fail "the open dialog does not close after /proc was typed"
 
 # Open the cascade that stops through the file dialog.
 xdotool key ctrl+o
-sleep 1
+wait_for_windows "$open_title" 1 || fail "the window did not answer Ctrl+O after /proc was typed"
+sleep 0.5
 xdotool type --delay 20 "$examples/cascade/stops/tolvane.txt"
 xdotool key Return
 sleep 1
@@ -99,20 +118,18 @@ opened=$(curve_box)
 # a name that exists, the explorer refuses in its own words, and the pipe
 # stays a pipe (it was once replaced by a regular file).
 mkfifo "$work/pipe.txt"
+save_title='^Save the population as a data file$'
 xdotool key ctrl+s
-sleep 1
+wait_for_windows "$save_title" 1 || fail "no save dialog"
+sleep 0.5
 xdotool key ctrl+a
 xdotool type --delay 20 "$work/pipe.txt"
 xdotool key Return
-sleep 1
+# The dialog's question has the dialog's title.
+wait_for_windows "$save_title" 2 || fail "no question before replacing the pipe"
+sleep 0.3
 xdotool key alt+y      # "already exists. Do you want to replace it?"
-boxes=0
-for _ in $(seq 50); do
-    boxes=$(xdotool search --onlyvisible --name '^Tolvane Explorer$' 2>/dev/null | wc -l)
-    (( boxes >= 2 )) && break
-    sleep 0.1
-done
-(( boxes >= 2 )) || fail "no message box after saving onto a pipe"
+wait_for_windows '^Tolvane Explorer$' 2 || fail "no message box after saving onto a pipe"
 [[ -p $work/pipe.txt ]] || fail "the pipe was replaced"
 xdotool key Return     # OK
 sleep 0.5

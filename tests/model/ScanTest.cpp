@@ -1,3 +1,4 @@
+#include "model/MemberFile.h"
 #include "model/Population.h"
 #include "model/Scan.h"
 #include "tests/support/Members.h"
@@ -48,20 +49,28 @@ TEST(Crowds, QuantileCrowdsTakeTheMiddleOfEachShare)
     }
 }
 
-TEST(Crowds, EntriesAboveOneHundredMakeNoMember)
+TEST(Crowds, EntriesAboveOneHundredNeverJoin)
 {
     PopulationPlan plan;
     plan.members = 4;
     plan.entry0 = *ParseDistribution("uniform:-30,130", false);  // 161 whole numbers in four: -10, 30, 70, 110
     plan.exit0 = *ParseDistribution("never", true);
-    const MemberTable members = CrowdMembers(plan, 0, Crowd::Quantile);
-    EXPECT_EQ(members.RowCount, 4);
-    EXPECT_EQ(members.MemberCount(), 3);
-    EXPECT_EQ(members.Count(0, NeverExitSlot), 1);  // -10 counts as 0
-    EXPECT_EQ(members.Count(30, NeverExitSlot), 1);
-    EXPECT_EQ(members.Count(70, NeverExitSlot), 1);
-    // The data file the generator writes keeps today's clamping instead.
-    EXPECT_EQ(GeneratePopulation(plan, Crowd::Quantile).substr(0, 6), "0 999 ");
+    for (const Crowd crowd : { Crowd::Quantile, Crowd::Random }) {
+        const MemberTable members = CrowdMembers(plan, 0, crowd);
+        EXPECT_EQ(members.RowCount, 4);
+        EXPECT_EQ(members.MemberCount(), 4);
+        // Every crowd is what the data file of the same plan holds.
+        const MemberTable written = ParseMembers(GeneratePopulation(plan, crowd), 0);
+        for (int entry = 0; entry <= 100; ++entry)
+            EXPECT_EQ(members.Count(entry, NeverExitSlot), written.Count(entry, NeverExitSlot)) << entry;
+    }
+    const MemberTable quantile = CrowdMembers(plan, 0, Crowd::Quantile);
+    EXPECT_EQ(quantile.Count(0, NeverExitSlot), 1);    // -10 counts as 0
+    EXPECT_EQ(quantile.Count(100, NeverExitSlot), 1);  // 110 counts as 100: joins only when everyone has
+    // The curve builder's changes agree with the table.
+    const CrowdChanges changes = CrowdCurveChanges(plan, 0, Crowd::Quantile);
+    EXPECT_EQ(changes.members, 4);
+    EXPECT_EQ(changes.entries[100], 1);
 }
 
 TEST(Scan, GridValuesAreTheDecimalsTheyName)
@@ -136,7 +145,7 @@ TEST(Scan, SmallScansWithKnownOutcomes)
         { "const thresholds: only 0 starts anything", "100", "const:C", "0", "3", "1", 0, { 100, 0, 0, 0 } },
         { "σ = 0: everyone at 25, nothing from 0", "100", "normal:25,S", "0", "0", "1", 0, { 0 } },
         { "σ = 0 from 25: everyone joins", "100", "normal:25,S", "0", "0", "1", 25, { 100 } },
-        { "everyone above 100: no member, nothing moves", "10", "const:C", "150", "150", "1", 0, { 0 } },
+        { "everyone above 100 never joins: nothing moves", "10", "const:C", "150", "150", "1", 0, { 0 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
