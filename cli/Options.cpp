@@ -47,9 +47,12 @@ const std::vector<CommandInfo>& Commands()
             "Then \"tipping boundaries\": each start B whose run ends in another cycle than the run from\n"
             "B - 1; \"critical mass\": the smallest start from which every higher start ends in the highest\n"
             "attracting cycle, or none with the reason. Last, apart from the cycles, the textbook view:\n"
-            "each \"crossing\" of the curve (drawn straight between whole levels) and the diagonal, stable\n"
-            "where the curve passes from above the diagonal to below it, unstable the other way, touching\n"
-            "where it stays on one side. CSV: cycle,period,kind,basin_size,basin,critical_mass.",
+            "each \"crossing\" of the curve (drawn straight between whole levels) and the diagonal, judged\n"
+            "by the curve's slope there: stable when it lies strictly between -1 and 1 (runs near it move\n"
+            "towards it), unstable when steeper either way (they move away, or overshoot further each\n"
+            "step: the tent of entries uniform:0,50 and exits uniform:50,100 crosses at 66 from above,\n"
+            "unstable), neutral at exactly 1 or -1, touching where the curve stays on one side.\n"
+            "CSV: cycle,period,kind,basin_size,basin,critical_mass.",
             "tolvane-cli equilibria --file examples/cascade/stops/tolvane.txt" },
         { Command::Sweep, "sweep",
             "For every start level 0 … 99: the level after 50 steps (what \"Final %\" shows for a start\n"

@@ -95,6 +95,8 @@ const char* CrossingKindName(CrossingKind kind)
         return "unstable";
     case CrossingKind::Touching:
         return "touching";
+    case CrossingKind::Neutral:
+        return "neutral";
     }
     return "";
 }
@@ -187,16 +189,11 @@ std::vector<Crossing> FindCrossings(const Curve& curve)
         above[static_cast<std::size_t>(level)] = curve[static_cast<std::size_t>(level)] - level;
     auto sign = [&](int level) { return (above[static_cast<std::size_t>(level)] > 0) - (above[static_cast<std::size_t>(level)] < 0); };
 
-    // The kind from the sides the curve comes from and goes to; at either end
-    // of the axis only one side is known.
-    auto kindOf = [](int before, int after) {
-        if (before == 0)
-            return after < 0 ? CrossingKind::Stable : CrossingKind::Unstable;
-        if (after == 0)
-            return before > 0 ? CrossingKind::Stable : CrossingKind::Unstable;
-        if (before == after)
-            return CrossingKind::Touching;
-        return before > 0 ? CrossingKind::Stable : CrossingKind::Unstable;
+    // The kind from the steepest of the pieces there: the piece from `from`
+    // to `from` + 1 has the slope curve[from + 1] - curve[from].
+    auto slope = [&](int from) { return curve[static_cast<std::size_t>(from) + 1] - curve[static_cast<std::size_t>(from)]; };
+    auto kindOf = [](double steepest) {
+        return steepest < 1 ? CrossingKind::Stable : steepest > 1 ? CrossingKind::Unstable : CrossingKind::Neutral;
     };
 
     std::vector<Crossing> crossings;
@@ -209,8 +206,15 @@ std::vector<Crossing> FindCrossings(const Curve& curve)
                 ++last;
             const int before = level > 0 ? sign(level - 1) : 0;
             const int after = last + 1 < Levels ? sign(last + 1) : 0;
-            if (before != 0 || after != 0)
-                crossings.push_back({ static_cast<double>(level), static_cast<double>(last), kindOf(before, after) });
+            if (before != 0 || after != 0) {
+                double steepest = 0;
+                if (level > 0)
+                    steepest = std::max(steepest, std::fabs(slope(level - 1)));
+                if (last + 1 < Levels)
+                    steepest = std::max(steepest, std::fabs(slope(last)));
+                const bool touching = before == after;
+                crossings.push_back({ static_cast<double>(level), static_cast<double>(last), touching ? CrossingKind::Touching : kindOf(steepest) });
+            }
             level = last + 1;
             continue;
         }
@@ -219,7 +223,7 @@ std::vector<Crossing> FindCrossings(const Curve& curve)
             const double a = above[static_cast<std::size_t>(level)];
             const double b = above[static_cast<std::size_t>(level + 1)];
             const double at = level + a / (a - b);
-            crossings.push_back({ at, at, a > 0 ? CrossingKind::Stable : CrossingKind::Unstable });
+            crossings.push_back({ at, at, kindOf(std::fabs(slope(level))) });
         }
         ++level;
     }

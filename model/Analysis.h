@@ -61,10 +61,16 @@ std::string LevelList(const std::vector<int>& levels);
 
 // Where the curve, drawn as straight segments between whole levels, meets the
 // diagonal, and how: the textbook view, apart from the cycles above.
+// A crossing is judged by the slope of the curve's straight pieces there
+// (beside a stretch along the diagonal: the pieces that lead to it): runs
+// near a crossing move towards it when the slope lies strictly between -1
+// and 1, away from it when the curve is steeper either way (a curve that
+// falls faster than -1 overshoots further each step).
 enum class CrossingKind {
-    Stable,    // the curve passes from above the diagonal to below it
-    Unstable,  // from below to above
+    Stable,    // every slope there strictly between -1 and 1
+    Unstable,  // a slope steeper than 1 or -1
     Touching,  // it meets the diagonal and stays on the same side
+    Neutral,   // the steepest slope there exactly 1 or -1
 };
 
 struct Crossing {

@@ -65,11 +65,13 @@ TEST(Equilibria, SmallPopulationsWithKnownMaps)
             { 30, 31 }, 31, { { 0, 0, CrossingKind::Stable }, { 30, 30, CrossingKind::Unstable }, { 100, 100, CrossingKind::Stable } } },
         { "75 below 30, 100 up to 59, 50 above: an attracting swing 50, 100",
             CurveOf({ { 2, 0, 60 }, { 1, 0, NeverExits }, { 1, 30, NeverExits } }), { { { 50, 100 }, CycleKind::Attracting, Span(0, 99) } }, {}, 0,
-            { { 59 + 41.0 / 51, 59 + 41.0 / 51, CrossingKind::Stable } } },
+            // From above to below, but falling by 50: runs swing past it.
+            { { 59 + 41.0 / 51, 59 + 41.0 / 51, CrossingKind::Unstable } } },
         { "54 and 55 swap, reached from nowhere else; 100 gives 45, all else 0",
             CurveOf({ { 54, 54, 56 }, { 1, 54, 55 }, { 45, 100, NeverExits } }),
             { { { 0 }, CycleKind::Attracting, Join(Span(0, 53), Span(56, 99)) }, { { 54, 55 }, CycleKind::Isolated, { 54, 55 } } }, { 54, 56 }, 56,
-            { { 0, 0, CrossingKind::Stable }, { 53 + 53.0 / 54, 53 + 53.0 / 54, CrossingKind::Unstable }, { 54.5, 54.5, CrossingKind::Stable } } },
+            // 55 at 54 and 54 at 55: a slope of exactly -1 between them.
+            { { 0, 0, CrossingKind::Stable }, { 53 + 53.0 / 54, 53 + 53.0 / 54, CrossingKind::Unstable }, { 54.5, 54.5, CrossingKind::Neutral } } },
         { "everyone enters at 100: 100 holds, no start reaches it", CurveOf({ { 10, 100, NeverExits } }),
             { { { 0 }, CycleKind::Attracting, Span(0, 99) }, { { 100 }, CycleKind::Unreached, {} } }, {}, 0,
             { { 0, 0, CrossingKind::Stable }, { 100, 100, CrossingKind::Unstable } } },
@@ -98,6 +100,26 @@ TEST(Equilibria, SmallPopulationsWithKnownMaps)
             EXPECT_EQ(crossings[i].kind, std::get<2>(c.crossings[i])) << i;
         }
     }
+}
+
+TEST(Equilibria, ACrossingIsJudgedByItsSlope)
+{
+    // The tent: entries 0 … 49 and exits 50 … 99, one member each. The curve
+    // climbs 2 a level to 100 at 49 and falls 2 a level after 50; it meets the
+    // diagonal at 66 from above, yet runs near 66 move away, overshooting
+    // further each step. Once judged stable by the sides alone.
+    MemberTable tent;
+    for (int entry = 0; entry < 50; ++entry)
+        tent.Add(entry, entry + 50);
+    Curve curve {};
+    BuildReactionCurve(tent, curve);
+    ASSERT_EQ(curve[20], 42);
+    ASSERT_EQ(curve[80], 38);
+    const auto crossings = FindCrossings(curve);
+    ASSERT_EQ(crossings.size(), 1u);
+    EXPECT_EQ(crossings[0].from, 66);
+    EXPECT_EQ(crossings[0].kind, CrossingKind::Unstable);
+    EXPECT_STREQ(CrossingKindName(CrossingKind::Neutral), "neutral");
 }
 
 // The populations in which the old "critical mass" misled.
