@@ -78,29 +78,47 @@ TEST_F(Companion, SimWithSeedIsReproducible)
     EXPECT_EQ(Lines(clocked.out).size(), 51u);
 }
 
-TEST_F(Companion, DataErrorsAreOneLineAndStatus1)
+TEST_F(Companion, DataErrorsNameTheProgramTheFileAndTheCause)
 {
     folder.Write("empty.txt", "");
     folder.Write("broken.txt", "1 2 3 4.5\n");
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
-        { { "curve" }, "ファイルが見つかりません.\n" },
-        { { "curve", "--file", "empty.txt" }, "data set 0 of empty.txt has no members (every row's entry is above 100, or there are no rows)\n" },
-        { { "sim", "--file", "broken.txt", "--seed", "1" }, "入力値が数値ではありません.\n" },
-        { { "curve", "--file", "." }, "ファイルへのアクセスが拒否されました.\n" },
+    folder.Write("negative.txt", "1 2 3 4\n-5 2 3 4\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* english;
+        const char* japanese;
     };
-    for (const auto& [arguments, message] : cases) {
-        SCOPED_TRACE(arguments.back());
-        auto run = RunCli(folder, arguments);
+    const Case cases[] = {
+        { { "curve" }, "tolvane-cli: tolvane.txt: file not found\n", "tolvane-cli: tolvane.txt: ファイルが見つかりません\n" },
+        { { "curve", "--file", "no/such.txt" }, "tolvane-cli: no/such.txt: a folder on its path does not exist\n",
+            "tolvane-cli: no/such.txt: 途中のフォルダーが見つかりません\n" },
+        { { "curve", "--file", "empty.txt" }, "tolvane-cli: empty.txt: data set 0 has no members (every row's entry is above 100, or there are no rows)\n",
+            "tolvane-cli: empty.txt: データセット 0 にはメンバーがいません (どの行も参加しきい値が 100 を超えているか、行がありません)\n" },
+        { { "sim", "--file", "broken.txt", "--seed", "1" }, "tolvane-cli: broken.txt: line 1: '4.5' is not a whole number\n",
+            "tolvane-cli: broken.txt: 1 行目: '4.5' は整数ではありません\n" },
+        { { "equilibria", "--file", "negative.txt" }, "tolvane-cli: negative.txt: line 2: an entry threshold is negative\n",
+            "tolvane-cli: negative.txt: 2 行目: 参加しきい値が負の値です\n" },
+        // A folder says it is a folder, not "access denied".
+        { { "curve", "--file", "." }, "tolvane-cli: .: it is a folder\n", "tolvane-cli: .: フォルダーです\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        auto run = RunCli(folder, c.arguments);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, message);
+        EXPECT_EQ(run.err, c.english);
+        std::string command = "LANG=ja_JP.UTF-8 " + test::ShellQuoted(TOLVANE_CLI);
+        for (const auto& argument : c.arguments)
+            command += " " + test::ShellQuoted(argument);
+        auto japanese = test::RunProgram(folder.Path(), "/bin/sh", { "-c", "unset LC_ALL LC_MESSAGES; " + command });
+        EXPECT_EQ(japanese.status, 1);
+        EXPECT_EQ(japanese.err, c.japanese);
     }
 }
 
 TEST_F(Companion, UsageMistakesAreStatus2)
 {
     const std::vector<std::string> mistakes[] = {
-        {},
         { "draw" },
         { "curve", "--data-set", "2" },
         { "curve", "--seed", "1" },
@@ -139,13 +157,21 @@ TEST_F(Companion, UsageMistakesAreStatus2)
         { "scan", "--entry0", "normal:25,S", "--vary", "S=0:1:1", "--plot", "-" },
     };
     for (const auto& arguments : mistakes) {
-        SCOPED_TRACE(arguments.empty() ? "" : arguments.back());
+        SCOPED_TRACE(arguments.back());
         auto run = RunCli(folder, arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(Lines(run.err).size(), 1u);
-        EXPECT_NE(run.err.find("usage: tolvane-cli"), std::string::npos);
+        // One line naming the mistake and where to read more.
+        EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+        EXPECT_TRUE(run.err.starts_with("tolvane-cli: ")) << run.err;
+        const bool known = arguments.front() != "draw" && arguments.front() != "--version" && arguments.front() != "help";
+        EXPECT_TRUE(run.err.ends_with(known ? "; see 'tolvane-cli " + arguments.front() + " --help'\n" : "; see 'tolvane-cli --help'\n")) << run.err;
     }
+    // No command at all: every command with what it does.
+    auto bare = RunCli(folder, {});
+    EXPECT_EQ(bare.status, 2);
+    for (const char* command : { "curve", "sim", "equilibria", "sweep", "render", "generate", "check", "scan" })
+        EXPECT_NE(bare.err.find(std::string("\n  ") + command + " "), std::string::npos) << command;
 }
 
 std::vector<std::vector<std::string>> CsvRows(const std::string& text)
@@ -259,7 +285,7 @@ TEST_F(Companion, GenerateIsReproducibleAndNeverClobbers)
     folder.Write("tolvane.txt", "precious\n");
     auto refused = RunCli(folder, withOut);
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, "tolvane.txt already exists; --force replaces it.\n");
+    EXPECT_EQ(refused.err, "tolvane-cli: tolvane.txt already exists; --force replaces it\n");
     EXPECT_EQ(ReadFile(folder.Path() / "tolvane.txt"), "precious\n");
 
     withOut.push_back("--force");
@@ -278,15 +304,26 @@ TEST_F(Companion, GenerateIsReproducibleAndNeverClobbers)
 
 TEST_F(Companion, HelpWithAnExampleForEverySubcommandAndVersion)
 {
-    for (const char* command : { "curve", "sim", "equilibria", "sweep", "render", "generate" }) {
-        auto help = RunCli(folder, { command, "--help" });
-        EXPECT_EQ(help.status, 0) << command;
-        EXPECT_NE(help.out.find(std::string("usage: tolvane-cli ") + command), std::string::npos) << command;
-        EXPECT_NE(help.out.find("Example:\n  tolvane-cli " + std::string(command)), std::string::npos) << command;
+    for (const char* command : { "curve", "sim", "equilibria", "sweep", "render", "generate", "check", "scan" }) {
+        SCOPED_TRACE(command);
+        for (const char* flag : { "--help", "-h" }) {
+            auto help = RunCli(folder, { command, flag });
+            EXPECT_EQ(help.status, 0);
+            EXPECT_NE(help.out.find(std::string("usage: tolvane-cli ") + command), std::string::npos);
+            EXPECT_NE(help.out.find("Example:\n  tolvane-cli " + std::string(command)), std::string::npos);
+            EXPECT_EQ(RunCli(folder, { "help", command }).out, help.out);
+        }
+        // The same placeholder for the same option everywhere.
+        const auto help = RunCli(folder, { command, "-h" }).out;
+        if (help.find("--seed") != std::string::npos) {
+            EXPECT_NE(help.find("--seed N"), std::string::npos);
+        }
     }
-    auto version = RunCli(folder, { "--version" });
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind("tolvane-cli ", 0), 0u);
+    for (const std::vector<std::string>& arguments : { std::vector<std::string> { "--version" }, { "-V" }, { "sim", "-V" } }) {
+        auto version = RunCli(folder, arguments);
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out.rfind("tolvane-cli ", 0), 0u);
+    }
 }
 
 TEST_F(Analyses, RunsTheResearcherChooses)
@@ -509,18 +546,12 @@ TEST_F(Companion, ThePictureIsCheckedBeforeTheScan)
 
 TEST_F(Companion, MessagesSayWhatHappened)
 {
-    folder.Write("empty.txt", "101 0 5 9\n102 0 6 9\n");
-    auto noMembers = RunCli(folder, { "curve", "--file", "empty.txt" });
-    EXPECT_EQ(noMembers.status, 1);
-    EXPECT_EQ(noMembers.err, "data set 0 of empty.txt has no members (every row's entry is above 100, or there are no rows)\n");
-    EXPECT_EQ(RunCli(folder, { "curve", "--file", "empty.txt", "--data-set", "1" }).status, 0);
-
     // A file another program holds locked while it writes.
     folder.Write("tolvane.txt", "10 999 20 60\n");
     auto locked = test::RunProgram(folder.Path(), "/bin/sh",
         { "-c", "flock -x tolvane.txt " + test::ShellQuoted(TOLVANE_CLI) + " curve" });
     EXPECT_EQ(locked.status, 1);
-    EXPECT_EQ(locked.err, "I/O エラー (32): the file is locked by another program that is writing to it.\n");
+    EXPECT_EQ(locked.err, "tolvane-cli: tolvane.txt: locked by another program that is writing to it\n");
 
     // The help says what --out takes.
     auto help = RunCli(folder, { "generate", "--help" });

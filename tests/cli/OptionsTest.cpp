@@ -1,4 +1,4 @@
-#include "cli/Options.h"
+#include "cli/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +27,25 @@ TEST(Options, SeedCoversTheWhole32BitRange)
         EXPECT_EQ(ParseSeed(refused), std::nullopt) << refused;
 }
 
-TEST(Options, DefaultsAndBothOptionForms)
+TEST(Options, BothOptionFormsAndOneValueEach)
 {
-    auto defaults = ParseOptions({ "curve" });
-    EXPECT_EQ(defaults.command, Command::Curve);
-    EXPECT_EQ(defaults.file, "tolvane.txt");
-    EXPECT_EQ(defaults.dataSet, 0);
-    EXPECT_FALSE(defaults.seed);
+    CommandLine line("sim");
+    std::string file = "tolvane.txt", seed;
+    line.Add("--file", file, "PATH", "the data file");
+    line.Add("--seed", seed, "N", "the seed");
+    line.Parse({ "--file=a b.txt", "--seed", "7" });
+    EXPECT_EQ(file, "a b.txt");
+    EXPECT_EQ(seed, "7");
 
-    auto given = ParseOptions({ "sim", "--file=a b.txt", "--data-set", "服装", "--seed=7" });
-    EXPECT_EQ(given.command, Command::Sim);
-    EXPECT_EQ(given.file, "a b.txt");
-    EXPECT_EQ(given.dataSet, 1);
-    EXPECT_EQ(given.seed, 7u);
+    CommandLine twice("sim");
+    twice.Add("--seed", seed, "N", "the seed");
+    try {
+        twice.Parse({ "--seed", "1", "--seed=2" });
+        FAIL() << "a second --seed was taken";
+    } catch (const UsageError& error) {
+        EXPECT_EQ(error.command, "sim");
+        EXPECT_NE(std::string(error.what()).find("given more than once"), std::string::npos) << error.what();
+    }
 }
 
 }

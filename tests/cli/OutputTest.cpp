@@ -238,9 +238,9 @@ TEST(OutputTargets, AFileSizeLimitIsAFailedWrite)
         const char* message;
     };
     const Case cases[] = {
-        { "a new file", generate + " --out big.txt", "cannot write big.txt: the write failed (File too large)\n" },
-        { "a file replaced", generate + " --force --out tolvane.txt", "cannot write tolvane.txt: the write failed (File too large)\n" },
-        { "standard output", generate + " >out.txt", "cannot write to standard output (File too large)\n" },
+        { "a new file", generate + " --out big.txt", "tolvane-cli: cannot write big.txt: the write failed (File too large)\n" },
+        { "a file replaced", generate + " --force --out tolvane.txt", "tolvane-cli: cannot write tolvane.txt: the write failed (File too large)\n" },
+        { "standard output", generate + " >out.txt", "tolvane-cli: cannot write to standard output (File too large)\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,9 +283,9 @@ TEST(StandardOutput, AFailedWriteIsNeverSuccess)
     // write made during the run, not only at the end.
     const std::vector<std::string> arguments { "generate", "--members", "100000", "--seed", "1" };
     const StdoutCase cases[] = {
-        { "a full device", ">/dev/full", test::Sigpipe::Default, "cannot write to standard output (No space left on device)\n" },
-        { "a closed output", ">&-", test::Sigpipe::Default, "cannot write to standard output (Bad file descriptor)\n" },
-        { "a broken pipe with SIGPIPE ignored", "| head -c 10 >/dev/null", test::Sigpipe::Ignored, "standard output was closed before everything was written.\n" },
+        { "a full device", ">/dev/full", test::Sigpipe::Default, "tolvane-cli: cannot write to standard output (No space left on device)\n" },
+        { "a closed output", ">&-", test::Sigpipe::Default, "tolvane-cli: cannot write to standard output (Bad file descriptor)\n" },
+        { "a broken pipe with SIGPIPE ignored", "| head -c 10 >/dev/null", test::Sigpipe::Ignored, "tolvane-cli: standard output was closed before everything was written\n" },
     };
     test::TempDir dir;
     for (const auto& c : cases) {

@@ -1,0 +1,163 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace tolvane::cli {
+
+template<typename Number>
+std::optional<Number> ParseWhole(const std::string& text, Number low, Number high)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    Number value {};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+template std::optional<int> ParseWhole<int>(const std::string&, int, int);
+template std::optional<std::int64_t> ParseWhole<std::int64_t>(const std::string&, std::int64_t, std::int64_t);
+template std::optional<std::uint32_t> ParseWhole<std::uint32_t>(const std::string&, std::uint32_t, std::uint32_t);
+
+CommandLine::CommandLine(const std::string& command)
+    : m_command(command)
+    , m_app("", "tolvane-cli " + command)
+{
+    m_app.set_help_flag();
+    m_app.allow_extras();
+    m_app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+}
+
+CLI::Option* CommandLine::Add(const std::string& name, std::string& target, const std::string& value, const std::string& description)
+{
+    return m_app.add_option(name, target, description)->type_name(value);
+}
+
+CLI::Option* CommandLine::Flag(const std::string& name, bool& target, const std::string& description)
+{
+    return m_app.add_flag(name, target, description);
+}
+
+void CommandLine::Parse(std::vector<std::string> arguments)
+{
+    try {
+        // An option that takes a value takes one: a second --vary or --seed
+        // would silently replace the first.
+        for (const CLI::Option* option : Options()) {
+            if (option->get_type_name().empty())  // a flag
+                continue;
+            const std::string name = option->get_name();
+            const auto given = std::count_if(arguments.begin(), arguments.end(),
+                [&](const std::string& argument) { return argument == name || argument.starts_with(name + "="); });
+            if (given > 1)
+                throw CLI::ValidationError(name, "given more than once; give it once");
+        }
+        std::reverse(arguments.begin(), arguments.end());
+        m_app.parse(arguments);
+        if (const auto extra = m_app.remaining(); !extra.empty())
+            throw CLI::ExtrasError("unexpected '" + extra.front() + "'", CLI::ExitCodes::ExtrasError);
+        for (const auto& step : m_steps)
+            step();
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(error.what(), m_command);
+    }
+}
+
+std::vector<const CLI::Option*> CommandLine::Options() const
+{
+    return m_app.get_options([](const CLI::Option*) { return true; });
+}
+
+namespace {
+
+std::string Shown(const CLI::Option& option)
+{
+    const std::string name = option.get_name();
+    const std::string value = option.get_type_name();
+    return value.empty() ? name : name + " " + value;
+}
+
+}
+
+std::string CommandLine::Synopsis() const
+{
+    std::string synopsis = m_command;
+    for (const CLI::Option* option : Options())
+        synopsis += " " + (option->get_required() ? Shown(*option) : "[" + Shown(*option) + "]");
+    return synopsis;
+}
+
+std::string CommandLine::OptionHelp() const
+{
+    std::size_t width = 0;
+    for (const CLI::Option* option : Options())
+        width = std::max(width, Shown(*option).size());
+    std::string text;
+    for (const CLI::Option* option : Options()) {
+        const std::string shown = Shown(*option);
+        text += "  " + shown + std::string(width - shown.size() + 2, ' ') + option->get_description() + "\n";
+    }
+    return text;
+}
+
+CLI::Validator Requiring(const std::string& what, std::function<bool(const std::string&)> accepts)
+{
+    return CLI::Validator(
+        [what, accepts](std::string& text) { return accepts(text) ? std::string() : "must be " + what + ", not '" + text + "'"; }, "");
+}
+
+CLI::Validator OneOf(const std::vector<std::string>& words)
+{
+    std::string listed;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        listed += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    return Requiring(listed, [words](const std::string& text) { return std::find(words.begin(), words.end(), text) != words.end(); });
+}
+
+CLI::Validator PathName()
+{
+    return Requiring("a path (./NAME for one that begins with --)", [](const std::string& text) { return !text.empty() && !text.starts_with("--"); });
+}
+
+CLI::Validator PngName()
+{
+    return Requiring("a name ending in .png, or - for standard output", [](const std::string& text) {
+        if (text == "-")
+            return true;
+        std::string lower = text.size() >= 4 ? text.substr(text.size() - 4) : text;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return lower == ".png";
+    });
+}
+
+std::optional<int> ParseDataSet(const std::string& text)
+{
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (text == "0" || text == "ＴＶ" || lower == "tv")
+        return 0;
+    if (text == "1" || text == "服装" || lower == "fashion")
+        return 1;
+    return std::nullopt;
+}
+
+std::optional<double> ParseStart(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos)
+        return std::nullopt;
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value >= 0 && value < 100))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::uint32_t> ParseSeed(const std::string& text)
+{
+    return ParseWhole<std::uint32_t>(text, 0, UINT32_MAX);
+}
+
+}

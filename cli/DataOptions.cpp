@@ -1,0 +1,55 @@
+#include "DataOptions.h"
+
+#include "Checksum.h"
+#include "Messages.h"
+
+#include "model/Errors.h"
+#include "model/MemberFile.h"
+#include "platform/core/FileOutput.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace tolvane::cli {
+
+void AddFileOption(CommandLine& line, DataOptions& data)
+{
+    line.Add("--file", data.file, "PATH", "the data file (default: tolvane.txt in the current folder)")->check(PathName());
+}
+
+void AddDataOptions(CommandLine& line, DataOptions& data)
+{
+    AddFileOption(line, data);
+    auto text = std::make_shared<std::string>();
+    line.Add("--data-set", *text, "D", "0, ＴＶ or TV (columns 1 and 2); 1, 服装 or fashion (columns 3 and 4)")
+        ->check(Requiring("0, ＴＶ or TV, or 1, 服装 or fashion", [](const std::string& given) { return ParseDataSet(given).has_value(); }));
+    line.AfterParsing([text, &data] {
+        if (!text->empty())
+            data.dataSet = *ParseDataSet(*text);
+    });
+}
+
+void Warn(const std::string& text)
+{
+    std::fprintf(stderr, "tolvane-cli: warning: %s\n", Printable(text).c_str());
+}
+
+Loaded LoadCurve(const DataOptions& data, Format format, std::optional<int> steps)
+{
+    Sha256 checksum;
+    const MemberTable members = format == Format::Json
+        ? LoadMembersFrom(data.file, data.dataSet, [&](std::string_view bytes) { checksum.Add(bytes); })
+        : LoadMembersFrom(data.file, data.dataSet);
+    if (members.BlankRecordLine)
+        Warn("line " + std::to_string(*members.BlankRecordLine)
+            + " holds only blanks after the last record; the reading rules count it as a member who always takes part");
+    // The curve is a share of the members: with none, there is nothing to share.
+    if (members.MemberCount() == 0)
+        throw NoMembersError(data.dataSet);
+    Loaded loaded;
+    BuildReactionCurve(members, loaded.curve);
+    loaded.meta = RunMeta { data.file, format == Format::Json ? checksum.Hex() : std::string(), data.dataSet, members.MemberCount(), members.RowCount, {}, steps };
+    return loaded;
+}
+
+}

@@ -1,0 +1,78 @@
+#include "Messages.h"
+
+#include "model/Errors.h"
+#include "platform/core/FileOutput.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include <sys/stat.h>
+
+namespace tolvane::cli {
+
+bool JapaneseLocale()
+{
+    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return std::string_view(value).starts_with("ja");
+    }
+    return false;
+}
+
+namespace {
+
+// What went wrong with the data file, without the file's name.
+std::string DataFileCause(const std::exception& error, const std::string& file, bool ja)
+{
+    if (const auto* bad = dynamic_cast<const NumberFormatError*>(&error))
+        return ja ? std::to_string(bad->Line()) + " 行目: '" + Printable(bad->Text()) + "' は整数ではありません"
+                  : "line " + std::to_string(bad->Line()) + ": '" + Printable(bad->Text()) + "' is not a whole number";
+    if (const auto* negative = dynamic_cast<const NegativeThresholdError*>(&error))
+        return ja ? std::to_string(negative->Line()) + " 行目: 参加しきい値が負の値です"
+                  : "line " + std::to_string(negative->Line()) + ": an entry threshold is negative";
+    if (const auto* none = dynamic_cast<const NoMembersError*>(&error))
+        return ja ? "データセット " + std::to_string(none->dataSet) + " にはメンバーがいません (どの行も参加しきい値が 100 を超えているか、行がありません)"
+                  : "data set " + std::to_string(none->dataSet) + " has no members (every row's entry is above 100, or there are no rows)";
+    const auto& io = dynamic_cast<const InOutError&>(error);
+    switch (io.Number()) {
+    case static_cast<int>(InOutError::Cause::FileNotFound):
+        return ja ? "ファイルが見つかりません" : "file not found";
+    case static_cast<int>(InOutError::Cause::PathNotFound):
+        return ja ? "途中のフォルダーが見つかりません" : "a folder on its path does not exist";
+    case static_cast<int>(InOutError::Cause::TooManyOpenFiles):
+        return ja ? "開いているファイルが多すぎます" : "too many open files";
+    case static_cast<int>(InOutError::Cause::AccessDenied): {
+        struct stat status {};
+        if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+            return ja ? "フォルダーです" : "it is a folder";
+        if (::stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            return ja ? "普通のファイルではありません" : "it is not a regular file";
+        return ja ? "読む許可がありません" : "permission denied";
+    }
+    case InOutError::LockedForWriting:
+        return ja ? "ほかのプログラムが書き込み中でロックしています" : "locked by another program that is writing to it";
+    case InOutError::NumberFormat:
+        return ja ? "整数でない値があります" : "a value is not a whole number";
+    default:
+        return (ja ? "I/O エラー (" : "I/O error (") + std::to_string(io.Number()) + ")";
+    }
+}
+
+}
+
+std::string FailureLine(const std::exception& error, const std::string& file, bool japanese)
+{
+    const bool fileError = dynamic_cast<const InOutError*>(&error) || dynamic_cast<const NegativeThresholdError*>(&error)
+        || dynamic_cast<const NoMembersError*>(&error);
+    if (fileError)
+        return "tolvane-cli: " + Printable(file) + ": " + DataFileCause(error, file, japanese);
+    return "tolvane-cli: " + Printable(error.what());
+}
+
+std::string OutOfMemoryLine(bool japanese)
+{
+    return japanese ? "tolvane-cli: メモリが足りません" : "tolvane-cli: not enough memory";
+}
+
+}

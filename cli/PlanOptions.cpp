@@ -1,0 +1,30 @@
+#include "PlanOptions.h"
+
+#include <memory>
+
+namespace tolvane::cli {
+
+std::string DistributionWords(bool exit)
+{
+    return std::string("normal:MEAN,SD, uniform:LOW,HIGH, ladder, const:V") + (exit ? ", or never" : "");
+}
+
+CLI::Validator DistributionText(bool exit)
+{
+    return Requiring(DistributionWords(exit), [exit](const std::string& text) { return ParseDistribution(text, exit).has_value(); });
+}
+
+void AddCrowd(CommandLine& line, Crowd& crowd, Crowd byDefault)
+{
+    auto text = std::make_shared<std::string>();
+    const char* named = byDefault == Crowd::Random ? "random" : "quantile";
+    line.Add("--crowd", *text, "quantile|random", std::string("the expected crowd or a random one (default ") + named + ")")
+        ->check(OneOf({ "quantile", "random" }));
+    crowd = byDefault;
+    line.AfterParsing([text, &crowd] {
+        if (!text->empty())
+            crowd = *text == "random" ? Crowd::Random : Crowd::Quantile;
+    });
+}
+
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "CommandLine.h"
+
+#include "model/Population.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tolvane::cli {
+
+inline constexpr std::int64_t MaxMembers = 10'000'000;
+
+// A distribution's text: normal:MEAN,SD, uniform:LOW,HIGH, ladder, const:V
+// and, for an exit, never.
+CLI::Validator DistributionText(bool exit);
+// What DistributionText asks for, in words.
+std::string DistributionWords(bool exit);
+
+// --crowd quantile|random, with its default.
+void AddCrowd(CommandLine& line, Crowd& crowd, Crowd byDefault);
+
+}

@@ -1,0 +1,88 @@
+#include "ScanPicture.h"
+
+#include "Drawing.h"
+
+#include "platform/core/FileOutput.h"
+#include "platform/core/NumberText.h"
+
+#include <algorithm>
+
+namespace tolvane::cli {
+
+ScanPlotCollector::ScanPlotCollector(double low, double high, std::int64_t values)
+    : m_low(low)
+    , m_high(high)
+    , m_values(values)
+{
+    if (values > static_cast<std::int64_t>(Columns)) {
+        m_columns.resize(Columns);
+        for (auto& column : m_columns)
+            column.share.fill(-1);
+    }
+}
+
+void ScanPlotCollector::Add(ScanPlotRow row)
+{
+    if (m_columns.empty()) {
+        m_rows.push_back(std::move(row));
+        return;
+    }
+    const double where = m_high > m_low ? (row.value - m_low) / (m_high - m_low) : 0;
+    const auto index = std::min(Columns - 1, static_cast<std::size_t>(std::max(0.0, where) * static_cast<double>(Columns)));
+    Column& column = m_columns[index];
+    ++column.count;
+    column.valueSum += row.value;
+    if (row.q25) {
+        column.q25 = std::min(column.q25.value_or(*row.q25), *row.q25);
+        column.q75 = std::max(column.q75.value_or(*row.q75), *row.q75);
+        column.medianSum = column.medianSum.value_or(0) + *row.median;
+    }
+    for (const auto& [level, share] : row.levels)
+        column.share[static_cast<std::size_t>(level)] = std::max(column.share[static_cast<std::size_t>(level)], share);
+}
+
+std::vector<ScanPlotRow> ScanPlotCollector::Rows() const
+{
+    if (m_columns.empty())
+        return m_rows;
+    // The ends of the scan, marking nothing, keep the axis where the values run.
+    std::vector<ScanPlotRow> rows { ScanPlotRow { m_low, {}, {}, {}, {} } };
+    for (const auto& column : m_columns) {
+        if (column.count == 0)
+            continue;
+        const double count = static_cast<double>(column.count);
+        ScanPlotRow row { column.valueSum / count, column.q25, {}, column.q75, {} };
+        if (column.medianSum)
+            row.median = *column.medianSum / count;
+        for (int level = 0; level < CurveLevels; ++level)
+            if (column.share[static_cast<std::size_t>(level)] >= 0)
+                row.levels.emplace_back(level, column.share[static_cast<std::size_t>(level)]);
+        rows.push_back(std::move(row));
+    }
+    rows.push_back(ScanPlotRow { m_high, {}, {}, {}, {} });
+    return rows;
+}
+
+void RenderScanPlot(const ScanPlotCollector& plot, const std::string& variable, const std::string& title, const std::string& out, bool force)
+{
+    // The name, the title and the number of values; then one line a point:
+    // VALUE Q25 MEDIAN Q75 (or - - -), then LEVEL:SHARE pairs.
+    std::string input = variable + "\n" + title + "\n" + std::to_string(plot.Values()) + "\n";
+    for (const auto& row : plot.Rows()) {
+        input += ShortestDecimal(row.value);
+        for (const auto& quartile : { row.q25, row.median, row.q75 })
+            input += '\t' + (quartile ? ShortestDecimal(*quartile) : std::string("-"));
+        input += '\t';
+        for (std::size_t i = 0; i < row.levels.size(); ++i) {
+            if (i > 0)
+                input += ' ';
+            input += std::to_string(row.levels[i].first);
+            input += ':';
+            input += ShortestDecimal(row.levels[i].second);
+        }
+        input += '\n';
+    }
+    WriteOutput(out, Draw({ "--scan-plot" }, input), force ? Replace::Always : Replace::IfPng);
+}
+
+}

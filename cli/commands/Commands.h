@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Command.h"
+
+// One file a command, each defining its row of the table, named as the
+// command is.
+namespace tolvane::cli::commands {
+
+extern const CommandInfo curve;
+extern const CommandInfo sim;
+extern const CommandInfo equilibria;
+extern const CommandInfo sweep;
+extern const CommandInfo render;
+extern const CommandInfo generate;
+extern const CommandInfo check;
+extern const CommandInfo scan;
+
+}
