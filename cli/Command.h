@@ -30,6 +30,13 @@ struct CommandInfo {
     std::unique_ptr<Command> (*define)(CommandLine& line);
 };
 
+// What a row's `define` is for a command class built from a CommandLine.
+template<typename Kind>
+std::unique_ptr<Command> Define(CommandLine& line)
+{
+    return std::make_unique<Kind>(line);
+}
+
 // Every command, in the order the help lists them.
 const std::vector<const CommandInfo*>& CommandTable();
 const CommandInfo* FindCommand(const std::string& name);

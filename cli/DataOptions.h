@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command.h"
 #include "CommandLine.h"
 #include "Format.h"
 #include "Json.h"
@@ -33,6 +34,17 @@ struct Loaded {
 // only JSON reads it. `steps` goes into the metadata (none: until settled).
 // Throws the reader's errors, and an error for a data set without members.
 Loaded LoadCurve(const DataOptions& data, Format format, std::optional<int> steps = 50);
+
+// A command that reads a data file and writes in a format of its choice:
+// the options and the file's name for messages, in one place.
+class DataCommand : public Command {
+public:
+    std::string DataFileName() const override { return m_data.file; }
+
+protected:
+    DataOptions m_data;
+    Format m_format = Format::Text;
+};
 
 // "tolvane-cli: warning: TEXT" on standard error.
 void Warn(const std::string& text);

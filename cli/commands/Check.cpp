@@ -57,7 +57,7 @@ std::string FormatCheck(const FileDiagnosis& diagnosis, const std::string& file,
     return text;
 }
 
-class CheckCommand : public Command {
+class CheckCommand : public DataCommand {
 public:
     explicit CheckCommand(CommandLine& line)
     {
@@ -78,11 +78,6 @@ public:
                 throw NegativeThresholdError(set.negativeEntryLines.front());
     }
 
-    std::string DataFileName() const override { return m_data.file; }
-
-private:
-    DataOptions m_data;
-    Format m_format = Format::Text;
 };
 
 }
@@ -96,7 +91,7 @@ const CommandInfo check {
     "record (which counts as a member of zeros), and the first number that breaks the number\n"
     "rules, each with its line. Exit status 0 when both data sets read, 1 otherwise.",
     "tolvane-cli check --file examples/tolvane.txt",
-    [](CommandLine& line) -> std::unique_ptr<Command> { return std::make_unique<CheckCommand>(line); },
+    Define<CheckCommand>,
 };
 
 }

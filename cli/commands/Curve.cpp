@@ -9,7 +9,7 @@ namespace tolvane::cli::commands {
 
 namespace {
 
-class CurveCommand : public Command {
+class CurveCommand : public DataCommand {
 public:
     explicit CurveCommand(CommandLine& line)
     {
@@ -33,11 +33,6 @@ public:
         Print(text);
     }
 
-    std::string DataFileName() const override { return m_data.file; }
-
-private:
-    DataOptions m_data;
-    Format m_format = Format::Text;
 };
 
 }
@@ -48,7 +43,7 @@ const CommandInfo curve {
     "The reaction curve: for each level 0 … 100, the percentage of members taking part.\n"
     "Text is 101 lines LEVEL<TAB>VALUE, each value in the shortest form that reads back exactly.",
     "tolvane-cli curve --file examples/tolvane.txt --data-set 服装",
-    [](CommandLine& line) -> std::unique_ptr<Command> { return std::make_unique<CurveCommand>(line); },
+    Define<CurveCommand>,
 };
 
 }

@@ -66,7 +66,7 @@ std::string FormatEquilibria(const Equilibria& equilibria, const std::vector<Cro
     return text;
 }
 
-class EquilibriaCommand : public Command {
+class EquilibriaCommand : public DataCommand {
 public:
     explicit EquilibriaCommand(CommandLine& line)
     {
@@ -80,11 +80,6 @@ public:
         Print(FormatEquilibria(FindEquilibria(loaded.curve), FindCrossings(loaded.curve), m_format, loaded.meta));
     }
 
-    std::string DataFileName() const override { return m_data.file; }
-
-private:
-    DataOptions m_data;
-    Format m_format = Format::Text;
 };
 
 }
@@ -108,7 +103,7 @@ const CommandInfo equilibria {
     "unstable), neutral at exactly 1 or -1, touching where the curve stays on one side.\n"
     "CSV: cycle,period,kind,basin_size,basin,critical_mass.",
     "tolvane-cli equilibria --file examples/cascade/stops/tolvane.txt",
-    [](CommandLine& line) -> std::unique_ptr<Command> { return std::make_unique<EquilibriaCommand>(line); },
+    Define<EquilibriaCommand>,
 };
 
 }

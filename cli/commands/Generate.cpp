@@ -73,7 +73,7 @@ const CommandInfo generate {
     "file; without --seed the clock seeds it. An existing FILE is replaced only with --force,\n"
     "and never left half written; a folder, device or pipe is never replaced.",
     "tolvane-cli generate --members 200 --entry0 normal:35,12 --seed 1 --out tolvane.txt",
-    [](CommandLine& line) -> std::unique_ptr<Command> { return std::make_unique<GenerateCommand>(line); },
+    Define<GenerateCommand>,
 };
 
 }

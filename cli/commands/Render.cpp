@@ -80,7 +80,7 @@ const CommandInfo render {
     "Needs no display. An existing FILE is replaced only if it is a PNG picture, any other file\n"
     "only with --force; a folder, device or pipe never.",
     "tolvane-cli render --file examples/tolvane.txt --seed 7 --runs 3 --scale 2 --out charts.png",
-    [](CommandLine& line) -> std::unique_ptr<Command> { return std::make_unique<RenderCommand>(line); },
+    Define<RenderCommand>,
 };
 
 }

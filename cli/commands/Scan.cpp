@@ -256,7 +256,7 @@ const CommandInfo scan {
     "whole scan. The same seed gives the same output on any number of threads. --plot keeps at\n"
     "most 1412 columns of the picture, gathering the values of a column when there are more.",
     "tolvane-cli scan --members 100 --entry0 normal:25,S --vary S=0:40:0.01 --plot sigma.png",
-    [](CommandLine& line) -> std::unique_ptr<Command> { return std::make_unique<ScanCommand>(line); },
+    Define<ScanCommand>,
 };
 
 }

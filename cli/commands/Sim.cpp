@@ -130,7 +130,7 @@ void RunWriter::Flush(bool always)
     }
 }
 
-class SimCommand : public Command {
+class SimCommand : public DataCommand {
 public:
     explicit SimCommand(CommandLine& line)
     {
@@ -176,12 +176,8 @@ public:
         writer.Finish();
     }
 
-    std::string DataFileName() const override { return m_data.file; }
-
 private:
-    DataOptions m_data;
     SeedOptions m_seeds;
-    Format m_format = Format::Text;
     RunLength m_length;
     std::string m_startText, m_runsText;
     std::optional<double> m_start;
@@ -201,7 +197,7 @@ const CommandInfo sim {
     "runs until the run stands on its cycle. --runs K makes K runs, the first seeded N, the others\n"
     "from a well-mixed sequence derived from N: lines RUN<TAB>SEED<TAB>STEP<TAB>LEVEL.",
     "tolvane-cli sim --file examples/tolvane.txt --seed 42",
-    [](CommandLine& line) -> std::unique_ptr<Command> { return std::make_unique<SimCommand>(line); },
+    Define<SimCommand>,
 };
 
 }

@@ -32,7 +32,7 @@ std::string FormatSweep(const std::vector<SweepRow>& rows, const Equilibria& equ
     return text;
 }
 
-class SweepCommand : public Command {
+class SweepCommand : public DataCommand {
 public:
     explicit SweepCommand(CommandLine& line)
     {
@@ -48,11 +48,7 @@ public:
         Print(FormatSweep(Sweep(loaded.curve, equilibria, m_length), equilibria, m_format, loaded.meta, m_length.untilSettled));
     }
 
-    std::string DataFileName() const override { return m_data.file; }
-
 private:
-    DataOptions m_data;
-    Format m_format = Format::Text;
     RunLength m_length;
 };
 
@@ -66,7 +62,7 @@ const CommandInfo sweep {
     "--until-settled each run stops as soon as it stands on its cycle, FINAL is that level, and a\n"
     "fourth column STEPS tells how many steps it took.",
     "tolvane-cli sweep --file examples/tolvane.txt --data-set 1 --format csv",
-    [](CommandLine& line) -> std::unique_ptr<Command> { return std::make_unique<SweepCommand>(line); },
+    Define<SweepCommand>,
 };
 
 }
