@@ -1,34 +1,20 @@
 #include "ExplorerWindow.h"
 
-#include "model/Errors.h"
 #include "platform/core/Clock.h"
-#include "platform/core/ErrorText.h"
 
 #include <QAbstractFileIconProvider>
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QSettings>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStatusBar>
-#include <QVBoxLayout>
 
 #include <cstdlib>
 
@@ -100,179 +86,6 @@ QString ExplorerWindow::ExamplesFolder()
     if (QFileInfo::exists(installed + QStringLiteral("/tolvane.txt")))
         return QDir::cleanPath(installed);
     return QStringLiteral(TOLVANE_SOURCE_EXAMPLES);
-}
-
-void ExplorerWindow::BuildControls()
-{
-    auto* panel = new QWidget;
-    auto* column = new QVBoxLayout(panel);
-
-    auto* dataSetRow = new QFormLayout;
-    m_dataSet = new QComboBox;
-    m_dataSet->addItems({ QStringLiteral("ＴＶ (TV)"), QStringLiteral("服装 (fashion)") });
-    m_dataSet->setAccessibleName(tr("Data set"));
-    dataSetRow->addRow(tr("&Data set"), m_dataSet);
-    column->addLayout(dataSetRow);
-
-    m_populationBox = new QGroupBox(tr("Population"));
-    auto* population = new QVBoxLayout(m_populationBox);
-    m_fileLabel = new QLabel;
-    m_fileLabel->setWordWrap(true);
-    m_backToPlan = new QPushButton(tr("Back to the plan"));
-    population->addWidget(m_fileLabel);
-    population->addWidget(m_backToPlan);
-    m_members = new NumberControl(tr("&Members"), 1, 1'000'000, 0, NumberControl::Scale::Logarithmic);
-    population->addWidget(m_members);
-    // A distribution: its kind and its two numbers, named by the kind.
-    auto addDistribution = [&](const QString& label, const QString& name, bool exit, QComboBox*& kind, NumberControl*& first, NumberControl*& second) {
-        kind = new QComboBox;
-        kind->addItems({ tr("normal"), tr("uniform"), tr("ladder"), tr("constant") });
-        if (exit)
-            kind->addItem(tr("never"));
-        kind->setAccessibleName(name);
-        auto* row = new QFormLayout;
-        row->addRow(label, kind);
-        population->addLayout(row);
-        first = new NumberControl(tr("mean"), -50, exit ? 200 : 150, 1, NumberControl::Scale::Linear);
-        second = new NumberControl(tr("spread"), 0, 60, 2, NumberControl::Scale::Linear);
-        population->addWidget(first);
-        population->addWidget(second);
-    };
-    addDistribution(tr("&Entry"), tr("Entry distribution"), false, m_entryKind, m_entryFirst, m_entrySecond);
-    addDistribution(tr("E&xit"), tr("Exit distribution"), true, m_exitKind, m_exitFirst, m_exitSecond);
-    auto* crowdRow = new QHBoxLayout;
-    m_crowd = new QComboBox;
-    m_crowd->addItems({ tr("expected crowd (quantiles)"), tr("random crowd") });
-    m_crowd->setAccessibleName(tr("Crowd"));
-    m_seed = new QSpinBox;
-    m_seed->setRange(0, 2'000'000'000);
-    m_seed->setAccessibleName(tr("Crowd seed"));
-    m_seed->setToolTip(tr("The seed of the random crowd: the same seed gives the same crowd."));
-    m_newCrowd = new QPushButton(tr("&New crowd"));
-    crowdRow->addWidget(m_crowd, 1);
-    crowdRow->addWidget(m_seed);
-    crowdRow->addWidget(m_newCrowd);
-    population->addLayout(crowdRow);
-    column->addWidget(m_populationBox);
-
-    auto* runBox = new QGroupBox(tr("Runs"));
-    auto* runs = new QVBoxLayout(runBox);
-    m_start = new NumberControl(tr("S&tart %"), 0, 99.99, 2, NumberControl::Scale::Linear);
-    runs->addWidget(m_start);
-    auto* startRow = new QHBoxLayout;
-    m_randomStart = new QPushButton(tr("&Random start"));
-    m_runSeed = new QLabel;
-    m_runSeed->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    startRow->addWidget(m_randomStart);
-    startRow->addWidget(m_runSeed, 1);
-    runs->addLayout(startRow);
-    auto* playRow = new QHBoxLayout;
-    m_back = new QPushButton(QStringLiteral("◀"));
-    m_back->setAccessibleName(tr("Step back"));
-    m_back->setToolTip(tr("One step back (Left)"));
-    m_play = new QPushButton(tr("Play"));
-    m_play->setToolTip(tr("Play or pause the run (Space)"));
-    m_forward = new QPushButton(QStringLiteral("▶"));
-    m_forward->setAccessibleName(tr("Step forward"));
-    m_forward->setToolTip(tr("One step forward (Right)"));
-    playRow->addWidget(m_back);
-    playRow->addWidget(m_play, 1);
-    playRow->addWidget(m_forward);
-    runs->addLayout(playRow);
-    auto* speedRow = new QFormLayout;
-    m_speed = new QSlider(Qt::Horizontal);
-    m_speed->setRange(1, 20);
-    m_speed->setValue(5);
-    m_speed->setAccessibleName(tr("Speed"));
-    speedRow->addRow(tr("&Speed"), m_speed);
-    runs->addLayout(speedRow);
-    m_clear = new QPushButton(tr("&Clear runs"));
-    runs->addWidget(m_clear);
-    column->addWidget(runBox);
-    m_summary = new QLabel;
-    m_summary->setWordWrap(true);
-    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(m_summary);
-    column->addStretch(1);
-
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(panel);
-    scroll->setWidgetResizable(true);
-    scroll->setMinimumWidth(400);
-
-    auto* charts = new QWidget;
-    auto* grid = new QGridLayout(charts);
-    grid->addWidget(m_histogram, 0, 0);
-    grid->addWidget(m_curve, 0, 1);
-    grid->addWidget(m_series, 1, 0);
-    grid->addWidget(m_strip, 1, 1);
-
-    auto* central = new QWidget;
-    auto* layout = new QHBoxLayout(central);
-    layout->addWidget(scroll);
-    layout->addWidget(charts, 1);
-    setCentralWidget(central);
-
-    // Wiring: every number moves the plan at once.
-    connect(m_dataSet, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_model.SetDataSet(index);
-        m_shownSteps = 0;
-        ShowSource();
-        Refresh();
-    });
-    connect(m_members, &NumberControl::valueChanged, this, [this] { SourceChanged(Parameter::Members); });
-    connect(m_entryFirst, &NumberControl::valueChanged, this, [this] { SourceChanged(Parameter::EntryFirst); });
-    connect(m_entrySecond, &NumberControl::valueChanged, this, [this] { SourceChanged(Parameter::EntrySecond); });
-    connect(m_exitFirst, &NumberControl::valueChanged, this, [this] { SourceChanged(Parameter::ExitFirst); });
-    connect(m_exitSecond, &NumberControl::valueChanged, this, [this] { SourceChanged(Parameter::ExitSecond); });
-    for (QComboBox* box : { m_entryKind, m_exitKind, m_crowd })
-        connect(box, &QComboBox::currentIndexChanged, this, [this] { SourceChanged(m_lastMoved); });
-    connect(m_seed, &QSpinBox::valueChanged, this, [this] { SourceChanged(m_lastMoved); });
-    connect(m_newCrowd, &QPushButton::clicked, this, [this] {
-        m_crowd->setCurrentIndex(1);
-        m_seed->setValue(static_cast<int>(ClockSeed() % 2'000'000'000u));
-    });
-    connect(m_backToPlan, &QPushButton::clicked, this, [this] {
-        m_model.ClosePlanFile();
-        m_stripKey.reset();
-        ShowSource();
-        Refresh();
-    });
-    connect(m_start, &NumberControl::valueChanged, this, [this](double value) { StartRunAt(value); });
-    connect(m_randomStart, &QPushButton::clicked, this, &ExplorerWindow::RandomStart);
-    connect(m_play, &QPushButton::clicked, this, [this] { SetPlaying(!Playing()); });
-    connect(m_back, &QPushButton::clicked, this, &ExplorerWindow::StepBack);
-    connect(m_forward, &QPushButton::clicked, this, &ExplorerWindow::StepForward);
-    connect(m_speed, &QSlider::valueChanged, this, [this](int speed) { m_timer.setInterval(1000 / speed); });
-    connect(m_clear, &QPushButton::clicked, this, [this] {
-        m_model.ClearRuns();
-        m_shownSteps = 0;
-        m_runSeed->clear();
-        Refresh();
-    });
-}
-
-void ExplorerWindow::BuildMenus()
-{
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Open…"), QKeySequence::Open, this, &ExplorerWindow::Open);
-    QMenu* examples = file->addMenu(tr("&Examples"));
-    const QDir folder(ExamplesFolder());
-    for (const QString& name : { QStringLiteral("tolvane.txt"), QStringLiteral("cascade/climbs/tolvane.txt"), QStringLiteral("cascade/stops/tolvane.txt") }) {
-        const QString path = folder.filePath(name);
-        if (QFileInfo::exists(path))
-            examples->addAction(name, this, [this, path] { OpenDataFile(path); });
-    }
-    m_recentMenu = file->addMenu(tr("&Recent files"));
-    FillRecentMenu();
-    file->addAction(tr("&Save population as…"), QKeySequence::Save, this, &ExplorerWindow::SaveAs);
-    file->addSeparator();
-    file->addAction(tr("&Export charts (PNG or SVG)…"), QKeySequence(Qt::CTRL | Qt::Key_E), this, &ExplorerWindow::ExportChartsAs);
-    file->addAction(tr("&Copy charts"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this, [this] { QApplication::clipboard()->setImage(ChartsImage(2)); });
-    file->addAction(tr("Export run as &CSV…"), this, &ExplorerWindow::ExportRunAs);
-    file->addAction(tr("Open in the c&lassic window"), this, &ExplorerWindow::OpenInClassicWindow);
-    file->addSeparator();
-    file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
 }
 
 void ExplorerWindow::SourceChanged(Parameter moved)
