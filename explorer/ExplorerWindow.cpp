@@ -82,7 +82,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent)
 
 QString ExplorerWindow::ExamplesFolder()
 {
-    const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/doc/tolvane/examples");
+    const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tolvane/examples");
     if (QFileInfo::exists(installed + QStringLiteral("/tolvane.txt")))
         return QDir::cleanPath(installed);
     return QStringLiteral(TOLVANE_SOURCE_EXAMPLES);

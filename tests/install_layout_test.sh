@@ -13,9 +13,12 @@ expect usr/bin/tolvane-cli
 expect usr/libexec/tolvane/tolvane-render
 expect usr/share/applications/tolvane.desktop
 for size in 16 32 48 64 128 256; do expect "usr/share/icons/hicolor/${size}x${size}/apps/tolvane.png"; done
-expect usr/share/doc/tolvane/examples/tolvane.txt
-expect usr/share/doc/tolvane/examples/cascade/stops/tolvane.txt
 expect usr/share/tolvane/examples/tolvane.txt
+expect usr/share/tolvane/examples/cascade/stops/tolvane.txt
+expect usr/share/doc/tolvane/examples/tolvane.txt
+# Real files where the programs take them; the documentation only links there.
+[[ -f $root/usr/share/tolvane/examples/tolvane.txt && ! -L $root/usr/share/tolvane/examples ]] \
+    || { echo "install: share/tolvane/examples holds no real files" >&2; exit 1; }
 expect usr/share/doc/tolvane/copyright
 expect usr/share/doc/tolvane/README.md
 expect usr/share/man/man1/tolvane.1.gz
@@ -41,10 +44,10 @@ done
 # example in ~/Tolvane the first time, the user's own in the home folder.
 home=$root/home
 mkdir -p "$home"
-sed -e "s|^exec .*|pwd; ls|" -e "s|^examples=.*|examples=$root/usr/share/doc/tolvane/examples|" \
+sed -e "s|^exec .*|pwd; ls|" -e "s|^examples=.*|examples=$root/usr/share/tolvane/examples|" \
     "$root/usr/libexec/tolvane/tolvane-start" >"$root/start-probe"
 [[ $(HOME=$home sh "$root/start-probe" | tr '\n' ' ') == "$home/Tolvane tolvane.txt " ]] || { echo "install: the launcher did not prepare ~/Tolvane" >&2; exit 1; }
-cmp -s "$home/Tolvane/tolvane.txt" "$root/usr/share/doc/tolvane/examples/tolvane.txt" || { echo "install: ~/Tolvane holds no copy of the example" >&2; exit 1; }
+cmp -s "$home/Tolvane/tolvane.txt" "$root/usr/share/tolvane/examples/tolvane.txt" || { echo "install: ~/Tolvane holds no copy of the example" >&2; exit 1; }
 echo "1 2 3 4" >"$home/tolvane.txt"
 [[ $(HOME=$home sh "$root/start-probe" | head -n1) == "$home" ]] || { echo "install: the launcher passed over the user's own data file" >&2; exit 1; }
 "$root/usr/bin/tolvane-cli" curve --file "$root/usr/share/tolvane/examples/tolvane.txt" | head -n1 | grep -qx $'0\t2' || { echo "install: the installed companion does not read the installed example" >&2; exit 1; }

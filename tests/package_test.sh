@@ -19,7 +19,7 @@ deb=$(ls "$build"/tolvane_*_amd64.deb 2>/dev/null | head -n1)
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./usr/bin/tolvane ./usr/bin/tolvane-cli ./usr/libexec/tolvane/tolvane-render ./usr/libexec/tolvane/tolvane-start \
     ./usr/share/applications/tolvane.desktop ./usr/share/doc/tolvane/copyright ./usr/share/doc/tolvane/changelog.Debian.gz \
-    ./usr/share/doc/tolvane/README.md ./usr/share/doc/tolvane/examples/tolvane.txt ./usr/share/man/man1/tolvane.1.gz \
+    ./usr/share/doc/tolvane/README.md ./usr/share/tolvane/examples/tolvane.txt ./usr/share/man/man1/tolvane.1.gz \
     ./usr/share/man/man1/tolvane-cli.1.gz ./usr/share/man/man1/tolvane-explorer.1.gz ./usr/bin/tolvane-explorer \
     ./usr/share/applications/tolvane-explorer.desktop ./usr/share/icons/hicolor/scalable/apps/tolvane.svg ./usr/share/icons/hicolor/256x256/apps/tolvane.png; do
     grep -qx "$path" <<<"$contents" || fail "missing $path"
