@@ -3,7 +3,9 @@
 #include "model/Errors.h"
 #include "platform/core/FileOutput.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include <sys/stat.h>
@@ -59,10 +61,48 @@ std::string DataFileCause(const std::exception& error, const std::string& file, 
     }
 }
 
+// Why an output was not written, in Japanese.
+std::string OutputCauseInJapanese(const OutputError& error)
+{
+    switch (error.problem) {
+    case OutputProblem::Folder:
+        return "フォルダーです。ファイルの名前を指定してください";
+    case OutputProblem::Pipe:
+    case OutputProblem::Socket:
+    case OutputProblem::Device:
+    case OutputProblem::NotRegular:
+        return "パイプやデバイスなど普通のファイルではないので、そのままにしました";
+    case OutputProblem::DanglingLink:
+        return "存在しないファイルへのリンクです";
+    case OutputProblem::Exists:
+        return "すでにあります。--force で置き換えます";
+    case OutputProblem::NotPng:
+        return "すでにあり、PNG 画像ではありません。--force で置き換えます";
+    case OutputProblem::Appeared:
+        return "書き込みの間にほかのプログラムが作ったので、置き換えませんでした";
+    case OutputProblem::NameTooLong:
+        return "フォルダーの名前が長すぎます";
+    case OutputProblem::CannotLook:
+        return "調べられません";
+    case OutputProblem::CannotCreate:
+        return "フォルダーにファイルを作れません";
+    case OutputProblem::WriteFailed:
+        return error.error == EPIPE ? "すべて書き込む前に閉じられました" : "書き込みに失敗しました";
+    case OutputProblem::CannotMove:
+        return "書き込んだファイルを置けません";
+    }
+    return "";
+}
+
 }
 
 std::string FailureLine(const std::exception& error, const std::string& file, bool japanese)
 {
+    if (const auto* output = dynamic_cast<const OutputError*>(&error); output && japanese) {
+        const std::string where = output->path.empty() ? std::string("標準出力") : Printable(output->path);
+        const std::string number = output->error && output->error != EPIPE ? " (" + std::string(std::strerror(output->error)) + ")" : std::string();
+        return "tolvane-cli: " + where + ": " + OutputCauseInJapanese(*output) + number;
+    }
     const bool fileError = dynamic_cast<const InOutError*>(&error) || dynamic_cast<const NegativeThresholdError*>(&error)
         || dynamic_cast<const NoMembersError*>(&error);
     if (fileError)

@@ -20,7 +20,7 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what, OutputProblem problem, int error = 0)
 {
-    throw OutputError("cannot write " + Printable(path) + ": " + what + (error ? std::string(" (") + std::strerror(error) + ")" : std::string()), problem, error);
+    throw OutputError("cannot write " + Printable(path) + ": " + what + (error ? std::string(" (") + std::strerror(error) + ")" : std::string()), problem, error, path);
 }
 
 OutputProblem ProblemOf(mode_t mode)
@@ -138,7 +138,7 @@ public:
     {
         const std::string pattern = (folder / ".tolvane-XXXXXX").string();
         if (pattern.size() >= g_temporaryPath.size())
-            throw OutputError("the folder's name is too long: " + Printable(folder.string()), OutputProblem::NameTooLong, ENAMETOOLONG);
+            throw OutputError("the folder's name is too long: " + Printable(folder.string()), OutputProblem::NameTooLong, ENAMETOOLONG, folder.string());
         std::copy(pattern.begin(), pattern.end(), g_temporaryPath.begin());
         g_temporaryPath[pattern.size()] = '\0';
 
@@ -299,9 +299,9 @@ Target Admit(const std::string& path, Replace replace)
 {
     const Target target = Resolve(path);
     if (target.exists && replace == Replace::Never)
-        throw OutputError(Printable(path) + " already exists; --force replaces it", OutputProblem::Exists, 0);
+        throw OutputError(Printable(path) + " already exists; --force replaces it", OutputProblem::Exists, 0, path);
     if (target.exists && replace == Replace::IfPng && !StartsWithPngSignature(target.path))
-        throw OutputError(Printable(path) + " already exists and is not a PNG picture; --force replaces it", OutputProblem::NotPng, 0);
+        throw OutputError(Printable(path) + " already exists and is not a PNG picture; --force replaces it", OutputProblem::NotPng, 0, path);
     return target;
 }
 
@@ -353,7 +353,7 @@ void WriteOutput(const std::string& path, std::string_view bytes, Replace replac
                                      : RenameNoReplace(temporary.Path(), target.path.c_str());
     if (!moved) {
         if (errno == EEXIST)
-            throw OutputError(Printable(path) + " appeared while it was written; nothing was replaced", OutputProblem::Appeared, EEXIST);
+            throw OutputError(Printable(path) + " appeared while it was written; nothing was replaced", OutputProblem::Appeared, EEXIST, path);
         Fail(path, "cannot move it into place", OutputProblem::CannotMove, errno);
     }
     temporary.Kept();

@@ -34,14 +34,16 @@ enum class OutputProblem {
 
 class OutputError : public std::runtime_error {
 public:
-    OutputError(const std::string& message, OutputProblem problem, int error)
+    OutputError(const std::string& message, OutputProblem problem, int error, std::string path = {})
         : std::runtime_error(message)
         , problem(problem)
         , error(error)
+        , path(std::move(path))
     {
     }
     OutputProblem problem;
-    int error;  // the system's error number, 0 for none
+    int error;         // the system's error number, 0 for none
+    std::string path;  // the output's name as given; empty for standard output
 };
 
 // Writes `bytes` to the output named `path`; "-" is standard output.

@@ -553,6 +553,12 @@ TEST_F(Companion, MessagesSayWhatHappened)
     EXPECT_EQ(locked.status, 1);
     EXPECT_EQ(locked.err, "tolvane-cli: tolvane.txt: locked by another program that is writing to it\n");
 
+    // Output refusals in a Japanese locale too.
+    auto refusal = test::RunProgram(folder.Path(), "/bin/sh",
+        { "-c", "unset LC_ALL LC_MESSAGES; LANG=ja_JP.UTF-8 " + test::ShellQuoted(TOLVANE_CLI) + " generate --members 3 --out tolvane.txt" });
+    EXPECT_EQ(refusal.status, 1);
+    EXPECT_EQ(refusal.err, "tolvane-cli: tolvane.txt: すでにあります。--force で置き換えます\n");
+
     // The help says what --out takes.
     auto help = RunCli(folder, { "generate", "--help" });
     EXPECT_EQ(help.out.find("none"), std::string::npos);
