@@ -4,6 +4,7 @@
 
 #include "Command.h"
 #include "Messages.h"
+#include "commands/Help.h"
 
 #include "platform/core/FileOutput.h"
 
@@ -18,31 +19,6 @@ using namespace tolvane;
 using namespace tolvane::cli;
 
 namespace {
-
-std::string Overview()
-{
-    std::size_t width = 0;
-    for (const CommandInfo* info : CommandTable())
-        width = std::max(width, std::string(info->name).size());
-    std::string text = "Usage: tolvane-cli COMMAND [OPTIONS]\n\n"
-                       "The threshold model of collective participation, from the command line.\n\n"
-                       "Commands:\n";
-    for (const CommandInfo* info : CommandTable())
-        text += "  " + std::string(info->name) + std::string(width - std::string(info->name).size() + 2, ' ') + info->summary + "\n";
-    text += "\n"
-            "  tolvane-cli COMMAND --help   what a command does, with its options and an example (also -h)\n"
-            "  tolvane-cli --version        the version (also -V)\n\n"
-            "Exit status: 0 done, 1 the data or a file could not be used (the message says why),\n"
-            "2 a mistake in the command line.\n";
-    return text;
-}
-
-std::string CommandHelp(const CommandInfo& info)
-{
-    CommandLine line(info.name);
-    info.define(line);
-    return "usage: tolvane-cli " + line.Synopsis() + "\n\n" + info.description + "\n\n" + line.OptionHelp() + "\nExample:\n  " + info.example + "\n";
-}
 
 bool IsHelp(const std::string& word) { return word == "--help" || word == "-h"; }
 bool IsVersion(const std::string& word) { return word == "--version" || word == "-V"; }
@@ -65,23 +41,23 @@ void Execute(const std::vector<std::string>& arguments, std::string& dataFile)
     if (IsHelp(first) || first == "help") {
         if (arguments.size() > 2)
             throw UsageError("unexpected '" + arguments[2] + "' after " + first + " " + arguments[1], "");
-        WriteStandardOutput(arguments.size() == 1 ? Overview() : CommandHelp(Named(arguments[1])));
+        WriteStandardOutput(arguments.size() == 1 ? commands::Overview() : commands::CommandHelp(Named(arguments[1])));
         return;
     }
     if (IsVersion(first)) {
         if (arguments.size() > 1)
             throw UsageError("unexpected '" + arguments[1] + "' after " + first, "");
-        WriteStandardOutput("tolvane-cli " TOLVANE_VERSION "\n");
+        WriteStandardOutput(commands::VersionText());
         return;
     }
     const CommandInfo& info = Named(first);
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
     if (std::any_of(rest.begin(), rest.end(), IsHelp)) {
-        WriteStandardOutput(CommandHelp(info));
+        WriteStandardOutput(commands::CommandHelp(info));
         return;
     }
     if (std::any_of(rest.begin(), rest.end(), IsVersion)) {
-        WriteStandardOutput("tolvane-cli " TOLVANE_VERSION "\n");
+        WriteStandardOutput(commands::VersionText());
         return;
     }
     CommandLine line(info.name);
@@ -108,7 +84,7 @@ int main(int argc, char** argv)
     } catch (const UsageError& error) {
         if (arguments.empty()) {
             // No command at all: what there is to choose from.
-            std::fputs(Overview().c_str(), stderr);
+            std::fputs(commands::Overview().c_str(), stderr);
             return 2;
         }
         const std::string help = error.command.empty() ? "tolvane-cli --help" : "tolvane-cli " + error.command + " --help";
