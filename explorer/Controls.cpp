@@ -57,13 +57,19 @@ void ExplorerWindow::BuildControls()
         auto* row = new QFormLayout;
         row->addRow(label, kind);
         population->addLayout(row);
-        first = new NumberControl(tr("mean"), -50, exit ? 200 : 150, 1, NumberControl::Scale::Linear);
+        first = new NumberControl(tr("mean"), -50, exit ? 200 : 150, 2, NumberControl::Scale::Linear);
         second = new NumberControl(tr("spread"), 0, 60, 2, NumberControl::Scale::Linear);
         population->addWidget(first);
         population->addWidget(second);
     };
     addDistribution(tr("&Entry"), tr("Entry distribution"), false, m_entryKind, m_entryFirst, m_entrySecond);
     addDistribution(tr("E&xit"), tr("Exit distribution"), true, m_exitKind, m_exitFirst, m_exitSecond);
+    // Names for tests and accessibility tools to find each number by.
+    m_members->setObjectName(QStringLiteral("members"));
+    m_entryFirst->setObjectName(QStringLiteral("entryFirst"));
+    m_entrySecond->setObjectName(QStringLiteral("entrySecond"));
+    m_exitFirst->setObjectName(QStringLiteral("exitFirst"));
+    m_exitSecond->setObjectName(QStringLiteral("exitSecond"));
     auto* crowdRow = new QHBoxLayout;
     m_crowd = new QComboBox;
     m_crowd->addItems({ tr("expected crowd (quantiles)"), tr("random crowd") });

@@ -1,7 +1,11 @@
 #include "NumberControl.h"
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
 #include <QLabel>
 #include <QSlider>
 #include <QSignalBlocker>
@@ -14,13 +18,27 @@ namespace {
 
 constexpr int SliderSteps = 1000;
 
+// A box that lets any text be typed, so that a value out of range or no
+// number at all can be refused where the user sees it, when it is entered,
+// rather than by keys that silently do nothing.
+class TypedBox : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+    QValidator::State validate(QString& text, int& position) const override
+    {
+        const QValidator::State state = QDoubleSpinBox::validate(text, position);
+        return state == QValidator::Invalid ? QValidator::Intermediate : state;
+    }
+};
+
 }
 
 NumberControl::NumberControl(const QString& label, double low, double high, int decimals, Scale scale, QWidget* parent)
     : QWidget(parent)
     , m_label(new QLabel(label, this))
     , m_slider(new QSlider(Qt::Horizontal, this))
-    , m_spin(new QDoubleSpinBox(this))
+    , m_spin(new TypedBox(this))
     , m_low(low)
     , m_high(high)
     , m_scale(scale)
@@ -30,12 +48,16 @@ NumberControl::NumberControl(const QString& label, double low, double high, int 
     m_label->setMinimumWidth(90);
     m_label->setBuddy(m_slider);
     m_slider->setRange(0, SliderSteps);
-    m_slider->setSingleStep(scale == Scale::Logarithmic ? 10 : 5);
-    m_slider->setPageStep(50);
     m_slider->setAccessibleName(Label());
+    m_slider->installEventFilter(this);
     m_spin->setDecimals(decimals);
     m_spin->setRange(low, high);
-    m_spin->setSingleStep(decimals == 0 ? 1 : 0.5);
+    m_spin->setSingleStep(Unit());
+    // A value counts when it is entered (Enter, Tab or a click elsewhere), not
+    // at each key, so that "12.21" is not taken as 1, then 12 …
+    m_spin->setKeyboardTracking(false);
+    m_spin->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    m_spin->installEventFilter(this);
     m_spin->setAccessibleName(Label());
     m_spin->setMinimumWidth(95);
     layout->addWidget(m_label);
@@ -51,11 +73,67 @@ NumberControl::NumberControl(const QString& label, double low, double high, int 
         emit valueChanged(m_spin->value());
     });
     connect(m_spin, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+        ClearRefusal();
         m_updating = true;
         m_slider->setValue(SliderPosition(value));
         m_updating = false;
         emit valueChanged(value);
     });
+}
+
+double NumberControl::Unit() const
+{
+    return std::pow(10.0, -m_spin->decimals());
+}
+
+void NumberControl::StepBy(double delta)
+{
+    const double unit = Unit();
+    // On the grid of shown units, so that steps never leave a rounding behind.
+    const double stepped = std::round((m_spin->value() + delta) / unit) * unit;
+    m_spin->setValue(std::clamp(stepped, m_low, m_high));
+}
+
+bool NumberControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool up = key == Qt::Key_Up || key == Qt::Key_Right;
+        const bool down = key == Qt::Key_Down || key == Qt::Key_Left;
+        // The box's own Left and Right move its text cursor.
+        const bool arrow = watched == m_slider ? up || down : key == Qt::Key_Up || key == Qt::Key_Down;
+        if (arrow || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            const double unit = key == Qt::Key_PageUp || key == Qt::Key_PageDown ? std::max(PageStep(), Unit()) : Unit();
+            StepBy(up || key == Qt::Key_PageUp ? unit : -unit);
+            return true;
+        }
+        if (watched == m_spin && (key == Qt::Key_Return || key == Qt::Key_Enter) && !m_spin->hasAcceptableInput())
+            ShowRefusal(m_spin->text());
+    } else if (event->type() == QEvent::FocusOut && watched == m_spin && !m_spin->hasAcceptableInput()) {
+        ShowRefusal(m_spin->text());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NumberControl::ShowRefusal(const QString& text)
+{
+    if (!m_refused)
+        m_toolTip = m_spin->toolTip();
+    m_refused = true;
+    const QLocale locale;
+    m_spin->setToolTip(QCoreApplication::translate("NumberControl", "\"%1\" is not a number from %2 to %3; the value stays %4.")
+                           .arg(text.trimmed(), locale.toString(m_low, 'f', m_spin->decimals()), locale.toString(m_high, 'f', m_spin->decimals()),
+                               locale.toString(m_spin->value(), 'f', m_spin->decimals())));
+    m_spin->setStyleSheet(QStringLiteral("QDoubleSpinBox { border: 2px solid #c81e1e; }"));
+}
+
+void NumberControl::ClearRefusal()
+{
+    if (!m_refused)
+        return;
+    m_refused = false;
+    m_spin->setToolTip(m_toolTip);
+    m_spin->setStyleSheet(QString());
 }
 
 int NumberControl::SliderPosition(double value) const

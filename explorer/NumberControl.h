@@ -8,8 +8,14 @@ class QSlider;
 
 namespace tolvane::explorer {
 
-// A number with a slider and a spin box kept in step. The slider moves with
-// the arrow keys; with a logarithmic scale it covers 1 … a million evenly.
+// A number with a slider and a box kept in step. The box holds the value
+// exactly as typed, to its shown precision, and the slider follows it (never
+// the other way round by rounding). On either, the arrow keys step by the
+// smallest shown unit and Page Up and Page Down by a tenth of the range. A
+// typed value that is out of range or no number is refused visibly: the box
+// keeps the previous value and says why in its tooltip, outlined in red
+// until the next good value. With a logarithmic scale the slider covers
+// 1 … a million evenly.
 class NumberControl : public QWidget {
     Q_OBJECT
 public:
@@ -25,13 +31,26 @@ public:
     double High() const { return m_high; }
     QString Label() const;
     QSlider* Slider() const { return m_slider; }
+    QDoubleSpinBox* Box() const { return m_spin; }
+    // The smallest shown unit, and the step of Page Up and Page Down.
+    double Unit() const;
+    double PageStep() const { return (m_high - m_low) / 10; }
+    // Whether the last typed text was refused.
+    bool Refused() const { return m_refused; }
 
 signals:
     void valueChanged(double value);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     int SliderPosition(double value) const;
     double ValueAt(int position) const;
+    // Moves the value by `delta`, within the range, as a user's step.
+    void StepBy(double delta);
+    void ShowRefusal(const QString& text);
+    void ClearRefusal();
 
     QLabel* m_label;
     QSlider* m_slider;
@@ -40,6 +59,8 @@ private:
     double m_high;
     Scale m_scale;
     bool m_updating = false;
+    bool m_refused = false;
+    QString m_toolTip;
 };
 
 }

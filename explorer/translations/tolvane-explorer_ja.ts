@@ -93,6 +93,13 @@
     </message>
 </context>
 <context>
+    <name>NumberControl</name>
+    <message>
+        <source>&quot;%1&quot; is not a number from %2 to %3; the value stays %4.</source>
+        <translation>「%1」は %2 から %3 までの数ではありません。値は %4 のままです。</translation>
+    </message>
+</context>
+<context>
     <name>tolvane::explorer::CurveView</name>
     <message>
         <source>Reaction curve</source>

@@ -1,0 +1,128 @@
+// The explorer's number boxes keep what is typed, to their shown precision;
+// keys step by the smallest unit and a tenth of the range; a value out of
+// range or no number is refused where it shows, keeping the previous one.
+
+#include "explorer/ExplorerWindow.h"
+#include "explorer/NumberControl.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+using namespace tolvane::explorer;
+
+class NumberControlTest : public QObject {
+    Q_OBJECT
+private slots:
+    void typedValuesAreKeptExactly();
+    void keysStepByTheUnitAndATenth();
+    void aBadValueIsRefusedVisibly_data();
+    void aBadValueIsRefusedVisibly();
+    void theSpreadLessonsTwoValuesGiveTheirOutcomes();
+
+private:
+    static void Type(NumberControl& control, const QString& text)
+    {
+        QLineEdit* edit = control.Box()->findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(control.Box(), Qt::Key_Return);
+    }
+};
+
+void NumberControlTest::typedValuesAreKeptExactly()
+{
+    NumberControl spread("spread", 0, 60, 2, NumberControl::Scale::Linear);
+    spread.show();
+    QSignalSpy changes(&spread, &NumberControl::valueChanged);
+    Type(spread, "12.21");
+    // One change, when entered, not one a key.
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(spread.Value(), 12.21);
+    // The slider follows the box without moving it back.
+    QCOMPARE(spread.Slider()->value(), 204);  // 12.21 of 60 on 1,000 steps
+    QCOMPARE(spread.Value(), 12.21);
+    Type(spread, "27.5");
+    QCOMPARE(spread.Value(), 27.5);
+}
+
+void NumberControlTest::keysStepByTheUnitAndATenth()
+{
+    NumberControl spread("spread", 0, 60, 2, NumberControl::Scale::Linear);
+    spread.show();
+    spread.SetValue(12.21);
+    QTest::keyClick(spread.Box(), Qt::Key_Up);
+    QCOMPARE(spread.Value(), 12.22);
+    QTest::keyClick(spread.Slider(), Qt::Key_Left);
+    QTest::keyClick(spread.Slider(), Qt::Key_Left);
+    QCOMPARE(spread.Value(), 12.2);
+    QTest::keyClick(spread.Slider(), Qt::Key_PageUp);
+    QCOMPARE(spread.Value(), 18.2);
+    QTest::keyClick(spread.Box(), Qt::Key_PageDown);
+    QTest::keyClick(spread.Box(), Qt::Key_PageDown);
+    QTest::keyClick(spread.Box(), Qt::Key_PageDown);
+    QTest::keyClick(spread.Box(), Qt::Key_PageDown);
+    QCOMPARE(spread.Value(), 0.0);  // not below the range
+
+    NumberControl members("members", 1, 1'000'000, 0, NumberControl::Scale::Logarithmic);
+    members.show();
+    members.SetValue(100);
+    QTest::keyClick(members.Slider(), Qt::Key_Right);
+    QCOMPARE(members.Value(), 101.0);
+}
+
+void NumberControlTest::aBadValueIsRefusedVisibly_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("above the range") << "70";
+    QTest::newRow("below the range") << "-3";
+    QTest::newRow("finer than shown") << "12.213";
+    QTest::newRow("no number") << "abc";
+}
+
+void NumberControlTest::aBadValueIsRefusedVisibly()
+{
+    QFETCH(QString, typed);
+    NumberControl spread("spread", 0, 60, 2, NumberControl::Scale::Linear);
+    spread.show();
+    spread.SetValue(12.21);
+    QSignalSpy changes(&spread, &NumberControl::valueChanged);
+    Type(spread, typed);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(spread.Value(), 12.21);
+    QVERIFY(spread.Refused());
+    QVERIFY2(spread.Box()->toolTip().contains(typed), qPrintable(spread.Box()->toolTip()));
+    QVERIFY(!spread.Box()->styleSheet().isEmpty());
+    // The next good value clears it.
+    Type(spread, "12.22");
+    QVERIFY(!spread.Refused());
+    QVERIFY(spread.Box()->styleSheet().isEmpty());
+}
+
+void NumberControlTest::theSpreadLessonsTwoValuesGiveTheirOutcomes()
+{
+    // 100 members, entries normal with mean 25, from nobody: at a spread of
+    // 12.21 the crowd stops at 6, at 12.22 everyone joins.
+    ExplorerWindow window;
+    window.show();
+    auto* spread = window.findChild<NumberControl*>(QStringLiteral("entrySecond"));
+    QVERIFY(spread);
+    for (const auto& [typed, settled] : { std::pair { "12.21", 6 }, std::pair { "12.22", 100 } }) {
+        Type(*spread, typed);
+        QCOMPARE(window.Model().Source(0).entry.second, QString(typed).toDouble());
+        window.StartRunAt(0);
+        QCOMPARE(window.Model().Runs().back().levels.back(), static_cast<double>(settled));
+    }
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    NumberControlTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "NumberControlTest.moc"
