@@ -50,6 +50,10 @@ public:
     QString SaveDataFile(const QString& path);
     QString ExportCharts(const QString& path);
     QString ExportRun(const QString& path);
+    // Starts `program` (the classic window) in a folder of its own holding the
+    // population as tolvane.txt; the folder goes when the program ends.
+    // Returns the folder, empty when nothing could be started.
+    QString StartClassicWindow(const QString& program);
     // A file dialog as the explorer shows it, which never reads a file's
     // contents to choose its icon.
     QFileDialog* MakeFileDialog(const QString& title, const QString& folder, const QString& filter, bool saving);

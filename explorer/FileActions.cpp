@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QSvgGenerator>
 #include <QThread>
 
@@ -402,29 +403,46 @@ void ExplorerWindow::ExportRunAs()
 
 void ExplorerWindow::OpenInClassicWindow()
 {
+    // Beside the explorer when installed, one folder up in the build tree,
+    // or wherever the PATH finds it.
+    const QDir here(QCoreApplication::applicationDirPath());
+    QString program = QStandardPaths::findExecutable(QStringLiteral("tolvane"));
+    for (const QString& candidate : { here.filePath(QStringLiteral("tolvane")), here.filePath(QStringLiteral("../tolvane")) })
+        if (QFileInfo(candidate).isExecutable() && !QFileInfo(candidate).isDir())
+            program = QDir::cleanPath(candidate);
+    if (program.isEmpty()) {
+        QMessageBox::critical(this, windowTitle(), tr("Cannot start the classic window (%1).").arg(QStringLiteral("tolvane")));
+        return;
+    }
+    StartClassicWindow(program);
+}
+
+QString ExplorerWindow::StartClassicWindow(const QString& program)
+{
     // A folder of its own holding the population; the classic window reads
     // tolvane.txt from the folder it starts in.
-    QString pattern = QDir::temp().filePath(QStringLiteral("tolvane-classic-XXXXXX"));
-    QByteArray name = pattern.toLocal8Bit();
+    QByteArray name = QDir::temp().filePath(QStringLiteral("tolvane-classic-XXXXXX")).toLocal8Bit();
     if (!::mkdtemp(name.data())) {
         QMessageBox::critical(this, windowTitle(), tr("Cannot make a folder for the classic window."));
-        return;
+        return {};
     }
     const QString folder = QString::fromLocal8Bit(name);
     const QString problem = SaveDataFile(QDir(folder).filePath(QStringLiteral("tolvane.txt")));
     if (!problem.isEmpty()) {
+        QDir(folder).removeRecursively();
         ShowWriteError(problem);
-        return;
+        return {};
     }
-    // Beside the explorer when installed, one folder up in the build tree,
-    // or wherever the PATH finds it.
-    const QDir here(QCoreApplication::applicationDirPath());
-    QString program = QStringLiteral("tolvane");
-    for (const QString& candidate : { here.filePath(QStringLiteral("tolvane")), here.filePath(QStringLiteral("../tolvane")) })
-        if (QFileInfo(candidate).isExecutable() && !QFileInfo(candidate).isDir())
-            program = QDir::cleanPath(candidate);
-    if (!QProcess::startDetached(program, {}, folder))
+    // A shell waits for the classic window and then removes the copy, so
+    // nothing is left behind, whether the explorer is still open or not. The
+    // names go in as arguments, never into the command's text.
+    const QStringList arguments { QStringLiteral("-c"), QStringLiteral("\"$0\"; status=$?; rm -rf -- \"$1\"; exit $status"), program, folder };
+    if (!QProcess::startDetached(QStringLiteral("/bin/sh"), arguments, folder)) {
+        QDir(folder).removeRecursively();
         QMessageBox::critical(this, windowTitle(), tr("Cannot start the classic window (%1).").arg(program));
+        return {};
+    }
+    return folder;
 }
 
 void ExplorerWindow::RememberRecent(const QString& path)

@@ -7,6 +7,7 @@
 
 #include "model/MemberFile.h"
 #include "model/ReactionCurve.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 #include <QAbstractFileIconProvider>
@@ -68,6 +69,7 @@ private slots:
     void aLongReadingKeepsTheWindowResponsiveAndCanBeCancelled();
     void aBadFileLeavesThePopulationAsItWas();
     void theDialogNeverOpensAFileForItsIcon();
+    void theClassicWindowsCopyGoesWhenItEnds();
 };
 
 void ExplorerFilesTest::writersReplaceOnlyRegularFiles_data()
@@ -253,6 +255,21 @@ void ExplorerFilesTest::theDialogNeverOpensAFileForItsIcon()
     const int atProc = ticks;
     QTRY_VERIFY_WITH_TIMEOUT(ticks >= atProc + 25, 5000);
     dialog->close();
+}
+
+void ExplorerFilesTest::theClassicWindowsCopyGoesWhenItEnds()
+{
+    // A stand-in for the classic window that shows what it was given and
+    // ends; once its folder stayed behind in the temporary folder.
+    test::TempDir dir;
+    const fs::path program = dir.Write("classic", "#!/bin/sh\ncp tolvane.txt \"$(dirname \"$0\")/seen.txt\"\nsleep 0.3\n");
+    fs::permissions(program, fs::perms::owner_all);
+    ExplorerWindow window;
+    const QString folder = window.StartClassicWindow(Name(program));
+    QVERIFY(!folder.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(fs::exists(dir.Path() / "seen.txt"), 5000);
+    QVERIFY(test::ReadFile(dir.Path() / "seen.txt") == window.Model().DataFileText());
+    QTRY_VERIFY_WITH_TIMEOUT(!fs::exists(folder.toStdString()), 5000);
 }
 
 int main(int argc, char** argv)
