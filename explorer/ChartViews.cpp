@@ -58,7 +58,8 @@ void CurveView::mousePressEvent(QMouseEvent* event)
 {
     const LivePlot plot = Plot();
     const QPointF point = event->position();
-    const double level = plot.XAt(point.x());
+    // A click on the axis itself, or just left of it, is a start from nobody.
+    const double level = point.x() < plot.Area().left() && point.x() >= plot.Area().left() - 8 ? 0.0 : plot.XAt(point.x());
     if (level >= 0 && level < 100 && point.y() >= plot.Area().top() && point.y() <= plot.Area().bottom() + BasinBandHeight + 20)
         emit startChosen(level);
 }

@@ -88,6 +88,7 @@ void ExplorerWindow::BuildControls()
     auto* runBox = new QGroupBox(tr("Runs"));
     auto* runs = new QVBoxLayout(runBox);
     m_start = new NumberControl(tr("S&tart %"), 0, 99.99, 2, NumberControl::Scale::Linear);
+    m_start->setObjectName(QStringLiteral("start"));
     runs->addWidget(m_start);
     auto* startRow = new QHBoxLayout;
     m_randomStart = new QPushButton(tr("&Random start"));
@@ -101,6 +102,7 @@ void ExplorerWindow::BuildControls()
     m_back->setAccessibleName(tr("Step back"));
     m_back->setToolTip(tr("One step back (Left)"));
     m_play = new QPushButton(tr("Play"));
+    m_play->setObjectName(QStringLiteral("play"));
     m_play->setToolTip(tr("Play or pause the run (Space)"));
     m_forward = new QPushButton(QStringLiteral("▶"));
     m_forward->setAccessibleName(tr("Step forward"));

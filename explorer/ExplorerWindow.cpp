@@ -202,14 +202,18 @@ void ExplorerWindow::UpdateStrip()
 void ExplorerWindow::ShowStepControls()
 {
     const bool run = !m_model.Runs().empty();
+    const bool more = run && m_shownSteps < static_cast<int>(m_model.Runs().back().levels.size()) - 1;
     m_back->setEnabled(run && m_shownSteps > 0);
-    m_forward->setEnabled(run && m_shownSteps < static_cast<int>(m_model.Runs().back().levels.size()) - 1);
+    m_forward->setEnabled(more);
+    // Nothing to play until a run has steps left to show.
+    m_play->setEnabled(Playing() || more);
     m_play->setText(Playing() ? tr("Pause") : tr("Play"));
 }
 
 void ExplorerWindow::StartRunAt(double level)
 {
     m_model.StartRun(level);
+    m_start->SetValue(level);
     m_runSeed->setText(tr("start %1").arg(level, 0, 'f', 2));
     m_shownSteps = 0;
     SetPlaying(true);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -22,6 +23,7 @@ private slots:
     void aBadValueIsRefusedVisibly_data();
     void aBadValueIsRefusedVisibly();
     void theSpreadLessonsTwoValuesGiveTheirOutcomes();
+    void aRunShowsItsStartAndPlayWaitsForOne();
 
 private:
     static void Type(NumberControl& control, const QString& text)
@@ -116,6 +118,25 @@ void NumberControlTest::theSpreadLessonsTwoValuesGiveTheirOutcomes()
         window.StartRunAt(0);
         QCOMPARE(window.Model().Runs().back().levels.back(), static_cast<double>(settled));
     }
+}
+
+void NumberControlTest::aRunShowsItsStartAndPlayWaitsForOne()
+{
+    ExplorerWindow window;
+    window.show();
+    auto* play = window.findChild<QPushButton*>(QStringLiteral("play"));
+    auto* start = window.findChild<NumberControl*>(QStringLiteral("start"));
+    QVERIFY(play && start);
+    // Nothing to play before a run (Play once did nothing).
+    QVERIFY(!play->isEnabled());
+    window.StartRunAt(37.5);
+    QCOMPARE(start->Value(), 37.5);
+    QVERIFY(play->isEnabled());
+    window.SetPlaying(false);
+    for (int step = 0; step < 60; ++step)
+        window.StepForward();
+    // At the run's end there is nothing left to play.
+    QVERIFY(!play->isEnabled());
 }
 
 int main(int argc, char** argv)
