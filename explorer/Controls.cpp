@@ -45,8 +45,12 @@ void ExplorerWindow::BuildControls()
     m_backToPlan = new QPushButton(tr("Back to the plan"));
     population->addWidget(m_fileLabel);
     population->addWidget(m_backToPlan);
+    // The plan's controls, hidden as a whole while a file's population shows.
+    m_planControls = new QWidget;
+    auto* plan = new QVBoxLayout(m_planControls);
+    plan->setContentsMargins(0, 0, 0, 0);
     m_members = new NumberControl(tr("&Members"), 1, 1'000'000, 0, NumberControl::Scale::Logarithmic);
-    population->addWidget(m_members);
+    plan->addWidget(m_members);
     // A distribution: its kind and its two numbers, named by the kind.
     auto addDistribution = [&](const QString& label, const QString& name, bool exit, QComboBox*& kind, NumberControl*& first, NumberControl*& second) {
         kind = new QComboBox;
@@ -56,11 +60,11 @@ void ExplorerWindow::BuildControls()
         kind->setAccessibleName(name);
         auto* row = new QFormLayout;
         row->addRow(label, kind);
-        population->addLayout(row);
+        plan->addLayout(row);
         first = new NumberControl(tr("mean"), -50, exit ? 200 : 150, 2, NumberControl::Scale::Linear);
         second = new NumberControl(tr("spread"), 0, 60, 2, NumberControl::Scale::Linear);
-        population->addWidget(first);
-        population->addWidget(second);
+        plan->addWidget(first);
+        plan->addWidget(second);
     };
     addDistribution(tr("&Entry"), tr("Entry distribution"), false, m_entryKind, m_entryFirst, m_entrySecond);
     addDistribution(tr("E&xit"), tr("Exit distribution"), true, m_exitKind, m_exitFirst, m_exitSecond);
@@ -82,7 +86,8 @@ void ExplorerWindow::BuildControls()
     crowdRow->addWidget(m_crowd, 1);
     crowdRow->addWidget(m_seed);
     crowdRow->addWidget(m_newCrowd);
-    population->addLayout(crowdRow);
+    plan->addLayout(crowdRow);
+    population->addWidget(m_planControls);
     column->addWidget(m_populationBox);
 
     auto* runBox = new QGroupBox(tr("Runs"));

@@ -118,9 +118,8 @@ void ExplorerWindow::ShowSource()
     m_dataSet->setCurrentIndex(m_model.DataSet());
     m_fileLabel->setVisible(file);
     m_backToPlan->setVisible(file);
-    for (QWidget* control : std::initializer_list<QWidget*> { m_members, m_entryKind, m_entryFirst, m_entrySecond, m_exitKind, m_exitFirst, m_exitSecond,
-             m_crowd, m_seed, m_newCrowd })
-        control->setEnabled(!file);
+    // A file's population has no plan: its numbers are not shown at all.
+    m_planControls->setVisible(!file);
     if (file) {
         const MemberTable& members = m_model.FileMembers(m_model.DataSet());
         m_fileLabel->setText(tr("%1\n%2 rows, %3 members (read-only)")
@@ -173,7 +172,7 @@ void ExplorerWindow::Refresh()
 void ExplorerWindow::UpdateStrip()
 {
     if (m_model.OpenedFile()) {
-        m_strip->SetStrip({}, {}, 0);
+        m_strip->SetStrip(tr("a file's population has no number to move"), {}, 0);
         return;
     }
     NumberControl* control = m_lastMoved == Parameter::Members  ? m_members

@@ -99,6 +99,7 @@ private:
     QGroupBox* m_populationBox;
     QLabel* m_fileLabel;
     QPushButton* m_backToPlan;
+    QWidget* m_planControls;
     NumberControl* m_members;
     QComboBox* m_entryKind;
     NumberControl* m_entryFirst;

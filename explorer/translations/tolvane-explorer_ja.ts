@@ -458,6 +458,10 @@
         <source>The picture could not be drawn.</source>
         <translation>図を描けませんでした。</translation>
     </message>
+    <message>
+        <source>a file&apos;s population has no number to move</source>
+        <translation>ファイルの母集団には動かす数がありません</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::explorer::HistogramView</name>

@@ -4,6 +4,7 @@
 // read a file to choose its icon.
 
 #include "explorer/ExplorerWindow.h"
+#include "explorer/NumberControl.h"
 
 #include "model/MemberFile.h"
 #include "model/ReactionCurve.h"
@@ -217,6 +218,9 @@ void ExplorerFilesTest::aBadFileLeavesThePopulationAsItWas()
     window.OpenDataFile(Name(good));
     QTRY_VERIFY(!window.Opening());
     QCOMPARE(window.Model().OpenedFile().value_or(""), good.string());
+    // The plan's numbers are not shown for a file's population (once they
+    // stayed, disabled and stale).
+    QVERIFY(!window.findChild<NumberControl*>(QStringLiteral("members"))->isVisibleTo(&window));
     const Curve opened = window.Model().CurveNow();
     window.OpenDataFile(Name(bad));
     QTRY_VERIFY(!window.Opening());
