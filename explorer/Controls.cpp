@@ -69,6 +69,12 @@ void ExplorerWindow::BuildControls()
     addDistribution(tr("&Entry"), tr("Entry distribution"), false, m_entryKind, m_entryFirst, m_entrySecond);
     addDistribution(tr("E&xit"), tr("Exit distribution"), true, m_exitKind, m_exitFirst, m_exitSecond);
     // Names for tests and accessibility tools to find each number by.
+    // Every control says what it does.
+    m_dataSet->setToolTip(tr("The data set shown: each has a population of its own."));
+    m_backToPlan->setToolTip(tr("Leave the file's population and show the plan again."));
+    m_members->SetToolTip(tr("How many members the population has (1 to 1,000,000)."));
+    m_entryKind->setToolTip(tr("How the entry thresholds are spread over the members."));
+    m_exitKind->setToolTip(tr("How the exit thresholds are spread; never: nobody leaves."));
     m_members->setObjectName(QStringLiteral("members"));
     m_entryFirst->setObjectName(QStringLiteral("entryFirst"));
     m_entrySecond->setObjectName(QStringLiteral("entrySecond"));
@@ -83,6 +89,8 @@ void ExplorerWindow::BuildControls()
     m_seed->setAccessibleName(tr("Crowd seed"));
     m_seed->setToolTip(tr("The seed of the random crowd: the same seed gives the same crowd."));
     m_newCrowd = new QPushButton(tr("&New crowd"));
+    m_crowd->setToolTip(tr("The expected crowd of the plan, or a crowd drawn at random from it."));
+    m_newCrowd->setToolTip(tr("Draw another random crowd from the same plan (a new seed)."));
     crowdRow->addWidget(m_crowd, 1);
     crowdRow->addWidget(m_seed);
     crowdRow->addWidget(m_newCrowd);
@@ -94,9 +102,11 @@ void ExplorerWindow::BuildControls()
     auto* runs = new QVBoxLayout(runBox);
     m_start = new NumberControl(tr("S&tart %"), 0, 99.99, 2, NumberControl::Scale::Linear);
     m_start->setObjectName(QStringLiteral("start"));
+    m_start->SetToolTip(tr("The level a run starts from; a click in the reaction curve sets it too."));
     runs->addWidget(m_start);
     auto* startRow = new QHBoxLayout;
     m_randomStart = new QPushButton(tr("&Random start"));
+    m_randomStart->setToolTip(tr("Start a run from a random level, seeded as tolvane-cli seeds one."));
     m_runSeed = new QLabel;
     m_runSeed->setTextInteractionFlags(Qt::TextSelectableByMouse);
     startRow->addWidget(m_randomStart);
@@ -118,12 +128,14 @@ void ExplorerWindow::BuildControls()
     runs->addLayout(playRow);
     auto* speedRow = new QFormLayout;
     m_speed = new QSlider(Qt::Horizontal);
+    m_speed->setToolTip(tr("How fast a run plays."));
     m_speed->setRange(1, 20);
     m_speed->setValue(5);
     m_speed->setAccessibleName(tr("Speed"));
     speedRow->addRow(tr("&Speed"), m_speed);
     runs->addLayout(speedRow);
     m_clear = new QPushButton(tr("&Clear runs"));
+    m_clear->setToolTip(tr("Remove every run from the charts."));
     runs->addWidget(m_clear);
     column->addWidget(runBox);
     m_summary = new QLabel;

@@ -139,6 +139,11 @@ void ExplorerWindow::ShowSource()
         second->setVisible(kind == Kind::Normal || kind == Kind::Uniform);
         first->SetLabel(kind == Kind::Normal ? tr("mean") : kind == Kind::Uniform ? tr("low") : tr("value"));
         second->SetLabel(kind == Kind::Normal ? tr("spread") : tr("high"));
+        first->SetToolTip(kind == Kind::Normal ? tr("The mean threshold, in percent.")
+                : kind == Kind::Uniform          ? tr("The lowest threshold, in percent.")
+                                                 : tr("Every member's threshold, in percent."));
+        second->SetToolTip(kind == Kind::Normal ? tr("How widely the thresholds spread around the mean (standard deviation).")
+                                                : tr("The highest threshold, in percent."));
         second->SetRange(kind == Kind::Normal ? 0 : -50, kind == Kind::Normal ? 60 : 200);
     };
     label(m_entryFirst, m_entrySecond, source.entry.kind);

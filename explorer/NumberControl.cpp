@@ -184,6 +184,15 @@ void NumberControl::SetLabel(const QString& label)
     m_spin->setAccessibleName(Label());
 }
 
+void NumberControl::SetToolTip(const QString& text)
+{
+    m_slider->setToolTip(text);
+    if (m_refused)
+        m_toolTip = text;
+    else
+        m_spin->setToolTip(text);
+}
+
 QString NumberControl::Label() const
 {
     // Without the mnemonic's marker.

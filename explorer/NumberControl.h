@@ -27,6 +27,8 @@ public:
     void SetValue(double value);  // without signalling
     void SetRange(double low, double high);
     void SetLabel(const QString& label);
+    // What the number means, on the slider and the box.
+    void SetToolTip(const QString& text);
     double Low() const { return m_low; }
     double High() const { return m_high; }
     QString Label() const;

@@ -462,6 +462,70 @@
         <source>a file&apos;s population has no number to move</source>
         <translation>ファイルの母集団には動かす数がありません</translation>
     </message>
+    <message>
+        <source>The data set shown: each has a population of its own.</source>
+        <translation>表示するデータセット。それぞれに母集団があります。</translation>
+    </message>
+    <message>
+        <source>Leave the file&apos;s population and show the plan again.</source>
+        <translation>ファイルの母集団を離れ、計画をもう一度表示します。</translation>
+    </message>
+    <message>
+        <source>How many members the population has (1 to 1,000,000).</source>
+        <translation>母集団の人数 (1 から 1,000,000)。</translation>
+    </message>
+    <message>
+        <source>How the entry thresholds are spread over the members.</source>
+        <translation>参加しきい値が人々にどう分布するか。</translation>
+    </message>
+    <message>
+        <source>How the exit thresholds are spread; never: nobody leaves.</source>
+        <translation>離脱しきい値の分布。「離れない」なら誰も離れません。</translation>
+    </message>
+    <message>
+        <source>The expected crowd of the plan, or a crowd drawn at random from it.</source>
+        <translation>計画の期待される集団か、計画から無作為に選んだ集団。</translation>
+    </message>
+    <message>
+        <source>Draw another random crowd from the same plan (a new seed).</source>
+        <translation>同じ計画から別の無作為な集団を選びます (新しいシード)。</translation>
+    </message>
+    <message>
+        <source>The level a run starts from; a click in the reaction curve sets it too.</source>
+        <translation>実行を始める水準。反応曲線をクリックしても決まります。</translation>
+    </message>
+    <message>
+        <source>Start a run from a random level, seeded as tolvane-cli seeds one.</source>
+        <translation>無作為な水準から実行を始めます。シードは tolvane-cli と同じ方法で決まります。</translation>
+    </message>
+    <message>
+        <source>How fast a run plays.</source>
+        <translation>実行を再生する速さ。</translation>
+    </message>
+    <message>
+        <source>Remove every run from the charts.</source>
+        <translation>すべての実行をグラフから消します。</translation>
+    </message>
+    <message>
+        <source>The mean threshold, in percent.</source>
+        <translation>しきい値の平均 (%)。</translation>
+    </message>
+    <message>
+        <source>The lowest threshold, in percent.</source>
+        <translation>最も低いしきい値 (%)。</translation>
+    </message>
+    <message>
+        <source>Every member&apos;s threshold, in percent.</source>
+        <translation>全員のしきい値 (%)。</translation>
+    </message>
+    <message>
+        <source>How widely the thresholds spread around the mean (standard deviation).</source>
+        <translation>しきい値が平均の周りにどれだけ広がるか (標準偏差)。</translation>
+    </message>
+    <message>
+        <source>The highest threshold, in percent.</source>
+        <translation>最も高いしきい値 (%)。</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::explorer::HistogramView</name>

@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -24,6 +27,7 @@ private slots:
     void aBadValueIsRefusedVisibly();
     void theSpreadLessonsTwoValuesGiveTheirOutcomes();
     void aRunShowsItsStartAndPlayWaitsForOne();
+    void everyControlSaysWhatItDoes();
 
 private:
     static void Type(NumberControl& control, const QString& text)
@@ -137,6 +141,23 @@ void NumberControlTest::aRunShowsItsStartAndPlayWaitsForOne()
         window.StepForward();
     // At the run's end there is nothing left to play.
     QVERIFY(!play->isEnabled());
+}
+
+void NumberControlTest::everyControlSaysWhatItDoes()
+{
+    ExplorerWindow window;
+    window.show();
+    int controls = 0;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSlider*>(widget)
+            || qobject_cast<QAbstractSpinBox*>(widget);
+        // The scroll area's own bars are no controls of ours.
+        if (!control || !widget->isVisibleTo(&window) || qobject_cast<QScrollBar*>(widget))
+            continue;
+        ++controls;
+        QVERIFY2(!widget->toolTip().isEmpty(), qPrintable(widget->metaObject()->className() + QStringLiteral(" ") + widget->accessibleName()));
+    }
+    QVERIFY(controls > 10);
 }
 
 int main(int argc, char** argv)
