@@ -45,7 +45,6 @@ public:
     // One line an option: its form and what it means, aligned.
     std::string OptionHelp() const;
 
-    const std::string& Command() const { return m_command; }
 
 private:
     std::vector<const CLI::Option*> Options() const;

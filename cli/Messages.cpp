@@ -46,9 +46,10 @@ std::string DataFileCause(const std::exception& error, const std::string& file, 
         return ja ? "開いているファイルが多すぎます" : "too many open files";
     case static_cast<int>(InOutError::Cause::AccessDenied): {
         struct stat status {};
-        if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        const bool known = ::stat(file.c_str(), &status) == 0;
+        if (known && S_ISDIR(status.st_mode))
             return ja ? "フォルダーです" : "it is a folder";
-        if (::stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        if (known && !S_ISREG(status.st_mode))
             return ja ? "普通のファイルではありません" : "it is not a regular file";
         return ja ? "読む許可がありません" : "permission denied";
     }

@@ -65,7 +65,8 @@ void CheckScanPlan(const ScanSetup& scan)
             throw CLI::ValidationError(option, "must be " + DistributionWords(exit) + " (SD not negative, LOW not above HIGH), not '" + text + "'");
         }
     }
-    if (std::find(varied.begin(), varied.end(), Part::Members) != varied.end() && !scan.grid.Whole())
+    const bool membersVary = std::find(varied.begin(), varied.end(), Part::Members) != varied.end();
+    if (membersVary && !scan.grid.Whole())
         throw CLI::ValidationError("--vary", "members vary in whole steps from a whole number");
     // Every value this shard computes, once, before the scan starts: the
     // varied parts only.
@@ -77,7 +78,7 @@ void CheckScanPlan(const ScanSetup& scan)
             const bool good = part == Part::Members ? ParseWhole<std::int64_t>(text, 1, MaxMembers).has_value()
                                                     : ParseDistribution(text, part == Part::Exit0 || part == Part::Exit1).has_value();
             if (!good)
-                throw CLI::ValidationError("--vary", "the plan makes no population at " + name + " = " + ScanValueText(scan, value) + ": "
+                throw CLI::ValidationError("--vary", "the plan makes no population at " + name + " = " + ScanValueText(value, membersVary) + ": "
                         + OptionNames[static_cast<int>(part)] + " " + text
                         + (part == Part::Members ? " (members must be a whole number 1 … 10000000)" : " (a negative spread, or LOW above HIGH)"));
         }

@@ -8,6 +8,9 @@
 
 namespace tolvane::cli {
 
+// The most runs a command makes, each with a seed of its own.
+inline constexpr int MaxRuns = 1000;
+
 // The generator's seed and whether to tell the seeds taken.
 struct SeedOptions {
     std::optional<std::uint32_t> seed;

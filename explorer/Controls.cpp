@@ -68,13 +68,13 @@ void ExplorerWindow::BuildControls()
     };
     addDistribution(tr("&Entry"), tr("Entry distribution"), false, m_entryKind, m_entryFirst, m_entrySecond);
     addDistribution(tr("E&xit"), tr("Exit distribution"), true, m_exitKind, m_exitFirst, m_exitSecond);
-    // Names for tests and accessibility tools to find each number by.
     // Every control says what it does.
     m_dataSet->setToolTip(tr("The data set shown: each has a population of its own."));
     m_backToPlan->setToolTip(tr("Leave the file's population and show the plan again."));
     m_members->SetToolTip(tr("How many members the population has (1 to 1,000,000)."));
     m_entryKind->setToolTip(tr("How the entry thresholds are spread over the members."));
     m_exitKind->setToolTip(tr("How the exit thresholds are spread; never: nobody leaves."));
+    // Names for tests and accessibility tools to find each number by.
     m_members->setObjectName(QStringLiteral("members"));
     m_entryFirst->setObjectName(QStringLiteral("entryFirst"));
     m_entrySecond->setObjectName(QStringLiteral("entrySecond"));

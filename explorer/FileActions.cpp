@@ -169,7 +169,6 @@ ExplorerWindow::~ExplorerWindow()
 QFileDialog* ExplorerWindow::MakeFileDialog(const QString& title, const QString& folder, const QString& filter, bool saving)
 {
     auto* dialog = new QFileDialog(this, title, folder, filter);
-    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     if (!m_iconProvider)
         m_iconProvider = std::make_unique<NameOnlyIconProvider>();
     dialog->setIconProvider(m_iconProvider.get());

@@ -355,9 +355,9 @@ bool ScanPlan::Mentions() const
     return false;
 }
 
-std::string ScanValueText(const ScanSetup& setup, double value)
+std::string ScanValueText(double value, bool memberCount)
 {
-    return setup.plan.Mentions(ScanPlan::Part::Members) ? PlanNumber(value) : Shortest(value);
+    return memberCount ? PlanNumber(value) : Shortest(value);
 }
 
 std::uint64_t CrowdSeed(std::uint64_t seed, std::int64_t index, int repeat)

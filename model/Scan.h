@@ -95,10 +95,11 @@ struct ScanSetup {
     int threads = 1;
 };
 
-// A value of the grid as outputs and messages write it: in digits when the
-// member count varies (100000, not 1e+05), otherwise in the shortest form
-// that reads back exactly.
-std::string ScanValueText(const ScanSetup& setup, double value);
+// A value of the grid as outputs and messages write it: in digits when it
+// is a member count (100000, not 1e+05), otherwise in the shortest form that
+// reads back exactly. Whether the plan varies its member count is
+// plan.Mentions(ScanPlan::Part::Members), asked once per scan.
+std::string ScanValueText(double value, bool memberCount);
 
 // The seed of random crowd `repeat` at value `index`: the same whatever the
 // number of threads or shards.

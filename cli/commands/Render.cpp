@@ -14,7 +14,6 @@ namespace tolvane::cli::commands {
 
 namespace {
 
-constexpr int MaxRuns = 1000;
 constexpr int MaxScale = 16;
 
 class RenderCommand : public Command {

@@ -22,9 +22,9 @@ namespace tolvane::cli::commands {
 namespace {
 
 // A value in JSON: a member count as a whole number.
-Json ValueJson(const ScanSetup& scan, double value)
+Json ValueJson(double value, bool memberCount)
 {
-    if (scan.plan.Mentions(ScanPlan::Part::Members))
+    if (memberCount)
         return static_cast<std::int64_t>(value);
     return value;
 }
@@ -129,6 +129,8 @@ public:
         scan.seed = seed;
         if (scan.crowd == Crowd::Random)
             TellSeeds(m_seeds, { seed });
+        // A member count is written as a whole number.
+        const bool members = scan.plan.Mentions(ScanPlan::Part::Members);
 
         // What the picture needs: per value (or per column of the picture), the
         // levels reached and, for random crowds, their quartiles. Its file is
@@ -147,8 +149,8 @@ public:
                 RunQuantileScan(scan, [&](std::vector<QuantileRow>& rows) {
                     for (const auto& row : rows) {
                         const Settling& settled = row.settling;
-                        writer.Row({ ScanValueText(scan, row.value), std::to_string(settled.final), LevelList(settled.cycle), std::to_string(settled.steps) },
-                            Json { { "value", ValueJson(scan, row.value) }, { "final", settled.final }, { "cycle", settled.cycle }, { "steps", settled.steps } });
+                        writer.Row({ ScanValueText(row.value, members), std::to_string(settled.final), LevelList(settled.cycle), std::to_string(settled.steps) },
+                            Json { { "value", ValueJson(row.value, members) }, { "final", settled.final }, { "cycle", settled.cycle }, { "steps", settled.steps } });
                         if (plotting) {
                             ScanPlotRow point { row.value, {}, {}, {}, {} };
                             for (int level : settled.cycle)
@@ -163,11 +165,11 @@ public:
                 RowWriter writer(m_format, m_header, scan, "value,crowds,mean,min,q25,median,q75,max,share_above_half");
                 RunRandomScan(scan, [&](std::vector<RandomRow>& rows) {
                     for (const auto& row : rows) {
-                        Json json { { "value", ValueJson(scan, row.value) }, { "crowds", row.crowds }, { "mean", row.mean }, { "min", row.min }, { "q25", row.q25 },
+                        Json json { { "value", ValueJson(row.value, members) }, { "crowds", row.crowds }, { "mean", row.mean }, { "min", row.min }, { "q25", row.q25 },
                             { "median", row.median }, { "q75", row.q75 }, { "max", row.max }, { "share_above_half", row.shareAboveHalf } };
                         if (m_format == Format::Json)
                             json["histogram"] = row.histogram;
-                        writer.Row({ ScanValueText(scan, row.value), std::to_string(row.crowds), Decimal(row.mean), std::to_string(row.min), Decimal(row.q25),
+                        writer.Row({ ScanValueText(row.value, members), std::to_string(row.crowds), Decimal(row.mean), std::to_string(row.min), Decimal(row.q25),
                                        Decimal(row.median), Decimal(row.q75), std::to_string(row.max), Decimal(row.shareAboveHalf) },
                             json);
                         if (plotting) {

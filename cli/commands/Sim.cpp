@@ -17,8 +17,6 @@ namespace tolvane::cli::commands {
 
 namespace {
 
-constexpr int MaxRuns = 1000;
-
 // How runs are laid out: one run as STEP, LEVEL (as ever); several with
 // their number and seed in front.
 enum class RunLayout { Single, Several };

@@ -131,7 +131,8 @@ extern "C" void RemoveTemporaryAndDie(int signal)
 }
 
 // Holds the temporary file: removes it unless it was renamed into place, and
-// removes it on SIGINT, SIGTERM and SIGHUP while it exists.
+// removes it on SIGINT, SIGTERM, SIGHUP and SIGQUIT while it exists; a
+// file-size limit (SIGXFSZ) is ignored meanwhile, so that the write fails.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::filesystem::path& folder)
