@@ -11,7 +11,6 @@ namespace {
 
 constexpr double MarginLeft = 52;
 constexpr double MarginRight = 14;
-constexpr double MarginTop = 28;
 constexpr double MarginBottom = 44;
 
 const QColor Ink(30, 30, 40);
@@ -20,21 +19,138 @@ const QColor CurveColour(200, 30, 30);
 const QColor DiagonalColour(40, 40, 120);
 const QColor RunColour(20, 130, 40);
 const QColor SeriesColour(30, 60, 200);
+const QColor StripColour(190, 20, 20);
+const QColor CurrentColour(30, 60, 200);
+const QColor CrowdsColour(0, 114, 178);
 
-// Colours of the basins, one a cycle in turn, told apart also by those who
-// do not see every colour.
-QColor BasinColour(std::size_t cycle)
-{
-    static const QColor colours[] = { QColor(86, 180, 233), QColor(230, 159, 0), QColor(0, 158, 115), QColor(204, 121, 167), QColor(240, 228, 66),
-        QColor(0, 114, 178), QColor(213, 94, 0) };
-    return colours[cycle % std::size(colours)];
-}
+// Told apart also by those who do not see every colour.
+const QColor LowColour(0, 114, 178);
+const QColor HighColour(230, 159, 0);
+const QColor MiddleColours[] = { QColor(0, 158, 115), QColor(204, 121, 167), QColor(86, 180, 233), QColor(213, 94, 0), QColor(240, 228, 66) };
 
 // Steps drawn of run `r` of `count`: the last one as far as shown.
 int StepsOf(const std::vector<double>& levels, std::size_t r, std::size_t count, int shownSteps)
 {
     const int all = static_cast<int>(levels.size()) - 1;
     return r + 1 == count ? std::min(shownSteps, all) : all;
+}
+
+// The width a legend entry takes: its mark, its text and a gap.
+double EntryWidth(const LegendEntry& entry, const QFontMetricsF& metrics, double scale)
+{
+    return (entry.mark == LegendEntry::Mark::None ? 0 : 15 * scale) + metrics.horizontalAdvance(entry.text) + 10 * scale;
+}
+
+void DrawLegendMark(QPainter& painter, const LegendEntry& entry, QPointF centre, double scale)
+{
+    using Mark = LegendEntry::Mark;
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Ink, 1.2 * scale));
+    const double r = 4 * scale;
+    switch (entry.mark) {
+    case Mark::None:
+        break;
+    case Mark::Box:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(entry.colour);
+        painter.drawRect(QRectF(centre - QPointF(r, r), QSizeF(2 * r, 2 * r)));
+        break;
+    case Mark::FilledDot:
+        painter.setBrush(entry.colour);
+        painter.drawEllipse(centre, r, r);
+        break;
+    case Mark::OpenDot:
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(centre, r, r);
+        break;
+    case Mark::CrossedDot:
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(centre, r, r);
+        painter.drawLine(centre + QPointF(-0.75 * r, -0.75 * r), centre + QPointF(0.75 * r, 0.75 * r));
+        break;
+    case Mark::DashedLine:
+        painter.setPen(QPen(entry.colour.isValid() ? entry.colour : Ink, 1.5 * scale, Qt::DashLine));
+        painter.drawLine(centre + QPointF(0, -1.4 * r), centre + QPointF(0, 1.4 * r));
+        break;
+    case Mark::Line:
+        painter.setPen(QPen(entry.colour, 2 * scale));
+        painter.drawLine(centre + QPointF(-1.5 * r, 0), centre + QPointF(1.5 * r, 0));
+        break;
+    case Mark::Band:
+        // Two colours side by side: a band takes the colour of its cycle.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(LowColour);
+        painter.drawRect(QRectF(centre + QPointF(-1.5 * r, -0.8 * r), QSizeF(1.5 * r, 1.6 * r)));
+        painter.setBrush(HighColour);
+        painter.drawRect(QRectF(centre + QPointF(0, -0.8 * r), QSizeF(1.5 * r, 1.6 * r)));
+        break;
+    }
+    painter.restore();
+}
+
+// Tick values from `low` to `high` by `step`, each from its index, without
+// the drift of adding.
+std::vector<double> Ticks(double low, double high, double step)
+{
+    std::vector<double> ticks;
+    for (double i = std::ceil(low / step - 1e-9); i * step <= high + step * 1e-9; ++i)
+        ticks.push_back(std::abs(i) < 0.5 ? 0.0 : i * step);
+    return ticks;
+}
+
+// The next round step above `step`: 1, 2, 5 times a power of ten.
+double Coarser(double step)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double factor = step / power;
+    return factor < 1.5 ? 2 * power : factor < 3.5 ? 5 * power : 10 * power;
+}
+
+QString TickText(double value, bool log)
+{
+    if (!log || value < 1e4)
+        return QString::number(value, 'g', 7);
+    static const QString superscripts = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    QString power;
+    for (QChar digit : QString::number(std::lround(std::log10(value))))
+        power += superscripts[digit.digitValue()];
+    return QStringLiteral("10") + power;
+}
+
+// Marks at positions along one line, gathered where they lie closer than
+// `size`: each group's first position and how many it holds.
+std::vector<std::pair<double, int>> Gather(std::vector<double> positions, double size)
+{
+    std::sort(positions.begin(), positions.end());
+    std::vector<std::pair<double, int>> groups;
+    for (double position : positions) {
+        if (!groups.empty() && position - groups.back().first < size)
+            ++groups.back().second;
+        else
+            groups.emplace_back(position, 1);
+    }
+    return groups;
+}
+
+// Writes "×count" beside a gathered mark, unless it would touch the count
+// written before it on the same line (`freeFrom`: where that one ends).
+void DrawCount(QPainter& painter, QPointF at, int count, double scale, double& freeFrom)
+{
+    if (count < 2)
+        return;
+    const QString text = QStringLiteral("×%1").arg(count);
+    const double left = at.x() + 7 * scale;
+    if (left < freeFrom)
+        return;
+    freeFrom = left + QFontMetricsF(painter.font()).horizontalAdvance(text) + 8 * scale;
+    painter.save();
+    painter.setPen(Ink);
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QPointF(left, at.y() - 5 * scale), text);
+    painter.restore();
 }
 
 }
@@ -49,66 +165,157 @@ double NiceStep(double span, int ticks)
     return 10 * power;
 }
 
+QFont LiveFont(double scale)
+{
+    QFont font;
+    font.setPointSizeF(9 * scale);
+    return font;
+}
+
 LivePlot::LivePlot(const LiveFrame& frame, QSize size)
     : m_frame(frame)
-    , m_area(MarginLeft, MarginTop, size.width() - MarginLeft - MarginRight, size.height() - MarginTop - MarginBottom)
 {
+    const double scale = frame.scale;
+    const QFont font = LiveFont(scale);
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetricsF metrics(font), boldMetrics(bold);
+    const double left = MarginLeft * scale / 2;
+    const double width = size.width() - 6 * scale;
+    const double line = metrics.height() + 2 * scale;
+    // The title first, shortened only when it alone is wider than the chart;
+    // then the legend's entries, row after row.
+    m_title = boldMetrics.elidedText(frame.title, Qt::ElideRight, width - left);
+    m_titleElided = m_title != frame.title;
+    double x = left + boldMetrics.horizontalAdvance(m_title) + 18 * scale;
+    double y = 6 * scale;
+    for (const LegendEntry& entry : frame.legend) {
+        const double w = EntryWidth(entry, metrics, scale);
+        if (x + w > width && x > left) {
+            x = left;
+            y += line;
+        }
+        m_legendAt.emplace_back(x, y);
+        x += w;
+    }
+    const double top = y + line + 8 * scale;
+    m_area = QRectF(MarginLeft * scale, top, std::max(1.0, size.width() - (MarginLeft + MarginRight) * scale),
+        std::max(1.0, size.height() - top - MarginBottom * scale));
 }
 
 QPointF LivePlot::At(double x, double y) const
 {
-    return { m_area.left() + (x - m_frame.xLow) / (m_frame.xHigh - m_frame.xLow) * m_area.width(), m_area.bottom() - y / m_frame.yHigh * m_area.height() };
+    const double across = m_frame.logX ? (std::log10(x) - std::log10(m_frame.xLow)) / (std::log10(m_frame.xHigh) - std::log10(m_frame.xLow))
+                                       : (x - m_frame.xLow) / (m_frame.xHigh - m_frame.xLow);
+    return { m_area.left() + across * m_area.width(), m_area.bottom() - y / m_frame.yHigh * m_area.height() };
 }
 
 double LivePlot::XAt(double position) const
 {
-    return m_frame.xLow + (position - m_area.left()) / m_area.width() * (m_frame.xHigh - m_frame.xLow);
+    const double across = (position - m_area.left()) / m_area.width();
+    if (m_frame.logX)
+        return std::pow(10.0, std::log10(m_frame.xLow) + across * (std::log10(m_frame.xHigh) - std::log10(m_frame.xLow)));
+    return m_frame.xLow + across * (m_frame.xHigh - m_frame.xLow);
 }
 
 LivePlot DrawLiveFrame(QPainter& painter, const LiveFrame& frame, QSize size)
 {
     const LivePlot plot(frame, size);
+    const double scale = frame.scale;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    QFont font = painter.font();
-    font.setPointSizeF(9);
+    const QFont font = LiveFont(scale);
     painter.setFont(font);
     const QFontMetricsF metrics(font);
+    const QRectF& area = plot.Area();
 
-    const double yStep = NiceStep(frame.yHigh);
-    const double firstX = std::ceil(frame.xLow / frame.xTick) * frame.xTick;
+    // Ticks thinned until no two numbers touch.
+    double yStep = NiceStep(frame.yHigh);
+    while (area.height() * yStep / frame.yHigh < metrics.height() + 2 && yStep < frame.yHigh)
+        yStep = Coarser(yStep);
+    std::vector<double> xTicks;
+    const double gap = 8 * scale;
+    if (frame.logX) {
+        const int first = static_cast<int>(std::ceil(std::log10(frame.xLow) - 1e-9));
+        const int last = static_cast<int>(std::floor(std::log10(frame.xHigh) + 1e-9));
+        const double widest = metrics.horizontalAdvance(TickText(std::pow(10.0, last), true)) + gap;
+        int every = 1;
+        while (every < last - first && plot.At(std::pow(10.0, first + every), 0).x() - plot.At(std::pow(10.0, first), 0).x() < widest)
+            ++every;
+        for (int power = first; power <= last; power += every)
+            xTicks.push_back(std::pow(10.0, power));
+    } else {
+        double xStep = frame.xTick;
+        auto fits = [&] {
+            double widest = 0;
+            for (double x : Ticks(frame.xLow, frame.xHigh, xStep))
+                widest = std::max(widest, metrics.horizontalAdvance(TickText(x, false)));
+            return area.width() * xStep / (frame.xHigh - frame.xLow) >= widest + gap;
+        };
+        while (!fits() && xStep < frame.xHigh - frame.xLow)
+            xStep = Coarser(xStep);
+        xTicks = Ticks(frame.xLow, frame.xHigh, xStep);
+    }
+    const std::vector<double> yTicks = Ticks(0, frame.yHigh, yStep);
+
     painter.setPen(QPen(Grid, 1));
-    for (double y = 0; y <= frame.yHigh + 1e-9; y += yStep)
+    for (double y : yTicks)
         painter.drawLine(plot.At(frame.xLow, y), plot.At(frame.xHigh, y));
-    for (double x = firstX; x <= frame.xHigh + 1e-9; x += frame.xTick)
+    for (double x : xTicks)
         painter.drawLine(plot.At(x, 0), plot.At(x, frame.yHigh));
-    painter.setPen(QPen(Ink, 1));
+    painter.setPen(QPen(Ink, scale));
     painter.drawLine(plot.At(frame.xLow, 0), plot.At(frame.xHigh, 0));
     painter.drawLine(plot.At(frame.xLow, 0), plot.At(frame.xLow, frame.yHigh));
-    for (double y = 0; y <= frame.yHigh + 1e-9; y += yStep) {
-        const QString text = QString::number(y, 'g', 6);
+    for (double y : yTicks) {
+        const QString text = TickText(y, false);
         const QPointF at = plot.At(frame.xLow, y);
-        painter.drawText(QPointF(at.x() - 6 - metrics.horizontalAdvance(text), at.y() + metrics.capHeight() / 2), text);
+        painter.drawText(QPointF(at.x() - 6 * scale - metrics.horizontalAdvance(text), at.y() + metrics.capHeight() / 2), text);
     }
-    for (double x = firstX; x <= frame.xHigh + 1e-9; x += frame.xTick) {
-        const QString text = QString::number(std::abs(x) < 1e-9 ? 0.0 : x, 'g', 6);
+    for (double x : xTicks) {
+        const QString text = TickText(x, frame.logX);
         const QPointF at = plot.At(x, 0);
-        painter.drawText(QPointF(at.x() - metrics.horizontalAdvance(text) / 2, at.y() + BasinBandHeight + 4 + metrics.ascent()), text);
+        painter.drawText(QPointF(at.x() - metrics.horizontalAdvance(text) / 2, at.y() + (BasinBandHeight + 4) * scale + metrics.ascent()), text);
     }
-    painter.drawText(QPointF(plot.Area().center().x() - metrics.horizontalAdvance(frame.xTitle) / 2, size.height() - 6), frame.xTitle);
+    const QString xTitle = metrics.elidedText(frame.xTitle, Qt::ElideRight, size.width() - 8 * scale);
+    const double titleWidth = metrics.horizontalAdvance(xTitle);
+    const double titleLeft = std::clamp(area.center().x() - titleWidth / 2, 4 * scale, std::max(4 * scale, size.width() - 4 * scale - titleWidth));
+    painter.drawText(QPointF(titleLeft, size.height() - 6 * scale), xTitle);
     painter.save();
-    painter.translate(12, plot.Area().center().y() + metrics.horizontalAdvance(frame.yTitle) / 2);
+    const QString yTitle = metrics.elidedText(frame.yTitle, Qt::ElideRight, area.height() + 20 * scale);
+    painter.translate(4 * scale, area.center().y() + metrics.horizontalAdvance(yTitle) / 2);
     painter.rotate(-90);
-    painter.drawText(QPointF(0, metrics.ascent() - 2), frame.yTitle);
+    painter.drawText(QPointF(0, metrics.ascent()), yTitle);
     painter.restore();
+
+    // The title and the legend, above the plot.
     QFont bold = font;
     bold.setBold(true);
     painter.setFont(bold);
-    painter.drawText(QPointF(MarginLeft, 18), frame.title);
+    painter.drawText(QPointF(MarginLeft * scale / 2, 6 * scale + metrics.ascent()), plot.m_title);
     painter.setFont(font);
-    painter.setClipRect(plot.Area().adjusted(-4, -4, 4, BasinBandHeight + 4));
+    for (std::size_t i = 0; i < frame.legend.size(); ++i) {
+        const LegendEntry& entry = frame.legend[i];
+        QPointF at = plot.m_legendAt[i];
+        if (entry.mark != LegendEntry::Mark::None) {
+            DrawLegendMark(painter, entry, at + QPointF(6 * scale, metrics.ascent() - metrics.capHeight() / 2), scale);
+            at += QPointF(15 * scale, 0);
+        }
+        painter.setPen(Ink);
+        painter.drawText(at + QPointF(0, metrics.ascent()), entry.text);
+    }
+    painter.setClipRect(area.adjusted(-6 * scale, -6 * scale, 6 * scale, (BasinBandHeight + 4) * scale));
     return plot;
+}
+
+QColor ThresholdColours::Entries()
+{
+    return { 30, 100, 200, 170 };
+}
+
+QColor ThresholdColours::Exits()
+{
+    return { 220, 110, 20, 170 };
 }
 
 double ThresholdsHeight(const CurveChanges& entries, const CurveChanges& exits, std::int64_t members)
@@ -120,58 +327,127 @@ double ThresholdsHeight(const CurveChanges& entries, const CurveChanges& exits, 
     return std::max(1.0, std::ceil(percent / 5) * 5);
 }
 
-void DrawThresholds(QPainter& painter, const LivePlot& plot, const CurveChanges& entries, const CurveChanges& exits, std::int64_t members,
-    const ThresholdLegend& legend)
+void DrawThresholds(QPainter& painter, const LivePlot& plot, const CurveChanges& entries, const CurveChanges& exits, std::int64_t members)
 {
     const double count = static_cast<double>(std::max<std::int64_t>(members, 1));
-    const QColor entryColour(30, 100, 200, 170), exitColour(220, 110, 20, 170);
     painter.setPen(Qt::NoPen);
     for (int level = 0; level < CurveLevels; ++level) {
-        painter.setBrush(entryColour);
+        painter.setBrush(ThresholdColours::Entries());
         painter.drawRect(QRectF(plot.At(level - 0.4, 100.0 * static_cast<double>(entries[static_cast<std::size_t>(level)]) / count), plot.At(level, 0)));
-        painter.setBrush(exitColour);
+        painter.setBrush(ThresholdColours::Exits());
         painter.drawRect(QRectF(plot.At(level, 100.0 * static_cast<double>(exits[static_cast<std::size_t>(level)]) / count), plot.At(level + 0.4, 0)));
     }
-    const QPointF corner = plot.Area().topLeft() + QPointF(plot.Area().width() * 0.62, 8);
-    painter.setBrush(entryColour);
-    painter.drawRect(QRectF(corner, QSizeF(10, 10)));
-    painter.setBrush(exitColour);
-    painter.drawRect(QRectF(corner + QPointF(0, 16), QSizeF(10, 10)));
-    painter.setPen(Ink);
-    painter.drawText(corner + QPointF(14, 9), legend.entries);
-    painter.drawText(corner + QPointF(14, 25), legend.exits);
+}
+
+QColor CycleColour(const Equilibria& equilibria, std::size_t index)
+{
+    // Attracting cycles by their lowest level; the others have no basin
+    // beyond themselves and are drawn open.
+    std::vector<std::size_t> attracting;
+    for (std::size_t i = 0; i < equilibria.cycles.size(); ++i)
+        if (equilibria.cycles[i].kind == CycleKind::Attracting)
+            attracting.push_back(i);
+    const auto at = std::find(attracting.begin(), attracting.end(), index);
+    if (at == attracting.end())
+        return Qt::white;
+    if (at == attracting.begin())
+        return LowColour;
+    if (at + 1 == attracting.end())
+        return HighColour;
+    return MiddleColours[static_cast<std::size_t>(at - attracting.begin() - 1) % std::size(MiddleColours)];
+}
+
+std::vector<LegendEntry> CurveLegend(const QString& attracting, const QString& isolated, const QString& unreached, const QString& tipping,
+    const QString& basin)
+{
+    using Mark = LegendEntry::Mark;
+    return { { Mark::FilledDot, LowColour, attracting }, { Mark::OpenDot, {}, isolated }, { Mark::CrossedDot, {}, unreached },
+        { Mark::DashedLine, {}, tipping }, { Mark::Band, {}, basin } };
 }
 
 void DrawLiveCurve(QPainter& painter, const LivePlot& plot, const Curve& curve, const Equilibria& equilibria, const std::vector<std::vector<double>>& runs,
-    int shownSteps, const CurveLegend& legend)
+    int shownSteps)
 {
-    // Basins as bands under the level axis, tipping boundaries as marks.
+    const double scale = plot.Scale();
+    // Basins as bands under the level axis, in their cycle's colour.
     for (std::size_t i = 0; i < equilibria.cycles.size(); ++i) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(BasinColour(i));
+        painter.setBrush(CycleColour(equilibria, i));
         for (int start : equilibria.cycles[i].basin) {
             const QPointF left = plot.At(start, 0);
-            painter.drawRect(QRectF(left.x(), left.y() + 1, plot.At(start + 1, 0).x() - left.x(), BasinBandHeight));
+            painter.drawRect(QRectF(left.x(), left.y() + 1, plot.At(start + 1, 0).x() - left.x(), BasinBandHeight * scale));
         }
     }
-    painter.setPen(QPen(Ink, 1.5, Qt::DashLine));
+    // Tipping boundaries as dashed marks, those closer than a few pixels as
+    // one with their count at its top.
+    std::vector<double> boundaries;
     for (int boundary : equilibria.tippingBoundaries)
-        painter.drawLine(plot.At(boundary, 0) + QPointF(0, BasinBandHeight + 2), plot.At(boundary, 100));
+        boundaries.push_back(plot.At(boundary, 0).x());
+    painter.setPen(QPen(Ink, 1.5 * scale, Qt::DashLine));
+    double freeFrom = -1e9;
+    for (const auto& [x, count] : Gather(boundaries, 6 * scale)) {
+        painter.drawLine(QPointF(x, plot.At(0, 0).y() + (BasinBandHeight + 2) * scale), QPointF(x, plot.At(0, 100).y()));
+        DrawCount(painter, QPointF(x, plot.At(0, 100).y() + 12 * scale), count, scale, freeFrom);
+    }
 
-    painter.setPen(QPen(DiagonalColour, 1));
+    painter.setPen(QPen(DiagonalColour, scale));
     painter.drawLine(plot.At(0, 0), plot.At(100, 100));
     QPainterPath path(plot.At(0, curve[0]));
     for (int level = 1; level < CurveLevels; ++level)
         path.lineTo(plot.At(level, curve[static_cast<std::size_t>(level)]));
-    painter.setPen(QPen(CurveColour, 2.2));
+    painter.setPen(QPen(CurveColour, 2.2 * scale));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
 
-    // Cobwebs: up from the start to the curve, across to the diagonal, …
+    // Cycles by kind: filled attracting, open isolated, crossed unreached.
+    // Points of cycles closer than a mark's size are one mark with a count,
+    // of the kind that matters most (attracting before isolated before
+    // unreached).
+    struct Point {
+        double x;
+        std::size_t cycle;
+    };
+    std::vector<Point> points;
+    for (std::size_t i = 0; i < equilibria.cycles.size(); ++i)
+        for (int level : equilibria.cycles[i].levels)
+            points.push_back({ plot.At(level, level).x(), i });
+    std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+    const double radius = 5 * scale;
+    freeFrom = -1e9;
+    auto rank = [&](std::size_t cycle) {
+        const CycleKind kind = equilibria.cycles[cycle].kind;
+        return kind == CycleKind::Attracting ? 0 : kind == CycleKind::Isolated ? 1 : 2;
+    };
+    for (std::size_t i = 0; i < points.size();) {
+        std::size_t j = i, best = i;
+        while (j < points.size() && points[j].x - points[i].x < 2 * radius) {
+            if (rank(points[j].cycle) < rank(points[best].cycle))
+                best = j;
+            ++j;
+        }
+        const std::size_t cycle = points[best].cycle;
+        const double across = (points[i].x + points[j - 1].x) / 2;
+        // The diagonal's point at that position.
+        const double level = plot.XAt(across);
+        const QPointF centre = plot.At(level, level);
+        painter.setPen(QPen(Ink, 1.5 * scale));
+        painter.setBrush(rank(cycle) == 0 ? CycleColour(equilibria, cycle) : QColor(Qt::white));
+        painter.drawEllipse(centre, radius, radius);
+        if (rank(cycle) == 2) {
+            const double d = 0.75 * radius;
+            painter.drawLine(centre + QPointF(-d, -d), centre + QPointF(d, d));
+            painter.drawLine(centre + QPointF(-d, d), centre + QPointF(d, -d));
+        }
+        DrawCount(painter, centre, static_cast<int>(j - i), scale, freeFrom);
+        i = j;
+    }
+
+    // Cobwebs over everything: up from the start to the curve, across to
+    // the diagonal, …
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const auto& levels = runs[r];
         const int steps = StepsOf(levels, r, runs.size(), shownSteps);
-        painter.setPen(QPen(r + 1 == runs.size() ? RunColour : RunColour.lighter(150), 2));
+        painter.setPen(QPen(r + 1 == runs.size() ? RunColour : RunColour.lighter(150), 2 * scale));
         QPainterPath web(plot.At(levels[0], 0));
         for (int i = 1; i <= steps; ++i) {
             web.lineTo(plot.At(levels[static_cast<std::size_t>(i - 1)], levels[static_cast<std::size_t>(i)]));
@@ -181,41 +457,7 @@ void DrawLiveCurve(QPainter& painter, const LivePlot& plot, const Curve& curve, 
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(web);
         painter.setBrush(Qt::white);
-        painter.drawEllipse(plot.At(levels[0], 0), 3.5, 3.5);
-    }
-
-    // Cycles by kind: filled attracting, open isolated, crossed unreached.
-    for (std::size_t i = 0; i < equilibria.cycles.size(); ++i) {
-        const Cycle& cycle = equilibria.cycles[i];
-        for (int level : cycle.levels) {
-            const QPointF at = plot.At(level, level);
-            painter.setPen(QPen(Ink, 1.5));
-            painter.setBrush(cycle.kind == CycleKind::Attracting ? BasinColour(i) : QColor(Qt::white));
-            painter.drawEllipse(at, 5.5, 5.5);
-            if (cycle.kind == CycleKind::Unreached) {
-                painter.drawLine(at + QPointF(-4, -4), at + QPointF(4, 4));
-                painter.drawLine(at + QPointF(-4, 4), at + QPointF(4, -4));
-            }
-        }
-    }
-
-    // The legend, bottom right, under the diagonal, where rising curves seldom are.
-    const QFontMetricsF metrics(painter.font());
-    QPointF corner = plot.At(64, 3) - QPointF(0, 3 * (metrics.height() + 2) + 4);
-    const std::pair<const QString*, int> entries[] = { { &legend.attracting, 0 }, { &legend.isolated, 1 }, { &legend.unreached, 2 }, { &legend.tipping, 3 } };
-    for (const auto& [text, kind] : entries) {
-        painter.setPen(QPen(Ink, 1.2, kind == 3 ? Qt::DashLine : Qt::SolidLine));
-        painter.setBrush(kind == 0 ? BasinColour(0) : QColor(Qt::white));
-        if (kind == 3) {
-            painter.drawLine(corner + QPointF(4, -5), corner + QPointF(4, 5));
-        } else {
-            painter.drawEllipse(corner, 4, 4);
-            if (kind == 2)
-                painter.drawLine(corner + QPointF(-3, -3), corner + QPointF(3, 3));
-        }
-        painter.setPen(Ink);
-        painter.drawText(corner + QPointF(10, metrics.capHeight() / 2), *text);
-        corner += QPointF(0, metrics.height() + 2);
+        painter.drawEllipse(plot.At(levels[0], 0), 3.5 * scale, 3.5 * scale);
     }
 }
 
@@ -227,23 +469,58 @@ void DrawLiveSeries(QPainter& painter, const LivePlot& plot, const std::vector<s
         QPainterPath path(plot.At(0, levels[0]));
         for (int i = 1; i <= steps; ++i)
             path.lineTo(plot.At(i, levels[static_cast<std::size_t>(i)]));
-        painter.setPen(QPen(r + 1 == runs.size() ? SeriesColour : SeriesColour.lighter(160), 2));
+        painter.setPen(QPen(r + 1 == runs.size() ? SeriesColour : SeriesColour.lighter(160), 2 * plot.Scale()));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);
     }
 }
 
-void DrawStrip(QPainter& painter, const LivePlot& plot, const std::vector<QuantileRow>& rows, double current)
+void DrawStrip(QPainter& painter, const LivePlot& plot, const std::vector<QuantileRow>& rows, double current, const QString& currentText)
 {
+    const double scale = plot.Scale();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(190, 20, 20));
+    painter.setBrush(StripColour);
     for (const auto& row : rows)
         for (int level : row.settling.cycle)
-            painter.drawEllipse(plot.At(row.value, level), 2.2, 2.2);
-    if (!rows.empty()) {
-        painter.setPen(QPen(QColor(30, 60, 200), 2));
-        painter.drawLine(plot.At(current, 0), plot.At(current, 100));
+            painter.drawEllipse(plot.At(row.value, level), 2.2 * scale, 2.2 * scale);
+    // The current value, kept inside the plot, with its number at the top.
+    const QRectF& area = plot.Area();
+    const double x = std::clamp(plot.At(current, 0).x(), area.left(), area.right());
+    painter.setPen(QPen(CurrentColour, 2 * scale));
+    painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    if (!currentText.isEmpty()) {
+        const QFontMetricsF metrics(painter.font());
+        const double width = metrics.horizontalAdvance(currentText) + 6 * scale;
+        const double left = x + width + 4 * scale > area.right() ? x - width - 4 * scale : x + 4 * scale;
+        const QRectF box(left, area.top() + 2 * scale, width, metrics.height());
+        painter.fillRect(box, QColor(255, 255, 255, 220));
+        painter.drawText(box, Qt::AlignCenter, currentText);
     }
+}
+
+double CrowdsHeight(const RandomRow& row)
+{
+    int most = 1;
+    for (int count : row.histogram)
+        most = std::max(most, count);
+    const double percent = 100.0 * most / std::max(row.crowds, 1);
+    return std::max(5.0, std::ceil(percent / 5) * 5);
+}
+
+void DrawCrowds(QPainter& painter, const LivePlot& plot, const RandomRow& row)
+{
+    if (row.crowds <= 0)
+        return;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(CrowdsColour);
+    for (int level = 0; level < CurveLevels; ++level) {
+        const int count = row.histogram[static_cast<std::size_t>(level)];
+        if (count > 0)
+            painter.drawRect(QRectF(plot.At(level - 0.45, 100.0 * count / row.crowds), plot.At(level + 0.45, 0)));
+    }
+    // The median as a line across the bars.
+    painter.setPen(QPen(Ink, 1.5 * plot.Scale(), Qt::DashLine));
+    painter.drawLine(plot.At(row.median, 0), plot.At(row.median, CrowdsHeight(row)));
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace tolvane::explorer {
 
@@ -19,10 +20,32 @@ void ChartView::paintEvent(QPaintEvent*)
     Draw(painter, size());
 }
 
-void ChartView::Draw(QPainter& painter, QSize size) const
+LiveFrame ChartView::ScaledFrame() const
+{
+    LiveFrame frame = Frame();
+    frame.scale = m_scale;
+    return frame;
+}
+
+bool ChartView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const LivePlot plot = Plot();
+        if (plot.TitleElided()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), Frame().title + QStringLiteral("\n") + toolTip(), this);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void ChartView::Draw(QPainter& painter, QSize size, std::optional<double> scale) const
 {
     painter.save();
-    const LivePlot plot = DrawLiveFrame(painter, Frame(), size);
+    LiveFrame frame = ScaledFrame();
+    if (scale)
+        frame.scale = *scale;
+    const LivePlot plot = DrawLiveFrame(painter, frame, size);
     DrawContent(painter, plot);
     painter.restore();
 }
@@ -39,19 +62,24 @@ std::vector<std::vector<double>> ChartView::RunLevels() const
 
 LiveFrame HistogramView::Frame() const
 {
-    return { tr("Thresholds"), tr("threshold (%)"), tr("members (%)"), 0, 100, 10, ThresholdsHeight(m_model.Entries(), m_model.Exits(), m_model.Members()) };
+    LiveFrame frame { tr("Thresholds"), tr("threshold (%)"), tr("members (%)"), 0, 100, 10,
+        ThresholdsHeight(m_model.Entries(), m_model.Exits(), m_model.Members()) };
+    frame.legend = { { LegendEntry::Mark::Box, ThresholdColours::Entries(), tr("entries") }, { LegendEntry::Mark::Box, ThresholdColours::Exits(), tr("exits") } };
+    return frame;
 }
 
 void HistogramView::DrawContent(QPainter& painter, const LivePlot& plot) const
 {
-    DrawThresholds(painter, plot, m_model.Entries(), m_model.Exits(), m_model.Members(), { tr("entries"), tr("exits") });
+    DrawThresholds(painter, plot, m_model.Entries(), m_model.Exits(), m_model.Members());
 }
 
 // ---- CurveView
 
 LiveFrame CurveView::Frame() const
 {
-    return { tr("Reaction curve"), tr("level taking part (%) - click to start a run"), tr("taking part next (%)") };
+    LiveFrame frame { tr("Reaction curve"), tr("level taking part (%) - click to start a run"), tr("taking part next (%)") };
+    frame.legend = CurveLegend(tr("attracting"), tr("isolated"), tr("unreached"), tr("tipping"), tr("basin"));
+    return frame;
 }
 
 void CurveView::mousePressEvent(QMouseEvent* event)
@@ -66,8 +94,15 @@ void CurveView::mousePressEvent(QMouseEvent* event)
 
 void CurveView::DrawContent(QPainter& painter, const LivePlot& plot) const
 {
-    DrawLiveCurve(painter, plot, m_model.CurveNow(), m_model.EquilibriaNow(), RunLevels(), m_shownSteps,
-        { tr("attracting cycle"), tr("isolated cycle"), tr("unreached cycle"), tr("tipping boundary") });
+    DrawLiveCurve(painter, plot, m_model.CurveNow(), m_model.EquilibriaNow(), RunLevels(), m_shownSteps);
+    // Before the first run, what to do.
+    if (m_model.Runs().empty()) {
+        painter.setPen(QColor(90, 90, 100));
+        QFont font = painter.font();
+        font.setItalic(true);
+        painter.setFont(font);
+        painter.drawText(plot.Area().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop, tr("click to start a run here"));
+    }
 }
 
 // ---- SeriesView
@@ -84,19 +119,34 @@ void SeriesView::DrawContent(QPainter& painter, const LivePlot& plot) const
 
 // ---- StripView
 
-void StripView::SetStrip(QString name, const std::vector<QuantileRow>& rows, double current)
+void StripView::SetStrip(QString name, const std::vector<QuantileRow>& rows, double current, bool logarithmic)
 {
     m_name = std::move(name);
+    m_reason.clear();
     m_points = rows;
     m_current = current;
+    m_log = logarithmic;
+    update();
+}
+
+void StripView::SetEmpty(QString reason)
+{
+    m_reason = std::move(reason);
+    m_points.clear();
     update();
 }
 
 LiveFrame StripView::Frame() const
 {
-    const double low = m_points.empty() ? 0 : m_points.front().value;
-    const double high = m_points.size() < 2 ? 1 : m_points.back().value;
-    return { tr("Where runs from nobody settle"), m_name.isEmpty() ? tr("move a slider") : m_name, tr("level (%)"), low, high, NiceStep(high - low), 100 };
+    const bool empty = m_points.size() < 2;
+    const double low = empty ? 0 : m_points.front().value;
+    const double high = empty ? 1 : m_points.back().value;
+    LiveFrame frame { tr("Where runs from nobody settle"), empty ? m_reason : m_name, tr("level (%)"), low, high, NiceStep(high - low), 100 };
+    frame.logX = m_log && !empty && low > 0;
+    if (!empty)
+        frame.legend = { { LegendEntry::Mark::FilledDot, QColor(190, 20, 20), tr("settled levels") },
+            { LegendEntry::Mark::Line, QColor(30, 60, 200), tr("now") } };
+    return frame;
 }
 
 void StripView::mousePressEvent(QMouseEvent* event)
@@ -111,7 +161,54 @@ void StripView::mousePressEvent(QMouseEvent* event)
 
 void StripView::DrawContent(QPainter& painter, const LivePlot& plot) const
 {
-    DrawStrip(painter, plot, m_points, m_current);
+    if (m_points.size() < 2)
+        return;
+    DrawStrip(painter, plot, m_points, m_current, QString::number(m_current, 'g', 8));
+}
+
+// ---- CrowdsView
+
+void CrowdsView::SetCrowds(const RandomRow& row, QString command)
+{
+    m_row = row;
+    m_status.clear();
+    setToolTip(tr("Where many random crowds of the plan settle. The same numbers as:") + QStringLiteral("\n") + command);
+    update();
+}
+
+void CrowdsView::SetProgress(int done, int count)
+{
+    m_row.reset();
+    m_status = tr("drawing crowds: %1 of %2").arg(done).arg(count);
+    update();
+}
+
+void CrowdsView::SetEmpty(QString reason)
+{
+    m_row.reset();
+    m_status = std::move(reason);
+    update();
+}
+
+LiveFrame CrowdsView::Frame() const
+{
+    LiveFrame frame { tr("Many random crowds"), tr("level where the run settles (%)"), tr("crowds (%)"), 0, 100, 10, m_row ? CrowdsHeight(*m_row) : 100 };
+    if (m_row) {
+        const double never = 100.0 * m_row->histogram[0] / std::max(m_row->crowds, 1);
+        frame.legend = { { LegendEntry::Mark::None, {}, tr("%1 crowds").arg(m_row->crowds) },
+            { LegendEntry::Mark::None, {}, tr("never start: %1 %").arg(never, 0, 'f', 1) },
+            { LegendEntry::Mark::DashedLine, {}, tr("median: %1 %").arg(m_row->median, 0, 'g', 6) },
+            { LegendEntry::Mark::None, {}, tr("above half: %1 %").arg(100 * m_row->shareAboveHalf, 0, 'f', 1) } };
+    } else if (!m_status.isEmpty()) {
+        frame.legend = { { LegendEntry::Mark::None, {}, m_status } };
+    }
+    return frame;
+}
+
+void CrowdsView::DrawContent(QPainter& painter, const LivePlot& plot) const
+{
+    if (m_row)
+        DrawCrowds(painter, plot, *m_row);
 }
 
 }

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace tolvane::explorer {
 
 // A chart widget over the model: it knows its texts and which chart function
@@ -16,25 +18,31 @@ public:
     explicit ChartView(const ExplorerModel& model, QWidget* parent = nullptr);
 
     // Draws the chart into `painter` over `size`; paintEvent and the export
-    // both come here.
-    void Draw(QPainter& painter, QSize size) const;
+    // both come here. The scale makes fonts and lines larger (presentation
+    // mode); without it the widget's own.
+    void Draw(QPainter& painter, QSize size, std::optional<double> scale = std::nullopt) const;
+    void SetScale(double scale) { m_scale = scale; update(); }
 
     QSize sizeHint() const override { return { 420, 300 }; }
-    QSize minimumSizeHint() const override { return { 220, 160 }; }
+    QSize minimumSizeHint() const override { return { 200, 150 }; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A shortened title shows whole in the tooltip.
+    bool event(QEvent* event) override;
 
     virtual LiveFrame Frame() const = 0;
     virtual void DrawContent(QPainter& painter, const LivePlot& plot) const = 0;
 
     // The plot of the widget as it is now, for clicks.
-    LivePlot Plot() const { return LivePlot(Frame(), size()); }
+    LivePlot Plot() const { return LivePlot(ScaledFrame(), size()); }
+    LiveFrame ScaledFrame() const;
 
     // The runs' levels, the last one drawn as far as shown.
     std::vector<std::vector<double>> RunLevels() const;
 
     const ExplorerModel& m_model;
+    double m_scale = 1;
 };
 
 // Members by entry threshold and by exit threshold.
@@ -92,7 +100,10 @@ class StripView : public ChartView {
 public:
     using ChartView::ChartView;
 
-    void SetStrip(QString name, const std::vector<QuantileRow>& rows, double current);
+    // The number's name, where runs settle along its range, its current
+    // value; a logarithmic axis for member counts.
+    void SetStrip(QString name, const std::vector<QuantileRow>& rows, double current, bool logarithmic = false);
+    void SetEmpty(QString reason);
 
 signals:
     void valueChosen(double value);
@@ -104,8 +115,32 @@ protected:
 
 private:
     QString m_name;
+    QString m_reason;
     std::vector<QuantileRow> m_points;
     double m_current = 0;
+    bool m_log = false;
+};
+
+// Many random crowds of the plan: the share of crowds by the level their
+// runs settle at, and the share that never starts, the median and the share
+// above half beside it. While they are drawn, how far the drawing is.
+class CrowdsView : public ChartView {
+    Q_OBJECT
+public:
+    using ChartView::ChartView;
+
+    void SetCrowds(const RandomRow& row, QString command);
+    void SetProgress(int done, int count);
+    void SetEmpty(QString reason);
+    const std::optional<RandomRow>& Crowds() const { return m_row; }
+
+protected:
+    LiveFrame Frame() const override;
+    void DrawContent(QPainter& painter, const LivePlot& plot) const override;
+
+private:
+    std::optional<RandomRow> m_row;
+    QString m_status;
 };
 
 }

@@ -3,6 +3,7 @@
 // the file actions live in FileActions.cpp.
 
 #include "ExplorerWindow.h"
+#include "Lessons.h"
 
 #include "platform/core/Clock.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,9 +21,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tolvane::explorer {
@@ -86,6 +92,7 @@ void ExplorerWindow::BuildControls()
     m_crowd->setAccessibleName(tr("Crowd"));
     m_seed = new QSpinBox;
     m_seed->setRange(0, 2'000'000'000);
+    m_seed->setMaximumWidth(110);
     m_seed->setAccessibleName(tr("Crowd seed"));
     m_seed->setToolTip(tr("The seed of the random crowd: the same seed gives the same crowd."));
     m_newCrowd = new QPushButton(tr("&New crowd"));
@@ -93,8 +100,21 @@ void ExplorerWindow::BuildControls()
     m_newCrowd->setToolTip(tr("Draw another random crowd from the same plan (a new seed)."));
     crowdRow->addWidget(m_crowd, 1);
     crowdRow->addWidget(m_seed);
-    crowdRow->addWidget(m_newCrowd);
     plan->addLayout(crowdRow);
+    // Many random crowds at once, from the shown seed on.
+    auto* manyRow = new QHBoxLayout;
+    m_crowdCount = new QSpinBox;
+    m_crowdCount->setRange(1, 100'000);
+    m_crowdCount->setValue(1000);
+    m_crowdCount->setGroupSeparatorShown(true);
+    m_crowdCount->setAccessibleName(tr("Number of crowds"));
+    m_crowdCount->setToolTip(tr("How many random crowds to draw at once (1 to 100,000)."));
+    m_drawCrowds = new QPushButton(tr("&Many crowds"));
+    m_drawCrowds->setToolTip(tr("Draw that many random crowds from the plan, with seeds from the shown seed on, and show where their runs settle."));
+    manyRow->addWidget(m_newCrowd);
+    manyRow->addWidget(m_crowdCount);
+    manyRow->addWidget(m_drawCrowds, 1);
+    plan->addLayout(manyRow);
     population->addWidget(m_planControls);
     column->addWidget(m_populationBox);
 
@@ -144,21 +164,41 @@ void ExplorerWindow::BuildControls()
     column->addWidget(m_summary);
     column->addStretch(1);
 
+    // The controls scroll up and down, never sideways: the column is as
+    // wide as its widest control needs.
     auto* scroll = new QScrollArea;
     scroll->setWidget(panel);
     scroll->setWidgetResizable(true);
-    scroll->setMinimumWidth(400);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_controlScroll = scroll;
+    scroll->setMinimumWidth(panel->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + 2);
+
+    auto* left = new QWidget;
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->addWidget(BuildLessonPanel(), 0);
+    leftColumn->addWidget(scroll, 1);
+
+    m_lowerRight = new QTabWidget;
+    m_lowerRight->setDocumentMode(true);
+    m_lowerRight->addTab(m_strip, tr("S&trip"));
+    m_lowerRight->addTab(m_crowds, tr("Many cro&wds"));
+    m_lowerRight->setTabToolTip(0, m_strip->toolTip());
+    m_lowerRight->setTabToolTip(1, tr("Where many random crowds of the plan settle."));
 
     auto* charts = new QWidget;
     auto* grid = new QGridLayout(charts);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(m_histogram, 0, 0);
     grid->addWidget(m_curve, 0, 1);
     grid->addWidget(m_series, 1, 0);
-    grid->addWidget(m_strip, 1, 1);
+    grid->addWidget(m_lowerRight, 1, 1);
 
     auto* central = new QWidget;
     auto* layout = new QHBoxLayout(central);
-    layout->addWidget(scroll);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(left);
     layout->addWidget(charts, 1);
     setCentralWidget(central);
 
@@ -168,6 +208,8 @@ void ExplorerWindow::BuildControls()
         m_shownSteps = 0;
         ShowSource();
         Refresh();
+        LessonLeft();
+        CrowdsChanged();
     });
     connect(m_members, &NumberControl::valueChanged, this, [this] { SourceChanged(Parameter::Members); });
     connect(m_entryFirst, &NumberControl::valueChanged, this, [this] { SourceChanged(Parameter::EntryFirst); });
@@ -181,13 +223,34 @@ void ExplorerWindow::BuildControls()
         m_crowd->setCurrentIndex(1);
         m_seed->setValue(static_cast<int>(ClockSeed() % 2'000'000'000u));
     });
+    connect(m_drawCrowds, &QPushButton::clicked, this, [this] {
+        m_lowerRight->setCurrentWidget(m_crowds);
+        if (m_crowd->currentIndex() != 1)
+            m_crowd->setCurrentIndex(1);  // draws through SourceChanged
+        else
+            DrawManyCrowds();
+    });
+    connect(m_crowdCount, &QSpinBox::valueChanged, this, [this] {
+        if (m_lowerRight->currentWidget() == m_crowds)
+            DrawManyCrowds();
+    });
+    connect(m_lowerRight, &QTabWidget::currentChanged, this, [this] {
+        if (m_lowerRight->currentWidget() == m_crowds)
+            DrawManyCrowds();
+        else
+            StopCrowds();
+    });
     connect(m_backToPlan, &QPushButton::clicked, this, [this] {
         m_model.ClosePlanFile();
         m_stripKey.reset();
         ShowSource();
         Refresh();
+        CrowdsChanged();
     });
-    connect(m_start, &NumberControl::valueChanged, this, [this](double value) { StartRunAt(value); });
+    connect(m_start, &NumberControl::valueChanged, this, [this](double value) {
+        StartRunAt(value);
+        CrowdsChanged();
+    });
     connect(m_randomStart, &QPushButton::clicked, this, &ExplorerWindow::RandomStart);
     connect(m_play, &QPushButton::clicked, this, [this] { SetPlaying(!Playing()); });
     connect(m_back, &QPushButton::clicked, this, &ExplorerWindow::StepBack);
@@ -222,6 +285,66 @@ void ExplorerWindow::BuildMenus()
     file->addAction(tr("Open in the c&lassic window"), this, &ExplorerWindow::OpenInClassicWindow);
     file->addSeparator();
     file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+
+    // The lessons, each with its one sentence in the status tip, and the
+    // panel that shows their texts.
+    QMenu* lessons = menuBar()->addMenu(tr("&Lessons"));
+    m_lessonPanelAction = lessons->addAction(tr("Show the lesson &panel"));
+    m_lessonPanelAction->setCheckable(true);
+    m_lessonPanelAction->setChecked(true);
+    m_lessonPanelAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(m_lessonPanelAction, &QAction::toggled, m_lessonPanel, &QWidget::setVisible);
+    lessons->addSeparator();
+    const auto& all = Lessons();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i > 0 && all[i].key.startsWith(QStringLiteral("example")) && !all[i - 1].key.startsWith(QStringLiteral("example")))
+            lessons->addSeparator();
+        QAction* action = lessons->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(all[i].title), this, [this, i] { ShowLesson(static_cast<int>(i)); });
+        action->setStatusTip(all[i].summary);
+        action->setToolTip(all[i].summary);
+    }
+    lessons->setToolTipsVisible(true);
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    m_presentationAction = view->addAction(tr("&Presentation mode"));
+    m_presentationAction->setCheckable(true);
+    m_presentationAction->setShortcut(QKeySequence(Qt::Key_F11));
+    m_presentationAction->setStatusTip(tr("Full screen, with larger texts and lines for a projector (F11)."));
+    connect(m_presentationAction, &QAction::toggled, this, &ExplorerWindow::SetPresentation);
+}
+
+QWidget* ExplorerWindow::BuildLessonPanel()
+{
+    m_lessonPanel = new QFrame;
+    m_lessonPanel->setObjectName(QStringLiteral("lessonPanel"));
+    m_lessonPanel->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(m_lessonPanel);
+    auto* titleRow = new QHBoxLayout;
+    m_lessonTitle = new QLabel;
+    m_lessonTitle->setWordWrap(true);
+    QFont bold = m_lessonTitle->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.15);
+    m_lessonTitle->setFont(bold);
+    auto* hide = new QToolButton;
+    hide->setText(QStringLiteral("✕"));
+    hide->setAutoRaise(true);
+    hide->setAccessibleName(tr("Hide the lesson panel"));
+    hide->setToolTip(tr("Hide the lesson panel (Ctrl+L shows it again)"));
+    connect(hide, &QToolButton::clicked, this, [this] { m_lessonPanelAction->setChecked(false); });
+    titleRow->addWidget(m_lessonTitle, 1);
+    titleRow->addWidget(hide, 0, Qt::AlignTop);
+    layout->addLayout(titleRow);
+    m_lessonSteps = new QHBoxLayout;
+    layout->addLayout(m_lessonSteps);
+    m_lessonText = new QTextBrowser;
+    m_lessonText->setObjectName(QStringLiteral("lessonText"));
+    m_lessonText->setOpenLinks(false);
+    m_lessonText->setFrameShape(QFrame::NoFrame);
+    m_lessonText->setAccessibleName(tr("Lesson text"));
+    m_lessonText->setMinimumHeight(80);
+    layout->addWidget(m_lessonText, 1);
+    return m_lessonPanel;
 }
 
 }

@@ -50,8 +50,15 @@ void ExplorerModel::SetFile(const std::string& path, std::array<MemberTable, Dat
 {
     m_fileMembers = std::move(members);
     m_file = path;
+    m_fromFile = true;
     m_runs.clear();
     Recompute();
+}
+
+void ExplorerModel::SetNamedPopulation(const std::string& name, std::array<MemberTable, DataSetCount> members)
+{
+    SetFile(name, std::move(members));
+    m_fromFile = false;
 }
 
 PopulationPlan ExplorerModel::PlanOf(const DataSetSource& source) const
@@ -153,19 +160,27 @@ DataSetSource ExplorerModel::With(DataSetSource source, Parameter parameter, dou
 
 std::vector<QuantileRow> ExplorerModel::Strip(Parameter parameter, double low, double high, int points) const
 {
+    std::vector<double> values;
+    for (int i = 0; i < points && points >= 2; ++i)
+        values.push_back(low + (high - low) * i / (points - 1));
+    return Strip(parameter, values);
+}
+
+std::vector<QuantileRow> ExplorerModel::Strip(Parameter parameter, const std::vector<double>& values) const
+{
     std::vector<QuantileRow> strip;
-    if (m_file || points < 2)
+    if (m_file)
         return strip;
     const DataSetSource& current = m_sources[static_cast<std::size_t>(m_dataSet)];
-    for (int i = 0; i < points; ++i) {
-        const double value = low + (high - low) * i / (points - 1);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double value = values[i];
         DataSetSource source = With(current, parameter, value);
         source.crowd = Crowd::Quantile;
         const CrowdChanges changes = CrowdCurveChanges(PlanOf(source), 0, Crowd::Quantile);
         Curve curve {};
         if (changes.members > 0)
             CurveFromChanges(changes.change, changes.members, curve);
-        strip.push_back({ i, value, Settle(curve, 0) });
+        strip.push_back({ static_cast<std::int64_t>(i), value, Settle(curve, 0) });
     }
     return strip;
 }

@@ -51,7 +51,12 @@ public:
     void OpenFile(const std::string& path);
     // The same with both data sets already read (see LoadBothDataSets).
     void SetFile(const std::string& path, std::array<MemberTable, DataSetCount> members);
+    // Members set by hand (a lesson's crowd), shown as a file's are, under
+    // a name instead of a path.
+    void SetNamedPopulation(const std::string& name, std::array<MemberTable, DataSetCount> members);
+    // The path of the file, or the name of the population set by hand.
     const std::optional<std::string>& OpenedFile() const { return m_file; }
+    bool FromFile() const { return m_file && m_fromFile; }
     void ClosePlanFile() { m_file.reset(); Recompute(); }
     const MemberTable& FileMembers(int dataSet) const { return m_fileMembers[static_cast<std::size_t>(dataSet)]; }
 
@@ -79,6 +84,12 @@ public:
     // runs over [low, high] in `points` values, the other numbers as they
     // are; quantile crowds, so that the strip does not flicker.
     std::vector<QuantileRow> Strip(Parameter parameter, double low, double high, int points) const;
+    // The same at the given values.
+    std::vector<QuantileRow> Strip(Parameter parameter, const std::vector<double>& values) const;
+
+    // The plan of the current data set as the companion takes it: both data
+    // sets hold the same distributions.
+    PopulationPlan CurrentPlan() const { return PlanOf(m_sources[static_cast<std::size_t>(m_dataSet)]); }
 
     // The plan's number for `parameter`, and a plan with it changed.
     static double ValueOf(const DataSetSource& source, Parameter parameter);
@@ -96,6 +107,7 @@ private:
     int m_dataSet = 0;
     std::array<DataSetSource, DataSetCount> m_sources;
     std::optional<std::string> m_file;
+    bool m_fromFile = true;
     std::array<MemberTable, DataSetCount> m_fileMembers;
 
     Curve m_curve {};

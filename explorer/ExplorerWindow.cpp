@@ -15,7 +15,11 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTextBrowser>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace tolvane::explorer {
@@ -46,8 +50,13 @@ ExplorerWindow::ExplorerWindow(QWidget* parent)
     m_curve = new CurveView(m_model);
     m_series = new SeriesView(m_model);
     m_strip = new StripView(m_model);
+    m_crowds = new CrowdsView(m_model);
+    m_crowds->setToolTip(tr("Where many random crowds of the plan settle."));
+    m_crowds->setAccessibleName(tr("Many crowds chart"));
     m_histogram->setToolTip(tr("How many members enter (blue) and leave (orange) at each threshold."));
-    m_curve->setToolTip(tr("The share taking part next at each level; circles mark the cycles, bands the starts that end in each. Click to start a run."));
+    m_curve->setToolTip(tr("The share taking part next at each level. Circles mark the cycles: filled ones attract runs, open ones (isolated) hold only "
+                           "a run that starts on them, crossed ones no run reaches. Dashed lines are the tipping boundaries; the band under the axis "
+                           "colours each start by the cycle it ends in (its basin). Click to start a run."));
     m_series->setToolTip(tr("The level of each run step by step."));
     m_strip->setToolTip(tr("Where runs from nobody settle as the last moved number changes; click to set it."));
     m_histogram->setAccessibleName(tr("Thresholds chart"));
@@ -72,12 +81,25 @@ ExplorerWindow::ExplorerWindow(QWidget* parent)
             SetPlaying(false);
     });
 
+    connect(&m_crowdTimer, &QTimer::timeout, this, &ExplorerWindow::ShowCrowdProgress);
+    connect(m_lessonText, &QTextBrowser::anchorClicked, this, [this](const QUrl&) { ShowLesson(m_lesson, m_lessonStep); });
+
     auto* space = new QShortcut(QKeySequence(Qt::Key_Space), this);
     connect(space, &QShortcut::activated, this, [this] { SetPlaying(!Playing()); });
+    auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(leave, &QShortcut::activated, this, [this] {
+        if (m_presentationAction->isChecked())
+            SetPresentation(false);
+    });
 
-    ShowSource();
-    Refresh();
-    resize(1200, 780);
+    // Keyboard focus shows plainly on every control, also on a projector.
+    setStyleSheet(QStringLiteral("QPushButton:focus, QToolButton:focus { border: 2px solid #1565c0; border-radius: 3px; padding: 3px 6px; }"
+                                 "QSlider:focus { background: #d6e4f7; border: 1px solid #1565c0; border-radius: 3px; }"
+                                 "QComboBox:focus, QAbstractSpinBox:focus { border: 2px solid #1565c0; }"));
+
+    // The first start: the first lesson, its run already playing.
+    ShowLesson(0);
+    FitToScreen();
 }
 
 QString ExplorerWindow::ExamplesFolder()
@@ -104,6 +126,8 @@ void ExplorerWindow::SourceChanged(Parameter moved)
     m_model.SetSource(m_model.DataSet(), ExplorerModel::With(source, moved, ExplorerModel::ValueOf(source, moved)));
     ShowSource();
     Refresh();
+    LessonLeft();
+    CrowdsChanged();
 }
 
 // Puts the model's plan into the controls, and names each number by what
@@ -177,7 +201,7 @@ void ExplorerWindow::Refresh()
 void ExplorerWindow::UpdateStrip()
 {
     if (m_model.OpenedFile()) {
-        m_strip->SetStrip(tr("a file's population has no number to move"), {}, 0);
+        m_strip->SetEmpty(m_model.FromFile() ? tr("a file's population has no number to move") : tr("this crowd was set by hand: no number to move"));
         return;
     }
     NumberControl* control = m_lastMoved == Parameter::Members  ? m_members
@@ -187,20 +211,26 @@ void ExplorerWindow::UpdateStrip()
                                                                 : m_exitSecond;
     const DataSetSource& source = m_model.Source(m_model.DataSet());
     const double current = ExplorerModel::ValueOf(source, m_lastMoved);
-    double low = control->Low(), high = control->High();
-    if (m_lastMoved == Parameter::Members) {
-        low = 1;
-        high = 1000;
-    }
+    const double low = control->Low(), high = control->High();
+    // Member counts over their whole range, evenly on a logarithmic axis.
+    const bool members = m_lastMoved == Parameter::Members;
     // While one slider moves, its strip stays the same: only the mark moves.
     const DataSetSource others = ExplorerModel::With(source, m_lastMoved, low);
     const StripKey key { m_model.DataSet(), m_lastMoved, others.members, others.entry.kind, others.entry.first, others.entry.second, others.exit.kind,
         others.exit.first, others.exit.second };
     if (!m_stripKey || !(*m_stripKey == key)) {
         m_stripKey = key;
-        m_stripPoints = m_model.Strip(m_lastMoved, low, high, 121);
+        if (members) {
+            std::vector<double> values;
+            for (int i = 0; i <= 120; ++i)
+                values.push_back(std::round(std::pow(10.0, 6.0 * i / 120)));
+            values.erase(std::unique(values.begin(), values.end()), values.end());
+            m_stripPoints = m_model.Strip(m_lastMoved, values);
+        } else {
+            m_stripPoints = m_model.Strip(m_lastMoved, low, high, 121);
+        }
     }
-    m_strip->SetStrip(control->Label(), m_stripPoints, current);
+    m_strip->SetStrip(control->Label(), m_stripPoints, current, members);
 }
 
 void ExplorerWindow::ShowStepControls()

@@ -10,9 +10,15 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 class QAbstractFileIconProvider;
+class QAction;
+class QFrame;
+class QHBoxLayout;
+class QTabWidget;
+class QTextBrowser;
 class QCheckBox;
 class QFileDialog;
 class QComboBox;
@@ -65,12 +71,39 @@ public:
     void StepBack();
     int ShownSteps() const { return m_shownSteps; }
 
+    // Lessons: the population, runs and text of lesson `lesson` (an index
+    // into Lessons()), view `step`; an example file's view is read first.
+    void ShowLesson(int lesson, int step = 0);
+    int LessonShown() const { return m_lesson; }
+    int LessonStepShown() const { return m_lessonStep; }
+    // Many random crowds of the plan, drawn on threads of their own; a new
+    // drawing stops the one going on. Nothing when no plan is shown.
+    void DrawManyCrowds();
+    bool DrawingCrowds() const { return m_crowdJob != nullptr; }
+    const CrowdsView& Crowds() const { return *m_crowds; }
+    // Full screen with larger texts and lines, or back.
+    void SetPresentation(bool on);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildControls();
     void BuildMenus();
+    QWidget* BuildLessonPanel();
+    void ShowLessonText();
+    void ShowLessonSteps();
+    // The numbers moved away from the lesson's.
+    void LessonLeft();
+    // A file is in: the lesson that asked for it goes on.
+    void LessonFileRead(const QString& path);
+    void FitToScreen();
+    // After a plan change: the crowds follow when they are shown.
+    void CrowdsChanged();
+    void StopCrowds();
+    void ShowCrowdProgress();
+    struct CrowdJob;
+    void FinishCrowds(const std::shared_ptr<CrowdJob>& job);
     void SourceChanged(Parameter moved);
     void ShowSource();
     void Refresh();
@@ -120,11 +153,28 @@ private:
     QSlider* m_speed;
     QPushButton* m_clear;
     QLabel* m_summary;
+    QSpinBox* m_crowdCount;
+    QPushButton* m_drawCrowds;
+    QWidget* m_controlScroll;
+
+    QFrame* m_lessonPanel;
+    QLabel* m_lessonTitle;
+    QHBoxLayout* m_lessonSteps;
+    QTextBrowser* m_lessonText;
+    QAction* m_lessonPanelAction = nullptr;
+    QAction* m_presentationAction = nullptr;
+    int m_lesson = -1;
+    int m_lessonStep = 0;
+    bool m_lessonChanged = false;
+    // The example file a lesson waits for.
+    QString m_lessonFile;
 
     HistogramView* m_histogram;
     CurveView* m_curve;
     SeriesView* m_series;
     StripView* m_strip;
+    CrowdsView* m_crowds;
+    QTabWidget* m_lowerRight;
 
     // What the strip was computed for: every number but the moving one.
     struct StripKey {
@@ -144,6 +194,9 @@ private:
     std::shared_ptr<Loading> m_loading;
     QThread* m_loadThread = nullptr;
     std::unique_ptr<QAbstractFileIconProvider> m_iconProvider;
+    std::shared_ptr<CrowdJob> m_crowdJob;
+    std::thread m_crowdThread;
+    QTimer m_crowdTimer;
     QTimer m_timer;
     int m_shownSteps = 0;
     std::uint32_t m_nextSeed;

@@ -12,6 +12,7 @@
 
 #include <QAbstractFileIconProvider>
 #include <QBuffer>
+#include <QTabWidget>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -158,6 +159,7 @@ struct ExplorerWindow::Loading {
 
 ExplorerWindow::~ExplorerWindow()
 {
+    StopCrowds();
     // A reading still going on is stopped before the window goes.
     if (m_loadThread) {
         m_loading->cancelled = true;
@@ -260,6 +262,11 @@ void ExplorerWindow::FinishOpening(Loading& loading)
     RememberRecent(loading.path);
     ShowSource();
     Refresh();
+    CrowdsChanged();
+    if (loading.path == m_lessonFile)
+        LessonFileRead(loading.path);
+    else
+        LessonLeft();
 }
 
 void ExplorerWindow::CancelOpening()
@@ -328,11 +335,13 @@ void ExplorerWindow::SaveAs()
 
 void ExplorerWindow::DrawCharts(QPainter& painter) const
 {
-    const ChartView* views[] = { m_histogram, m_curve, m_series, m_strip };
+    // The lower right chart as shown: the strip or the many crowds.
+    const ChartView* lowerRight = m_lowerRight->currentWidget() == m_crowds ? static_cast<const ChartView*>(m_crowds) : m_strip;
+    const ChartView* views[] = { m_histogram, m_curve, m_series, lowerRight };
     for (int i = 0; i < 4; ++i) {
         painter.save();
         painter.translate((i % 2) * ExportCell.width(), (i / 2) * ExportCell.height());
-        views[i]->Draw(painter, ExportCell);
+        views[i]->Draw(painter, ExportCell, 1.0);
         painter.restore();
     }
 }

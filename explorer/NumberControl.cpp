@@ -45,7 +45,7 @@ NumberControl::NumberControl(const QString& label, double low, double high, int 
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_label->setMinimumWidth(90);
+    m_label->setMinimumWidth(70);
     m_label->setBuddy(m_slider);
     m_slider->setRange(0, SliderSteps);
     m_slider->setAccessibleName(Label());
@@ -59,7 +59,8 @@ NumberControl::NumberControl(const QString& label, double low, double high, int 
     m_spin->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     m_spin->installEventFilter(this);
     m_spin->setAccessibleName(Label());
-    m_spin->setMinimumWidth(95);
+    m_spin->setMinimumWidth(90);
+    m_slider->setMinimumWidth(50);
     layout->addWidget(m_label);
     layout->addWidget(m_slider, 1);
     layout->addWidget(m_spin);

@@ -379,35 +379,78 @@ void RunRandomScan(const ScanSetup& setup, const std::function<void(std::vector<
     const std::function<void(std::int64_t, std::int64_t)>& progress)
 {
     RunBlocks<RandomRow>(setup, [&](std::int64_t index) {
-        RandomRow row;
-        row.index = index;
+        PopulationPlan plan = *setup.plan.At(setup.grid.Value(index));
+        RandomRow row = *SettleRandomCrowds(plan, { setup.dataSet, setup.start, setup.seed, index, setup.repeats });
         row.value = setup.grid.Value(index);
-        PopulationPlan plan = *setup.plan.At(row.value);
-        std::vector<int> finals;
-        finals.reserve(static_cast<std::size_t>(setup.repeats));
-        for (int repeat = 0; repeat < setup.repeats; ++repeat) {
-            plan.seed = CrowdSeed(setup.seed, index, repeat);
-            const int final = Settle(CurveOfCrowd(plan, setup.dataSet, Crowd::Random), setup.start).final;
-            finals.push_back(final);
-            ++row.histogram[static_cast<std::size_t>(final)];
-        }
-        std::sort(finals.begin(), finals.end());
-        row.crowds = setup.repeats;
-        double sum = 0;
-        int aboveHalf = 0;
-        for (int final : finals) {
-            sum += final;
-            aboveHalf += final > 50;
-        }
-        row.mean = sum / setup.repeats;
-        row.min = finals.front();
-        row.max = finals.back();
-        row.q25 = Quantile(finals, 0.25);
-        row.median = Quantile(finals, 0.5);
-        row.q75 = Quantile(finals, 0.75);
-        row.shareAboveHalf = static_cast<double>(aboveHalf) / setup.repeats;
         return row;
     }, block, progress);
+}
+
+std::optional<RandomRow> SettleRandomCrowds(PopulationPlan plan, const RandomCrowds& crowds, int threads, const std::atomic<bool>* stop,
+    const std::function<void(int)>& progress)
+{
+    // Each crowd's final level by its number, whoever computes it: the row
+    // is the same on any number of threads.
+    const int count = std::max(crowds.count, 1);
+    std::vector<int> finals(static_cast<std::size_t>(count));
+    std::atomic<int> cursor { 0 };
+    std::atomic<int> finished { 0 };
+    auto work = [&] {
+        PopulationPlan own = plan;
+        for (int repeat; (repeat = cursor.fetch_add(1)) < count;) {
+            if (stop && stop->load(std::memory_order_relaxed))
+                return;
+            own.seed = CrowdSeed(crowds.seed, crowds.index, repeat);
+            finals[static_cast<std::size_t>(repeat)] = Settle(CurveOfCrowd(own, crowds.dataSet, Crowd::Random), crowds.start).final;
+            const int done = finished.fetch_add(1) + 1;
+            if (progress && threads <= 1)
+                progress(done);
+        }
+    };
+    if (threads <= 1) {
+        work();
+    } else {
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            try {
+                workers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        if (workers.empty())
+            work();
+        // The caller reports how far the workers are.
+        while (progress && finished.load() < count && !(stop && stop->load())) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            progress(finished.load());
+        }
+        for (auto& worker : workers)
+            worker.join();
+    }
+    if (finished.load() < count)
+        return std::nullopt;
+
+    RandomRow row;
+    row.index = crowds.index;
+    row.crowds = count;
+    for (int final : finals)
+        ++row.histogram[static_cast<std::size_t>(final)];
+    std::sort(finals.begin(), finals.end());
+    double sum = 0;
+    int aboveHalf = 0;
+    for (int final : finals) {
+        sum += final;
+        aboveHalf += final > 50;
+    }
+    row.mean = sum / count;
+    row.min = finals.front();
+    row.max = finals.back();
+    row.q25 = Quantile(finals, 0.25);
+    row.median = Quantile(finals, 0.5);
+    row.q75 = Quantile(finals, 0.75);
+    row.shareAboveHalf = static_cast<double>(aboveHalf) / count;
+    return row;
 }
 
 }

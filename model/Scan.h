@@ -4,6 +4,7 @@
 #include "ReactionCurve.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -128,6 +129,25 @@ struct RandomRow {
     double shareAboveHalf = 0;
     std::array<int, CurveLevels> histogram {};
 };
+
+// Random crowds of one plan, as a random scan draws them at one value: crowd
+// r of `count` comes from the seed CrowdSeed(seed, index, r), and each runs
+// from `start`.
+struct RandomCrowds {
+    int dataSet = 0;
+    double start = 0;
+    std::uint64_t seed = 0;
+    std::int64_t index = 0;
+    int count = 1;
+};
+
+// Where the crowds settle, summed up as a random scan's row at that value
+// (`value` is left 0). The work is shared among `threads` threads and the
+// row is the same on any number of them. When `stop` turns true the work
+// ends early and nothing is returned; `progress` hears how many crowds are
+// done.
+std::optional<RandomRow> SettleRandomCrowds(PopulationPlan plan, const RandomCrowds& crowds, int threads = 1, const std::atomic<bool>* stop = nullptr,
+    const std::function<void(int)>& progress = {});
 
 // Runs the scan value by value in blocks, on `setup.threads` threads, and
 // hands each block's rows to `block` in the grid's order; `progress` hears

@@ -170,7 +170,7 @@ void ChartsTest::liveCurveShowsTheAnalysis()
     QImage image(600, 440, QImage::Format_RGB32);
     QPainter painter(&image);
     const LivePlot plot = DrawLiveFrame(painter, LiveFrame {}, image.size());
-    DrawLiveCurve(painter, plot, curve, equilibria, {}, 0, {});
+    DrawLiveCurve(painter, plot, curve, equilibria, {}, 0);
     painter.end();
 
     // The band under the axis is coloured by the basin each start belongs to.

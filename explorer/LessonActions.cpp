@@ -1,0 +1,258 @@
+// The explorer's lessons, its many random crowds and its presentation mode:
+// what the window does beyond one population and its runs.
+
+#include "ExplorerWindow.h"
+#include "Lessons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextBrowser>
+
+#include <atomic>
+
+namespace tolvane::explorer {
+
+namespace {
+
+QString Number(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// A distribution as the companion's options write it.
+QString DistributionText(const Distribution& distribution)
+{
+    switch (distribution.kind) {
+    case Distribution::Kind::Normal:
+        return QStringLiteral("normal:%1,%2").arg(Number(distribution.first), Number(distribution.second));
+    case Distribution::Kind::Uniform:
+        return QStringLiteral("uniform:%1,%2").arg(Number(distribution.first), Number(distribution.second));
+    case Distribution::Kind::Ladder:
+        return QStringLiteral("ladder");
+    case Distribution::Kind::Constant:
+        return QStringLiteral("const:%1").arg(Number(distribution.first));
+    case Distribution::Kind::Never:
+        return QStringLiteral("never");
+    }
+    return {};
+}
+
+}
+
+struct ExplorerWindow::CrowdJob {
+    std::atomic<bool> stop { false };
+    std::atomic<int> done { 0 };
+    int count = 0;
+    std::optional<RandomRow> row;
+    QString command;
+};
+
+void ExplorerWindow::ShowLesson(int lesson, int step)
+{
+    const auto& lessons = Lessons();
+    if (lesson < 0 || lesson >= static_cast<int>(lessons.size()))
+        return;
+    const Lesson& shown = lessons[static_cast<std::size_t>(lesson)];
+    step = std::clamp(step, 0, static_cast<int>(shown.steps.size()) - 1);
+    const LessonStep& view = shown.steps[static_cast<std::size_t>(step)];
+    m_lesson = lesson;
+    m_lessonStep = step;
+    m_lessonChanged = false;
+    m_lessonPanelAction->setChecked(true);
+    SetPlaying(false);
+    ShowLessonSteps();
+    if (!view.exampleFile.isEmpty()) {
+        // Read as any file is; the runs and the text follow when it is in.
+        m_lessonFile = QDir(ExamplesFolder()).filePath(view.exampleFile);
+        m_lessonTitle->setText(shown.title);
+        m_lessonText->setHtml(QStringLiteral("<p><i>%1</i></p>").arg(shown.summary.toHtmlEscaped()));
+        OpenDataFile(m_lessonFile);
+        return;
+    }
+    m_lessonFile.clear();
+    ApplyLessonStep(m_model, view);
+    m_lastMoved = view.strip;
+    m_stripKey.reset();
+    ShowSource();
+    if (!view.starts.empty())
+        m_start->SetValue(view.starts.back());
+    m_runSeed->clear();
+    m_shownSteps = 0;
+    {
+        const QSignalBlocker blocker(m_crowdCount);
+        if (view.crowds > 0)
+            m_crowdCount->setValue(view.crowds);
+    }
+    {
+        const QSignalBlocker blocker(m_lowerRight);
+        m_lowerRight->setCurrentWidget(view.crowds > 0 ? static_cast<QWidget*>(m_crowds) : m_strip);
+    }
+    Refresh();
+    CrowdsChanged();
+    SetPlaying(true);
+    ShowLessonText();
+}
+
+void ExplorerWindow::ShowLessonSteps()
+{
+    while (QLayoutItem* item = m_lessonSteps->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const Lesson& shown = Lessons()[static_cast<std::size_t>(m_lesson)];
+    if (shown.steps.size() < 2)
+        return;
+    for (std::size_t i = 0; i < shown.steps.size(); ++i) {
+        auto* button = new QPushButton(shown.steps[i].label);
+        button->setCheckable(true);
+        button->setChecked(static_cast<int>(i) == m_lessonStep);
+        button->setToolTip(tr("Show this view of the lesson."));
+        connect(button, &QPushButton::clicked, this, [this, i] { ShowLesson(m_lesson, static_cast<int>(i)); });
+        m_lessonSteps->addWidget(button);
+    }
+}
+
+void ExplorerWindow::ShowLessonText()
+{
+    if (m_lesson < 0)
+        return;
+    const Lesson& shown = Lessons()[static_cast<std::size_t>(m_lesson)];
+    m_lessonTitle->setText(shown.title);
+    QString html = QStringLiteral("<p><i>%1</i></p>").arg(shown.summary.toHtmlEscaped()) + shown.text(m_model, m_lessonStep);
+    if (m_lessonChanged)
+        html = QStringLiteral("<p style=\"background:#fff3cd\">%1 <a href=\"lesson:back\">%2</a></p>")
+                   .arg(tr("The numbers have changed since the lesson set them; its text tells of its own."), tr("Back to the lesson"))
+            + html;
+    m_lessonText->setHtml(html);
+}
+
+void ExplorerWindow::LessonLeft()
+{
+    // The text stays that of the lesson's numbers, and says so once.
+    if (m_lesson < 0 || m_lessonChanged || !m_lessonFile.isEmpty())
+        return;
+    m_lessonChanged = true;
+    ShowLessonText();
+}
+
+void ExplorerWindow::LessonFileRead(const QString& path)
+{
+    if (m_lessonFile.isEmpty() || path != m_lessonFile)
+        return;
+    m_lessonFile.clear();
+    const LessonStep& view = Lessons()[static_cast<std::size_t>(m_lesson)].steps[static_cast<std::size_t>(m_lessonStep)];
+    m_model.ClearRuns();
+    for (double start : view.starts)
+        m_model.StartRun(start);
+    if (!view.starts.empty())
+        m_start->SetValue(view.starts.back());
+    m_shownSteps = 0;
+    Refresh();
+    SetPlaying(true);
+    ShowLessonText();
+}
+
+void ExplorerWindow::DrawManyCrowds()
+{
+    StopCrowds();
+    if (m_model.OpenedFile()) {
+        m_crowds->SetEmpty(tr("a file's population is one crowd: go back to the plan to draw many"));
+        return;
+    }
+    auto job = std::make_shared<CrowdJob>();
+    job->count = m_crowdCount->value();
+    const DataSetSource& source = m_model.Source(m_model.DataSet());
+    const PopulationPlan plan = m_model.CurrentPlan();
+    const RandomCrowds crowds { m_model.DataSet(), m_start->Value(), source.seed, 0, job->count };
+    job->command = QStringLiteral("tolvane-cli scan --members M --vary M=%1:%1:1 --entry0 %2 --exit0 %3 --entry1 %2 --exit1 %3 --crowd random "
+                                  "--repeats %4 --seed %5 --start %6 --data-set %7")
+                       .arg(source.members)
+                       .arg(DistributionText(source.entry), DistributionText(source.exit))
+                       .arg(job->count)
+                       .arg(source.seed)
+                       .arg(Number(crowds.start))
+                       .arg(m_model.DataSet());
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    m_crowdJob = job;
+    m_crowds->SetProgress(0, job->count);
+    m_crowdThread = std::thread([this, job, plan, crowds, threads] {
+        job->row = SettleRandomCrowds(plan, crowds, threads, &job->stop, [&job](int done) { job->done = done; });
+        if (job->row)
+            QMetaObject::invokeMethod(this, [this, job] { FinishCrowds(job); }, Qt::QueuedConnection);
+    });
+    m_crowdTimer.start(100);
+}
+
+void ExplorerWindow::FinishCrowds(const std::shared_ptr<CrowdJob>& job)
+{
+    if (job != m_crowdJob)
+        return;
+    m_crowdThread.join();
+    m_crowdJob.reset();
+    m_crowdTimer.stop();
+    m_crowds->SetCrowds(*job->row, job->command);
+}
+
+void ExplorerWindow::ShowCrowdProgress()
+{
+    if (m_crowdJob)
+        m_crowds->SetProgress(m_crowdJob->done, m_crowdJob->count);
+}
+
+void ExplorerWindow::StopCrowds()
+{
+    m_crowdTimer.stop();
+    if (!m_crowdJob)
+        return;
+    m_crowdJob->stop = true;
+    m_crowdThread.join();
+    m_crowdJob.reset();
+}
+
+void ExplorerWindow::CrowdsChanged()
+{
+    if (m_lowerRight->currentWidget() == m_crowds)
+        DrawManyCrowds();
+}
+
+void ExplorerWindow::SetPresentation(bool on)
+{
+    if (m_presentationAction->isChecked() != on) {
+        m_presentationAction->setChecked(on);  // comes back here
+        return;
+    }
+    // Larger texts on every control and larger charts, full screen.
+    QFont font = QApplication::font();
+    if (on)
+        font.setPointSizeF(font.pointSizeF() * 1.4);
+    setFont(font);
+    for (ChartView* view : std::initializer_list<ChartView*> { m_histogram, m_curve, m_series, m_strip, m_crowds })
+        view->SetScale(on ? 1.6 : 1.0);
+    if (on)
+        showFullScreen();
+    else
+        showNormal();
+}
+
+void ExplorerWindow::FitToScreen()
+{
+    // The size the charts like, but never larger than the screen's free area.
+    const QScreen* shown = screen() ? screen() : QApplication::primaryScreen();
+    QSize size(1200, 800);
+    if (shown) {
+        const QRect free = shown->availableGeometry();
+        size = size.boundedTo(free.size() - QSize(16, 48));
+    }
+    resize(size);
+}
+
+}
