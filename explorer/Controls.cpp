@@ -109,7 +109,7 @@ void ExplorerWindow::BuildControls()
     m_crowdCount->setGroupSeparatorShown(true);
     m_crowdCount->setAccessibleName(tr("Number of crowds"));
     m_crowdCount->setToolTip(tr("How many random crowds to draw at once (1 to 100,000)."));
-    m_drawCrowds = new QPushButton(tr("&Many crowds"));
+    m_drawCrowds = new QPushButton(tr("Many cro&wds"));
     m_drawCrowds->setToolTip(tr("Draw that many random crowds from the plan, with seeds from the shown seed on, and show where their runs settle."));
     manyRow->addWidget(m_newCrowd);
     manyRow->addWidget(m_crowdCount);
@@ -156,12 +156,15 @@ void ExplorerWindow::BuildControls()
     runs->addLayout(speedRow);
     m_clear = new QPushButton(tr("&Clear runs"));
     m_clear->setToolTip(tr("Remove every run from the charts."));
+    m_clear->setObjectName(QStringLiteral("clearRuns"));
     runs->addWidget(m_clear);
     column->addWidget(runBox);
+    // The summary stays in sight under everything, however the column scrolls.
     m_summary = new QLabel;
-    m_summary->setWordWrap(true);
+    m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(m_summary);
+    m_summary->setToolTip(tr("The population's size, its cycles and its critical mass."));
+    statusBar()->addWidget(m_summary, 1);
     column->addStretch(1);
 
     // The controls scroll up and down, never sideways: the column is as
@@ -182,8 +185,8 @@ void ExplorerWindow::BuildControls()
 
     m_lowerRight = new QTabWidget;
     m_lowerRight->setDocumentMode(true);
-    m_lowerRight->addTab(m_strip, tr("S&trip"));
-    m_lowerRight->addTab(m_crowds, tr("Many cro&wds"));
+    m_lowerRight->addTab(m_strip, tr("Strip"));
+    m_lowerRight->addTab(m_crowds, tr("Many crowds"));
     m_lowerRight->setTabToolTip(0, m_strip->toolTip());
     m_lowerRight->setTabToolTip(1, tr("Where many random crowds of the plan settle."));
 
@@ -260,6 +263,7 @@ void ExplorerWindow::BuildControls()
         m_model.ClearRuns();
         m_shownSteps = 0;
         m_runSeed->clear();
+        SetPlaying(false);
         Refresh();
     });
 }

@@ -114,6 +114,8 @@ void NumberControlTest::theSpreadLessonsTwoValuesGiveTheirOutcomes()
     // 12.21 the crowd stops at 6, at 12.22 everyone joins.
     ExplorerWindow window;
     window.show();
+    window.ShowLesson(1);
+    QCOMPARE(window.Model().Source(0).entry.first, 25.0);
     auto* spread = window.findChild<NumberControl*>(QStringLiteral("entrySecond"));
     QVERIFY(spread);
     for (const auto& [typed, settled] : { std::pair { "12.21", 6 }, std::pair { "12.22", 100 } }) {
@@ -131,7 +133,10 @@ void NumberControlTest::aRunShowsItsStartAndPlayWaitsForOne()
     auto* play = window.findChild<QPushButton*>(QStringLiteral("play"));
     auto* start = window.findChild<NumberControl*>(QStringLiteral("start"));
     QVERIFY(play && start);
-    // Nothing to play before a run (Play once did nothing).
+    // The first lesson's run plays at once; without runs nothing can play.
+    QVERIFY(window.Playing());
+    window.findChild<QPushButton*>(QStringLiteral("clearRuns"))->click();
+    QVERIFY(!window.Playing());
     QVERIFY(!play->isEnabled());
     window.StartRunAt(37.5);
     QCOMPARE(start->Value(), 37.5);
