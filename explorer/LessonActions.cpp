@@ -245,14 +245,19 @@ void ExplorerWindow::SetPresentation(bool on)
 
 void ExplorerWindow::FitToScreen()
 {
-    // The size the charts like, but never larger than the screen's free area.
+    // The size the charts like, but never larger than the screen's free
+    // area with room for the window's frame, and centred in it.
     const QScreen* shown = screen() ? screen() : QApplication::primaryScreen();
     QSize size(1200, 800);
-    if (shown) {
-        const QRect free = shown->availableGeometry();
-        size = size.boundedTo(free.size() - QSize(16, 48));
+    if (!shown) {
+        resize(size);
+        return;
     }
+    const QRect free = shown->availableGeometry();
+    const QSize frame(16, 64);
+    size = size.boundedTo(free.size() - frame);
     resize(size);
+    move(free.topLeft() + QPoint(std::max(0, (free.width() - size.width() - frame.width()) / 2), std::max(0, (free.height() - size.height() - frame.height()) / 2)));
 }
 
 }
