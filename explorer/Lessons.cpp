@@ -21,7 +21,7 @@ QString Tr(const char* text)
 QString Parts(const QString& see, const QString& tryThis, const QString& ask)
 {
     return QStringLiteral("<p><b>%1</b> %2</p><p><b>%3</b> %4</p><p><b>%5</b> %6</p>")
-        .arg(Tr("What you see:"), see, Tr("Try:"), tryThis, Tr("Ask:"), ask);
+        .arg(QCoreApplication::translate("Lessons", "What you see:"), see, QCoreApplication::translate("Lessons", "Try:"), tryThis, QCoreApplication::translate("Lessons", "Ask:"), ask);
 }
 
 QString Level(double level)
@@ -83,86 +83,86 @@ std::vector<Lesson> MakeLessons()
 {
     std::vector<Lesson> lessons;
 
-    lessons.push_back({ QStringLiteral("riot"), Tr("A riot of a hundred"),
-        Tr("A hundred people with thresholds 0, 1, …, 99; then the same crowd with one person moved from 1 to 2."),
+    lessons.push_back({ QStringLiteral("riot"), QCoreApplication::translate("Lessons", "A riot of a hundred"),
+        QCoreApplication::translate("Lessons", "A hundred people with thresholds 0, 1, …, 99; then the same crowd with one person moved from 1 to 2."),
         {
-            { Tr("Thresholds 0 … 99"), Plan(100, { Kind::Ladder }, { Kind::Never }), {}, {}, Parameter::Members, { 0 }, 0 },
-            { Tr("One moved from 1 to 2"), std::nullopt, RiotMoved(), {}, Parameter::EntrySecond, { 0 }, 0 },
+            { QCoreApplication::translate("Lessons", "Thresholds 0 … 99"), Plan(100, { Kind::Ladder }, { Kind::Never }), {}, {}, Parameter::Members, { 0 }, 0 },
+            { QCoreApplication::translate("Lessons", "One moved from 1 to 2"), std::nullopt, RiotMoved(), {}, Parameter::EntrySecond, { 0 }, 0 },
         },
         [](const ExplorerModel& model, int step) {
             const Settling settled = SettleFrom(model, 0);
             if (step == 0)
-                return Parts(Tr("The person with threshold 0 starts alone; each newcomer brings in the next. From nobody the run climbs one level a "
+                return Parts(QCoreApplication::translate("Lessons", "The person with threshold 0 starts alone; each newcomer brings in the next. From nobody the run climbs one level a "
                                 "step and ends at %1 % after %2 steps: a riot.")
                                  .arg(settled.final)
                                  .arg(settled.steps),
-                    Tr("Press “One moved from 1 to 2” and play the run again."),
-                    Tr("Which person holds the whole riot together?"));
-            return Parts(Tr("The same crowd, but nobody has threshold 1 now. The run from nobody stops at %1 %: one troublemaker and a "
+                    QCoreApplication::translate("Lessons", "Press “One moved from 1 to 2” and play the run again."),
+                    QCoreApplication::translate("Lessons", "Which person holds the whole riot together?"));
+            return Parts(QCoreApplication::translate("Lessons", "The same crowd, but nobody has threshold 1 now. The run from nobody stops at %1 %: one troublemaker and a "
                             "crowd of onlookers.")
                              .arg(settled.final),
-                Tr("Click in the reaction curve above 2 % and watch the riot come back."),
-                Tr("The two crowds differ by one person by one point. Could anyone tell them apart by asking people what they think?"));
+                QCoreApplication::translate("Lessons", "Click in the reaction curve above 2 % and watch the riot come back."),
+                QCoreApplication::translate("Lessons", "The two crowds differ by one person by one point. Could anyone tell them apart by asking people what they think?"));
         } });
 
     const double tipping = TippingSpread();
     const DataSetSource spread = Plan(100, { Kind::Normal, 25, tipping - 0.01 }, { Kind::Never });
-    lessons.push_back({ QStringLiteral("spread"), Tr("The spread that tips a crowd"),
-        Tr("Entry thresholds normal with mean 25: a hundredth more spread, and a handful becomes everyone."),
+    lessons.push_back({ QStringLiteral("spread"), QCoreApplication::translate("Lessons", "The spread that tips a crowd"),
+        QCoreApplication::translate("Lessons", "Entry thresholds normal with mean 25: a hundredth more spread, and a handful becomes everyone."),
         {
-            { Tr("Spread %1").arg(Level(tipping - 0.01)), spread, {}, {}, Parameter::EntrySecond, { 0 }, 0 },
-            { Tr("Spread %1").arg(Level(tipping)), ExplorerModel::With(spread, Parameter::EntrySecond, tipping), {}, {}, Parameter::EntrySecond, { 0 },
+            { QCoreApplication::translate("Lessons", "Spread %1").arg(Level(tipping - 0.01)), spread, {}, {}, Parameter::EntrySecond, { 0 }, 0 },
+            { QCoreApplication::translate("Lessons", "Spread %1").arg(Level(tipping)), ExplorerModel::With(spread, Parameter::EntrySecond, tipping), {}, {}, Parameter::EntrySecond, { 0 },
                 0 },
         },
         [](const ExplorerModel& model, int) {
             const double sd = model.Source(0).entry.second;
             const Settling settled = SettleFrom(model, 0);
-            return Parts(Tr("100 members, entries normal with mean 25 and spread %1. The run from nobody settles at %2 %. The strip "
+            return Parts(QCoreApplication::translate("Lessons", "100 members, entries normal with mean 25 and spread %1. The run from nobody settles at %2 %. The strip "
                             "below shows where runs from nobody settle for every spread: the jump is at %3.")
                              .arg(Level(sd))
                              .arg(settled.final)
                              .arg(Level(TippingSpread())),
-                Tr("Type %1 and then %2 into the spread box, or press the two buttons, and compare the summary line.")
+                QCoreApplication::translate("Lessons", "Type %1 and then %2 into the spread box, or press the two buttons, and compare the summary line.")
                     .arg(Level(TippingSpread() - 0.01), Level(TippingSpread())),
-                Tr("Who are the few extra people that a larger spread brings in, and why are they enough?"));
+                QCoreApplication::translate("Lessons", "Who are the few extra people that a larger spread brings in, and why are they enough?"));
         } });
 
-    lessons.push_back({ QStringLiteral("city"), Tr("The uniform city"),
-        Tr("Many crowds of 100 drawn from the same uniform population: where does each one end?"),
+    lessons.push_back({ QStringLiteral("city"), QCoreApplication::translate("Lessons", "The uniform city"),
+        QCoreApplication::translate("Lessons", "Many crowds of 100 drawn from the same uniform population: where does each one end?"),
         {
-            { Tr("1,000 crowds"), Plan(100, { Kind::Uniform, 0, 99 }, { Kind::Never }, Crowd::Random, 1), {}, {}, Parameter::EntryFirst, { 0 }, 1000 },
+            { QCoreApplication::translate("Lessons", "1,000 crowds"), Plan(100, { Kind::Uniform, 0, 99 }, { Kind::Never }, Crowd::Random, 1), {}, {}, Parameter::EntryFirst, { 0 }, 1000 },
         },
         [](const ExplorerModel& model, int) {
             const RandomRow row = ManyCrowdsOf(model, 0, 1000, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-            return Parts(Tr("Every crowd draws 100 thresholds at random from 0 … 99, the same city each time. Of %1 crowds, %2 % never "
+            return Parts(QCoreApplication::translate("Lessons", "Every crowd draws 100 thresholds at random from 0 … 99, the same city each time. Of %1 crowds, %2 % never "
                             "start (nobody has threshold 0), half end at %3 % or below and %4 % end above half.")
                              .arg(row.crowds)
                              .arg(Percent(row.histogram[0] / static_cast<double>(row.crowds)))
                              .arg(Level(row.median))
                              .arg(Percent(row.shareAboveHalf)),
-                Tr("Press “New crowd” a few times and watch one crowd's run; change the seed and draw the crowds again."),
-                Tr("Two towns with the same kind of people end one at 3 % and one at 100 %. What would an observer conclude about them?"));
+                QCoreApplication::translate("Lessons", "Press “New crowd” a few times and watch one crowd's run; change the seed and draw the crowds again."),
+                QCoreApplication::translate("Lessons", "Two towns with the same kind of people end one at 3 % and one at 100 %. What would an observer conclude about them?"));
         } });
 
-    lessons.push_back({ QStringLiteral("cycle"), Tr("Joining and leaving"),
-        Tr("People who join early and leave once too many others take part: a fashion that comes and goes."),
+    lessons.push_back({ QStringLiteral("cycle"), QCoreApplication::translate("Lessons", "Joining and leaving"),
+        QCoreApplication::translate("Lessons", "People who join early and leave once too many others take part: a fashion that comes and goes."),
         {
-            { Tr("Boom and bust"), Plan(100, { Kind::Uniform, 0, 20 }, { Kind::Normal, 60, 10 }), {}, {}, Parameter::ExitFirst, { 0 }, 0 },
+            { QCoreApplication::translate("Lessons", "Boom and bust"), Plan(100, { Kind::Uniform, 0, 20 }, { Kind::Normal, 60, 10 }), {}, {}, Parameter::ExitFirst, { 0 }, 0 },
         },
         [](const ExplorerModel& model, int) {
             const Settling settled = SettleFrom(model, 0);
-            return Parts(Tr("Entries spread over 0 … 20 %, exits around 60 %. From nobody the run never settles: it goes round %1 and "
+            return Parts(QCoreApplication::translate("Lessons", "Entries spread over 0 … 20 %, exits around 60 %. From nobody the run never settles: it goes round %1 and "
                             "back, a cycle of period %2.")
                              .arg(LevelsText(settled.cycle))
                              .arg(settled.cycle.size()),
-                Tr("Move the exit's mean up and down, and watch the strip: where does the cycle give way to a steady crowd?"),
-                Tr("Why does the crowd empty at the very moment everyone takes part?"));
+                QCoreApplication::translate("Lessons", "Move the exit's mean up and down, and watch the strip: where does the cycle give way to a steady crowd?"),
+                QCoreApplication::translate("Lessons", "Why does the crowd empty at the very moment everyone takes part?"));
         } });
 
-    lessons.push_back({ QStringLiteral("tent"), Tr("Near chaos"),
-        Tr("Entries uniform on 0 … 50 and exits uniform on 50 … 100: a reaction curve shaped like a tent."),
+    lessons.push_back({ QStringLiteral("tent"), QCoreApplication::translate("Lessons", "Near chaos"),
+        QCoreApplication::translate("Lessons", "Entries uniform on 0 … 50 and exits uniform on 50 … 100: a reaction curve shaped like a tent."),
         {
-            { Tr("Two starts one level apart"), Plan(100, { Kind::Uniform, 0, 50 }, { Kind::Uniform, 50, 100 }), {}, {}, Parameter::ExitFirst,
+            { QCoreApplication::translate("Lessons", "Two starts one level apart"), Plan(100, { Kind::Uniform, 0, 50 }, { Kind::Uniform, 50, 100 }), {}, {}, Parameter::ExitFirst,
                 { 20, 21 }, 0 },
         },
         [](const ExplorerModel& model, int) {
@@ -171,13 +171,13 @@ std::vector<Lesson> MakeLessons()
             const double second = runs.size() >= 2 ? runs[1].levels.front() : 21;
             const int parting = runs.size() >= 2 ? PartingStep(runs[0].levels, runs[1].levels, 10) : -1;
             const Settling settled = SettleFrom(model, first);
-            return Parts(Tr("The curve rises to the top at 50 % and falls again. Runs from %1 % and %2 % are more than 10 levels apart "
+            return Parts(QCoreApplication::translate("Lessons", "The curve rises to the top at 50 % and falls again. Runs from %1 % and %2 % are more than 10 levels apart "
                             "after %3 steps, and they wander over a cycle of %4 levels before repeating.")
                              .arg(Level(first), Level(second))
                              .arg(parting)
                              .arg(settled.cycle.size()),
-                Tr("Click two starts close together in the curve and step through both runs."),
-                Tr("If a crowd's future hangs on one person more or less at the start, what can a forecast promise?"));
+                QCoreApplication::translate("Lessons", "Click two starts close together in the curve and step through both runs."),
+                QCoreApplication::translate("Lessons", "If a crowd's future hangs on one person more or less at the start, what can a forecast promise?"));
         } });
 
     // The bundled examples.
@@ -189,19 +189,19 @@ std::vector<Lesson> MakeLessons()
                 return Parts(Tr(see).arg(LevelsText(settled.cycle)), Tr(tryThis), Tr(ask));
             } };
     };
-    lessons.push_back(example(QStringLiteral("example-tv"), Tr("Television and fashion"),
-        Tr("An example file: buying a television (ＴＶ) and following a fashion (服装)."), QStringLiteral("tolvane.txt"), { 10 },
+    lessons.push_back(example(QStringLiteral("example-tv"), QCoreApplication::translate("Lessons", "Television and fashion"),
+        QCoreApplication::translate("Lessons", "An example file: buying a television (ＴＶ) and following a fashion (服装)."), QStringLiteral("tolvane.txt"), { 10 },
         QT_TRANSLATE_NOOP("Lessons", "Buying a television: a few buy at once and almost nobody gives the set back. The run from 10 % ends at %1."),
         QT_TRANSLATE_NOOP("Lessons", "Switch the data set to 服装 (fashion) and start a run near 40 %: people leave as it becomes common."),
         QT_TRANSLATE_NOOP("Lessons", "Which of the two needs a push from outside to take off?")));
-    lessons.push_back(example(QStringLiteral("example-climbs"), Tr("The classic cascade"),
-        Tr("An example file: 100 members with thresholds 0, 1, …, 99, a run climbing one level a step."), QStringLiteral("cascade/climbs/tolvane.txt"),
+    lessons.push_back(example(QStringLiteral("example-climbs"), QCoreApplication::translate("Lessons", "The classic cascade"),
+        QCoreApplication::translate("Lessons", "An example file: 100 members with thresholds 0, 1, …, 99, a run climbing one level a step."), QStringLiteral("cascade/climbs/tolvane.txt"),
         { 50 },
         QT_TRANSLATE_NOOP("Lessons", "Every level draws one member more than it holds. The run from 50 % ends at %1."),
         QT_TRANSLATE_NOOP("Lessons", "Click at 0 % in the curve: the run climbs all the way, one step at a time."),
         QT_TRANSLATE_NOOP("Lessons", "How many steps does a run from nobody need to reach everyone?")));
-    lessons.push_back(example(QStringLiteral("example-stops"), Tr("The cascade that stops"),
-        Tr("An example file: the classic cascade with the member at 1 moved to 2."), QStringLiteral("cascade/stops/tolvane.txt"), { 0 },
+    lessons.push_back(example(QStringLiteral("example-stops"), QCoreApplication::translate("Lessons", "The cascade that stops"),
+        QCoreApplication::translate("Lessons", "An example file: the classic cascade with the member at 1 moved to 2."), QStringLiteral("cascade/stops/tolvane.txt"), { 0 },
         QT_TRANSLATE_NOOP("Lessons", "Level 1 now draws only itself. The run from nobody ends at %1."),
         QT_TRANSLATE_NOOP("Lessons", "Click above 2 % in the curve and compare."),
         QT_TRANSLATE_NOOP("Lessons", "Where would you place one more person to bring the cascade back?")));

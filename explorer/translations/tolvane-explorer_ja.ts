@@ -93,10 +93,260 @@
     </message>
 </context>
 <context>
+    <name>Lessons</name>
+    <message>
+        <source>Buying a television: a few buy at once and almost nobody gives the set back. The run from 10 % ends at %1.</source>
+        <translation>テレビの購入：すぐに買う人が少しいて、手放す人はほとんどいません。10 % からの実行は %1 で終わります。</translation>
+    </message>
+    <message>
+        <source>Switch the data set to 服装 (fashion) and start a run near 40 %: people leave as it becomes common.</source>
+        <translation>データセットを 服装 に切り替え、40 % 付近から実行を始めてみましょう。広まるにつれて人が離れていきます。</translation>
+    </message>
+    <message>
+        <source>Which of the two needs a push from outside to take off?</source>
+        <translation>二つのうち、広まるために外からのひと押しが必要なのはどちらでしょう？</translation>
+    </message>
+    <message>
+        <source>Every level draws one member more than it holds. The run from 50 % ends at %1.</source>
+        <translation>どの水準も、いまより一人多くを呼び込みます。50 % からの実行は %1 で終わります。</translation>
+    </message>
+    <message>
+        <source>Click at 0 % in the curve: the run climbs all the way, one step at a time.</source>
+        <translation>曲線の 0 % をクリックしてみましょう。実行は一歩ずつ最後まで上ります。</translation>
+    </message>
+    <message>
+        <source>How many steps does a run from nobody need to reach everyone?</source>
+        <translation>誰もいない状態から全員に届くまで、何ステップかかるでしょう？</translation>
+    </message>
+    <message>
+        <source>Level 1 now draws only itself. The run from nobody ends at %1.</source>
+        <translation>水準 1 はもう自分自身しか呼び込みません。誰もいない状態からの実行は %1 で終わります。</translation>
+    </message>
+    <message>
+        <source>Click above 2 % in the curve and compare.</source>
+        <translation>曲線の 2 % より上をクリックして比べてみましょう。</translation>
+    </message>
+    <message>
+        <source>Where would you place one more person to bring the cascade back?</source>
+        <translation>連鎖を取り戻すには、もう一人をどこに置けばよいでしょう？</translation>
+    </message>
+    <message>
+        <source>What you see:</source>
+        <translation>見えること：</translation>
+    </message>
+    <message>
+        <source>Try:</source>
+        <translation>やってみよう：</translation>
+    </message>
+    <message>
+        <source>Ask:</source>
+        <translation>問いかけ：</translation>
+    </message>
+    <message>
+        <source>A riot of a hundred</source>
+        <translation>百人の暴動</translation>
+    </message>
+    <message>
+        <source>A hundred people with thresholds 0, 1, …, 99; then the same crowd with one person moved from 1 to 2.</source>
+        <translation>しきい値 0, 1, …, 99 の百人。次に、一人だけを 1 から 2 へ移した同じ群衆。</translation>
+    </message>
+    <message>
+        <source>Thresholds 0 … 99</source>
+        <translation>しきい値 0 … 99</translation>
+    </message>
+    <message>
+        <source>One moved from 1 to 2</source>
+        <translation>一人を 1 から 2 へ</translation>
+    </message>
+    <message>
+        <source>The person with threshold 0 starts alone; each newcomer brings in the next. From nobody the run climbs one level a step and ends at %1 % after %2 steps: a riot.</source>
+        <translation>しきい値 0 の人が一人で始め、加わった人が次の人を呼び込みます。誰もいない状態から実行は一歩ごとに一つ上がり、%2 ステップ後に %1 % で終わります。暴動です。</translation>
+    </message>
+    <message>
+        <source>Press “One moved from 1 to 2” and play the run again.</source>
+        <translation>「一人を 1 から 2 へ」を押して、もう一度実行を再生しましょう。</translation>
+    </message>
+    <message>
+        <source>Which person holds the whole riot together?</source>
+        <translation>暴動全体を支えているのは誰でしょう？</translation>
+    </message>
+    <message>
+        <source>The same crowd, but nobody has threshold 1 now. The run from nobody stops at %1 %: one troublemaker and a crowd of onlookers.</source>
+        <translation>同じ群衆ですが、しきい値 1 の人がいなくなりました。誰もいない状態からの実行は %1 % で止まります。騒ぎを起こす一人と、見ているだけの群衆です。</translation>
+    </message>
+    <message>
+        <source>Click in the reaction curve above 2 % and watch the riot come back.</source>
+        <translation>反応曲線の 2 % より上をクリックして、暴動が戻ってくるのを見ましょう。</translation>
+    </message>
+    <message>
+        <source>The two crowds differ by one person by one point. Could anyone tell them apart by asking people what they think?</source>
+        <translation>二つの群衆の違いは、一人の一ポイントだけです。人々に考えを尋ねて、この二つを見分けられるでしょうか？</translation>
+    </message>
+    <message>
+        <source>The spread that tips a crowd</source>
+        <translation>群衆を傾けるばらつき</translation>
+    </message>
+    <message>
+        <source>Entry thresholds normal with mean 25: a hundredth more spread, and a handful becomes everyone.</source>
+        <translation>参加しきい値は平均 25 の正規分布。ばらつきが百分の一増えるだけで、一握りが全員になります。</translation>
+    </message>
+    <message>
+        <source>Spread %1</source>
+        <translation>ばらつき %1</translation>
+    </message>
+    <message>
+        <source>100 members, entries normal with mean 25 and spread %1. The run from nobody settles at %2 %. The strip below shows where runs from nobody settle for every spread: the jump is at %3.</source>
+        <translation>100 人、参加しきい値は平均 25・ばらつき %1 の正規分布。誰もいない状態からの実行は %2 % に落ち着きます。下の帯グラフは、ばらつきごとの落ち着き先を示します。跳びは %3 にあります。</translation>
+    </message>
+    <message>
+        <source>Type %1 and then %2 into the spread box, or press the two buttons, and compare the summary line.</source>
+        <translation>ばらつきの欄に %1、次に %2 と入力するか、二つのボタンを押して、要約行を比べましょう。</translation>
+    </message>
+    <message>
+        <source>Who are the few extra people that a larger spread brings in, and why are they enough?</source>
+        <translation>ばらつきが大きくなって加わる少数の人は誰で、なぜそれで足りるのでしょう？</translation>
+    </message>
+    <message>
+        <source>The uniform city</source>
+        <translation>一様な街</translation>
+    </message>
+    <message>
+        <source>Many crowds of 100 drawn from the same uniform population: where does each one end?</source>
+        <translation>同じ一様な母集団から引いた 100 人の群衆をたくさん。それぞれはどこで終わるでしょう？</translation>
+    </message>
+    <message>
+        <source>1,000 crowds</source>
+        <translation>1,000 の群衆</translation>
+    </message>
+    <message>
+        <source>Every crowd draws 100 thresholds at random from 0 … 99, the same city each time. Of %1 crowds, %2 % never start (nobody has threshold 0), half end at %3 % or below and %4 % end above half.</source>
+        <translation>どの群衆も 0 … 99 から 100 個のしきい値を無作為に引きます。毎回同じ街です。%1 の群衆のうち %2 % は始まりもせず（しきい値 0 の人がいない）、半分は %3 % 以下で終わり、%4 % は半数を超えて終わります。</translation>
+    </message>
+    <message>
+        <source>Press “New crowd” a few times and watch one crowd&apos;s run; change the seed and draw the crowds again.</source>
+        <translation>「新しい集団」を何度か押して一つの群衆の実行を見ましょう。シードを変えて、群衆をもう一度引きましょう。</translation>
+    </message>
+    <message>
+        <source>Two towns with the same kind of people end one at 3 % and one at 100 %. What would an observer conclude about them?</source>
+        <translation>同じような人々の二つの町が、一方は 3 %、他方は 100 % で終わりました。外から見る人は、二つの町について何と結論するでしょう？</translation>
+    </message>
+    <message>
+        <source>Joining and leaving</source>
+        <translation>加わり、離れる</translation>
+    </message>
+    <message>
+        <source>People who join early and leave once too many others take part: a fashion that comes and goes.</source>
+        <translation>早く加わり、加わる人が多くなりすぎると離れる人々。来ては去る流行です。</translation>
+    </message>
+    <message>
+        <source>Boom and bust</source>
+        <translation>流行と衰退</translation>
+    </message>
+    <message>
+        <source>Entries spread over 0 … 20 %, exits around 60 %. From nobody the run never settles: it goes round %1 and back, a cycle of period %2.</source>
+        <translation>参加しきい値は 0 … 20 % に広がり、離脱しきい値は 60 % 前後。誰もいない状態からの実行は落ち着かず、%1 を回って戻ります。周期 %2 のサイクルです。</translation>
+    </message>
+    <message>
+        <source>Move the exit&apos;s mean up and down, and watch the strip: where does the cycle give way to a steady crowd?</source>
+        <translation>離脱の平均を上下に動かし、帯グラフを見ましょう。サイクルが安定した群衆に変わるのはどこでしょう？</translation>
+    </message>
+    <message>
+        <source>Why does the crowd empty at the very moment everyone takes part?</source>
+        <translation>全員が参加したまさにその時に、なぜ群衆は空になるのでしょう？</translation>
+    </message>
+    <message>
+        <source>Near chaos</source>
+        <translation>カオスの手前</translation>
+    </message>
+    <message>
+        <source>Entries uniform on 0 … 50 and exits uniform on 50 … 100: a reaction curve shaped like a tent.</source>
+        <translation>参加しきい値は 0 … 50、離脱しきい値は 50 … 100 の一様分布。反応曲線はテントの形です。</translation>
+    </message>
+    <message>
+        <source>Two starts one level apart</source>
+        <translation>一つ違いの二つの出発点</translation>
+    </message>
+    <message>
+        <source>The curve rises to the top at 50 % and falls again. Runs from %1 % and %2 % are more than 10 levels apart after %3 steps, and they wander over a cycle of %4 levels before repeating.</source>
+        <translation>曲線は 50 % で頂点まで上がり、また下がります。%1 % と %2 % からの実行は %3 ステップ後には 10 以上離れ、%4 の水準からなるサイクルをさまよってから繰り返します。</translation>
+    </message>
+    <message>
+        <source>Click two starts close together in the curve and step through both runs.</source>
+        <translation>曲線で近い二つの出発点をクリックし、両方の実行を一歩ずつ進めましょう。</translation>
+    </message>
+    <message>
+        <source>If a crowd&apos;s future hangs on one person more or less at the start, what can a forecast promise?</source>
+        <translation>群衆の行く末が最初の一人の多い少ないで変わるなら、予測は何を約束できるでしょう？</translation>
+    </message>
+    <message>
+        <source>Television and fashion</source>
+        <translation>テレビと服装</translation>
+    </message>
+    <message>
+        <source>An example file: buying a television (ＴＶ) and following a fashion (服装).</source>
+        <translation>例のファイル：テレビの購入（ＴＶ）と流行の服装（服装）。</translation>
+    </message>
+    <message>
+        <source>The classic cascade</source>
+        <translation>古典的な連鎖</translation>
+    </message>
+    <message>
+        <source>An example file: 100 members with thresholds 0, 1, …, 99, a run climbing one level a step.</source>
+        <translation>例のファイル：しきい値 0, 1, …, 99 の 100 人。実行は一歩ごとに一つ上ります。</translation>
+    </message>
+    <message>
+        <source>The cascade that stops</source>
+        <translation>止まる連鎖</translation>
+    </message>
+    <message>
+        <source>An example file: the classic cascade with the member at 1 moved to 2.</source>
+        <translation>例のファイル：古典的な連鎖で、1 の人を 2 へ移したもの。</translation>
+    </message>
+</context>
+<context>
     <name>NumberControl</name>
     <message>
         <source>&quot;%1&quot; is not a number from %2 to %3; the value stays %4.</source>
         <translation>「%1」は %2 から %3 までの数ではありません。値は %4 のままです。</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::explorer::CrowdsView</name>
+    <message>
+        <source>Where many random crowds of the plan settle. The same numbers as:</source>
+        <translation>計画から引いた多くの無作為な群衆の落ち着き先。次と同じ数値です：</translation>
+    </message>
+    <message>
+        <source>drawing crowds: %1 of %2</source>
+        <translation>群衆を引いています：%2 のうち %1</translation>
+    </message>
+    <message>
+        <source>Many random crowds</source>
+        <translation>多くの無作為な群衆</translation>
+    </message>
+    <message>
+        <source>level where the run settles (%)</source>
+        <translation>実行が落ち着く水準 (%)</translation>
+    </message>
+    <message>
+        <source>crowds (%)</source>
+        <translation>群衆 (%)</translation>
+    </message>
+    <message>
+        <source>%1 crowds</source>
+        <translation>%1 の群衆</translation>
+    </message>
+    <message>
+        <source>never start: %1 %</source>
+        <translation>始まらない：%1 %</translation>
+    </message>
+    <message>
+        <source>median: %1 %</source>
+        <translation>中央値：%1 %</translation>
+    </message>
+    <message>
+        <source>above half: %1 %</source>
+        <translation>半数超：%1 %</translation>
     </message>
 </context>
 <context>
@@ -114,20 +364,28 @@
         <translation>次の参加 (%)</translation>
     </message>
     <message>
-        <source>attracting cycle</source>
-        <translation>引きつけるサイクル</translation>
+        <source>attracting</source>
+        <translation>引きつける</translation>
     </message>
     <message>
-        <source>isolated cycle</source>
-        <translation>孤立したサイクル</translation>
+        <source>isolated</source>
+        <translation>孤立</translation>
     </message>
     <message>
-        <source>unreached cycle</source>
-        <translation>到達しないサイクル</translation>
+        <source>unreached</source>
+        <translation>到達しない</translation>
     </message>
     <message>
-        <source>tipping boundary</source>
-        <translation>転換点の境界</translation>
+        <source>tipping</source>
+        <translation>転換点</translation>
+    </message>
+    <message>
+        <source>basin</source>
+        <translation>流域</translation>
+    </message>
+    <message>
+        <source>click to start a run here</source>
+        <translation>ここをクリックして実行を開始</translation>
     </message>
 </context>
 <context>
@@ -139,10 +397,6 @@
     <message>
         <source>How many members enter (blue) and leave (orange) at each threshold.</source>
         <translation>各しきい値で参加する人数（青）と離れる人数（橙）。</translation>
-    </message>
-    <message>
-        <source>The share taking part next at each level; circles mark the cycles, bands the starts that end in each. Click to start a run.</source>
-        <translation>各水準で次に参加する割合。円はサイクル、帯はそこに行き着く開始点を示します。クリックで実行を開始します。</translation>
     </message>
     <message>
         <source>The level of each run step by step.</source>
@@ -526,6 +780,98 @@
         <source>The highest threshold, in percent.</source>
         <translation>最も高いしきい値 (%)。</translation>
     </message>
+    <message>
+        <source>Number of crowds</source>
+        <translation>群衆の数</translation>
+    </message>
+    <message>
+        <source>How many random crowds to draw at once (1 to 100,000).</source>
+        <translation>一度に引く無作為な群衆の数（1 から 100,000）。</translation>
+    </message>
+    <message>
+        <source>Many cro&amp;wds</source>
+        <translation>多くの群衆(&amp;W)</translation>
+    </message>
+    <message>
+        <source>Draw that many random crowds from the plan, with seeds from the shown seed on, and show where their runs settle.</source>
+        <translation>表示中のシードから始まるシードで、計画からその数の無作為な群衆を引き、実行の落ち着き先を示します。</translation>
+    </message>
+    <message>
+        <source>The population&apos;s size, its cycles and its critical mass.</source>
+        <translation>母集団の大きさ、サイクル、臨界質量。</translation>
+    </message>
+    <message>
+        <source>Strip</source>
+        <translation>帯グラフ</translation>
+    </message>
+    <message>
+        <source>Many crowds</source>
+        <translation>多くの群衆</translation>
+    </message>
+    <message>
+        <source>Where many random crowds of the plan settle.</source>
+        <translation>計画から引いた多くの無作為な群衆の落ち着き先。</translation>
+    </message>
+    <message>
+        <source>&amp;Lessons</source>
+        <translation>レッスン(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Show the lesson &amp;panel</source>
+        <translation>レッスンパネルを表示(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>表示(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Presentation mode</source>
+        <translation>プレゼンテーションモード(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Full screen, with larger texts and lines for a projector (F11).</source>
+        <translation>プロジェクター向けに、全画面で文字と線を大きくします (F11)。</translation>
+    </message>
+    <message>
+        <source>Hide the lesson panel</source>
+        <translation>レッスンパネルを隠す</translation>
+    </message>
+    <message>
+        <source>Hide the lesson panel (Ctrl+L shows it again)</source>
+        <translation>レッスンパネルを隠す（Ctrl+L で再表示）</translation>
+    </message>
+    <message>
+        <source>Lesson text</source>
+        <translation>レッスンの本文</translation>
+    </message>
+    <message>
+        <source>Many crowds chart</source>
+        <translation>多くの群衆のグラフ</translation>
+    </message>
+    <message>
+        <source>The share taking part next at each level. Circles mark the cycles: filled ones attract runs, open ones (isolated) hold only a run that starts on them, crossed ones no run reaches. Dashed lines are the tipping boundaries; the band under the axis colours each start by the cycle it ends in (its basin). Click to start a run.</source>
+        <translation>各水準で次に参加する割合。円はサイクルを示します：塗りつぶしは実行を引きつけ、白抜き（孤立）はそこから始まる実行だけを保ち、×印はどの実行も届きません。破線は転換点の境界、軸の下の帯は各出発点を行き着くサイクルの色で塗ります（流域）。クリックで実行を開始します。</translation>
+    </message>
+    <message>
+        <source>this crowd was set by hand: no number to move</source>
+        <translation>この群衆は手で設定されたもの：動かす数値はありません</translation>
+    </message>
+    <message>
+        <source>Show this view of the lesson.</source>
+        <translation>レッスンのこの場面を表示します。</translation>
+    </message>
+    <message>
+        <source>The numbers have changed since the lesson set them; its text tells of its own.</source>
+        <translation>レッスンが設定した後に数値が変わりました。本文はレッスンの数値について述べています。</translation>
+    </message>
+    <message>
+        <source>Back to the lesson</source>
+        <translation>レッスンに戻る</translation>
+    </message>
+    <message>
+        <source>a file&apos;s population is one crowd: go back to the plan to draw many</source>
+        <translation>ファイルの母集団は一つの群衆です：多く引くには計画に戻ってください</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::explorer::HistogramView</name>
@@ -572,12 +918,16 @@
         <translation>誰もいない状態からの実行が落ち着く水準</translation>
     </message>
     <message>
-        <source>move a slider</source>
-        <translation>スライダーを動かしてください</translation>
-    </message>
-    <message>
         <source>level (%)</source>
         <translation>水準 (%)</translation>
+    </message>
+    <message>
+        <source>settled levels</source>
+        <translation>落ち着く水準</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>現在</translation>
     </message>
 </context>
 </TS>
