@@ -175,7 +175,7 @@ void ExplorerWindow::BuildControls()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
     m_controlScroll = scroll;
-    scroll->setMinimumWidth(panel->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + 2);
+    FitControlColumn();
 
     auto* left = new QWidget;
     auto* leftColumn = new QVBoxLayout(left);
@@ -197,6 +197,10 @@ void ExplorerWindow::BuildControls()
     grid->addWidget(m_curve, 0, 1);
     grid->addWidget(m_series, 1, 0);
     grid->addWidget(m_lowerRight, 1, 1);
+    for (int i = 0; i < 2; ++i) {
+        grid->setColumnStretch(i, 1);
+        grid->setRowStretch(i, 1);
+    }
 
     auto* central = new QWidget;
     auto* layout = new QHBoxLayout(central);
@@ -317,6 +321,12 @@ void ExplorerWindow::BuildMenus()
     connect(m_presentationAction, &QAction::toggled, this, &ExplorerWindow::SetPresentation);
 }
 
+void ExplorerWindow::FitControlColumn()
+{
+    m_controlScroll->widget()->adjustSize();
+    m_controlScroll->setMinimumWidth(m_controlScroll->widget()->minimumSizeHint().width() + m_controlScroll->verticalScrollBar()->sizeHint().width() + 2);
+}
+
 QWidget* ExplorerWindow::BuildLessonPanel()
 {
     m_lessonPanel = new QFrame;
@@ -333,6 +343,7 @@ QWidget* ExplorerWindow::BuildLessonPanel()
     auto* hide = new QToolButton;
     hide->setText(QStringLiteral("✕"));
     hide->setAutoRaise(true);
+    hide->setFocusPolicy(Qt::NoFocus);  // Ctrl+L does it from the keyboard
     hide->setAccessibleName(tr("Hide the lesson panel"));
     hide->setToolTip(tr("Hide the lesson panel (Ctrl+L shows it again)"));
     connect(hide, &QToolButton::clicked, this, [this] { m_lessonPanelAction->setChecked(false); });

@@ -92,10 +92,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent)
             SetPresentation(false);
     });
 
-    // Keyboard focus shows plainly on every control, also on a projector.
-    setStyleSheet(QStringLiteral("QPushButton:focus, QToolButton:focus { border: 2px solid #1565c0; border-radius: 3px; padding: 3px 6px; }"
-                                 "QSlider:focus { background: #d6e4f7; border: 1px solid #1565c0; border-radius: 3px; }"
-                                 "QComboBox:focus, QAbstractSpinBox:focus { border: 2px solid #1565c0; }"));
+    SetStyle(false);
 
     // The first start: the first lesson, its run already playing.
     ShowLesson(0);

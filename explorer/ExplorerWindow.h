@@ -27,6 +27,7 @@ class QLabel;
 class QMenu;
 class QPainter;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 
 namespace tolvane::explorer {
@@ -98,6 +99,11 @@ private:
     // A file is in: the lesson that asked for it goes on.
     void LessonFileRead(const QString& path);
     void FitToScreen();
+    // The window's style: focus plainly shown; larger texts for a projector.
+    void SetStyle(bool large);
+    // The control column as wide as its widest control needs: it scrolls
+    // up and down, never sideways.
+    void FitControlColumn();
     // After a plan change: the crowds follow when they are shown.
     void CrowdsChanged();
     void StopCrowds();
@@ -155,7 +161,7 @@ private:
     QLabel* m_summary;
     QSpinBox* m_crowdCount;
     QPushButton* m_drawCrowds;
-    QWidget* m_controlScroll;
+    QScrollArea* m_controlScroll = nullptr;
 
     QFrame* m_lessonPanel;
     QLabel* m_lessonTitle;

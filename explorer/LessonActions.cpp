@@ -231,16 +231,26 @@ void ExplorerWindow::SetPresentation(bool on)
         return;
     }
     // Larger texts on every control and larger charts, full screen.
-    QFont font = QApplication::font();
-    if (on)
-        font.setPointSizeF(font.pointSizeF() * 1.4);
-    setFont(font);
+    SetStyle(on);
     for (ChartView* view : std::initializer_list<ChartView*> { m_histogram, m_curve, m_series, m_strip, m_crowds })
         view->SetScale(on ? 1.6 : 1.0);
     if (on)
         showFullScreen();
     else
         showNormal();
+}
+
+void ExplorerWindow::SetStyle(bool large)
+{
+    // Keyboard focus shows plainly on every control, also on a projector.
+    QString style = QStringLiteral("QPushButton:focus { border: 2px solid #1565c0; border-radius: 3px; padding: 3px 6px; }"
+                                   "QSlider:focus { background: #d6e4f7; border: 1px solid #1565c0; border-radius: 3px; }"
+                                   "QComboBox:focus, QAbstractSpinBox:focus { border: 2px solid #1565c0; }");
+    if (large)
+        style += QStringLiteral("QWidget { font-size: %1pt; }").arg(QApplication::font().pointSizeF() * 1.4);
+    setStyleSheet(style);
+    if (m_controlScroll)
+        FitControlColumn();
 }
 
 void ExplorerWindow::FitToScreen()
