@@ -135,15 +135,19 @@ std::vector<std::pair<double, int>> Gather(std::vector<double> positions, double
 
 // Writes "×count" beside a gathered mark, unless it would touch the count
 // written before it on the same line (`freeFrom`: where that one ends).
-void DrawCount(QPainter& painter, QPointF at, int count, double scale, double& freeFrom)
+void DrawCount(QPainter& painter, QPointF at, int count, double scale, double& freeFrom, double right)
 {
     if (count < 2)
         return;
     const QString text = QStringLiteral("×%1").arg(count);
-    const double left = at.x() + 7 * scale;
+    const double width = QFontMetricsF(painter.font()).horizontalAdvance(text);
+    // Right of the mark, or left of it at the plot's right edge.
+    double left = at.x() + 7 * scale;
+    if (left + width > right)
+        left = at.x() - 7 * scale - width;
     if (left < freeFrom)
         return;
-    freeFrom = left + QFontMetricsF(painter.font()).horizontalAdvance(text) + 8 * scale;
+    freeFrom = left + width + 8 * scale;
     painter.save();
     painter.setPen(Ink);
     QFont font = painter.font();
@@ -387,7 +391,7 @@ void DrawLiveCurve(QPainter& painter, const LivePlot& plot, const Curve& curve, 
     double freeFrom = -1e9;
     for (const auto& [x, count] : Gather(boundaries, 6 * scale)) {
         painter.drawLine(QPointF(x, plot.At(0, 0).y() + (BasinBandHeight + 2) * scale), QPointF(x, plot.At(0, 100).y()));
-        DrawCount(painter, QPointF(x, plot.At(0, 100).y() + 12 * scale), count, scale, freeFrom);
+        DrawCount(painter, QPointF(x, plot.At(0, 100).y() + 12 * scale), count, scale, freeFrom, plot.Area().right());
     }
 
     painter.setPen(QPen(DiagonalColour, scale));
@@ -438,7 +442,7 @@ void DrawLiveCurve(QPainter& painter, const LivePlot& plot, const Curve& curve, 
             painter.drawLine(centre + QPointF(-d, -d), centre + QPointF(d, d));
             painter.drawLine(centre + QPointF(-d, d), centre + QPointF(d, -d));
         }
-        DrawCount(painter, centre, static_cast<int>(j - i), scale, freeFrom);
+        DrawCount(painter, centre, static_cast<int>(j - i), scale, freeFrom, plot.Area().right());
         i = j;
     }
 

@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 
@@ -175,19 +176,40 @@ void ExplorerWindow::ShowSource()
     m_exitSecond->SetValue(source.exit.second);
 }
 
-void ExplorerWindow::Refresh()
+void ExplorerWindow::ShowSummary()
 {
     const Equilibria& equilibria = m_model.EquilibriaNow();
     QStringList cycles;
+    int attracting = 0;
     for (const Cycle& cycle : equilibria.cycles) {
         QStringList levels;
         for (int level : cycle.levels)
             levels << QString::number(level);
         const QString kind = cycle.kind == CycleKind::Attracting ? tr("attracting") : cycle.kind == CycleKind::Isolated ? tr("isolated") : tr("unreached");
         cycles << tr("%1 (%2)").arg(levels.join(u' '), kind);
+        attracting += cycle.kind == CycleKind::Attracting;
     }
     const QString criticalMass = equilibria.criticalMass ? QString::number(*equilibria.criticalMass) : tr("none");
-    m_summary->setText(tr("%1 members. Cycles: %2. Critical mass: %3.").arg(m_model.Members()).arg(cycles.join(QStringLiteral(", ")), criticalMass));
+    const QString all = tr("%1 members. Cycles: %2. Critical mass: %3.").arg(m_model.Members()).arg(cycles.join(QStringLiteral(", ")), criticalMass);
+    // A long list is counted on the line and given whole in the tooltip.
+    const QFontMetrics metrics(m_summary->font());
+    if (metrics.horizontalAdvance(all) <= std::max(200, statusBar()->width() - 30)) {
+        m_summary->setText(all);
+    } else {
+        const Settling fromNobody = Settle(m_model.CurveNow(), 0);
+        m_summary->setText(tr("%1 members. Cycles: %2 (%3 attracting); from nobody: %4. Critical mass: %5.")
+                               .arg(m_model.Members())
+                               .arg(equilibria.cycles.size())
+                               .arg(attracting)
+                               .arg(fromNobody.final)
+                               .arg(criticalMass));
+    }
+    m_summary->setToolTip(all);
+}
+
+void ExplorerWindow::Refresh()
+{
+    ShowSummary();
     m_curve->SetShownSteps(m_shownSteps);
     m_series->SetShownSteps(m_shownSteps);
     m_histogram->update();
@@ -281,6 +303,12 @@ void ExplorerWindow::StepBack()
 {
     m_shownSteps = std::max(m_shownSteps - 1, 0);
     Refresh();
+}
+
+void ExplorerWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    ShowSummary();
 }
 
 void ExplorerWindow::keyPressEvent(QKeyEvent* event)

@@ -87,6 +87,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildControls();
@@ -113,6 +114,8 @@ private:
     void SourceChanged(Parameter moved);
     void ShowSource();
     void Refresh();
+    // The summary line: whole when it fits, counted when not.
+    void ShowSummary();
     void UpdateStrip();
     void ShowStepControls();
     void Open();

@@ -872,6 +872,10 @@
         <source>a file&apos;s population is one crowd: go back to the plan to draw many</source>
         <translation>ファイルの母集団は一つの群衆です：多く引くには計画に戻ってください</translation>
     </message>
+    <message>
+        <source>%1 members. Cycles: %2 (%3 attracting); from nobody: %4. Critical mass: %5.</source>
+        <translation>%1 人。サイクル %2 個、うち引きつけるもの %3 個。誰もいない状態から：%4。臨界質量：%5。</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::explorer::HistogramView</name>
