@@ -222,6 +222,73 @@ double LivePlot::XAt(double position) const
     return m_frame.xLow + across * (m_frame.xHigh - m_frame.xLow);
 }
 
+std::vector<double> LivePlot::YTicks() const
+{
+    // Thinned until no two numbers touch.
+    const QFontMetricsF metrics(LiveFont(m_frame.scale));
+    double yStep = NiceStep(m_frame.yHigh);
+    while (m_area.height() * yStep / m_frame.yHigh < metrics.height() + 2 && yStep < m_frame.yHigh)
+        yStep = Coarser(yStep);
+    // A plot too low even for its two ends numbers only its foot.
+    if (m_area.height() < metrics.height() + 2)
+        return { 0.0 };
+    return Ticks(0, m_frame.yHigh, yStep);
+}
+
+std::vector<double> LivePlot::XTicks() const
+{
+    const LiveFrame& frame = m_frame;
+    const double scale = frame.scale;
+    const QFontMetricsF metrics(LiveFont(scale));
+    const QRectF& area = m_area;
+    const LivePlot& plot = *this;
+    const double gap = 8 * scale;
+    std::vector<double> xTicks;
+    if (frame.logX) {
+        const int first = static_cast<int>(std::ceil(std::log10(frame.xLow) - 1e-9));
+        const int last = static_cast<int>(std::floor(std::log10(frame.xHigh) + 1e-9));
+        const double widest = metrics.horizontalAdvance(TickText(std::pow(10.0, last), true)) + gap;
+        int every = 1;
+        while (every < last - first && plot.At(std::pow(10.0, first + every), 0).x() - plot.At(std::pow(10.0, first), 0).x() < widest)
+            ++every;
+        for (int power = first; power <= last; power += every)
+            xTicks.push_back(std::pow(10.0, power));
+        return xTicks;
+    }
+    double xStep = frame.xTick;
+    auto fits = [&] {
+        double widest = 0;
+        for (double x : Ticks(frame.xLow, frame.xHigh, xStep))
+            widest = std::max(widest, metrics.horizontalAdvance(TickText(x, false)));
+        return area.width() * xStep / (frame.xHigh - frame.xLow) >= widest + gap;
+    };
+    while (!fits() && xStep < frame.xHigh - frame.xLow)
+        xStep = Coarser(xStep);
+    return Ticks(frame.xLow, frame.xHigh, xStep);
+}
+
+std::vector<QRectF> LivePlot::XTickLabels() const
+{
+    const QFontMetricsF metrics(LiveFont(m_frame.scale));
+    std::vector<QRectF> labels;
+    for (double x : XTicks()) {
+        const QString text = TickText(x, m_frame.logX);
+        const QPointF at = At(x, 0);
+        const double width = metrics.horizontalAdvance(text);
+        labels.emplace_back(at.x() - width / 2, at.y() + (BasinBandHeight + 4) * m_frame.scale, width, metrics.height());
+    }
+    return labels;
+}
+
+std::vector<QRectF> LivePlot::LegendRects() const
+{
+    const QFontMetricsF metrics(LiveFont(m_frame.scale));
+    std::vector<QRectF> rects;
+    for (std::size_t i = 0; i < m_legendAt.size(); ++i)
+        rects.emplace_back(m_legendAt[i], QSizeF(EntryWidth(m_frame.legend[i], metrics, m_frame.scale) - 10 * m_frame.scale, metrics.height()));
+    return rects;
+}
+
 LivePlot DrawLiveFrame(QPainter& painter, const LiveFrame& frame, QSize size)
 {
     const LivePlot plot(frame, size);
@@ -234,34 +301,8 @@ LivePlot DrawLiveFrame(QPainter& painter, const LiveFrame& frame, QSize size)
     const QFontMetricsF metrics(font);
     const QRectF& area = plot.Area();
 
-    // Ticks thinned until no two numbers touch.
-    double yStep = NiceStep(frame.yHigh);
-    while (area.height() * yStep / frame.yHigh < metrics.height() + 2 && yStep < frame.yHigh)
-        yStep = Coarser(yStep);
-    std::vector<double> xTicks;
-    const double gap = 8 * scale;
-    if (frame.logX) {
-        const int first = static_cast<int>(std::ceil(std::log10(frame.xLow) - 1e-9));
-        const int last = static_cast<int>(std::floor(std::log10(frame.xHigh) + 1e-9));
-        const double widest = metrics.horizontalAdvance(TickText(std::pow(10.0, last), true)) + gap;
-        int every = 1;
-        while (every < last - first && plot.At(std::pow(10.0, first + every), 0).x() - plot.At(std::pow(10.0, first), 0).x() < widest)
-            ++every;
-        for (int power = first; power <= last; power += every)
-            xTicks.push_back(std::pow(10.0, power));
-    } else {
-        double xStep = frame.xTick;
-        auto fits = [&] {
-            double widest = 0;
-            for (double x : Ticks(frame.xLow, frame.xHigh, xStep))
-                widest = std::max(widest, metrics.horizontalAdvance(TickText(x, false)));
-            return area.width() * xStep / (frame.xHigh - frame.xLow) >= widest + gap;
-        };
-        while (!fits() && xStep < frame.xHigh - frame.xLow)
-            xStep = Coarser(xStep);
-        xTicks = Ticks(frame.xLow, frame.xHigh, xStep);
-    }
-    const std::vector<double> yTicks = Ticks(0, frame.yHigh, yStep);
+    const std::vector<double> xTicks = plot.XTicks();
+    const std::vector<double> yTicks = plot.YTicks();
 
     painter.setPen(QPen(Grid, 1));
     for (double y : yTicks)

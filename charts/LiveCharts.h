@@ -57,6 +57,13 @@ public:
     double Scale() const { return m_frame.scale; }
     // Whether the title had to be shortened to fit.
     bool TitleElided() const { return m_titleElided; }
+    // The ticks across and up, thinned until no two numbers touch, and
+    // where the numbers under the axis stand.
+    std::vector<double> XTicks() const;
+    std::vector<double> YTicks() const;
+    std::vector<QRectF> XTickLabels() const;
+    // Where the legend's entries stand: above the plot, inside the chart.
+    std::vector<QRectF> LegendRects() const;
 
 private:
     friend LivePlot DrawLiveFrame(QPainter& painter, const LiveFrame& frame, QSize size);

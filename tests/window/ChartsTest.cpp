@@ -42,6 +42,7 @@ private slots:
     void curveRunsFromLevel0To100();
     void curveTiesRoundToEven();
     void liveCurveShowsTheAnalysis();
+    void liveFramesKeepNumbersAndLegendsApart();
 };
 
 void ChartsTest::initTestCase()
@@ -194,6 +195,40 @@ void ChartsTest::liveCurveShowsTheAnalysis()
     QCOMPARE(darkAbove(50), 0);
     // The attracting fixed point at 100 is filled with its basin's colour.
     QCOMPARE(image.pixel(plot.At(100, 100).toPoint()), bandAt(50));
+}
+
+void ChartsTest::liveFramesKeepNumbersAndLegendsApart()
+{
+    // At every size a window can give a chart (200 x 150 at the least, twice
+    // that in presentation mode):
+    // no two tick numbers touch (they once ran together as "0 102030…"),
+    // and the legend stands inside the chart and above the plot.
+    LiveFrame curve { QStringLiteral("Reaction curve"), QStringLiteral("level"), QStringLiteral("next") };
+    curve.legend = CurveLegend(QStringLiteral("attracting"), QStringLiteral("isolated"), QStringLiteral("unreached"), QStringLiteral("tipping"),
+        QStringLiteral("basin"));
+    LiveFrame members { QStringLiteral("Where runs from nobody settle"), QStringLiteral("Members"), QStringLiteral("level"), 1, 1e6, 1, 100 };
+    members.logX = true;
+    LiveFrame spread { QStringLiteral("Strip"), QStringLiteral("spread"), QStringLiteral("level"), -50, 200, 0.5, 100 };
+    for (LiveFrame frame : { curve, members, spread }) {
+        for (double scale : { 1.0, 1.6 }) {
+            frame.scale = scale;
+            for (int width = static_cast<int>(200 * std::max(1.0, scale * 1.25)); width <= 2000; width += 37) {
+                const QSize size(width, width * 3 / 4);
+                const LivePlot plot(frame, size);
+                const auto labels = plot.XTickLabels();
+                QVERIFY(labels.size() >= 2);
+                for (std::size_t i = 1; i < labels.size(); ++i)
+                    QVERIFY2(labels[i - 1].right() + 2 <= labels[i].left(), qPrintable(QStringLiteral("%1 at width %2").arg(frame.title).arg(width)));
+                const auto ys = plot.YTicks();
+                QVERIFY(ys.size() >= 2);
+                QVERIFY(plot.At(0, ys[0]).y() - plot.At(0, ys[1]).y() >= QFontMetricsF(LiveFont(scale)).height());
+                for (const QRectF& entry : plot.LegendRects()) {
+                    QVERIFY2(entry.left() >= 0 && entry.right() <= width, qPrintable(QStringLiteral("legend cut at width %1").arg(width)));
+                    QVERIFY(entry.bottom() <= plot.Area().top());
+                }
+            }
+        }
+    }
 }
 
 QTEST_MAIN(ChartsTest)
