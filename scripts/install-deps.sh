@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config help2man dpkg-dev file
     libgtest-dev libgmock-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-    libcli11-dev nlohmann-json3-dev libmd-dev
+    libcli11-dev nlohmann-json3-dev libmd-dev libigraph-dev
     fonts-ipafont-gothic fonts-dejavu-core fontconfig
 )
 case ${1:-} in

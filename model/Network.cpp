@@ -1,0 +1,281 @@
+#include "Network.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace tolvane {
+
+namespace {
+
+std::uint64_t SplitMix(std::uint64_t& state)
+{
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+// The node's share in the state hash.
+std::uint64_t NodeKey(std::uint32_t node)
+{
+    std::uint64_t state = node ^ 0x5DEECE66DULL;
+    return SplitMix(state);
+}
+
+std::int32_t Hundredths(long long percent)
+{
+    return static_cast<std::int32_t>(std::clamp(percent, 0LL, 100LL) * 100);
+}
+
+}
+
+std::uint64_t Adjacency::Bytes() const
+{
+    return offsets.capacity() * sizeof(std::uint64_t) + seenBy.capacity() * sizeof(std::uint32_t) + inDegree.capacity() * sizeof(std::uint32_t);
+}
+
+Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, const std::function<void(const std::function<void(std::uint32_t, std::uint32_t)>&)>& edges,
+    EdgeCounts* dropped)
+{
+    Adjacency graph;
+    graph.directed = directed;
+    graph.offsets.assign(static_cast<std::size_t>(nodes) + 1, 0);
+    EdgeCounts counts;
+    // Count: a directed edge u → v puts v in u's list (v sees u).
+    edges([&](std::uint32_t from, std::uint32_t to) {
+        if (from == to)
+            return;
+        ++graph.offsets[from + 1];
+        if (!directed)
+            ++graph.offsets[to + 1];
+    });
+    std::partial_sum(graph.offsets.begin(), graph.offsets.end(), graph.offsets.begin());
+    graph.seenBy.resize(graph.offsets.back());
+    {
+        std::vector<std::uint64_t> cursor(graph.offsets.begin(), graph.offsets.end() - 1);
+        edges([&](std::uint32_t from, std::uint32_t to) {
+            if (from == to) {
+                ++counts.selfLoops;
+                return;
+            }
+            graph.seenBy[cursor[from]++] = to;
+            if (!directed)
+                graph.seenBy[cursor[to]++] = from;
+        });
+    }
+    // Each list sorted, repeats dropped, the lists closed up.
+    std::uint64_t write = 0;
+    std::uint64_t removed = 0;
+    for (std::uint32_t node = 0; node < nodes; ++node) {
+        const std::uint64_t begin = graph.offsets[node], end = graph.offsets[node + 1];
+        auto first = graph.seenBy.begin() + static_cast<std::ptrdiff_t>(begin);
+        auto last = graph.seenBy.begin() + static_cast<std::ptrdiff_t>(end);
+        std::sort(first, last);
+        const auto unique = std::unique(first, last);
+        const std::uint64_t kept = static_cast<std::uint64_t>(unique - first);
+        removed += (end - begin) - kept;
+        std::copy(first, unique, graph.seenBy.begin() + static_cast<std::ptrdiff_t>(write));
+        graph.offsets[node] = write;
+        write += kept;
+    }
+    graph.offsets[nodes] = write;
+    graph.seenBy.resize(write);
+    graph.seenBy.shrink_to_fit();
+    counts.repeated = directed ? removed : removed / 2;
+    if (directed) {
+        graph.inDegree.assign(nodes, 0);
+        for (std::uint32_t target : graph.seenBy)
+            ++graph.inDegree[target];
+    }
+    if (dropped)
+        *dropped = counts;
+    return graph;
+}
+
+NodeThresholds DrawThresholds(std::uint32_t nodes, const Distribution& entry, const std::optional<Distribution>& exit, Crowd crowd, std::uint64_t seed)
+{
+    NodeThresholds thresholds;
+    thresholds.entry.reserve(nodes);
+    thresholds.exit.reserve(nodes);
+    PopulationPlan plan;
+    plan.members = nodes;
+    plan.entry0 = plan.entry1 = entry;
+    plan.exit0 = plan.exit1 = exit.value_or(Distribution { Distribution::Kind::Never });
+    plan.seed = seed;
+    const auto constant = [](const Distribution& distribution) {
+        return static_cast<long long>(std::llround(std::clamp(distribution.first, -1.0, 1000.0) * 100));
+    };
+    ForEachCrowdMember(plan, crowd, [&](const long long values[4]) {
+        const std::int32_t in = entry.kind == Distribution::Kind::Constant ? static_cast<std::int32_t>(std::clamp(constant(entry), 0LL, 10000LL))
+                                                                              : Hundredths(values[0]);
+        std::int32_t out = NodeThresholds::NeverLeaves;
+        if (exit && exit->kind != Distribution::Kind::Never) {
+            const long long hundredths = exit->kind == Distribution::Kind::Constant ? constant(*exit) : values[1] * 100;
+            // An exit not above the entry never comes, nor does one above 100.
+            if (hundredths > in && hundredths <= 10000)
+                out = static_cast<std::int32_t>(hundredths);
+        }
+        thresholds.entry.push_back(in);
+        thresholds.exit.push_back(out);
+    });
+    return thresholds;
+}
+
+bool TakesPart(std::int64_t active, std::int64_t degree, std::int32_t entry, std::int32_t exit)
+{
+    // Share = active / degree, or 0 without neighbours; share ≥ entry and
+    // share < exit, both sides times 10000 · degree.
+    if (degree == 0)
+        return entry <= 0 && exit > 0;
+    return 10000 * active >= static_cast<std::int64_t>(entry) * degree && (exit == NodeThresholds::NeverLeaves || 10000 * active < static_cast<std::int64_t>(exit) * degree);
+}
+
+NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, const std::vector<std::uint32_t>& seeds,
+    const std::vector<std::uint32_t>& start, const NetworkRunSetup& setup, std::vector<std::int32_t>* firstStep)
+{
+    const std::uint32_t nodes = graph.Nodes();
+    if (thresholds.entry.size() != nodes || thresholds.exit.size() != nodes)
+        throw std::invalid_argument("thresholds for another number of nodes");
+    // State bits: 1 taking part, 2 held (a seed), 4 waiting to be looked at.
+    enum : std::uint8_t { On = 1, Held = 2, Marked = 4 };
+    std::vector<std::uint8_t> state(nodes, 0);
+    std::vector<std::uint32_t> count(nodes, 0);
+    std::uint64_t active = 0;
+    std::uint64_t hash = 0;
+    if (firstStep)
+        firstStep->assign(nodes, -1);
+
+    // A node's change pushed to every node that sees it.
+    std::vector<std::uint32_t> candidates;
+    auto flip = [&](std::uint32_t node, bool on, int step) {
+        state[node] = static_cast<std::uint8_t>(on ? state[node] | On : state[node] & ~On);
+        active += on ? 1 : std::uint64_t(-1);
+        hash ^= NodeKey(node);
+        if (on && firstStep && (*firstStep)[node] < 0)
+            (*firstStep)[node] = step;
+        for (std::uint64_t i = graph.offsets[node]; i < graph.offsets[node + 1]; ++i) {
+            const std::uint32_t other = graph.seenBy[i];
+            count[other] += on ? 1 : std::uint32_t(-1);
+            if (!(state[other] & Marked)) {
+                state[other] |= Marked;
+                candidates.push_back(other);
+            }
+        }
+    };
+    auto wants = [&](std::uint32_t node) {
+        return (state[node] & Held) || TakesPart(count[node], graph.Degree(node), thresholds.entry[node], thresholds.exit[node]);
+    };
+    for (std::uint32_t node : seeds)
+        state[node] |= Held;
+    for (const auto* list : { &seeds, &start })
+        for (std::uint32_t node : *list)
+            if (!(state[node] & On))
+                flip(node, true, 0);
+
+    NetworkRun run;
+    run.levels.push_back(nodes ? 100.0 * static_cast<double>(active) / nodes : 0.0);
+    const int limit = setup.steps.value_or(NetworkRunSetup::MaxSettleSteps);
+    // At the first step every node is looked at; after it, only those whose
+    // count changed.
+    candidates.clear();
+    for (std::uint32_t node = 0; node < nodes; ++node)
+        state[node] &= static_cast<std::uint8_t>(~Marked);
+    bool everyone = true;
+    std::uint64_t order = setup.orderSeed;
+    std::vector<std::uint32_t> changes;
+    std::vector<std::uint32_t> permutation;
+
+    // Synchronous cycles: the first step of each state hash; a hash seen
+    // before is confirmed by keeping that state and comparing with it.
+    std::unordered_map<std::uint64_t, int> seen;
+    std::vector<std::uint8_t> kept;
+    std::uint64_t keptHash = 0;
+    int keptStep = -1, keptUntil = -1;
+    if (setup.update == Update::Sync && !setup.steps)
+        seen.emplace(hash, 0);
+
+    for (int step = 1; step <= limit; ++step) {
+        std::uint64_t changed = 0;
+        if (setup.update == Update::Sync) {
+            changes.clear();
+            auto look = [&](std::uint32_t node) {
+                if (static_cast<bool>(state[node] & On) != wants(node))
+                    changes.push_back(node);
+            };
+            if (everyone) {
+                for (std::uint32_t node = 0; node < nodes; ++node)
+                    look(node);
+            } else {
+                for (std::uint32_t node : candidates) {
+                    state[node] &= static_cast<std::uint8_t>(~Marked);
+                    look(node);
+                }
+            }
+            candidates.clear();
+            for (std::uint32_t node : changes)
+                flip(node, !(state[node] & On), step);
+            changed = changes.size();
+        } else {
+            // One node at a time, each seeing the changes made before it.
+            if (permutation.empty()) {
+                permutation.resize(nodes);
+                std::iota(permutation.begin(), permutation.end(), 0u);
+            }
+            for (std::uint32_t i = nodes; i > 1; --i)
+                std::swap(permutation[i - 1], permutation[SplitMix(order) % i]);
+            for (std::uint32_t node : permutation) {
+                if (static_cast<bool>(state[node] & On) != wants(node)) {
+                    flip(node, !(state[node] & On), step);
+                    ++changed;
+                }
+            }
+            for (std::uint32_t node : candidates)
+                state[node] &= static_cast<std::uint8_t>(~Marked);
+            candidates.clear();
+        }
+        everyone = false;
+        run.levels.push_back(nodes ? 100.0 * static_cast<double>(active) / nodes : 0.0);
+        if (setup.steps) {
+            run.period = changed == 0 ? std::optional<int>(1) : std::nullopt;
+            continue;
+        }
+        if (changed == 0) {
+            run.period = 1;
+            break;
+        }
+        if (setup.update != Update::Sync)
+            continue;
+        // A kept state is waited for until as many steps have passed as
+        // lay between the two sightings of its hash.
+        if (keptStep >= 0) {
+            if (hash == keptHash) {
+                bool same = true;
+                for (std::uint32_t node = 0; node < nodes && same; ++node)
+                    same = (state[node] & On) == kept[node];
+                if (same) {
+                    run.period = step - keptStep;
+                    break;
+                }
+            }
+            if (step >= keptUntil)
+                keptStep = -1;  // the hashes met by chance
+            continue;
+        }
+        const auto [where, fresh] = seen.emplace(hash, step);
+        if (!fresh) {
+            kept.resize(nodes);
+            for (std::uint32_t node = 0; node < nodes; ++node)
+                kept[node] = state[node] & On;
+            keptHash = hash;
+            keptStep = step;
+            keptUntil = step + (step - where->second);
+            where->second = step;
+        }
+    }
+    return run;
+}
+
+}

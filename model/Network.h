@@ -1,0 +1,112 @@
+#pragma once
+
+#include "Population.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvane {
+
+// The threshold rule among neighbours. Each node sees some others (in an
+// undirected graph its neighbours; in a directed one the nodes with an edge
+// to it). At each step a node takes part when the share of the nodes it sees
+// that took part at the previous step is at least its entry threshold and
+// below its exit threshold; a node that sees nobody has share 0. Seeds take
+// part at every step; start nodes only at step 0. Thresholds are held in
+// hundredths of a percent and compared in whole numbers: a node of degree d
+// with a active neighbours takes part when 10000·a ≥ entry·d and
+// 10000·a < exit·d, never by dividing in floating point.
+
+// Who sees whom, compactly: for node v, the nodes that see v are
+// `seenBy[offsets[v]] … seenBy[offsets[v + 1] - 1]` (32-bit ids), and v sees
+// `degree` of them (its in-degree; for an undirected graph, the length of
+// its own list, so `inDegree` stays empty).
+struct Adjacency {
+    std::vector<std::uint64_t> offsets { 0 };
+    std::vector<std::uint32_t> seenBy;
+    std::vector<std::uint32_t> inDegree;
+    bool directed = false;
+
+    std::uint32_t Nodes() const { return static_cast<std::uint32_t>(offsets.size() - 1); }
+    // Edges: each undirected edge is two edge ends, a directed one one.
+    std::uint64_t EdgeEnds() const { return seenBy.size(); }
+    std::uint64_t Edges() const { return directed ? seenBy.size() : seenBy.size() / 2; }
+    std::uint32_t Degree(std::uint32_t node) const
+    {
+        return directed ? inDegree[node] : static_cast<std::uint32_t>(offsets[node + 1] - offsets[node]);
+    }
+    // Bytes the structure holds.
+    std::uint64_t Bytes() const;
+};
+
+// Builds the adjacency of `nodes` nodes from edges given by `edges`, which
+// calls its argument once for each edge (from, to) and is called twice (a
+// pass to count, a pass to fill), giving the same edges both times. Self
+// loops and repeated edges are dropped and counted.
+struct EdgeCounts {
+    std::uint64_t selfLoops = 0;
+    std::uint64_t repeated = 0;
+};
+Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, const std::function<void(const std::function<void(std::uint32_t, std::uint32_t)>&)>& edges,
+    EdgeCounts* dropped = nullptr);
+
+// Thresholds of every node in hundredths of a percent: an entry of 10000
+// joins only when everyone seen takes part; an exit of NeverLeaves never
+// comes.
+struct NodeThresholds {
+    static constexpr std::int32_t NeverLeaves = INT32_MAX;
+    std::vector<std::int32_t> entry;
+    std::vector<std::int32_t> exit;
+};
+
+// The thresholds of `nodes` nodes drawn as a crowd of that many members is
+// drawn from a plan (the same distributions, crowd rules and seed): entries
+// below 0 count as 0 and above 100 as 100, an exit not above its entry never
+// comes; a constant keeps its hundredths (const:12.5 is 1250), the other
+// kinds give whole percents. Without an exit distribution nobody leaves.
+NodeThresholds DrawThresholds(std::uint32_t nodes, const Distribution& entry, const std::optional<Distribution>& exit, Crowd crowd, std::uint64_t seed);
+
+enum class Update {
+    Sync,   // every node at once, from the previous step's states
+    Async,  // one node at a time in a fresh random order each step
+};
+
+struct NetworkRunSetup {
+    Update update = Update::Sync;
+    // Steps to run; without, until the run settles (a fixed point, or a
+    // cycle for synchronous updates), at most MaxSettleSteps.
+    std::optional<int> steps;
+    // The seed of the asynchronous order.
+    std::uint64_t orderSeed = 0;
+    static constexpr int MaxSettleSteps = 100000;
+};
+
+struct NetworkRun {
+    // The percentage of nodes taking part at each step, step 0 first.
+    std::vector<double> levels;
+    // 1 for a fixed point, p for a cycle of period p (synchronous runs),
+    // nothing when the run stopped before it settled.
+    std::optional<int> period;
+    int Steps() const { return static_cast<int>(levels.size()) - 1; }
+    double Final() const { return levels.back(); }
+};
+
+// Runs the rule. Seeds and start nodes are node ids below the node count.
+// Changes are followed incrementally: a node's count of active nodes it sees
+// changes only when one of them changes, and only such nodes are looked at
+// again, so a run whose set only grows (entry thresholds only, held seeds,
+// no start nodes: it then ends in a fixed point) visits each edge end once.
+// A synchronous run that repeats a state is recognised by a hash of the
+// state, confirmed by comparing the states themselves. `firstStep`, when
+// given, receives for every node the first step it took part at, or -1.
+NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, const std::vector<std::uint32_t>& seeds,
+    const std::vector<std::uint32_t>& start, const NetworkRunSetup& setup, std::vector<std::int32_t>* firstStep = nullptr);
+
+// The node's state after a step, given how many of the nodes it sees take
+// part: the rule in whole numbers.
+bool TakesPart(std::int64_t active, std::int64_t degree, std::int32_t entry, std::int32_t exit);
+
+}
