@@ -15,6 +15,7 @@ const std::vector<const CommandInfo*>& CommandTable()
         &commands::generate,
         &commands::check,
         &commands::scan,
+        &commands::cascade,
     };
     return table;
 }

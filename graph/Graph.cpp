@@ -473,10 +473,14 @@ GraphFile ReadGraphFile(const std::string& path, bool directed)
     GraphFile file;
     const bool isDirected = directed || igraph_is_directed(&read.graph);
     const igraph_integer_t nodes = igraph_vcount(&read.graph);
-    const char* attribute = igraph_cattribute_has_attr(&read.graph, IGRAPH_ATTRIBUTE_VERTEX, "name") ? "name"
-        : igraph_cattribute_has_attr(&read.graph, IGRAPH_ATTRIBUTE_VERTEX, "id")                     ? "id"
-        : igraph_cattribute_has_attr(&read.graph, IGRAPH_ATTRIBUTE_VERTEX, "label")                  ? "label"
-                                                                                                     : nullptr;
+    // Names from the first vertex attribute there is of name, label, id.
+    const char* attribute = nullptr;
+    for (const char* candidate : { "name", "label", "id" }) {
+        if (igraph_cattribute_has_attr(&read.graph, IGRAPH_ATTRIBUTE_VERTEX, candidate)) {
+            attribute = candidate;
+            break;
+        }
+    }
     for (igraph_integer_t v = 0; v < nodes; ++v) {
         std::string name = std::to_string(v);
         igraph_attribute_type_t type = IGRAPH_ATTRIBUTE_UNSPECIFIED;

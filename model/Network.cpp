@@ -134,7 +134,7 @@ bool TakesPart(std::int64_t active, std::int64_t degree, std::int32_t entry, std
 }
 
 NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, const std::vector<std::uint32_t>& seeds,
-    const std::vector<std::uint32_t>& start, const NetworkRunSetup& setup, std::vector<std::int32_t>* firstStep)
+    const std::vector<std::uint32_t>& start, const NetworkRunSetup& setup, std::vector<std::int32_t>* firstStep, std::vector<std::uint8_t>* finalState)
 {
     const std::uint32_t nodes = graph.Nodes();
     if (thresholds.entry.size() != nodes || thresholds.exit.size() != nodes)
@@ -274,6 +274,11 @@ NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, 
             keptUntil = step + (step - where->second);
             where->second = step;
         }
+    }
+    if (finalState) {
+        finalState->resize(nodes);
+        for (std::uint32_t node = 0; node < nodes; ++node)
+            (*finalState)[node] = state[node] & On;
     }
     return run;
 }

@@ -101,9 +101,11 @@ struct NetworkRun {
 // no start nodes: it then ends in a fixed point) visits each edge end once.
 // A synchronous run that repeats a state is recognised by a hash of the
 // state, confirmed by comparing the states themselves. `firstStep`, when
-// given, receives for every node the first step it took part at, or -1.
+// given, receives for every node the first step it took part at, or -1;
+// `finalState` whether it takes part at the last step.
 NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, const std::vector<std::uint32_t>& seeds,
-    const std::vector<std::uint32_t>& start, const NetworkRunSetup& setup, std::vector<std::int32_t>* firstStep = nullptr);
+    const std::vector<std::uint32_t>& start, const NetworkRunSetup& setup, std::vector<std::int32_t>* firstStep = nullptr,
+    std::vector<std::uint8_t>* finalState = nullptr);
 
 // The node's state after a step, given how many of the nodes it sees take
 // part: the rule in whole numbers.

@@ -14,5 +14,6 @@ extern const CommandInfo render;
 extern const CommandInfo generate;
 extern const CommandInfo check;
 extern const CommandInfo scan;
+extern const CommandInfo cascade;
 
 }

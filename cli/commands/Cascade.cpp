@@ -1,0 +1,411 @@
+// tolvane-cli cascade: the threshold rule among neighbours on a graph, from
+// a family or a file, run by run.
+
+#include "commands/Commands.h"
+
+#include "Format.h"
+#include "Json.h"
+#include "Output.h"
+#include "PlanOptions.h"
+#include "Seeds.h"
+
+#include "graph/Graph.h"
+#include "model/Network.h"
+#include "model/Scan.h"
+#include "model/Simulation.h"
+
+#include "platform/core/FileOutput.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <charconv>
+#include <numeric>
+#include <thread>
+#include <unistd.h>
+
+namespace tolvane::cli::commands {
+
+namespace {
+
+// Who is held taking part (the seeds) or set at step 0 only (the start).
+struct NodeChoice {
+    enum class Kind { None, Fraction, Count, TopDegree, List };
+    Kind kind = Kind::None;
+    double fraction = 0;
+    std::uint64_t count = 0;
+    std::string list;
+    std::string text;
+};
+
+std::optional<NodeChoice> ParseChoice(const std::string& text, bool start)
+{
+    NodeChoice choice;
+    choice.text = text;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return std::nullopt;
+    const std::string kind = text.substr(0, colon), rest = text.substr(colon + 1);
+    if (kind == "random") {
+        double value = 0;
+        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+        if (error != std::errc() || end != rest.data() + rest.size() || !(value >= 0 && value <= 1))
+            return std::nullopt;
+        choice.kind = NodeChoice::Kind::Fraction;
+        choice.fraction = value;
+        return choice;
+    }
+    if (start)
+        return std::nullopt;
+    if (kind == "count" || kind == "top-degree") {
+        const auto count = ParseWhole<std::uint32_t>(rest, 0, std::numeric_limits<std::uint32_t>::max());
+        if (!count)
+            return std::nullopt;
+        choice.kind = kind == "count" ? NodeChoice::Kind::Count : NodeChoice::Kind::TopDegree;
+        choice.count = *count;
+        return choice;
+    }
+    if (kind == "nodes" && !rest.empty()) {
+        choice.kind = NodeChoice::Kind::List;
+        choice.list = rest;
+        return choice;
+    }
+    return std::nullopt;
+}
+
+std::uint64_t Mix(std::uint64_t seed, std::uint64_t part)
+{
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15ULL * (part + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+// `count` different nodes of `nodes`, drawn from `seed` (the first `count`
+// of a shuffle that stops once they are drawn), ascending.
+std::vector<std::uint32_t> DrawNodes(std::uint32_t nodes, std::uint64_t count, std::uint64_t seed)
+{
+    count = std::min<std::uint64_t>(count, nodes);
+    std::vector<std::uint32_t> chosen;
+    if (count * 2 > nodes) {
+        std::vector<std::uint32_t> all(nodes);
+        std::iota(all.begin(), all.end(), 0u);
+        for (std::uint64_t i = 0; i < count; ++i) {
+            seed = Mix(seed, i);
+            std::swap(all[i], all[i + seed % (nodes - i)]);
+        }
+        chosen.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count));
+    } else {
+        std::vector<bool> taken(nodes, false);
+        while (chosen.size() < count) {
+            seed = Mix(seed, chosen.size());
+            const auto node = static_cast<std::uint32_t>(seed % nodes);
+            if (!taken[node]) {
+                taken[node] = true;
+                chosen.push_back(node);
+            }
+        }
+    }
+    std::sort(chosen.begin(), chosen.end());
+    return chosen;
+}
+
+class CascadeCommand : public Command {
+public:
+    explicit CascadeCommand(CommandLine& line)
+    {
+        line.Add("--graph", m_familyText, "FAMILY", "a graph family: er:N,Z, regular:N,K, ring:N,R, ws:N,R,P, ba:N,M, config:N,poisson:Z|powerlaw:G,KMIN,KMAX");
+        line.Add("--graph-file", m_graphFile, "PATH", "a graph file: an edge list, GraphML (.graphml), GML (.gml) or Pajek (.net)")->check(PathName());
+        line.Flag("--directed", m_directed, "the edge list's edges are directed: influence runs from the first name to the second");
+        line.Add("--entry", m_entryText, "DIST", "the entry thresholds, in percent of neighbours (" + DistributionWords(false) + ")")
+            ->check(DistributionText(false));
+        line.Add("--exit", m_exitText, "DIST", "the exit thresholds (default never)")->check(DistributionText(true));
+        AddCrowd(line, m_crowd, Crowd::Random);
+        line.Add("--seeds", m_seedsText, "CHOICE", "nodes held taking part: random:FRACTION, count:K, top-degree:K or nodes:LIST (default count:1)")
+            ->check(Requiring("random:FRACTION, count:K, top-degree:K or nodes:LIST", [](const std::string& text) { return ParseChoice(text, false).has_value(); }));
+        line.Add("--start", m_startText, "CHOICE", "nodes taking part at step 0 only: random:FRACTION")
+            ->check(Requiring("random:FRACTION with 0 ≤ FRACTION ≤ 1", [](const std::string& text) { return ParseChoice(text, true).has_value(); }));
+        line.Add("--update", m_updateText, "RULE", "sync (every node at once, the default) or async (one at a time in a random order)")
+            ->check(OneOf({ "sync", "async" }));
+        line.Add("--steps", m_stepsText, "N", "run N steps (default: until settled)")->check(WholeNumber<int>(0, NetworkRunSetup::MaxSettleSteps));
+        line.Flag("--until-settled", m_untilSettled, "run until a fixed point or a cycle (the default)");
+        line.Add("--runs", m_runsText, "K", "runs, each with its own graph, thresholds and seeds (1 … " + std::to_string(MaxRuns) + ", default 1)")
+            ->check(WholeNumber<int>(1, MaxRuns));
+        AddSeed(line, m_seeds);
+        line.Add("--threads", m_threadsText, "T", "threads to run on (default: every core)")->check(WholeNumber<int>(1, 1024));
+        AddFormat(line, m_format);
+        line.Add("--nodes", m_nodesFile, "FILE", "write each node's final state and first step taking part (CSV) to FILE")->check(PathName());
+        line.Flag("--force", m_force, "replace an existing --nodes file");
+        AddVerbose(line, m_seeds);
+        line.AfterParsing([this] {
+            if (m_familyText.empty() == m_graphFile.empty())
+                throw CLI::ValidationError("--graph", "give a graph family (--graph) or a graph file (--graph-file), one of them");
+            if (m_directed && m_graphFile.empty())
+                throw CLI::ValidationError("--directed", "only a graph file has directed edges");
+            if (m_entryText.empty())
+                throw CLI::ValidationError("--entry", "the entry thresholds are needed");
+            if (!m_stepsText.empty() && m_untilSettled)
+                throw CLI::ValidationError("--steps", "give --steps or --until-settled, not both");
+            if (!m_familyText.empty()) {
+                const graph::FamilyText family = graph::ParseFamily(m_familyText);
+                if (!family.family)
+                    throw CLI::ValidationError("--graph", family.problem);
+                m_family = *family.family;
+            }
+            m_entry = *ParseDistribution(m_entryText, false);
+            if (!m_exitText.empty())
+                m_exit = *ParseDistribution(m_exitText, true);
+            m_seedChoice = ParseChoice(m_seedsText.empty() ? "count:1" : m_seedsText, false).value();
+            if (!m_startText.empty())
+                m_start = *ParseChoice(m_startText, true);
+            if (!m_stepsText.empty())
+                m_setup.steps = *ParseWhole<int>(m_stepsText, 0, NetworkRunSetup::MaxSettleSteps);
+            m_setup.update = m_updateText == "async" ? Update::Async : Update::Sync;
+            if (!m_runsText.empty())
+                m_runs = *ParseWhole<int>(m_runsText, 1, MaxRuns);
+            m_threads = m_threadsText.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : *ParseWhole<int>(m_threadsText, 1, 1024);
+            if (!m_nodesFile.empty() && m_runs > 1)
+                throw CLI::ValidationError("--nodes", "writes the nodes of one run; give --runs 1");
+        });
+    }
+
+    void Run() override
+    {
+        if (!m_nodesFile.empty())
+            CheckOutput(m_nodesFile, m_force ? Replace::Always : Replace::Never);
+        std::optional<graph::GraphFile> file;
+        if (!m_graphFile.empty()) {
+            file = graph::ReadGraphFile(m_graphFile, m_directed);
+            if (file->dropped.selfLoops || file->dropped.repeated)
+                std::fprintf(stderr, "tolvane-cli: %s: %llu self-loops and %llu repeated edges dropped\n", m_graphFile.c_str(),
+                    static_cast<unsigned long long>(file->dropped.selfLoops), static_cast<unsigned long long>(file->dropped.repeated));
+        } else {
+            CheckMemory();
+        }
+        const std::vector<std::uint32_t> seeds = RunSeeds(FirstSeed(m_seeds), m_runs);
+        TellSeeds(m_seeds, seeds);
+
+        // Runs on the threads, each whole; written in order.
+        struct Result {
+            NetworkRun run;
+            std::uint32_t nodes = 0;
+            std::uint64_t edges = 0;
+            std::vector<std::int32_t> first;
+            std::vector<std::uint8_t> last;
+        };
+        std::vector<Result> results(static_cast<std::size_t>(m_runs));
+        std::atomic<int> next { 0 };
+        std::exception_ptr failure;
+        std::mutex failureLock;
+        auto work = [&] {
+            for (int r; (r = next.fetch_add(1)) < m_runs;) {
+                try {
+                    const std::uint64_t seed = seeds[static_cast<std::size_t>(r)];
+                    const Adjacency built = file ? Adjacency {} : graph::BuildFamily(m_family, Mix(seed, 1));
+                    const Adjacency& graph = file ? file->graph : built;
+                    Result& result = results[static_cast<std::size_t>(r)];
+                    result.nodes = graph.Nodes();
+                    result.edges = graph.Edges();
+                    const NodeThresholds thresholds = DrawThresholds(graph.Nodes(), m_entry, m_exit, m_crowd, Mix(seed, 2));
+                    const std::vector<std::uint32_t> held = Choose(graph, m_seedChoice, Mix(seed, 3), file ? &file->names : nullptr);
+                    const std::vector<std::uint32_t> start = m_start ? Choose(graph, *m_start, Mix(seed, 4), nullptr) : std::vector<std::uint32_t> {};
+                    NetworkRunSetup setup = m_setup;
+                    setup.orderSeed = Mix(seed, 5);
+                    result.run = RunNetwork(graph, thresholds, held, start, setup, m_nodesFile.empty() ? nullptr : &result.first,
+                        m_nodesFile.empty() ? nullptr : &result.last);
+                } catch (...) {
+                    std::lock_guard lock(failureLock);
+                    if (!failure)
+                        failure = std::current_exception();
+                    next = m_runs;
+                }
+            }
+        };
+        std::vector<std::thread> workers;
+        for (int t = 1; t < std::min(m_threads, m_runs); ++t) {
+            try {
+                workers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        work();
+        for (auto& worker : workers)
+            worker.join();
+        if (failure)
+            std::rethrow_exception(failure);
+
+        const std::string graphText = file ? m_graphFile : m_familyText;
+        if (m_format == Format::Json) {
+            Json document;
+            document["meta"] = Json { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "graph", graphText },
+                { "nodes", results.front().nodes }, { "edges", results.front().edges }, { "seed", seeds.front() },
+                { "rule", Json { { "entry", m_entryText }, { "exit", m_exitText.empty() ? "never" : m_exitText }, { "seeds", m_seedChoice.text },
+                              { "start", m_start ? Json(m_start->text) : Json(nullptr) }, { "update", m_setup.update == Update::Sync ? "sync" : "async" } } } };
+            Json runs = Json::array();
+            for (std::size_t r = 0; r < results.size(); ++r) {
+                const NetworkRun& run = results[r].run;
+                Json levels = Json::array();
+                for (double level : run.levels)
+                    levels.push_back(Number(level));
+                runs.push_back(Json { { "seed", seeds[r] }, { "levels", levels }, { "final", Number(run.Final()) }, { "steps", run.Steps() },
+                    { "period", run.period ? Json(*run.period) : Json(nullptr) } });
+            }
+            document["runs"] = runs;
+            Print(JsonDump(document) + "\n");
+        } else {
+            const bool several = m_runs > 1;
+            const char separator = FieldSeparator(m_format);
+            std::string text = TableStart(m_format, several ? "run,seed,step,level" : "step,level");
+            for (std::size_t r = 0; r < results.size(); ++r) {
+                const std::string front = several ? std::to_string(r + 1) + separator + std::to_string(seeds[r]) + separator : std::string();
+                const NetworkRun& run = results[r].run;
+                for (std::size_t step = 0; step < run.levels.size(); ++step)
+                    text += front + std::to_string(step) + separator + Decimal(run.levels[step]) + '\n';
+                if (m_format == Format::Text)
+                    text += "# " + (several ? "run " + std::to_string(r + 1) + ": " : std::string()) + Outcome(run) + '\n';
+                Print(text);
+                text.clear();
+            }
+        }
+        if (!m_nodesFile.empty())
+            WriteNodes(results.front().first, results.front().last, file ? &file->names : nullptr);
+    }
+
+private:
+    static std::string Outcome(const NetworkRun& run)
+    {
+        std::string text = "final " + Decimal(run.Final()) + " % after " + std::to_string(run.Steps()) + " steps: ";
+        if (!run.period)
+            return text + "not settled";
+        return text + (*run.period == 1 ? std::string("a fixed point") : "a cycle of period " + std::to_string(*run.period));
+    }
+
+    void CheckMemory() const
+    {
+        const std::uint64_t needed = graph::FamilyBytes(m_family) * static_cast<std::uint64_t>(std::min(m_threads, m_runs));
+        const long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+        if (pages > 0 && size > 0 && needed > static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size))
+            throw std::runtime_error("the graph " + m_familyText + " needs about " + std::to_string(needed >> 20) + " MB (on "
+                + std::to_string(std::min(m_threads, m_runs)) + " threads), more than the " + std::to_string((static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size)) >> 20)
+                + " MB free; use fewer nodes or --threads 1");
+    }
+
+    std::vector<std::uint32_t> Choose(const Adjacency& graph, const NodeChoice& choice, std::uint64_t seed, const std::vector<std::string>* names) const
+    {
+        const std::uint32_t nodes = graph.Nodes();
+        switch (choice.kind) {
+        case NodeChoice::Kind::None:
+            return {};
+        case NodeChoice::Kind::Fraction:
+            return DrawNodes(nodes, static_cast<std::uint64_t>(std::llround(choice.fraction * nodes)), seed);
+        case NodeChoice::Kind::Count:
+            if (choice.count > nodes)
+                throw std::runtime_error("--seeds " + choice.text + ": the graph has only " + std::to_string(nodes) + " nodes");
+            return DrawNodes(nodes, choice.count, seed);
+        case NodeChoice::Kind::TopDegree: {
+            if (choice.count > nodes)
+                throw std::runtime_error("--seeds " + choice.text + ": the graph has only " + std::to_string(nodes) + " nodes");
+            std::vector<std::uint32_t> order(nodes);
+            std::iota(order.begin(), order.end(), 0u);
+            const auto count = static_cast<std::ptrdiff_t>(choice.count);
+            std::partial_sort(order.begin(), order.begin() + count, order.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return graph.Degree(a) != graph.Degree(b) ? graph.Degree(a) > graph.Degree(b) : a < b;
+            });
+            order.resize(choice.count);
+            std::sort(order.begin(), order.end());
+            return order;
+        }
+        case NodeChoice::Kind::List:
+            return ParseList(choice, nodes, names);
+        }
+        return {};
+    }
+
+    // "0-9,17", or names of a graph file's nodes.
+    static std::vector<std::uint32_t> ParseList(const NodeChoice& choice, std::uint32_t nodes, const std::vector<std::string>* names)
+    {
+        std::vector<std::uint32_t> chosen;
+        std::string_view rest(choice.list);
+        while (!rest.empty()) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view item = rest.substr(0, comma);
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+            if (names) {
+                const auto at = std::find(names->begin(), names->end(), item);
+                if (at == names->end())
+                    throw std::runtime_error("--seeds " + choice.text + ": no node named '" + std::string(item) + "' in the graph file");
+                chosen.push_back(static_cast<std::uint32_t>(at - names->begin()));
+                continue;
+            }
+            const std::size_t dash = item.find('-');
+            const auto low = ParseWhole<std::uint32_t>(std::string(item.substr(0, dash)), 0, nodes ? nodes - 1 : 0);
+            const auto high = dash == std::string_view::npos ? low : ParseWhole<std::uint32_t>(std::string(item.substr(dash + 1)), 0, nodes ? nodes - 1 : 0);
+            if (!low || !high || *high < *low || nodes == 0)
+                throw std::runtime_error("--seeds " + choice.text + ": '" + std::string(item) + "' is no node id or range of ids below " + std::to_string(nodes));
+            for (std::uint32_t node = *low;; ++node) {
+                chosen.push_back(node);
+                if (node == *high)
+                    break;
+            }
+        }
+        std::sort(chosen.begin(), chosen.end());
+        chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+        return chosen;
+    }
+
+    void WriteNodes(const std::vector<std::int32_t>& first, const std::vector<std::uint8_t>& last, const std::vector<std::string>* names) const
+    {
+        // The state at the last step (1 taking part) and the first step the
+        // node took part at (empty: never).
+        std::string text = names ? "node,name,state,first_step\n" : "node,state,first_step\n";
+        for (std::size_t node = 0; node < first.size(); ++node) {
+            text += std::to_string(node) + ',';
+            if (names)
+                text += (*names)[node] + ',';
+            text += last[node] ? "1," : "0,";
+            text += first[node] < 0 ? std::string() : std::to_string(first[node]);
+            text += '\n';
+        }
+        WriteOutput(m_nodesFile, text, m_force ? Replace::Always : Replace::Never);
+    }
+
+    std::string m_familyText, m_graphFile, m_entryText, m_exitText, m_seedsText, m_startText, m_updateText, m_stepsText, m_runsText, m_threadsText,
+        m_nodesFile;
+    bool m_directed = false, m_untilSettled = false, m_force = false;
+    graph::Family m_family;
+    Distribution m_entry;
+    std::optional<Distribution> m_exit;
+    Crowd m_crowd = Crowd::Random;
+    NodeChoice m_seedChoice;
+    std::optional<NodeChoice> m_start;
+    NetworkRunSetup m_setup;
+    int m_runs = 1;
+    int m_threads = 1;
+    SeedOptions m_seeds;
+    Format m_format = Format::Text;
+};
+
+}
+
+const CommandInfo cascade {
+    "cascade",
+    "the threshold rule among neighbours on a graph (a family or a file)",
+    "A network population: a graph and, for each node, an entry and an exit threshold in percent of\n"
+    "its neighbours (drawn as a crowd of that many members is from a plan). At each step a node\n"
+    "takes part when the share of its neighbours that took part at the previous step is at least\n"
+    "its entry threshold and below its exit threshold (computed in whole numbers: 10000·a ≥ entry·d\n"
+    "in hundredths of a percent); a node without neighbours has share 0. Seeds are held taking part\n"
+    "at every step; --start sets nodes at step 0 only. In a directed graph influence runs along the\n"
+    "edges. With entry thresholds only and held seeds the set only grows and the run ends in a fixed\n"
+    "point. --update sync (the default) changes every node at once; async one at a time in a fresh\n"
+    "random order each step. Runs go until settled (a fixed point, or a cycle found by a hash of the\n"
+    "state confirmed by comparison) unless --steps N. Text: STEP<TAB>LEVEL per step, the percentage\n"
+    "of nodes taking part, then the outcome as a comment; several runs: RUN<TAB>SEED<TAB>STEP<TAB>\n"
+    "LEVEL. The graph, thresholds and seeds of run K depend on --seed and K only, never on the\n"
+    "update rule or the number of threads. Self-loops and repeated edges of a file are dropped.",
+    "tolvane-cli cascade --graph er:10000,4 --entry const:18 --seeds count:1 --seed 1",
+    Define<CascadeCommand>,
+};
+
+}

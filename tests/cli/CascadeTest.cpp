@@ -1,0 +1,125 @@
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace tolvane {
+namespace {
+
+class Cascade : public ::testing::Test {
+protected:
+    test::Outcome Run(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> all { "cascade" };
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return test::RunProgram(folder.Path(), TOLVANE_CLI, all);
+    }
+    nlohmann::json Json(const std::vector<std::string>& arguments)
+    {
+        auto all = arguments;
+        all.insert(all.end(), { "--format", "json" });
+        const test::Outcome outcome = Run(all);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        return nlohmann::json::parse(outcome.out);
+    }
+    test::TempDir folder;
+};
+
+TEST_F(Cascade, ARingBlockSpreadsStepByStep)
+{
+    // Ring of 100, R = 3; nodes 0 … 2 held; one neighbour in six is enough
+    // (16.66 %): three nodes join on each side a step.
+    const test::Outcome run = Run({ "--graph", "ring:100,3", "--entry", "const:16.66", "--seeds", "nodes:0-2" });
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = test::Lines(run.out);
+    EXPECT_EQ(lines[0], "0\t3");
+    EXPECT_EQ(lines[1], "1\t9");
+    EXPECT_EQ(lines[2], "2\t15");
+    // 97 nodes to reach, 6 a step: everyone at step 17, and a step that
+    // changes nothing shows the fixed point.
+    EXPECT_EQ(lines.back(), "# final 100 % after 18 steps: a fixed point");
+    // At 16.67 % one in six is not enough: two are, two nodes a side a step.
+    EXPECT_EQ(test::Lines(Run({ "--graph", "ring:100,3", "--entry", "const:16.67", "--seeds", "nodes:0-2" }).out)[1], "1\t7");
+    // Above 50 % four are needed, more than the block shows a node: nothing moves.
+    EXPECT_EQ(test::Lines(Run({ "--graph", "ring:100,3", "--entry", "const:50.01", "--seeds", "nodes:0-2" }).out).back(),
+        "# final 3 % after 1 steps: a fixed point");
+}
+
+TEST_F(Cascade, TheSeedAloneDecidesWhateverTheThreadsAndTheRule)
+{
+    const std::vector<std::string> base { "--graph", "er:2000,3", "--entry", "normal:18,5", "--seeds", "count:2", "--runs", "6", "--seed", "11" };
+    auto one = base, two = base;
+    one.insert(one.end(), { "--threads", "1" });
+    two.insert(two.end(), { "--threads", "2" });
+    const auto a = Json(one), b = Json(two);
+    EXPECT_EQ(a["runs"], b["runs"]);
+    EXPECT_EQ(a["meta"]["nodes"], 2000);
+    // Entry thresholds only: one at a time ends in the same final set.
+    auto async = base;
+    async.insert(async.end(), { "--update", "async" });
+    const auto c = Json(async);
+    for (std::size_t r = 0; r < 6; ++r) {
+        EXPECT_EQ(c["runs"][r]["final"], a["runs"][r]["final"]) << r;
+        EXPECT_EQ(a["runs"][r]["period"], 1);
+    }
+}
+
+TEST_F(Cascade, AnExitMakesAPairSwing)
+{
+    folder.Write("pair.txt", "x y\n");
+    const auto run = Json({ "--graph-file", "pair.txt", "--entry", "const:0", "--exit", "const:100", "--seeds", "random:0", "--start", "random:1" });
+    EXPECT_EQ(run["runs"][0]["period"], 2);
+    EXPECT_EQ(run["runs"][0]["levels"][1], 0);
+}
+
+TEST_F(Cascade, NodesAreWrittenWithTheirNames)
+{
+    folder.Write("g.txt", "# a path\na b\nb c\nc c\n");
+    const test::Outcome run = Run({ "--graph-file", "g.txt", "--entry", "const:50", "--seeds", "nodes:a", "--nodes", "nodes.csv" });
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("1 self-loops and 0 repeated edges dropped"), std::string::npos) << run.err;
+    EXPECT_EQ(test::ReadFile(folder.Path() / "nodes.csv"), "node,name,state,first_step\n0,a,1,0\n1,b,1,1\n2,c,1,2\n");
+    // Not again without --force.
+    EXPECT_EQ(Run({ "--graph-file", "g.txt", "--entry", "const:50", "--nodes", "nodes.csv" }).status, 1);
+}
+
+TEST_F(Cascade, BadGraphsAreRefusedClearly)
+{
+    folder.Write("one.txt", "a b\nc\n");
+    folder.Write("none.txt", "# nothing\n");
+    folder.Write("binary.txt", std::string("a b\n\x01\x02\xff\n", 8));
+    folder.Write("bad.graphml", "junk");
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        { { "--graph-file", "one.txt", "--entry", "const:1" }, 1, "one.txt: line 2: one name" },
+        { { "--graph-file", "none.txt", "--entry", "const:1" }, 1, "none.txt: no edges" },
+        { { "--graph-file", "binary.txt", "--entry", "const:1" }, 1, "binary.txt: line 2: bytes that are no text" },
+        { { "--graph-file", "bad.graphml", "--entry", "const:1" }, 1, "bad.graphml: not a readable GraphML file" },
+        { { "--graph-file", "missing.txt", "--entry", "const:1" }, 1, "missing.txt: cannot read the file" },
+        { { "--graph", "regular:11,3", "--entry", "const:1" }, 2, "N·K must be even" },
+        { { "--graph", "ring:10,5", "--entry", "const:1" }, 2, "2R below N" },
+        { { "--graph", "ws:100,2,1.5", "--entry", "const:1" }, 2, "P must be from 0 to 1" },
+        { { "--graph", "er:100,100", "--entry", "const:1" }, 2, "Z must be from 0 to N - 1" },
+        { { "--graph", "er:5000000000,2", "--entry", "const:1" }, 2, "number of nodes" },
+        { { "--graph", "er:10,2", "--entry", "const:1", "--seeds", "count:11" }, 1, "only 10 nodes" },
+        { { "--graph", "er:10,2" }, 2, "entry thresholds are needed" },
+    };
+    for (const Case& c : cases) {
+        const test::Outcome run = Run(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.message << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << c.message;
+    }
+}
+
+}
+}
