@@ -16,6 +16,7 @@ const std::vector<const CommandInfo*>& CommandTable()
         &commands::check,
         &commands::scan,
         &commands::cascade,
+        &commands::theory,
     };
     return table;
 }

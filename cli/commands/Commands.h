@@ -15,5 +15,6 @@ extern const CommandInfo generate;
 extern const CommandInfo check;
 extern const CommandInfo scan;
 extern const CommandInfo cascade;
+extern const CommandInfo theory;
 
 }

@@ -1,0 +1,165 @@
+// tolvane-cli theory: what the generating-function theory says of cascades
+// on large random graphs with a degree distribution and thresholds.
+
+#include "commands/Commands.h"
+
+#include "Format.h"
+#include "Json.h"
+#include "Output.h"
+#include "PlanOptions.h"
+
+#include "model/Theory.h"
+
+#include <charconv>
+
+namespace tolvane::cli::commands {
+
+namespace {
+
+std::optional<std::vector<double>> Numbers(std::string_view text, std::size_t count)
+{
+    std::vector<double> numbers;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view part = text.substr(0, comma);
+        double value = 0;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (error != std::errc() || end != part.data() + part.size() || !std::isfinite(value))
+            return std::nullopt;
+        numbers.push_back(value);
+        if (comma == std::string_view::npos)
+            break;
+        text = text.substr(comma + 1);
+    }
+    if (numbers.size() != count)
+        return std::nullopt;
+    return numbers;
+}
+
+// poisson:Z, regular:K or powerlaw:GAMMA,KMIN,KMAX.
+std::optional<DegreeDistribution> ParseDegrees(const std::string& text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return std::nullopt;
+    const std::string kind = text.substr(0, colon);
+    const std::string_view rest = std::string_view(text).substr(colon + 1);
+    DegreeDistribution degrees;
+    if (kind == "poisson") {
+        const auto numbers = Numbers(rest, 1);
+        if (!numbers || (*numbers)[0] < 0 || (*numbers)[0] > 10000)
+            return std::nullopt;
+        degrees.mean = (*numbers)[0];
+        return degrees;
+    }
+    if (kind == "regular") {
+        const auto numbers = Numbers(rest, 1);
+        if (!numbers || (*numbers)[0] < 0 || (*numbers)[0] > 100000 || (*numbers)[0] != std::floor((*numbers)[0]))
+            return std::nullopt;
+        degrees.kind = DegreeDistribution::Kind::Regular;
+        degrees.regular = static_cast<int>((*numbers)[0]);
+        return degrees;
+    }
+    if (kind == "powerlaw") {
+        const auto numbers = Numbers(rest, 3);
+        if (!numbers)
+            return std::nullopt;
+        const double gamma = (*numbers)[0], low = (*numbers)[1], high = (*numbers)[2];
+        if (gamma <= 0 || low < 1 || high < low || high > 100000 || low != std::floor(low) || high != std::floor(high))
+            return std::nullopt;
+        degrees.kind = DegreeDistribution::Kind::PowerLaw;
+        degrees.gamma = gamma;
+        degrees.low = static_cast<int>(low);
+        degrees.high = static_cast<int>(high);
+        return degrees;
+    }
+    return std::nullopt;
+}
+
+class TheoryCommand : public Command {
+public:
+    explicit TheoryCommand(CommandLine& line)
+    {
+        line.Add("--entry", m_entryText, "DIST", "the entry thresholds in percent of neighbours: normal:MEAN,SD, uniform:LOW,HIGH or const:V")
+            ->check(DistributionText(false));
+        line.Add("--degrees", m_degreesText, "DEGREES", "poisson:Z, regular:K or powerlaw:GAMMA,KMIN,KMAX")
+            ->check(Requiring("poisson:Z, regular:K or powerlaw:GAMMA,KMIN,KMAX (KMAX at most 100000)",
+                [](const std::string& text) { return ParseDegrees(text).has_value(); }));
+        line.Add("--seeds", m_seedsText, "random:FRACTION", "the seed fraction (default: a vanishing seed)")
+            ->check(Requiring("random:FRACTION with 0 ≤ FRACTION ≤ 1", [](const std::string& text) {
+                const auto numbers = text.rfind("random:", 0) == 0 ? Numbers(std::string_view(text).substr(7), 1) : std::nullopt;
+                return numbers && (*numbers)[0] >= 0 && (*numbers)[0] <= 1;
+            }));
+        line.Flag("--window", m_window, "the range of mean degree where global cascades are possible (Poisson degrees)");
+        AddFormat(line, m_format, { "text", "json" });
+        line.AfterParsing([this] {
+            if (m_entryText.empty() || m_degreesText.empty())
+                throw CLI::ValidationError("--entry", "the theory needs --entry and --degrees");
+            m_entries = EntryProbabilities(*ParseDistribution(m_entryText, false));
+            if (!m_entries)
+                throw CLI::ValidationError("--entry", "the theory takes normal, uniform or const entries");
+            m_degrees = *ParseDegrees(m_degreesText);
+            if (m_window && m_degrees.kind != DegreeDistribution::Kind::Poisson)
+                throw CLI::ValidationError("--window", "the window is over the mean of Poisson degrees; give --degrees poisson:Z");
+            if (!m_seedsText.empty())
+                m_seedFraction = std::stod(m_seedsText.substr(7));
+        });
+    }
+
+    void Run() override
+    {
+        const CascadeTheory theory = CascadeTheoryOf(m_degrees, *m_entries, m_seedFraction);
+        const auto window = m_window ? CascadeWindow(*m_entries) : std::nullopt;
+        if (m_format == Format::Json) {
+            Json document;
+            document["meta"] = Json { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "entry", m_entryText }, { "degrees", m_degreesText },
+                { "seed_fraction", Number(m_seedFraction) } };
+            document["cascades_possible"] = theory.possible;
+            document["condition"] = Number(theory.condition);
+            document["final"] = Number(theory.final);
+            document["window"] = window ? Json::array({ Number(window->first), Number(window->second) }) : Json(nullptr);
+            Print(JsonDump(document) + "\n");
+            return;
+        }
+        std::string text = "cascades_possible\t" + std::string(theory.possible ? "yes" : "no") + "\n";
+        text += "condition\t" + Fixed(theory.condition, 6) + "\n";
+        text += "final\t" + Fixed(theory.final, 4) + "\n";
+        if (m_window)
+            text += window ? "window\t" + Fixed(window->first, 4) + "\t" + Fixed(window->second, 4) + "\n" : "window\tnone\n";
+        Print(text);
+    }
+
+private:
+    static std::string Fixed(double value, int places)
+    {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
+        return buffer;
+    }
+
+    std::string m_entryText, m_degreesText, m_seedsText;
+    bool m_window = false;
+    Format m_format = Format::Text;
+    std::optional<std::vector<std::pair<int, double>>> m_entries;
+    DegreeDistribution m_degrees;
+    double m_seedFraction = 0;
+};
+
+}
+
+const CommandInfo theory {
+    "theory",
+    "the cascade condition, expected final level and mean-degree window on random graphs",
+    "For large random graphs with the given degree distribution (no clustering) and independent\n"
+    "entry thresholds, the generating-function method: a node of degree k is moved by one active\n"
+    "neighbour when 10000 ≥ entry·k (entry in hundredths of a percent). Global cascades from one\n"
+    "seed are possible when the condition Σ k(k−1)ρ_k p_k / z is above 1 (ρ_k the share so moved).\n"
+    "final is the expected percentage taking part for the seed fraction (without --seeds, the size\n"
+    "of a global cascade set off by a vanishing seed, 0 when none is possible). --window gives the\n"
+    "range of mean degree Z (Poisson degrees) where the condition holds. Text: NAME<TAB>VALUE lines;\n"
+    "JSON: cascades_possible, condition, final (percent) and window ([low, high] or null).",
+    "tolvane-cli theory --entry const:18 --degrees poisson:4 --window",
+    Define<TheoryCommand>,
+};
+
+}

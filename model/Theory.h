@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Population.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tolvane {
+
+// The generating-function theory of cascades on large random graphs with a
+// given degree distribution (no clustering) and independent thresholds,
+// with the network rule's whole-number comparison: a node of degree k with
+// m active neighbours takes part when 10000·m ≥ entry·k (entry in
+// hundredths of a percent).
+
+// A degree distribution: Poisson with mean Z, every node K, or a power law
+// k^−γ on KMIN … KMAX.
+struct DegreeDistribution {
+    enum class Kind { Poisson, Regular, PowerLaw };
+    Kind kind = Kind::Poisson;
+    double mean = 0;     // Z
+    int regular = 0;     // K
+    double gamma = 0;
+    int low = 1, high = 1;
+    // P(degree = k) for k = 0 … the last k that matters.
+    std::vector<double> Probabilities() const;
+};
+
+// The entry thresholds as probabilities of each value in hundredths of a
+// percent: whole percents for normal and uniform (as crowds draw them,
+// clamped to 0 … 100), the exact hundredths of a constant. Nothing for a
+// ladder, which belongs to no random graph.
+std::optional<std::vector<std::pair<int, double>>> EntryProbabilities(const Distribution& entry);
+
+struct CascadeTheory {
+    // Σ k(k − 1) ρ_k p_k / z, ρ_k the share of degree-k nodes that one
+    // active neighbour moves: global cascades from a single seed are
+    // possible when it is above 1.
+    double condition = 0;
+    bool possible = false;
+    // The expected final share (percent) for a seed fraction; for none, the
+    // size of a global cascade set off by a vanishing seed (0 when none is
+    // possible).
+    double final = 0;
+};
+
+double CascadeCondition(const DegreeDistribution& degrees, const std::vector<std::pair<int, double>>& entries);
+CascadeTheory CascadeTheoryOf(const DegreeDistribution& degrees, const std::vector<std::pair<int, double>>& entries, double seedFraction);
+
+// For Poisson degrees: the range of mean degree Z (in 0 … maxMean) where
+// the cascade condition holds, to 1e-6; nothing when it holds nowhere.
+std::optional<std::pair<double, double>> CascadeWindow(const std::vector<std::pair<int, double>>& entries, double maxMean = 100);
+
+}
