@@ -310,6 +310,11 @@ std::string PlanNumber(double value)
 
 }
 
+std::string SubstituteVariable(const std::string& text, const std::string& variable, double value)
+{
+    return Substituted(text, variable, PlanNumber(value));
+}
+
 std::string ScanPlan::PartAt(Part part, double value) const
 {
     const std::string& text = part == Part::Members ? members : distributions[static_cast<std::size_t>(part) - 1];

@@ -82,6 +82,10 @@ struct ScanPlan {
     bool Mentions() const;
 };
 
+// `text` with `value` in place of every whole-word `variable`, written as a
+// plan's numbers are (a whole value in digits).
+std::string SubstituteVariable(const std::string& text, const std::string& variable, double value);
+
 struct ScanSetup {
     ScanPlan plan;
     ScanGrid grid;

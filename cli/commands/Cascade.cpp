@@ -4,6 +4,7 @@
 #include "commands/Commands.h"
 
 #include "Format.h"
+#include "NodeChoice.h"
 #include "Json.h"
 #include "Output.h"
 #include "PlanOptions.h"
@@ -27,88 +28,6 @@
 namespace tolvane::cli::commands {
 
 namespace {
-
-// Who is held taking part (the seeds) or set at step 0 only (the start).
-struct NodeChoice {
-    enum class Kind { None, Fraction, Count, TopDegree, List };
-    Kind kind = Kind::None;
-    double fraction = 0;
-    std::uint64_t count = 0;
-    std::string list;
-    std::string text;
-};
-
-std::optional<NodeChoice> ParseChoice(const std::string& text, bool start)
-{
-    NodeChoice choice;
-    choice.text = text;
-    const std::size_t colon = text.find(':');
-    if (colon == std::string::npos)
-        return std::nullopt;
-    const std::string kind = text.substr(0, colon), rest = text.substr(colon + 1);
-    if (kind == "random") {
-        double value = 0;
-        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-        if (error != std::errc() || end != rest.data() + rest.size() || !(value >= 0 && value <= 1))
-            return std::nullopt;
-        choice.kind = NodeChoice::Kind::Fraction;
-        choice.fraction = value;
-        return choice;
-    }
-    if (start)
-        return std::nullopt;
-    if (kind == "count" || kind == "top-degree") {
-        const auto count = ParseWhole<std::uint32_t>(rest, 0, std::numeric_limits<std::uint32_t>::max());
-        if (!count)
-            return std::nullopt;
-        choice.kind = kind == "count" ? NodeChoice::Kind::Count : NodeChoice::Kind::TopDegree;
-        choice.count = *count;
-        return choice;
-    }
-    if (kind == "nodes" && !rest.empty()) {
-        choice.kind = NodeChoice::Kind::List;
-        choice.list = rest;
-        return choice;
-    }
-    return std::nullopt;
-}
-
-std::uint64_t Mix(std::uint64_t seed, std::uint64_t part)
-{
-    std::uint64_t z = seed + 0x9E3779B97F4A7C15ULL * (part + 1);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
-
-// `count` different nodes of `nodes`, drawn from `seed` (the first `count`
-// of a shuffle that stops once they are drawn), ascending.
-std::vector<std::uint32_t> DrawNodes(std::uint32_t nodes, std::uint64_t count, std::uint64_t seed)
-{
-    count = std::min<std::uint64_t>(count, nodes);
-    std::vector<std::uint32_t> chosen;
-    if (count * 2 > nodes) {
-        std::vector<std::uint32_t> all(nodes);
-        std::iota(all.begin(), all.end(), 0u);
-        for (std::uint64_t i = 0; i < count; ++i) {
-            seed = Mix(seed, i);
-            std::swap(all[i], all[i + seed % (nodes - i)]);
-        }
-        chosen.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count));
-    } else {
-        std::vector<bool> taken(nodes, false);
-        while (chosen.size() < count) {
-            seed = Mix(seed, chosen.size());
-            const auto node = static_cast<std::uint32_t>(seed % nodes);
-            if (!taken[node]) {
-                taken[node] = true;
-                chosen.push_back(node);
-            }
-        }
-    }
-    std::sort(chosen.begin(), chosen.end());
-    return chosen;
-}
 
 class CascadeCommand : public Command {
 public:
@@ -207,8 +126,8 @@ public:
                     result.nodes = graph.Nodes();
                     result.edges = graph.Edges();
                     const NodeThresholds thresholds = DrawThresholds(graph.Nodes(), m_entry, m_exit, m_crowd, Mix(seed, 2));
-                    const std::vector<std::uint32_t> held = Choose(graph, m_seedChoice, Mix(seed, 3), file ? &file->names : nullptr);
-                    const std::vector<std::uint32_t> start = m_start ? Choose(graph, *m_start, Mix(seed, 4), nullptr) : std::vector<std::uint32_t> {};
+                    const std::vector<std::uint32_t> held = ChooseNodes(graph, m_seedChoice, Mix(seed, 3), file ? &file->names : nullptr);
+                    const std::vector<std::uint32_t> start = m_start ? ChooseNodes(graph, *m_start, Mix(seed, 4), nullptr) : std::vector<std::uint32_t> {};
                     NetworkRunSetup setup = m_setup;
                     setup.orderSeed = Mix(seed, 5);
                     result.run = RunNetwork(graph, thresholds, held, start, setup, m_nodesFile.empty() ? nullptr : &result.first,
@@ -289,69 +208,6 @@ private:
             throw std::runtime_error("the graph " + m_familyText + " needs about " + std::to_string(needed >> 20) + " MB (on "
                 + std::to_string(std::min(m_threads, m_runs)) + " threads), more than the " + std::to_string((static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size)) >> 20)
                 + " MB free; use fewer nodes or --threads 1");
-    }
-
-    std::vector<std::uint32_t> Choose(const Adjacency& graph, const NodeChoice& choice, std::uint64_t seed, const std::vector<std::string>* names) const
-    {
-        const std::uint32_t nodes = graph.Nodes();
-        switch (choice.kind) {
-        case NodeChoice::Kind::None:
-            return {};
-        case NodeChoice::Kind::Fraction:
-            return DrawNodes(nodes, static_cast<std::uint64_t>(std::llround(choice.fraction * nodes)), seed);
-        case NodeChoice::Kind::Count:
-            if (choice.count > nodes)
-                throw std::runtime_error("--seeds " + choice.text + ": the graph has only " + std::to_string(nodes) + " nodes");
-            return DrawNodes(nodes, choice.count, seed);
-        case NodeChoice::Kind::TopDegree: {
-            if (choice.count > nodes)
-                throw std::runtime_error("--seeds " + choice.text + ": the graph has only " + std::to_string(nodes) + " nodes");
-            std::vector<std::uint32_t> order(nodes);
-            std::iota(order.begin(), order.end(), 0u);
-            const auto count = static_cast<std::ptrdiff_t>(choice.count);
-            std::partial_sort(order.begin(), order.begin() + count, order.end(), [&](std::uint32_t a, std::uint32_t b) {
-                return graph.Degree(a) != graph.Degree(b) ? graph.Degree(a) > graph.Degree(b) : a < b;
-            });
-            order.resize(choice.count);
-            std::sort(order.begin(), order.end());
-            return order;
-        }
-        case NodeChoice::Kind::List:
-            return ParseList(choice, nodes, names);
-        }
-        return {};
-    }
-
-    // "0-9,17", or names of a graph file's nodes.
-    static std::vector<std::uint32_t> ParseList(const NodeChoice& choice, std::uint32_t nodes, const std::vector<std::string>* names)
-    {
-        std::vector<std::uint32_t> chosen;
-        std::string_view rest(choice.list);
-        while (!rest.empty()) {
-            const std::size_t comma = rest.find(',');
-            const std::string_view item = rest.substr(0, comma);
-            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-            if (names) {
-                const auto at = std::find(names->begin(), names->end(), item);
-                if (at == names->end())
-                    throw std::runtime_error("--seeds " + choice.text + ": no node named '" + std::string(item) + "' in the graph file");
-                chosen.push_back(static_cast<std::uint32_t>(at - names->begin()));
-                continue;
-            }
-            const std::size_t dash = item.find('-');
-            const auto low = ParseWhole<std::uint32_t>(std::string(item.substr(0, dash)), 0, nodes ? nodes - 1 : 0);
-            const auto high = dash == std::string_view::npos ? low : ParseWhole<std::uint32_t>(std::string(item.substr(dash + 1)), 0, nodes ? nodes - 1 : 0);
-            if (!low || !high || *high < *low || nodes == 0)
-                throw std::runtime_error("--seeds " + choice.text + ": '" + std::string(item) + "' is no node id or range of ids below " + std::to_string(nodes));
-            for (std::uint32_t node = *low;; ++node) {
-                chosen.push_back(node);
-                if (node == *high)
-                    break;
-            }
-        }
-        std::sort(chosen.begin(), chosen.end());
-        chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
-        return chosen;
     }
 
     void WriteNodes(const std::vector<std::int32_t>& first, const std::vector<std::uint8_t>& last, const std::vector<std::string>* names) const
