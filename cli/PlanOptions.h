@@ -17,7 +17,8 @@ CLI::Validator DistributionText(bool exit);
 // What DistributionText asks for, in words.
 std::string DistributionWords(bool exit);
 
-// --crowd quantile|random, with its default.
-void AddCrowd(CommandLine& line, Crowd& crowd, Crowd byDefault);
+// --crowd quantile|random, with its default; `given`, when set, tells
+// whether the option was given.
+void AddCrowd(CommandLine& line, Crowd& crowd, Crowd byDefault, bool* given = nullptr);
 
 }

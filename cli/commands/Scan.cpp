@@ -8,6 +8,7 @@
 #include "PlanOptions.h"
 #include "Progress.h"
 #include "ScanChecks.h"
+#include "NetworkScan.h"
 #include "ScanPicture.h"
 #include "Seeds.h"
 
@@ -46,11 +47,11 @@ Json MetaJson(const ScanSetup& scan)
 // separated by commas across blocks.
 class RowWriter {
 public:
-    RowWriter(Format format, bool header, const ScanSetup& scan, const char* csvHeader)
+    RowWriter(Format format, bool header, const ScanSetup& scan, const char* csvHeader, const std::optional<Json>& meta = std::nullopt)
         : m_format(format)
     {
         if (m_format == Format::Json)
-            Print("{\"meta\":" + JsonDump(MetaJson(scan)) + ",\"rows\":[");
+            Print("{\"meta\":" + JsonDump(meta ? *meta : MetaJson(scan)) + ",\"rows\":[");
         else if (m_format == Format::Csv && header)
             Print(std::string(csvHeader) + "\n");
     }
@@ -105,7 +106,7 @@ public:
         for (std::size_t i = 0; i < m_distributions.size(); ++i)
             line.Add(names[i], m_distributions[i], "DIST", meanings[i]);
         line.Add("--vary", m_vary, "NAME=FROM:TO:STEP", "the number that varies and its grid")->required();
-        AddCrowd(line, m_scan.crowd, Crowd::Quantile);
+        AddCrowd(line, m_scan.crowd, Crowd::Quantile, &m_crowdGiven);
         line.Add("--repeats", m_repeats, "R", "random crowds a value (1 … 1000000, default 1000)")->check(WholeNumber<int>(1, 1'000'000));
         AddSeed(line, m_seeds);
         line.Add("--data-set", m_dataSet, "D", "the data set the plan's columns are read for (default 0)")
@@ -118,12 +119,29 @@ public:
         line.Add("--shard", m_shard, "K/N", "only the values whose index is K modulo N (0 ≤ K < N)");
         line.Flag("--no-header", m_noHeader, "CSV without its header line, for joining shards");
         line.Add("--threads", m_threads, "T", "threads to run on (default: every core)")->check(WholeNumber<int>(1, 1024));
+        line.Add("--graph", m_graph, "FAMILY", "scan over graphs of this family (er:N,Z …, the varied name may stand in it); --entry0 and --exit0 are then the nodes' thresholds, random crowds unless --crowd says");
+        line.Add("--seeds", m_seedChoice, "CHOICE", "with --graph: nodes held taking part, random:FRACTION, count:K or top-degree:K (default count:1)")
+            ->check(Requiring("random:FRACTION, count:K or top-degree:K", [](const std::string& text) {
+                const auto choice = ParseChoice(text, false);
+                return choice && choice->kind != NodeChoice::Kind::List;
+            }));
+        line.Add("--global", m_global, "P", "with --graph: a run is a global cascade when it ends above P percent (default 1)")
+            ->check(Requiring("a percentage 0 ≤ P < 100", [](const std::string& text) {
+                const auto value = ParseStart(text);
+                return value.has_value();
+            }));
+        line.Add("--update", m_update, "RULE", "with --graph: sync (the default) or async")->check(OneOf({ "sync", "async" }));
+        line.Flag("--theory", m_theory, "with --graph er:N,Z or config:N,poisson:Z: the theory's columns beside the simulated ones");
         AddVerbose(line, m_seeds);
         line.AfterParsing([this] { Finish(); });
     }
 
     void Run() override
     {
+        if (m_network) {
+            RunOverGraphs();
+            return;
+        }
         ScanSetup scan = m_scan;
         const std::uint32_t seed = FirstSeed(m_seeds);
         scan.seed = seed;
@@ -193,9 +211,80 @@ public:
     }
 
 private:
+    void RunOverGraphs()
+    {
+        NetworkScanSetup setup = *m_network;
+        setup.seed = FirstSeed(m_seeds);
+        TellSeeds(m_seeds, { static_cast<std::uint32_t>(setup.seed) });
+        const bool plotting = !m_plot.empty();
+        if (plotting)
+            CheckOutput(m_plot, m_force ? Replace::Always : Replace::IfPng);
+        const std::int64_t count = setup.grid.Count();
+        const std::int64_t values = count > setup.shardIndex ? (count - setup.shardIndex - 1) / setup.shardCount + 1 : 0;
+        ScanPlotCollector plot(setup.grid.Value(setup.shardIndex < count ? setup.shardIndex : 0),
+            setup.grid.Value(values > 0 ? setup.shardIndex + (values - 1) * setup.shardCount : 0), values);
+        std::string header = "value,crowds,mean,min,q25,median,q75,max,share_above_half,share_global";
+        if (setup.theory)
+            header += ",theory_possible,theory_condition,theory_final";
+        {
+            ProgressBar progress;
+            ScanSetup meta = m_scan;
+            meta.seed = setup.seed;
+            meta.repeats = setup.repeats;
+            RowWriter writer(m_format, m_header, meta, header.c_str(), NetworkMeta(setup));
+            RunNetworkScan(setup, [&](const NetworkRow& row) {
+                Json json { { "value", row.value }, { "crowds", row.realisations }, { "mean", Number(row.mean) }, { "min", Number(row.min) },
+                    { "q25", Number(row.q25) }, { "median", Number(row.median) }, { "q75", Number(row.q75) }, { "max", Number(row.max) },
+                    { "share_above_half", Number(row.shareAboveHalf) }, { "share_global", Number(row.shareGlobal) } };
+                std::vector<std::string> fields { ScanValueText(row.value, false), std::to_string(row.realisations), Decimal(row.mean), Decimal(row.min),
+                    Decimal(row.q25), Decimal(row.median), Decimal(row.q75), Decimal(row.max), Decimal(row.shareAboveHalf), Decimal(row.shareGlobal) };
+                if (row.theory) {
+                    json["theory"] = Json { { "cascades_possible", row.theory->possible }, { "condition", Number(row.theory->condition) },
+                        { "final", Number(row.theory->final) } };
+                    fields.push_back(row.theory->possible ? "1" : "0");
+                    fields.push_back(Decimal(row.theory->condition));
+                    fields.push_back(Decimal(row.theory->final));
+                }
+                writer.Row(fields, json);
+                writer.Flush();
+                if (plotting) {
+                    ScanPlotRow point { row.value, row.q25, row.median, row.q75, {} };
+                    std::array<int, CurveLevels> histogram {};
+                    for (double final : row.finals)
+                        ++histogram[static_cast<std::size_t>(std::clamp(std::lround(final), 0L, 100L))];
+                    for (int level = 0; level < CurveLevels; ++level)
+                        if (histogram[static_cast<std::size_t>(level)] > 0)
+                            point.levels.emplace_back(level, static_cast<double>(histogram[static_cast<std::size_t>(level)]) / row.realisations);
+                    plot.Add(std::move(point));
+                }
+            }, std::ref(progress));
+            writer.Finish();
+        }
+        if (plotting)
+            RenderScanPlot(plot, setup.variable, "graphs " + setup.family + ", " + std::to_string(setup.repeats) + " a value", m_plot, m_force);
+    }
+
+    static Json NetworkMeta(const NetworkScanSetup& setup)
+    {
+        return Json { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "vary", setup.variable }, { "from", setup.grid.from },
+            { "to", setup.grid.to }, { "step", setup.grid.step }, { "graph", setup.family }, { "entry", setup.entry },
+            { "exit", setup.exit.empty() ? "never" : setup.exit }, { "crowd", setup.crowd == Crowd::Random ? "random" : "quantile" },
+            { "seeds", setup.seeds.text }, { "update", setup.update == Update::Sync ? "sync" : "async" }, { "global", setup.global },
+            { "repeats", setup.repeats }, { "shard", std::to_string(setup.shardIndex) + "/" + std::to_string(setup.shardCount) }, { "seed", setup.seed } };
+    }
+
     // The options that hang together, checked together.
     void Finish()
     {
+        if (!m_graph.empty()) {
+            FinishOverGraphs();
+            return;
+        }
+        for (const std::string* given : { &m_seedChoice, &m_global, &m_update })
+            if (!given->empty())
+                throw CLI::ValidationError("--seeds", "--seeds, --global and --update are for a scan over graphs (--graph)");
+        if (m_theory)
+            throw CLI::ValidationError("--theory", "the theory is for a scan over graphs (--graph)");
         ScanSetup& scan = m_scan;
         if (!m_dataSet.empty())
             scan.dataSet = *ParseDataSet(m_dataSet);
@@ -229,7 +318,51 @@ private:
         CheckScanPlan(scan);
     }
 
+    void FinishOverGraphs()
+    {
+        if (!m_members.empty() || !m_distributions[2].empty() || !m_distributions[3].empty() || !m_dataSet.empty() || !m_start.empty())
+            throw CLI::ValidationError("--graph", "a scan over graphs takes the nodes' thresholds as --entry0 and --exit0, and no --members, --entry1, "
+                                                  "--exit1, --data-set or --start");
+        NetworkScanSetup setup;
+        std::tie(setup.variable, setup.grid) = ParseVary(m_vary);
+        setup.family = m_graph;
+        if (m_distributions[0].empty())
+            throw CLI::ValidationError("--entry0", "a scan over graphs needs the nodes' entry thresholds (--entry0)");
+        setup.entry = m_distributions[0];
+        setup.exit = m_distributions[1];
+        setup.crowd = m_crowdGiven ? m_scan.crowd : Crowd::Random;
+        setup.seeds = *ParseChoice(m_seedChoice.empty() ? "count:1" : m_seedChoice, false);
+        if (!m_global.empty())
+            setup.global = *ParseStart(m_global);
+        setup.update = m_update == "async" ? Update::Async : Update::Sync;
+        setup.repeats = m_repeats.empty() ? 1000 : *ParseWhole<int>(m_repeats, 1, 1'000'000);
+        setup.theory = m_theory;
+        setup.threads = m_threads.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : *ParseWhole<int>(m_threads, 1, 1024);
+        if (!m_shard.empty()) {
+            const auto slash = m_shard.find('/');
+            const auto index = slash == std::string::npos ? std::nullopt : ParseWhole<int>(m_shard.substr(0, slash), 0, 1'000'000);
+            const auto count = slash == std::string::npos ? std::nullopt : ParseWhole<int>(m_shard.substr(slash + 1), 1, 1'000'000);
+            if (!index || !count || *index >= *count)
+                throw CLI::ValidationError("--shard", "must be K/N with 0 ≤ K < N, not '" + m_shard + "'");
+            setup.shardIndex = *index;
+            setup.shardCount = *count;
+        }
+        if (m_plot == "-")
+            throw CLI::ValidationError("--plot", "the rows go to standard output; give the picture a file name (FILE.png)");
+        m_header = !m_noHeader;
+        const auto mentions = [&](const std::string& text) { return SubstituteVariable(text, setup.variable, 1) != text || SubstituteVariable(text, setup.variable, 2) != text; };
+        if (!mentions(setup.family) && !mentions(setup.entry) && !mentions(setup.exit))
+            throw CLI::ValidationError("--vary", "'" + setup.variable + "' stands nowhere in --graph, --entry0 or --exit0; write it in place of a number");
+        if (const auto problem = CheckNetworkScan(setup))
+            throw CLI::ValidationError("--graph", *problem);
+        m_network = setup;
+    }
+
     ScanSetup m_scan;
+    std::optional<NetworkScanSetup> m_network;
+    std::string m_graph, m_seedChoice, m_global, m_update;
+    bool m_theory = false;
+    bool m_crowdGiven = false;
     SeedOptions m_seeds;
     Format m_format = Format::Text;
     std::string m_members, m_vary, m_repeats, m_dataSet, m_start, m_plot, m_shard, m_threads;

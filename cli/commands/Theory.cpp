@@ -109,7 +109,9 @@ public:
     void Run() override
     {
         const CascadeTheory theory = CascadeTheoryOf(m_degrees, *m_entries, m_seedFraction);
-        const auto window = m_window ? CascadeWindow(*m_entries) : std::nullopt;
+        std::optional<std::pair<double, double>> window;
+        if (m_window)
+            window = CascadeWindow(*m_entries);
         if (m_format == Format::Json) {
             Json document;
             document["meta"] = Json { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "entry", m_entryText }, { "degrees", m_degreesText },
@@ -124,8 +126,12 @@ public:
         std::string text = "cascades_possible\t" + std::string(theory.possible ? "yes" : "no") + "\n";
         text += "condition\t" + Fixed(theory.condition, 6) + "\n";
         text += "final\t" + Fixed(theory.final, 4) + "\n";
-        if (m_window)
-            text += window ? "window\t" + Fixed(window->first, 4) + "\t" + Fixed(window->second, 4) + "\n" : "window\tnone\n";
+        if (m_window && window.has_value()) {
+            const auto [low, high] = window.value();
+            text += "window\t" + Fixed(low, 4) + "\t" + Fixed(high, 4) + "\n";
+        } else if (m_window) {
+            text += "window\tnone\n";
+        }
         Print(text);
     }
 

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "NodeChoice.h"
+
+#include "model/Network.h"
+#include "model/Scan.h"
+#include "model/Theory.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvane::cli {
+
+// A scan over graphs: one number of the graph family or of the thresholds
+// varied over a grid; at each value `repeats` realisations, each with its
+// own graph, thresholds and seeds drawn from CrowdSeed(seed, index, repeat),
+// run until settled.
+struct NetworkScanSetup {
+    std::string variable;
+    ScanGrid grid;
+    std::string family;
+    std::string entry;
+    std::string exit;  // empty: never
+    Crowd crowd = Crowd::Random;
+    NodeChoice seeds;
+    Update update = Update::Sync;
+    int repeats = 100;
+    std::uint64_t seed = 0;
+    // A run is a global cascade when it ends above this percentage.
+    double global = 1;
+    bool theory = false;
+    int shardIndex = 0;
+    int shardCount = 1;
+    int threads = 1;
+};
+
+// The realisations at one value summed up as a random scan's row, with the
+// share of global cascades and, when asked, the theory at that value.
+struct NetworkRow {
+    std::int64_t index = 0;
+    double value = 0;
+    int realisations = 0;
+    double mean = 0, min = 0, q25 = 0, median = 0, q75 = 0, max = 0;
+    double shareAboveHalf = 0;
+    double shareGlobal = 0;
+    std::vector<double> finals;  // sorted
+    std::optional<CascadeTheory> theory;
+};
+
+// Why the setup makes no graph or no thresholds at some value of its grid
+// (the first such value), or nothing when every value is good. Also
+// whether the theory applies (Poisson degrees: er or config:N,poisson:Z).
+std::optional<std::string> CheckNetworkScan(const NetworkScanSetup& setup);
+
+// Runs the values of the shard in order, realisations shared among the
+// threads; `row` hears each value's row in order, `progress` how many
+// realisations are done of how many.
+void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(const NetworkRow&)>& row,
+    const std::function<void(std::int64_t, std::int64_t)>& progress);
+
+}
