@@ -121,5 +121,39 @@ TEST_F(Cascade, BadGraphsAreRefusedClearly)
     }
 }
 
+TEST_F(Cascade, AScanOverGraphsShowsTheWindowTheSameOnAnyThreadsAndShards)
+{
+    // One adopter, 18 %: global cascades are common at mean degree 3 and
+    // rare at 8, where the theory says none are possible.
+    const std::vector<std::string> base { "scan", "--graph", "er:2000,Z", "--entry0", "const:18", "--seeds", "count:1", "--vary", "Z=3:8:5",
+        "--repeats", "60", "--seed", "4", "--theory", "--format", "csv", "--no-header" };
+    auto run = [&](std::vector<std::string> extra) {
+        auto arguments = base;
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const test::Outcome outcome = test::RunProgram(folder.Path(), TOLVANE_CLI, arguments);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        return outcome.out;
+    };
+    const std::string one = run({ "--threads", "1" });
+    EXPECT_EQ(run({ "--threads", "2" }), one);
+    const std::string merged = run({ "--shard", "0/2" }) + run({ "--shard", "1/2" });
+    EXPECT_EQ(merged, one);
+    const auto rows = test::Lines(one);
+    ASSERT_EQ(rows.size(), 2u);
+    auto field = [](const std::string& row, int index) {
+        std::string_view rest(row);
+        for (int i = 0; i < index; ++i)
+            rest = rest.substr(rest.find(',') + 1);
+        return std::stod(std::string(rest.substr(0, rest.find(','))));
+    };
+    // value,crowds,mean,min,q25,median,q75,max,share_above_half,share_global,theory_possible,theory_condition,theory_final
+    EXPECT_GT(field(rows[0], 9), 0.5);
+    EXPECT_EQ(field(rows[0], 10), 1);
+    EXPECT_LT(field(rows[1], 9), 0.1);
+    EXPECT_EQ(field(rows[1], 10), 0);
+    // The cascades that go global end near the theory's size.
+    EXPECT_NEAR(field(rows[0], 7), field(rows[0], 12), 3);
+}
+
 }
 }
