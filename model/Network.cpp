@@ -133,12 +133,94 @@ bool TakesPart(std::int64_t active, std::int64_t degree, std::int32_t entry, std
     return 10000 * active >= static_cast<std::int64_t>(entry) * degree && (exit == NodeThresholds::NeverLeaves || 10000 * active < static_cast<std::int64_t>(exit) * degree);
 }
 
+namespace {
+
+// A synchronous run that can only grow (entry thresholds only, held seeds,
+// no start nodes): each node counts down the neighbours it still needs, and
+// a node joins at the step after its count reaches zero. One read and write
+// per edge end, nothing else; the same levels as the general rule.
+NetworkRun Grow(const Adjacency& graph, const NodeThresholds& thresholds, const std::vector<std::uint32_t>& seeds, const NetworkRunSetup& setup,
+    std::vector<std::int32_t>* firstStep, std::vector<std::uint8_t>* finalState)
+{
+    const std::uint32_t nodes = graph.Nodes();
+    // Still needed: the smallest c with 10000·c ≥ entry·degree; −1 once in.
+    std::vector<std::int32_t> needed(nodes);
+    std::vector<std::uint32_t> frontier, next;
+    for (std::uint32_t node = 0; node < nodes; ++node) {
+        const std::uint32_t degree = graph.Degree(node);
+        const std::int64_t product = static_cast<std::int64_t>(thresholds.entry[node]) * degree;
+        // Seeing nobody, the share is 0: in at once at an entry of 0, else never.
+        needed[node] = degree == 0 && thresholds.entry[node] > 0 ? INT32_MAX : static_cast<std::int32_t>((product + 9999) / 10000);
+    }
+    if (firstStep)
+        firstStep->assign(nodes, -1);
+    std::uint64_t active = 0;
+    for (std::uint32_t node : seeds) {
+        if (needed[node] >= 0) {
+            needed[node] = -1;
+            frontier.push_back(node);
+            ++active;
+            if (firstStep)
+                (*firstStep)[node] = 0;
+        }
+    }
+    // Who needs nobody joins at the first step.
+    for (std::uint32_t node = 0; node < nodes; ++node) {
+        if (needed[node] == 0) {
+            needed[node] = -1;
+            next.push_back(node);
+        }
+    }
+    NetworkRun run;
+    const auto level = [&] { return nodes ? 100.0 * static_cast<double>(active) / nodes : 0.0; };
+    run.levels.push_back(level());
+    const int limit = setup.steps.value_or(NetworkRunSetup::MaxSettleSteps);
+    for (int step = 1; step <= limit; ++step) {
+        // The nodes that joined at the last step move those who see them.
+        for (std::uint32_t node : frontier) {
+            for (std::uint64_t i = graph.offsets[node], end = graph.offsets[node + 1]; i < end; ++i) {
+                const std::uint32_t other = graph.seenBy[i];
+                if (--needed[other] == 0) {
+                    needed[other] = -1;
+                    next.push_back(other);
+                }
+            }
+        }
+        active += next.size();
+        if (firstStep)
+            for (std::uint32_t node : next)
+                (*firstStep)[node] = step;
+        run.levels.push_back(level());
+        const bool settled = next.empty();
+        frontier.swap(next);
+        next.clear();
+        if (settled) {
+            run.period = 1;
+            if (!setup.steps)
+                break;
+        } else if (setup.steps) {
+            run.period = std::nullopt;
+        }
+    }
+    if (finalState) {
+        finalState->resize(nodes);
+        for (std::uint32_t node = 0; node < nodes; ++node)
+            (*finalState)[node] = needed[node] < 0;
+    }
+    return run;
+}
+
+}
+
 NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, const std::vector<std::uint32_t>& seeds,
     const std::vector<std::uint32_t>& start, const NetworkRunSetup& setup, std::vector<std::int32_t>* firstStep, std::vector<std::uint8_t>* finalState)
 {
     const std::uint32_t nodes = graph.Nodes();
     if (thresholds.entry.size() != nodes || thresholds.exit.size() != nodes)
         throw std::invalid_argument("thresholds for another number of nodes");
+    const bool onlyEntries = std::all_of(thresholds.exit.begin(), thresholds.exit.end(), [](std::int32_t exit) { return exit == NodeThresholds::NeverLeaves; });
+    if (onlyEntries && start.empty() && setup.update == Update::Sync)
+        return Grow(graph, thresholds, seeds, setup, firstStep, finalState);
     // State bits: 1 taking part, 2 held (a seed), 4 waiting to be looked at.
     enum : std::uint8_t { On = 1, Held = 2, Marked = 4 };
     std::vector<std::uint8_t> state(nodes, 0);

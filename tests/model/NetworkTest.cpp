@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <utility>
@@ -185,6 +186,66 @@ TEST(Network, TwoNodesWithExitsTakeTurns)
     const NetworkRun async = Spread(pair, thresholds, {}, Update::Async, { 0, 1 });
     EXPECT_EQ(async.period, 1);
     EXPECT_EQ(async.Final(), 50);
+}
+
+// The rule as written, step by step from scratch: every node's count of
+// active nodes it sees, recounted at every step.
+std::vector<double> Naive(const Adjacency& graph, const NodeThresholds& thresholds, const std::vector<std::uint32_t>& seeds,
+    const std::vector<std::uint32_t>& start, int steps)
+{
+    const std::uint32_t n = graph.Nodes();
+    std::vector<bool> on(n, false), held(n, false);
+    for (std::uint32_t node : seeds)
+        on[node] = held[node] = true;
+    for (std::uint32_t node : start)
+        on[node] = true;
+    std::vector<double> levels;
+    auto level = [&] { return 100.0 * static_cast<double>(std::count(on.begin(), on.end(), true)) / n; };
+    levels.push_back(level());
+    for (int step = 1; step <= steps; ++step) {
+        std::vector<std::int64_t> count(n, 0);
+        for (std::uint32_t node = 0; node < n; ++node)
+            if (on[node])
+                for (std::uint64_t i = graph.offsets[node]; i < graph.offsets[node + 1]; ++i)
+                    ++count[graph.seenBy[i]];
+        std::vector<bool> next(n);
+        for (std::uint32_t node = 0; node < n; ++node)
+            next[node] = held[node] || TakesPart(count[node], graph.Degree(node), thresholds.entry[node], thresholds.exit[node]);
+        on = next;
+        levels.push_back(level());
+    }
+    return levels;
+}
+
+TEST(Network, TheIncrementalRunIsTheRuleAsWritten)
+{
+    // Random graphs, directed and not, some isolated nodes; entries alone
+    // (the growing run), with exits, and with start nodes.
+    std::uint64_t state = 3;
+    auto next = [&] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>(state >> 33);
+    };
+    for (bool directed : { false, true }) {
+        const std::uint32_t n = 300;
+        Edges edges;
+        for (int e = 0; e < 700; ++e)
+            edges.emplace_back(next() % (n - 20), next() % (n - 20));  // the last 20 nodes alone
+        const Adjacency graph = Graph(n, edges, directed);
+        for (int variant = 0; variant < 3; ++variant) {
+            NodeThresholds thresholds = Uniform(n, 0);
+            for (std::uint32_t v = 0; v < n; ++v) {
+                thresholds.entry[v] = static_cast<std::int32_t>(next() % 5000);
+                if (variant == 1 && v % 3 == 0)
+                    thresholds.exit[v] = thresholds.entry[v] + 1 + static_cast<std::int32_t>(next() % 6000);
+            }
+            const std::vector<std::uint32_t> start = variant == 2 ? std::vector<std::uint32_t> { 7, 8, 9, 50 } : std::vector<std::uint32_t> {};
+            NetworkRunSetup setup;
+            setup.steps = 30;
+            const NetworkRun run = RunNetwork(graph, thresholds, { 1, 2 }, start, setup);
+            EXPECT_EQ(run.levels, Naive(graph, thresholds, { 1, 2 }, start, 30)) << directed << " " << variant;
+        }
+    }
 }
 
 TEST(Network, LoopsAndRepeatedEdgesAreDroppedAndCounted)

@@ -1,0 +1,103 @@
+// The network rule against the memory it reads.
+//
+// - Cascade: one cascade with entry thresholds only (12 %, so that it
+//   reaches nearly everyone) on an Erdős–Rényi graph of 10^6 nodes and mean
+//   degree 4, built beforehand, run to its end; the cost is counted per
+//   edge end. Baseline RandomReads: independent reads of 4-byte words at
+//   random places of an array as large as the graph's neighbour array, as
+//   many as it has edge ends, each address computed without the previous
+//   read. Time per item: the ratio Cascade / RandomReads at or below 2 is
+//   at least half the machine's rate of random reads.
+// - ScanTwoThreads: a scan over graphs (er:2000,Z at 3 values, 40
+//   realisations each) on two threads; baseline ScanOneThread. The ratio
+//   is the time on two over the time on one (≤ 0.59 is at least 1.7×).
+
+#include "RatioReporter.h"
+
+#include "NetworkScan.h"
+
+#include "graph/Graph.h"
+#include "model/Network.h"
+
+#include <numeric>
+#include <random>
+
+namespace {
+
+using namespace tolvane;
+
+const Adjacency& Graph()
+{
+    static const Adjacency graph = graph::BuildFamily(*graph::ParseFamily("er:1000000,4").family, 1);
+    return graph;
+}
+
+void Cascade(benchmark::State& state)
+{
+    const Adjacency& graph = Graph();
+    const NodeThresholds thresholds { std::vector<std::int32_t>(graph.Nodes(), 1200), std::vector<std::int32_t>(graph.Nodes(), NodeThresholds::NeverLeaves) };
+    const std::vector<std::uint32_t> seeds { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    double final = 0;
+    for (auto _ : state) {
+        final = RunNetwork(graph, thresholds, seeds, {}, {}).Final();
+        benchmark::DoNotOptimize(final);
+    }
+    state.counters["final"] = final;
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * graph.EdgeEnds()));
+}
+BENCHMARK(Cascade)->Unit(benchmark::kMillisecond);
+
+void RandomReads(benchmark::State& state)
+{
+    const Adjacency& graph = Graph();
+    const std::uint64_t count = graph.EdgeEnds();
+    std::vector<std::uint32_t> words(count);
+    std::iota(words.begin(), words.end(), 0u);
+    for (auto _ : state) {
+        std::uint64_t sum = 0, x = 88172645463325252ULL;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            sum += words[x % count];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+}
+BENCHMARK(RandomReads)->Unit(benchmark::kMillisecond);
+
+cli::NetworkScanSetup ScanSetup(int threads)
+{
+    cli::NetworkScanSetup setup;
+    setup.variable = "Z";
+    setup.grid = *ScanGrid::Parse("2", "4", "1");
+    setup.family = "er:2000,Z";
+    setup.entry = "const:18";
+    setup.seeds = *cli::ParseChoice("count:1", false);
+    setup.repeats = 40;
+    setup.seed = 1;
+    setup.threads = threads;
+    return setup;
+}
+
+void Scan(benchmark::State& state, int threads)
+{
+    const cli::NetworkScanSetup setup = ScanSetup(threads);
+    for (auto _ : state) {
+        double sum = 0;
+        cli::RunNetworkScan(setup, [&](const cli::NetworkRow& row) { sum += row.mean; }, {});
+        benchmark::DoNotOptimize(sum);
+    }
+}
+void ScanOneThread(benchmark::State& state) { Scan(state, 1); }
+void ScanTwoThreads(benchmark::State& state) { Scan(state, 2); }
+BENCHMARK(ScanOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ScanTwoThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}
+
+int main(int argc, char** argv)
+{
+    return tolvane::bench::RunWithRatios(argc, argv, { { "Cascade", "RandomReads" }, { "ScanTwoThreads", "ScanOneThread" } });
+}
