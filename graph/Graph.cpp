@@ -3,6 +3,7 @@
 #include <igraph.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,66 @@ namespace {
 
 constexpr std::int64_t MaxNodes = std::numeric_limits<std::uint32_t>::max() - 1;
 
+// igraph and the libraries it needs (XML, Unicode, linear algebra) are
+// loaded when a graph first needs them, not when the program starts: the
+// companion's other commands start as fast as they did before networks.
+#define TOLVANE_IGRAPH_FUNCTIONS(X)                                                                                                                         \
+    X(igraph_barabasi_game)                                                                                                                                \
+    X(igraph_cattribute_has_attr)                                                                                                                          \
+    X(igraph_cattribute_VAN)                                                                                                                               \
+    X(igraph_cattribute_VAS)                                                                                                                               \
+    X(igraph_degree_sequence_game)                                                                                                                         \
+    X(igraph_destroy)                                                                                                                                      \
+    X(igraph_ecount)                                                                                                                                       \
+    X(igraph_error_handler_ignore)                                                                                                                         \
+    X(igraph_is_directed)                                                                                                                                  \
+    X(igraph_k_regular_game)                                                                                                                               \
+    X(igraph_read_graph_gml)                                                                                                                               \
+    X(igraph_read_graph_graphml)                                                                                                                           \
+    X(igraph_read_graph_pajek)                                                                                                                             \
+    X(igraph_rng_default)                                                                                                                                  \
+    X(igraph_rng_seed)                                                                                                                                     \
+    X(igraph_set_attribute_table)                                                                                                                          \
+    X(igraph_set_error_handler)                                                                                                                            \
+    X(igraph_set_warning_handler)                                                                                                                          \
+    X(igraph_strerror)                                                                                                                                     \
+    X(igraph_vcount)                                                                                                                                       \
+    X(igraph_vector_int_view)                                                                                                                              \
+    X(igraph_warning_handler_ignore)
+
+struct IgraphLibrary {
+#define TOLVANE_DECLARE(name) decltype(&::name) name = nullptr;
+    TOLVANE_IGRAPH_FUNCTIONS(TOLVANE_DECLARE)
+#undef TOLVANE_DECLARE
+    igraph_attribute_table_t* igraph_cattribute_table = nullptr;
+    std::string problem;
+};
+
+const IgraphLibrary& Igraph()
+{
+    static const IgraphLibrary library = [] {
+        IgraphLibrary loaded;
+        void* handle = dlopen(TOLVANE_IGRAPH_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            loaded.problem = dlerror();
+            return loaded;
+        }
+#define TOLVANE_LOAD(name)                                                                                                                                 \
+    loaded.name = reinterpret_cast<decltype(loaded.name)>(dlsym(handle, #name));                                                                          \
+    if (!loaded.name)                                                                                                                                      \
+        loaded.problem = std::string(TOLVANE_IGRAPH_LIBRARY) + " has no " #name;
+        TOLVANE_IGRAPH_FUNCTIONS(TOLVANE_LOAD)
+#undef TOLVANE_LOAD
+        loaded.igraph_cattribute_table = static_cast<igraph_attribute_table_t*>(dlsym(handle, "igraph_cattribute_table"));
+        if (!loaded.igraph_cattribute_table)
+            loaded.problem = std::string(TOLVANE_IGRAPH_LIBRARY) + " has no igraph_cattribute_table";
+        return loaded;
+    }();
+    if (!library.problem.empty())
+        throw std::runtime_error("the graph library igraph cannot be loaded (" + library.problem + "); install libigraph3");
+    return library;
+}
+
 // igraph keeps its random generator and its error handler for the whole
 // process: every call into it holds this lock.
 std::mutex& IgraphLock()
@@ -29,9 +90,9 @@ std::mutex& IgraphLock()
 void PrepareIgraph()
 {
     static const bool prepared = [] {
-        igraph_set_error_handler(igraph_error_handler_ignore);
-        igraph_set_warning_handler(igraph_warning_handler_ignore);
-        igraph_set_attribute_table(&igraph_cattribute_table);
+        Igraph().igraph_set_error_handler(Igraph().igraph_error_handler_ignore);
+        Igraph().igraph_set_warning_handler(Igraph().igraph_warning_handler_ignore);
+        Igraph().igraph_set_attribute_table(Igraph().igraph_cattribute_table);
         return true;
     }();
     (void)prepared;
@@ -44,7 +105,7 @@ struct IgraphGraph {
     ~IgraphGraph()
     {
         if (made)
-            igraph_destroy(&graph);
+            Igraph().igraph_destroy(&graph);
     }
 };
 
@@ -138,8 +199,8 @@ void RingEdges(std::uint32_t n, std::uint32_t r, double rewire, std::uint64_t se
 
 Adjacency FromIgraph(const igraph_t& graph, bool directed)
 {
-    const auto nodes = static_cast<std::uint32_t>(igraph_vcount(&graph));
-    const igraph_integer_t edges = igraph_ecount(&graph);
+    const auto nodes = static_cast<std::uint32_t>(Igraph().igraph_vcount(&graph));
+    const igraph_integer_t edges = Igraph().igraph_ecount(&graph);
     return BuildAdjacency(nodes, directed, [&](const EdgeSink& edge) {
         for (igraph_integer_t e = 0; e < edges; ++e)
             edge(static_cast<std::uint32_t>(IGRAPH_FROM(&graph, e)), static_cast<std::uint32_t>(IGRAPH_TO(&graph, e)));
@@ -149,7 +210,7 @@ Adjacency FromIgraph(const igraph_t& graph, bool directed)
 void Check(igraph_error_t status, const char* what)
 {
     if (status != IGRAPH_SUCCESS)
-        throw std::runtime_error(std::string(what) + ": " + igraph_strerror(status));
+        throw std::runtime_error(std::string(what) + ": " + Igraph().igraph_strerror(status));
 }
 
 std::vector<igraph_integer_t> DegreeSequence(const Family& family, std::uint64_t seed)
@@ -338,20 +399,20 @@ Adjacency BuildFamily(const Family& family, std::uint64_t seed)
         family.kind == Family::Kind::ConfigPoisson || family.kind == Family::Kind::ConfigPowerLaw ? DegreeSequence(family, seed) : std::vector<igraph_integer_t> {};
     std::lock_guard lock(IgraphLock());
     PrepareIgraph();
-    igraph_rng_seed(igraph_rng_default(), static_cast<igraph_uint_t>(seed));
+    Igraph().igraph_rng_seed(Igraph().igraph_rng_default(), static_cast<igraph_uint_t>(seed));
     IgraphGraph made;
     switch (family.kind) {
     case Family::Kind::Regular:
-        Check(igraph_k_regular_game(&made.graph, n, static_cast<igraph_integer_t>(family.a), false, false), "cannot make the regular graph");
+        Check(Igraph().igraph_k_regular_game(&made.graph, n, static_cast<igraph_integer_t>(family.a), false, false), "cannot make the regular graph");
         break;
     case Family::Kind::Preferential:
-        Check(igraph_barabasi_game(&made.graph, n, 1.0, static_cast<igraph_integer_t>(family.a), nullptr, false, 1.0, false, IGRAPH_BARABASI_PSUMTREE, nullptr),
+        Check(Igraph().igraph_barabasi_game(&made.graph, n, 1.0, static_cast<igraph_integer_t>(family.a), nullptr, false, 1.0, false, IGRAPH_BARABASI_PSUMTREE, nullptr),
             "cannot make the preferential attachment graph");
         break;
     default: {
         igraph_vector_int_t sequence;
-        igraph_vector_int_view(&sequence, degrees.data(), static_cast<igraph_integer_t>(degrees.size()));
-        Check(igraph_degree_sequence_game(&made.graph, &sequence, nullptr, IGRAPH_DEGSEQ_CONFIGURATION), "cannot make the configuration-model graph");
+        Igraph().igraph_vector_int_view(&sequence, degrees.data(), static_cast<igraph_integer_t>(degrees.size()));
+        Check(Igraph().igraph_degree_sequence_game(&made.graph, &sequence, nullptr, IGRAPH_DEGSEQ_CONFIGURATION), "cannot make the configuration-model graph");
         break;
     }
     }
@@ -459,24 +520,24 @@ GraphFile ReadGraphFile(const std::string& path, bool directed)
     std::lock_guard lock(IgraphLock());
     PrepareIgraph();
     IgraphGraph read;
-    const igraph_error_t status = graphml ? igraph_read_graph_graphml(&read.graph, stream, 0)
-        : gml                             ? igraph_read_graph_gml(&read.graph, stream)
-                                          : igraph_read_graph_pajek(&read.graph, stream);
+    const igraph_error_t status = graphml ? Igraph().igraph_read_graph_graphml(&read.graph, stream, 0)
+        : gml                             ? Igraph().igraph_read_graph_gml(&read.graph, stream)
+                                          : Igraph().igraph_read_graph_pajek(&read.graph, stream);
     std::fclose(stream);
     if (status != IGRAPH_SUCCESS)
-        Refuse(path, 0, std::string("not a readable ") + (graphml ? "GraphML" : gml ? "GML" : "Pajek") + " file (" + igraph_strerror(status) + ")");
+        Refuse(path, 0, std::string("not a readable ") + (graphml ? "GraphML" : gml ? "GML" : "Pajek") + " file (" + Igraph().igraph_strerror(status) + ")");
     read.made = true;
-    if (igraph_vcount(&read.graph) > MaxNodes)
+    if (Igraph().igraph_vcount(&read.graph) > MaxNodes)
         Refuse(path, 0, "more nodes than 32-bit ids hold");
-    if (igraph_ecount(&read.graph) == 0)
+    if (Igraph().igraph_ecount(&read.graph) == 0)
         Refuse(path, 0, "no edges");
     GraphFile file;
-    const bool isDirected = directed || igraph_is_directed(&read.graph);
-    const igraph_integer_t nodes = igraph_vcount(&read.graph);
+    const bool isDirected = directed || Igraph().igraph_is_directed(&read.graph);
+    const igraph_integer_t nodes = Igraph().igraph_vcount(&read.graph);
     // Names from the first vertex attribute there is of name, label, id.
     const char* attribute = nullptr;
     for (const char* candidate : { "name", "label", "id" }) {
-        if (igraph_cattribute_has_attr(&read.graph, IGRAPH_ATTRIBUTE_VERTEX, candidate)) {
+        if (Igraph().igraph_cattribute_has_attr(&read.graph, IGRAPH_ATTRIBUTE_VERTEX, candidate)) {
             attribute = candidate;
             break;
         }
@@ -484,15 +545,15 @@ GraphFile ReadGraphFile(const std::string& path, bool directed)
     for (igraph_integer_t v = 0; v < nodes; ++v) {
         std::string name = std::to_string(v);
         igraph_attribute_type_t type = IGRAPH_ATTRIBUTE_UNSPECIFIED;
-        if (attribute && igraph_cattribute_table.gettype(&read.graph, &type, IGRAPH_ATTRIBUTE_VERTEX, attribute) == IGRAPH_SUCCESS) {
+        if (attribute && Igraph().igraph_cattribute_table->gettype(&read.graph, &type, IGRAPH_ATTRIBUTE_VERTEX, attribute) == IGRAPH_SUCCESS) {
             if (type == IGRAPH_ATTRIBUTE_STRING)
-                name = VAS(&read.graph, attribute, v);
+                name = Igraph().igraph_cattribute_VAS(&read.graph, attribute, v);
             else if (type == IGRAPH_ATTRIBUTE_NUMERIC)
-                name = std::to_string(static_cast<long long>(VAN(&read.graph, attribute, v)));
+                name = std::to_string(static_cast<long long>(Igraph().igraph_cattribute_VAN(&read.graph, attribute, v)));
         }
         file.names.push_back(std::move(name));
     }
-    const igraph_integer_t edges = igraph_ecount(&read.graph);
+    const igraph_integer_t edges = Igraph().igraph_ecount(&read.graph);
     file.graph = BuildAdjacency(static_cast<std::uint32_t>(nodes), isDirected, [&](const EdgeSink& edge) {
         for (igraph_integer_t e = 0; e < edges; ++e)
             edge(static_cast<std::uint32_t>(IGRAPH_FROM(&read.graph, e)), static_cast<std::uint32_t>(IGRAPH_TO(&read.graph, e)));
