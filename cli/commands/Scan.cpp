@@ -273,6 +273,17 @@ private:
             { "repeats", setup.repeats }, { "shard", std::to_string(setup.shardIndex) + "/" + std::to_string(setup.shardCount) }, { "seed", setup.seed } };
     }
 
+    // --shard K/N.
+    static std::pair<int, int> Shard(const std::string& text)
+    {
+        const auto slash = text.find('/');
+        const auto index = slash == std::string::npos ? std::nullopt : ParseWhole<int>(text.substr(0, slash), 0, 1'000'000);
+        const auto count = slash == std::string::npos ? std::nullopt : ParseWhole<int>(text.substr(slash + 1), 1, 1'000'000);
+        if (!index || !count || *index >= *count)
+            throw CLI::ValidationError("--shard", "must be K/N with 0 ≤ K < N, not '" + text + "'");
+        return { *index, *count };
+    }
+
     // The options that hang together, checked together.
     void Finish()
     {
@@ -297,15 +308,8 @@ private:
             throw CLI::ValidationError("--plot", "the rows go to standard output; give the picture a file name (FILE.png)");
         m_header = !m_noHeader;
         scan.threads = m_threads.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : *ParseWhole<int>(m_threads, 1, 1024);
-        if (!m_shard.empty()) {
-            const auto slash = m_shard.find('/');
-            const auto index = slash == std::string::npos ? std::nullopt : ParseWhole<int>(m_shard.substr(0, slash), 0, 1'000'000);
-            const auto count = slash == std::string::npos ? std::nullopt : ParseWhole<int>(m_shard.substr(slash + 1), 1, 1'000'000);
-            if (!index || !count || *index >= *count)
-                throw CLI::ValidationError("--shard", "must be K/N with 0 ≤ K < N, not '" + m_shard + "'");
-            scan.shardIndex = *index;
-            scan.shardCount = *count;
-        }
+        if (!m_shard.empty())
+            std::tie(scan.shardIndex, scan.shardCount) = Shard(m_shard);
         std::tie(scan.plan.variable, scan.grid) = ParseVary(m_vary);
         const std::string& name = scan.plan.variable;
         if (!m_members.empty())
@@ -338,15 +342,8 @@ private:
         setup.repeats = m_repeats.empty() ? 1000 : *ParseWhole<int>(m_repeats, 1, 1'000'000);
         setup.theory = m_theory;
         setup.threads = m_threads.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : *ParseWhole<int>(m_threads, 1, 1024);
-        if (!m_shard.empty()) {
-            const auto slash = m_shard.find('/');
-            const auto index = slash == std::string::npos ? std::nullopt : ParseWhole<int>(m_shard.substr(0, slash), 0, 1'000'000);
-            const auto count = slash == std::string::npos ? std::nullopt : ParseWhole<int>(m_shard.substr(slash + 1), 1, 1'000'000);
-            if (!index || !count || *index >= *count)
-                throw CLI::ValidationError("--shard", "must be K/N with 0 ≤ K < N, not '" + m_shard + "'");
-            setup.shardIndex = *index;
-            setup.shardCount = *count;
-        }
+        if (!m_shard.empty())
+            std::tie(setup.shardIndex, setup.shardCount) = Shard(m_shard);
         if (m_plot == "-")
             throw CLI::ValidationError("--plot", "the rows go to standard output; give the picture a file name (FILE.png)");
         m_header = !m_noHeader;
