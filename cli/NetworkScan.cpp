@@ -29,33 +29,24 @@ std::optional<AtValue> At(const NetworkScanSetup& setup, double value, std::stri
         return std::nullopt;
     }
     at.family = *family.family;
-    const std::string entryText = SubstituteVariable(setup.entry, setup.variable, value);
-    const auto entry = ParseDistribution(entryText, false);
-    if (!entry) {
-        if (problem)
-            *problem = "--entry0 " + entryText + " is no distribution";
+    // A distribution's text at the value, or why it is none.
+    const auto distribution = [&](const std::string& text, bool exit, const char* option) -> std::optional<Distribution> {
+        const std::string atValue = SubstituteVariable(text, setup.variable, value);
+        const auto parsed = ParseDistribution(atValue, exit);
+        if (!parsed && problem)
+            *problem = std::string(option) + " " + atValue + " is no distribution";
+        return parsed;
+    };
+    const auto entry = distribution(setup.entry, false, "--entry0");
+    if (!entry)
         return std::nullopt;
-    }
     at.entry = *entry;
     if (!setup.exit.empty()) {
-        const std::string exitText = SubstituteVariable(setup.exit, setup.variable, value);
-        const auto exit = ParseDistribution(exitText, true);
-        if (!exit) {
-            if (problem)
-                *problem = "--exit0 " + exitText + " is no distribution";
+        at.exit = distribution(setup.exit, true, "--exit0");
+        if (!at.exit)
             return std::nullopt;
-        }
-        at.exit = *exit;
     }
     return at;
-}
-
-double Quartile(const std::vector<double>& sorted, double p)
-{
-    const double position = p * static_cast<double>(sorted.size() - 1);
-    const auto below = static_cast<std::size_t>(std::floor(position));
-    const std::size_t above = std::min(below + 1, sorted.size() - 1);
-    return sorted[below] + (position - static_cast<double>(below)) * (sorted[above] - sorted[below]);
 }
 
 bool Poisson(const graph::Family& family)
@@ -126,14 +117,8 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
                 ++finished;
             }
         };
-        std::vector<std::thread> workers;
-        for (int t = 1; t < std::min(setup.threads, setup.repeats); ++t) {
-            try {
-                workers.emplace_back(work);
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
+        // The caller works too.
+        std::vector<std::thread> workers = StartWorkers(std::min(setup.threads, setup.repeats) - 1, work);
         std::thread reporter;
         std::atomic<bool> over { false };
         if (progress && !workers.empty()) {
@@ -170,9 +155,9 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         result.mean = sum / setup.repeats;
         result.min = finals.front();
         result.max = finals.back();
-        result.q25 = Quartile(finals, 0.25);
-        result.median = Quartile(finals, 0.5);
-        result.q75 = Quartile(finals, 0.75);
+        result.q25 = Quantile(finals, 0.25);
+        result.median = Quantile(finals, 0.5);
+        result.q75 = Quantile(finals, 0.75);
         result.shareAboveHalf = static_cast<double>(aboveHalf) / setup.repeats;
         result.shareGlobal = static_cast<double>(global) / setup.repeats;
         if (setup.theory) {

@@ -58,14 +58,6 @@ Curve CurveOfCrowd(const PopulationPlan& plan, int dataSet, Crowd crowd)
     return curve;
 }
 
-// Linear interpolation between order statistics of sorted `values`.
-double Quantile(const std::vector<int>& sorted, double p)
-{
-    const double position = p * static_cast<double>(sorted.size() - 1);
-    const auto below = static_cast<std::size_t>(std::floor(position));
-    const std::size_t above = std::min(below + 1, sorted.size() - 1);
-    return sorted[below] + (position - static_cast<double>(below)) * (sorted[above] - sorted[below]);
-}
 
 // The grid indices this shard computes, in blocks of at most `size`.
 template<typename Row, typename Compute>
@@ -101,16 +93,7 @@ void RunBlocks(const ScanSetup& setup, Compute compute, const std::function<void
         if (setup.threads <= 1) {
             work();
         } else {
-            // Threads the system will not give (a process limit, an address
-            // space limit) are done without; with none, the caller works.
-            std::vector<std::thread> workers;
-            for (int t = 0; t < setup.threads; ++t) {
-                try {
-                    workers.emplace_back(work);
-                } catch (const std::system_error&) {
-                    break;
-                }
-            }
+            std::vector<std::thread> workers = StartWorkers(setup.threads, work);
             if (workers.empty())
                 work();
             std::unique_lock lock(mutex);
@@ -129,6 +112,19 @@ void RunBlocks(const ScanSetup& setup, Compute compute, const std::function<void
     }
 }
 
+}
+
+std::vector<std::thread> StartWorkers(int count, const std::function<void()>& work)
+{
+    std::vector<std::thread> workers;
+    for (int t = 0; t < count; ++t) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    return workers;
 }
 
 Settling Settle(const Curve& curve, double start)
@@ -415,14 +411,7 @@ std::optional<RandomRow> SettleRandomCrowds(PopulationPlan plan, const RandomCro
     if (threads <= 1) {
         work();
     } else {
-        std::vector<std::thread> workers;
-        for (int t = 0; t < threads; ++t) {
-            try {
-                workers.emplace_back(work);
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
+        std::vector<std::thread> workers = StartWorkers(threads, work);
         if (workers.empty())
             work();
         // The caller reports how far the workers are.

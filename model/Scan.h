@@ -3,12 +3,14 @@
 #include "Population.h"
 #include "ReactionCurve.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tolvane {
@@ -58,6 +60,22 @@ struct ScanGrid {
 };
 
 inline constexpr std::int64_t MaxScanPoints = 10'000'000;
+
+// Starts `count` threads running `work`, or fewer when the system will not
+// give them (a process limit, an address space limit): the caller joins
+// those returned, and works itself when there are none.
+std::vector<std::thread> StartWorkers(int count, const std::function<void()>& work);
+
+// Linear interpolation between order statistics of sorted `values` (as
+// numpy's default does).
+template<typename Number>
+double Quantile(const std::vector<Number>& sorted, double p)
+{
+    const double position = p * static_cast<double>(sorted.size() - 1);
+    const auto below = static_cast<std::size_t>(position);
+    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    return static_cast<double>(sorted[below]) + (position - static_cast<double>(below)) * static_cast<double>(sorted[above] - sorted[below]);
+}
 
 // A plan with one number left open: `variable` stands for it in the member
 // count or in any distribution's text ("normal:25,S").

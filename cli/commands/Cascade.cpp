@@ -104,7 +104,8 @@ public:
         const std::vector<std::uint32_t> seeds = RunSeeds(FirstSeed(m_seeds), m_runs);
         TellSeeds(m_seeds, seeds);
 
-        // Runs on the threads, each whole; written in order.
+        // Runs on the threads, as many at a time as there are threads, each
+        // written in order once its batch is done: memory holds one batch.
         struct Result {
             NetworkRun run;
             std::uint32_t nodes = 0;
@@ -112,83 +113,85 @@ public:
             std::vector<std::int32_t> first;
             std::vector<std::uint8_t> last;
         };
-        std::vector<Result> results(static_cast<std::size_t>(m_runs));
-        std::atomic<int> next { 0 };
-        std::exception_ptr failure;
-        std::mutex failureLock;
-        auto work = [&] {
-            for (int r; (r = next.fetch_add(1)) < m_runs;) {
-                try {
-                    const std::uint64_t seed = seeds[static_cast<std::size_t>(r)];
-                    const Adjacency built = file ? Adjacency {} : graph::BuildFamily(m_family, Mix(seed, 1));
-                    const Adjacency& graph = file ? file->graph : built;
-                    Result& result = results[static_cast<std::size_t>(r)];
-                    result.nodes = graph.Nodes();
-                    result.edges = graph.Edges();
-                    const NodeThresholds thresholds = DrawThresholds(graph.Nodes(), m_entry, m_exit, m_crowd, Mix(seed, 2));
-                    const std::vector<std::uint32_t> held = ChooseNodes(graph, m_seedChoice, Mix(seed, 3), file ? &file->names : nullptr);
-                    const std::vector<std::uint32_t> start = m_start ? ChooseNodes(graph, *m_start, Mix(seed, 4), nullptr) : std::vector<std::uint32_t> {};
-                    NetworkRunSetup setup = m_setup;
-                    setup.orderSeed = Mix(seed, 5);
-                    result.run = RunNetwork(graph, thresholds, held, start, setup, m_nodesFile.empty() ? nullptr : &result.first,
-                        m_nodesFile.empty() ? nullptr : &result.last);
-                } catch (...) {
-                    std::lock_guard lock(failureLock);
-                    if (!failure)
-                        failure = std::current_exception();
-                    next = m_runs;
+        const int width = std::min(m_threads, m_runs);
+        const bool several = m_runs > 1;
+        const char separator = FieldSeparator(m_format);
+        for (int batch = 0; batch < m_runs; batch += width) {
+            const int end = std::min(m_runs, batch + width);
+            std::vector<Result> results(static_cast<std::size_t>(end - batch));
+            std::atomic<int> next { batch };
+            std::exception_ptr failure;
+            std::mutex failureLock;
+            auto work = [&] {
+                for (int r; (r = next.fetch_add(1)) < end;) {
+                    try {
+                        const std::uint64_t seed = seeds[static_cast<std::size_t>(r)];
+                        const Adjacency built = file ? Adjacency {} : graph::BuildFamily(m_family, Mix(seed, 1));
+                        const Adjacency& graph = file ? file->graph : built;
+                        Result& result = results[static_cast<std::size_t>(r - batch)];
+                        result.nodes = graph.Nodes();
+                        result.edges = graph.Edges();
+                        const NodeThresholds thresholds = DrawThresholds(graph.Nodes(), m_entry, m_exit, m_crowd, Mix(seed, 2));
+                        const std::vector<std::uint32_t> held = ChooseNodes(graph, m_seedChoice, Mix(seed, 3), file ? &file->names : nullptr);
+                        const std::vector<std::uint32_t> start = m_start ? ChooseNodes(graph, *m_start, Mix(seed, 4), nullptr) : std::vector<std::uint32_t> {};
+                        NetworkRunSetup setup = m_setup;
+                        setup.orderSeed = Mix(seed, 5);
+                        result.run = RunNetwork(graph, thresholds, held, start, setup, m_nodesFile.empty() ? nullptr : &result.first,
+                            m_nodesFile.empty() ? nullptr : &result.last);
+                    } catch (...) {
+                        std::lock_guard lock(failureLock);
+                        if (!failure)
+                            failure = std::current_exception();
+                        next = end;
+                    }
+                }
+            };
+            // The caller works too.
+            std::vector<std::thread> workers = StartWorkers(end - batch - 1, work);
+            work();
+            for (auto& worker : workers)
+                worker.join();
+            if (failure)
+                std::rethrow_exception(failure);
+
+            std::string text;
+            if (batch == 0) {
+                if (m_format == Format::Json) {
+                    const Json meta { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "graph", file ? m_graphFile : m_familyText },
+                        { "nodes", results.front().nodes }, { "edges", results.front().edges }, { "seed", seeds.front() },
+                        { "rule", Json { { "entry", m_entryText }, { "exit", m_exitText.empty() ? "never" : m_exitText }, { "seeds", m_seedChoice.text },
+                                      { "start", m_start ? Json(m_start->text) : Json(nullptr) },
+                                      { "update", m_setup.update == Update::Sync ? "sync" : "async" } } } };
+                    text = "{\"meta\":" + JsonDump(meta) + ",\"runs\":[";
+                } else {
+                    text = TableStart(m_format, several ? "run,seed,step,level" : "step,level");
                 }
             }
-        };
-        std::vector<std::thread> workers;
-        for (int t = 1; t < std::min(m_threads, m_runs); ++t) {
-            try {
-                workers.emplace_back(work);
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-        work();
-        for (auto& worker : workers)
-            worker.join();
-        if (failure)
-            std::rethrow_exception(failure);
-
-        const std::string graphText = file ? m_graphFile : m_familyText;
-        if (m_format == Format::Json) {
-            Json document;
-            document["meta"] = Json { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "graph", graphText },
-                { "nodes", results.front().nodes }, { "edges", results.front().edges }, { "seed", seeds.front() },
-                { "rule", Json { { "entry", m_entryText }, { "exit", m_exitText.empty() ? "never" : m_exitText }, { "seeds", m_seedChoice.text },
-                              { "start", m_start ? Json(m_start->text) : Json(nullptr) }, { "update", m_setup.update == Update::Sync ? "sync" : "async" } } } };
-            Json runs = Json::array();
-            for (std::size_t r = 0; r < results.size(); ++r) {
-                const NetworkRun& run = results[r].run;
-                Json levels = Json::array();
-                for (double level : run.levels)
-                    levels.push_back(Number(level));
-                runs.push_back(Json { { "seed", seeds[r] }, { "levels", levels }, { "final", Number(run.Final()) }, { "steps", run.Steps() },
-                    { "period", run.period ? Json(*run.period) : Json(nullptr) } });
-            }
-            document["runs"] = runs;
-            Print(JsonDump(document) + "\n");
-        } else {
-            const bool several = m_runs > 1;
-            const char separator = FieldSeparator(m_format);
-            std::string text = TableStart(m_format, several ? "run,seed,step,level" : "step,level");
-            for (std::size_t r = 0; r < results.size(); ++r) {
-                const std::string front = several ? std::to_string(r + 1) + separator + std::to_string(seeds[r]) + separator : std::string();
-                const NetworkRun& run = results[r].run;
-                for (std::size_t step = 0; step < run.levels.size(); ++step)
-                    text += front + std::to_string(step) + separator + Decimal(run.levels[step]) + '\n';
-                if (m_format == Format::Text)
-                    text += "# " + (several ? "run " + std::to_string(r + 1) + ": " : std::string()) + Outcome(run) + '\n';
+            for (std::size_t i = 0; i < results.size(); ++i) {
+                const std::size_t r = static_cast<std::size_t>(batch) + i;
+                const NetworkRun& run = results[i].run;
+                if (m_format == Format::Json) {
+                    Json levels = Json::array();
+                    for (double level : run.levels)
+                        levels.push_back(Number(level));
+                    text += (r > 0 ? "," : "")
+                        + JsonDump(Json { { "seed", seeds[r] }, { "levels", levels }, { "final", Number(run.Final()) }, { "steps", run.Steps() },
+                            { "period", run.period ? Json(*run.period) : Json(nullptr) } });
+                } else {
+                    const std::string front = several ? std::to_string(r + 1) + separator + std::to_string(seeds[r]) + separator : std::string();
+                    for (std::size_t step = 0; step < run.levels.size(); ++step)
+                        text += front + std::to_string(step) + separator + Decimal(run.levels[step]) + '\n';
+                    if (m_format == Format::Text)
+                        text += "# " + (several ? "run " + std::to_string(r + 1) + ": " : std::string()) + Outcome(run) + '\n';
+                }
                 Print(text);
                 text.clear();
             }
+            if (!m_nodesFile.empty())
+                WriteNodes(results.front().first, results.front().last, file ? &file->names : nullptr);
         }
-        if (!m_nodesFile.empty())
-            WriteNodes(results.front().first, results.front().last, file ? &file->names : nullptr);
+        if (m_format == Format::Json)
+            Print("]}\n");
     }
 
 private:

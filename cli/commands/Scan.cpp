@@ -43,6 +43,17 @@ Json MetaJson(const ScanSetup& scan)
     return meta;
 }
 
+// A value of many crowds or graphs in the picture: its quartiles and the
+// share of them that ended at each level.
+ScanPlotRow DistributionPoint(double value, double q25, double median, double q75, const std::array<int, CurveLevels>& histogram, int count)
+{
+    ScanPlotRow point { value, q25, median, q75, {} };
+    for (int level = 0; level < CurveLevels; ++level)
+        if (histogram[static_cast<std::size_t>(level)] > 0)
+            point.levels.emplace_back(level, static_cast<double>(histogram[static_cast<std::size_t>(level)]) / count);
+    return point;
+}
+
 // Writes rows as they come: a table, or one JSON document whose rows are
 // separated by commas across blocks.
 class RowWriter {
@@ -191,11 +202,7 @@ public:
                                        Decimal(row.median), Decimal(row.q75), std::to_string(row.max), Decimal(row.shareAboveHalf) },
                             json);
                         if (plotting) {
-                            ScanPlotRow point { row.value, row.q25, row.median, row.q75, {} };
-                            for (int level = 0; level < CurveLevels; ++level)
-                                if (row.histogram[static_cast<std::size_t>(level)] > 0)
-                                    point.levels.emplace_back(level, static_cast<double>(row.histogram[static_cast<std::size_t>(level)]) / row.crowds);
-                            plot.Add(std::move(point));
+                            plot.Add(DistributionPoint(row.value, row.q25, row.median, row.q75, row.histogram, row.crowds));
                         }
                     }
                     writer.Flush();
@@ -248,14 +255,10 @@ private:
                 writer.Row(fields, json);
                 writer.Flush();
                 if (plotting) {
-                    ScanPlotRow point { row.value, row.q25, row.median, row.q75, {} };
                     std::array<int, CurveLevels> histogram {};
                     for (double final : row.finals)
                         ++histogram[static_cast<std::size_t>(std::clamp(std::lround(final), 0L, 100L))];
-                    for (int level = 0; level < CurveLevels; ++level)
-                        if (histogram[static_cast<std::size_t>(level)] > 0)
-                            point.levels.emplace_back(level, static_cast<double>(histogram[static_cast<std::size_t>(level)]) / row.realisations);
-                    plot.Add(std::move(point));
+                    plot.Add(DistributionPoint(row.value, row.q25, row.median, row.q75, histogram, row.realisations));
                 }
             }, std::ref(progress));
             writer.Finish();
