@@ -177,7 +177,22 @@ NetworkRun Grow(const Adjacency& graph, const NodeThresholds& thresholds, const 
     const int limit = setup.steps.value_or(NetworkRunSetup::MaxSettleSteps);
     for (int step = 1; step <= limit; ++step) {
         // The nodes that joined at the last step move those who see them.
-        for (std::uint32_t node : frontier) {
+        // The frontier is in no useful order, so each node's offsets, its
+        // neighbour list and its neighbours' counts are cache misses; they
+        // are asked for a few nodes ahead, in that order, so that the misses
+        // overlap instead of waiting one after the other.
+        const std::size_t size = frontier.size();
+        for (std::size_t k = 0; k < size; ++k) {
+            if (k + 16 < size)
+                __builtin_prefetch(&graph.offsets[frontier[k + 16]]);
+            if (k + 8 < size)
+                __builtin_prefetch(&graph.seenBy[graph.offsets[frontier[k + 8]]]);
+            if (k + 4 < size) {
+                const std::uint32_t ahead = frontier[k + 4];
+                for (std::uint64_t i = graph.offsets[ahead], end = graph.offsets[ahead + 1]; i < end; ++i)
+                    __builtin_prefetch(&needed[graph.seenBy[i]], 1);
+            }
+            const std::uint32_t node = frontier[k];
             for (std::uint64_t i = graph.offsets[node], end = graph.offsets[node + 1]; i < end; ++i) {
                 const std::uint32_t other = graph.seenBy[i];
                 if (--needed[other] == 0) {
