@@ -74,7 +74,7 @@ cli::NetworkScanSetup ScanSetup(int threads)
     setup.grid = *ScanGrid::Parse("2", "4", "1");
     setup.family = "er:2000,Z";
     setup.entry = "const:18";
-    setup.seeds = *cli::ParseChoice("count:1", false);
+    setup.seeds = *graph::ParseChoice("count:1", false);
     setup.repeats = 40;
     setup.seed = 1;
     setup.threads = threads;

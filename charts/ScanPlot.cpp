@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace tolvane {
 
@@ -19,6 +20,10 @@ constexpr int Left = 70;
 constexpr int Right = 24;
 constexpr int Top = 40;
 constexpr int Bottom = 60;
+
+const QColor WindowColour(205, 235, 205);
+const QColor GlobalColour(20, 130, 50);
+const QColor TheoryColour(120, 40, 150);
 
 }
 
@@ -43,9 +48,25 @@ QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, co
     }
     if (high <= low)
         high = low + 1;
-    const QRectF area(Left, Top, Width - Left - Right, Height - Top - Bottom);
+    const bool global = std::any_of(points.begin(), points.end(), [](const ScanPoint& point) { return point.global.has_value(); });
+    const bool theory = std::any_of(points.begin(), points.end(), [](const ScanPoint& point) { return point.theoryPossible.has_value(); });
+    // A scan over graphs has a legend row between the title and the plot.
+    const int top = global || theory ? Top + 22 : Top;
+    const QRectF area(Left, top, Width - Left - Right, Height - top - Bottom);
     auto x = [&](double value) { return area.left() + (value - low) / (high - low) * area.width(); };
     auto y = [&](double level) { return area.bottom() - level / 100 * area.height(); };
+
+    // The theory's window: every value where it allows global cascades,
+    // shaded to halfway to its neighbours.
+    if (theory) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (!points[i].theoryPossible.value_or(false))
+                continue;
+            const double from = i > 0 ? (points[i - 1].value + points[i].value) / 2 : points[i].value;
+            const double to = i + 1 < points.size() ? (points[i].value + points[i + 1].value) / 2 : points[i].value;
+            painter.fillRect(QRectF(QPointF(x(from), area.top()), QPointF(x(to), area.bottom())), WindowColour);
+        }
+    }
 
     // Grid and ticks.
     painter.setPen(QPen(QColor(225, 225, 225), 1));
@@ -89,6 +110,32 @@ QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, co
         }
     }
 
+    // The share of global cascades, and the theory's final level where it
+    // allows cascades (a gap where it does not).
+    const auto line = [&](auto value) {
+        QPainterPath path;
+        bool drawing = false;
+        for (const auto& point : points) {
+            const std::optional<double> level = value(point);
+            if (!level) {
+                drawing = false;
+                continue;
+            }
+            drawing ? path.lineTo(x(point.value), y(*level)) : path.moveTo(x(point.value), y(*level));
+            drawing = true;
+        }
+        return path;
+    };
+    painter.setBrush(Qt::NoBrush);
+    if (theory) {
+        painter.setPen(QPen(TheoryColour, 2, Qt::DashLine));
+        painter.drawPath(line([](const ScanPoint& point) { return point.theoryPossible.value_or(false) ? point.theoryFinal : std::nullopt; }));
+    }
+    if (global) {
+        painter.setPen(QPen(GlobalColour, 2.5));
+        painter.drawPath(line([](const ScanPoint& point) { return point.global ? std::optional<double>(*point.global * 100) : std::nullopt; }));
+    }
+
     // Axes, numbers and titles.
     painter.setPen(QPen(Qt::black, 1));
     painter.drawLine(area.bottomLeft(), area.bottomRight());
@@ -110,6 +157,50 @@ QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, co
     painter.rotate(-90);
     painter.drawText(QPointF(0, metrics.ascent() - 4), levelTitle);
     painter.restore();
+    if (global || theory) {
+        // What each mark means, in one row under the title.
+        struct Entry {
+            QString text;
+            std::function<void(const QRectF&)> swatch;
+        };
+        std::vector<Entry> entries {
+            { QStringLiteral("runs end here"), [&](const QRectF& box) {
+                 painter.setPen(Qt::NoPen);
+                 painter.setBrush(QColor(190, 20, 20, 200));
+                 painter.drawEllipse(box.center(), 2.6, 2.6);
+             } },
+            { QStringLiteral("median, quartiles"), [&](const QRectF& box) {
+                 painter.fillRect(box.adjusted(0, 2, 0, -2), QColor(120, 160, 230, 90));
+                 painter.setPen(QPen(QColor(30, 70, 170), 1.5));
+                 painter.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
+             } },
+        };
+        if (global)
+            entries.push_back({ QStringLiteral("global cascades (% of runs)"), [&](const QRectF& box) {
+                                   painter.setPen(QPen(GlobalColour, 2.5));
+                                   painter.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
+                               } });
+        if (theory) {
+            entries.push_back({ QStringLiteral("theory: window"), [&](const QRectF& box) { painter.fillRect(box, WindowColour); } });
+            entries.push_back({ QStringLiteral("theory: final"), [&](const QRectF& box) {
+                                   painter.setPen(QPen(TheoryColour, 2, Qt::DashLine));
+                                   painter.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
+                               } });
+        }
+        QFont small = font;
+        small.setPixelSize(12);
+        painter.setFont(small);
+        const QFontMetricsF smallMetrics(small);
+        double at = Left;
+        const double row = top - 14;
+        for (const auto& entry : entries) {
+            entry.swatch(QRectF(at, row - 6, 18, 12));
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(at + 22, row + smallMetrics.capHeight() / 2), entry.text);
+            at += 22 + smallMetrics.horizontalAdvance(entry.text) + 14;
+        }
+        painter.setFont(font);
+    }
     QFont bold = font;
     bold.setBold(true);
     painter.setFont(bold);

@@ -17,13 +17,21 @@ struct ScanPoint {
     std::optional<double> median;
     std::optional<double> q75;
     std::vector<std::pair<int, double>> levels;
+    // Scans over graphs: the share of global cascades (0 … 1); with the
+    // theory, whether it allows global cascades and the final level it
+    // expects (%).
+    std::optional<double> global = {};
+    std::optional<bool> theoryPossible = {};
+    std::optional<double> theoryFinal = {};
 };
 
 // The bifurcation picture of a scan: the varied number across (titled
 // `variable`), the level up (0 … 100 %); the spread between the quartiles as
 // a band, the median as a line, and every level reached as a point, the
 // darker the more crowds reached it. Anti-aliased, with tick numbers and
-// axis titles; `scale` times 800 × 500 pixels. `values` is how many values
+// axis titles; `scale` times 800 × 500 pixels. A scan over graphs adds the
+// share of global cascades as a line (on the same 0 … 100 % axis), and with
+// the theory its window shaded and its final level dashed, with a legend. `values` is how many values
 // the scan had: more than the points when they were gathered by column.
 QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, const QString& variable, const QString& title, int scale);
 

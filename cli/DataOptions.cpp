@@ -12,14 +12,14 @@
 
 namespace tolvane::cli {
 
-void AddFileOption(CommandLine& line, DataOptions& data)
+const CLI::Option* AddFileOption(CommandLine& line, DataOptions& data)
 {
-    line.Add("--file", data.file, "PATH", "the data file (default: tolvane.txt in the current folder)")->check(PathName());
+    return line.Add("--file", data.file, "PATH", "the data file (default: tolvane.txt in the current folder)")->check(PathName());
 }
 
-void AddDataOptions(CommandLine& line, DataOptions& data)
+const CLI::Option* AddDataOptions(CommandLine& line, DataOptions& data)
 {
-    AddFileOption(line, data);
+    const CLI::Option* file = AddFileOption(line, data);
     auto text = std::make_shared<std::string>();
     line.Add("--data-set", *text, "D", "0, ＴＶ or TV (columns 1 and 2); 1, 服装 or fashion (columns 3 and 4)")
         ->check(Requiring("0, ＴＶ or TV, or 1, 服装 or fashion", [](const std::string& given) { return ParseDataSet(given).has_value(); }));
@@ -27,6 +27,7 @@ void AddDataOptions(CommandLine& line, DataOptions& data)
         if (!text->empty())
             data.dataSet = *ParseDataSet(*text);
     });
+    return file;
 }
 
 void Warn(const std::string& text)

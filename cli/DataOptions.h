@@ -18,10 +18,11 @@ struct DataOptions {
     int dataSet = 0;
 };
 
-// --file PATH and --data-set D.
-void AddDataOptions(CommandLine& line, DataOptions& data);
+// --file PATH and --data-set D; returns the --file option, to ask whether
+// it was given.
+const CLI::Option* AddDataOptions(CommandLine& line, DataOptions& data);
 // --file PATH alone, for a command that reads both data sets.
-void AddFileOption(CommandLine& line, DataOptions& data);
+const CLI::Option* AddFileOption(CommandLine& line, DataOptions& data);
 
 // The curve of the chosen data set, and what a JSON output says of it.
 struct Loaded {

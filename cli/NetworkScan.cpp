@@ -1,6 +1,6 @@
 #include "NetworkScan.h"
 
-#include "graph/Graph.h"
+#include "graph/Realisation.h"
 
 #include <algorithm>
 #include <atomic>
@@ -68,14 +68,33 @@ std::optional<std::string> CheckNetworkScan(const NetworkScanSetup& setup)
             return std::string("--theory is for Poisson degrees: --graph er:N,Z or config:N,poisson:Z");
         if (setup.theory && !EntryProbabilities(at->entry))
             return std::string("--theory takes normal, uniform or const entries");
-        if (setup.seeds.kind == NodeChoice::Kind::List || ((setup.seeds.kind == NodeChoice::Kind::Count || setup.seeds.kind == NodeChoice::Kind::TopDegree)
+        if (setup.seeds.kind == graph::NodeChoice::Kind::List || ((setup.seeds.kind == graph::NodeChoice::Kind::Count || setup.seeds.kind == graph::NodeChoice::Kind::TopDegree)
                                                                 && setup.seeds.count > static_cast<std::uint64_t>(at->family.nodes))) {
-            if (setup.seeds.kind != NodeChoice::Kind::List)
+            if (setup.seeds.kind != graph::NodeChoice::Kind::List)
                 return "at " + setup.variable + " = " + ScanValueText(setup.grid.Value(index), false) + ": --seeds " + setup.seeds.text + ": the graph has only "
                     + std::to_string(at->family.nodes) + " nodes";
         }
     }
     return std::nullopt;
+}
+
+void CheckNetworkScanMemory(const NetworkScanSetup& setup)
+{
+    // Every thread holds one graph at a time; the largest graph counts.
+    std::uint64_t largest = 0;
+    double at = 0;
+    for (std::int64_t index = setup.shardIndex; index < setup.grid.Count(); index += setup.shardCount) {
+        const double value = setup.grid.Value(index);
+        const std::uint64_t bytes = graph::FamilyBytes(At(setup, value, nullptr)->family);
+        if (bytes > largest) {
+            largest = bytes;
+            at = value;
+        }
+    }
+    const int threads = std::min(setup.threads, setup.repeats);
+    graph::CheckMemory(largest * static_cast<std::uint64_t>(threads),
+        "the graph " + SubstituteVariable(setup.family, setup.variable, at) + (threads > 1 ? " (on " + std::to_string(threads) + " threads)" : std::string()),
+        threads > 1 ? "use fewer nodes or fewer threads" : "use fewer nodes");
 }
 
 void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(const NetworkRow&)>& row,
@@ -90,6 +109,12 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         result.index = index;
         result.value = setup.grid.Value(index);
         const AtValue at = *At(setup, result.value, nullptr);
+        graph::NetworkPopulation population;
+        population.family = at.family;
+        population.entry = at.entry;
+        population.exit = at.exit;
+        population.crowd = setup.crowd;
+        population.seeds = setup.seeds;
         result.finals.assign(static_cast<std::size_t>(setup.repeats), 0);
         std::atomic<int> next { 0 };
         std::atomic<std::int64_t> finished { 0 };
@@ -100,14 +125,11 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         auto work = [&] {
             for (int repeat; (repeat = next.fetch_add(1)) < setup.repeats;) {
                 try {
-                    const std::uint64_t seed = CrowdSeed(setup.seed, index, repeat);
-                    const Adjacency graph = graph::BuildFamily(at.family, Mix(seed, 1));
-                    const NodeThresholds thresholds = DrawThresholds(graph.Nodes(), at.entry, at.exit, setup.crowd, Mix(seed, 2));
-                    const std::vector<std::uint32_t> held = ChooseNodes(graph, setup.seeds, Mix(seed, 3), nullptr);
+                    const graph::Realisation made = graph::Realise(population, CrowdSeed(setup.seed, index, repeat));
                     NetworkRunSetup run;
                     run.update = setup.update;
-                    run.orderSeed = Mix(seed, 5);
-                    result.finals[static_cast<std::size_t>(repeat)] = RunNetwork(graph, thresholds, held, {}, run).Final();
+                    run.orderSeed = made.orderSeed;
+                    result.finals[static_cast<std::size_t>(repeat)] = RunNetwork(made.Graph(), made.thresholds, made.held, {}, run).Final();
                 } catch (...) {
                     std::lock_guard lock(failureLock);
                     if (!failure)
@@ -163,7 +185,7 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         if (setup.theory) {
             DegreeDistribution degrees;
             degrees.mean = at.family.a;
-            const double fraction = setup.seeds.kind == NodeChoice::Kind::Fraction ? setup.seeds.fraction : 0;
+            const double fraction = setup.seeds.kind == graph::NodeChoice::Kind::Fraction ? setup.seeds.fraction : 0;
             result.theory = CascadeTheoryOf(degrees, *EntryProbabilities(at.entry), fraction);
         }
         row(result);

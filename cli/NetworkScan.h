@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NodeChoice.h"
+#include "graph/NodeChoice.h"
 
 #include "model/Network.h"
 #include "model/Scan.h"
@@ -24,7 +24,7 @@ struct NetworkScanSetup {
     std::string entry;
     std::string exit;  // empty: never
     Crowd crowd = Crowd::Random;
-    NodeChoice seeds;
+    graph::NodeChoice seeds;
     Update update = Update::Sync;
     int repeats = 100;
     std::uint64_t seed = 0;
@@ -53,6 +53,10 @@ struct NetworkRow {
 // (the first such value), or nothing when every value is good. Also
 // whether the theory applies (Poisson degrees: er or config:N,poisson:Z).
 std::optional<std::string> CheckNetworkScan(const NetworkScanSetup& setup);
+
+// Throws graph::GraphMemoryError when the largest graph of the shard, once
+// on every thread, needs more memory than the machine has.
+void CheckNetworkScanMemory(const NetworkScanSetup& setup);
 
 // Runs the values of the shard in order, realisations shared among the
 // threads; `row` hears each value's row in order, `progress` how many

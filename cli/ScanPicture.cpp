@@ -37,6 +37,12 @@ void ScanPlotCollector::Add(ScanPlotRow row)
         column.q75 = std::max(column.q75.value_or(*row.q75), *row.q75);
         column.medianSum = column.medianSum.value_or(0) + *row.median;
     }
+    if (row.global)
+        column.globalSum = column.globalSum.value_or(0) + *row.global;
+    if (row.theoryPossible) {
+        column.theoryPossible = column.theoryPossible.value_or(false) || *row.theoryPossible;
+        column.theoryFinalSum = column.theoryFinalSum.value_or(0) + row.theoryFinal.value_or(0);
+    }
     for (const auto& [level, share] : row.levels)
         column.share[static_cast<std::size_t>(level)] = std::max(column.share[static_cast<std::size_t>(level)], share);
 }
@@ -54,6 +60,12 @@ std::vector<ScanPlotRow> ScanPlotCollector::Rows() const
         ScanPlotRow row { column.valueSum / count, column.q25, {}, column.q75, {} };
         if (column.medianSum)
             row.median = *column.medianSum / count;
+        if (column.globalSum)
+            row.global = *column.globalSum / count;
+        if (column.theoryPossible) {
+            row.theoryPossible = column.theoryPossible;
+            row.theoryFinal = *column.theoryFinalSum / count;
+        }
         for (int level = 0; level < CurveLevels; ++level)
             if (column.share[static_cast<std::size_t>(level)] >= 0)
                 row.levels.emplace_back(level, column.share[static_cast<std::size_t>(level)]);
@@ -66,7 +78,9 @@ std::vector<ScanPlotRow> ScanPlotCollector::Rows() const
 void RenderScanPlot(const ScanPlotCollector& plot, const std::string& variable, const std::string& title, const std::string& out, bool force)
 {
     // The name, the title and the number of values; then one line a point:
-    // VALUE Q25 MEDIAN Q75 (or - - -), then LEVEL:SHARE pairs.
+    // VALUE Q25 MEDIAN Q75 (or - - -), then LEVEL:SHARE pairs; for a scan
+    // over graphs then the share of global cascades, and the theory's
+    // POSSIBLE (0 or 1) and FINAL, each - where there is none.
     std::string input = variable + "\n" + title + "\n" + std::to_string(plot.Values()) + "\n";
     for (const auto& row : plot.Rows()) {
         input += ShortestDecimal(row.value);
@@ -79,6 +93,11 @@ void RenderScanPlot(const ScanPlotCollector& plot, const std::string& variable, 
             input += std::to_string(row.levels[i].first);
             input += ':';
             input += ShortestDecimal(row.levels[i].second);
+        }
+        if (row.global || row.theoryPossible) {
+            input += '\t' + (row.global ? ShortestDecimal(*row.global) : std::string("-"));
+            input += '\t' + (row.theoryPossible ? std::string(*row.theoryPossible ? "1" : "0") : std::string("-"));
+            input += '\t' + (row.theoryFinal ? ShortestDecimal(*row.theoryFinal) : std::string("-"));
         }
         input += '\n';
     }

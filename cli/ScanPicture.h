@@ -19,6 +19,11 @@ struct ScanPlotRow {
     std::optional<double> median;
     std::optional<double> q75;
     std::vector<std::pair<int, double>> levels;
+    // Scans over graphs: the share of global cascades (0 … 1) and, with the
+    // theory, whether it allows them and the final level it expects.
+    std::optional<double> global = {};
+    std::optional<bool> theoryPossible = {};
+    std::optional<double> theoryFinal = {};
 };
 
 // What a scan's picture needs, gathered while the scan runs: every value
@@ -26,7 +31,9 @@ struct ScanPlotRow {
 // 706-pixel plot area), otherwise gathered by column, so that memory does
 // not grow with the number of values. A column keeps, for each level, the
 // largest share of crowds that reached it, the lowest first quartile, the
-// highest third and the mean median of its values, at their mean value.
+// highest third and the mean median of its values, at their mean value;
+// the mean share of global cascades and theory's final level, and whether
+// the theory allows cascades at any of its values.
 class ScanPlotCollector {
 public:
     static constexpr std::size_t Columns = 1412;
@@ -43,6 +50,8 @@ private:
         double valueSum = 0;
         std::optional<double> q25, medianSum, q75;
         std::array<double, CurveLevels> share;
+        std::optional<double> globalSum, theoryFinalSum;
+        std::optional<bool> theoryPossible;
     };
     double m_low, m_high;
     std::int64_t m_values;

@@ -13,6 +13,10 @@
 #include <random>
 #include <unordered_map>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tolvane::graph {
 
 namespace {
@@ -382,6 +386,40 @@ std::uint64_t FamilyBytes(const Family& family)
     return bytes;
 }
 
+std::optional<std::uint64_t> AvailableMemory()
+{
+    std::optional<std::uint64_t> available;
+    if (std::FILE* info = std::fopen("/proc/meminfo", "r")) {
+        char line[256];
+        unsigned long long kilobytes = 0;
+        while (std::fgets(line, sizeof line, info))
+            if (std::sscanf(line, "MemAvailable: %llu kB", &kilobytes) == 1) {
+                available = static_cast<std::uint64_t>(kilobytes) * 1024;
+                break;
+            }
+        std::fclose(info);
+    }
+    if (!available) {
+        const long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+        if (pages > 0 && size > 0)
+            available = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size);
+    }
+    // Under an address-space limit what is left of it counts, roughly the
+    // limit itself: the program's own few megabytes are in the margin.
+    rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        available = std::min<std::uint64_t>(available.value_or(UINT64_MAX), static_cast<std::uint64_t>(limit.rlim_cur));
+    return available;
+}
+
+void CheckMemory(std::uint64_t bytes, const std::string& what, const std::string& advice)
+{
+    const std::optional<std::uint64_t> available = AvailableMemory();
+    if (available && bytes > *available)
+        throw GraphMemoryError(what + " needs about " + std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB, more than the " + std::to_string(*available >> 20)
+            + " MB available; " + advice);
+}
+
 Adjacency BuildFamily(const Family& family, std::uint64_t seed)
 {
     const auto n = static_cast<std::uint32_t>(family.nodes);
@@ -510,6 +548,9 @@ GraphFile ReadGraphFile(const std::string& path, bool directed)
     const auto ends = [&](std::string_view ending) {
         return path.size() >= ending.size() && std::equal(ending.rbegin(), ending.rend(), path.rbegin(), [](char a, char b) { return std::tolower(a) == b; });
     };
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        CheckMemory(3 * static_cast<std::uint64_t>(info.st_size), "reading the graph file " + path, "use a smaller graph or a machine with more memory");
     const bool graphml = ends(".graphml"), gml = ends(".gml"), pajek = ends(".net") || ends(".paj");
     if (!graphml && !gml && !pajek)
         return ReadEdgeList(path, directed);

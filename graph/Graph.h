@@ -44,6 +44,19 @@ Adjacency BuildFamily(const Family& family, std::uint64_t seed);
 // Bytes a family's graph will take, for a check before it is built.
 std::uint64_t FamilyBytes(const Family& family);
 
+// Bytes the machine can give this process now: the kernel's estimate of
+// available memory, or less under an address-space limit; none when
+// neither can be read.
+std::optional<std::uint64_t> AvailableMemory();
+
+// Throws GraphMemoryError when `bytes` are more than AvailableMemory():
+// "WHAT needs about X MB, more than the Y MB available; ADVICE".
+class GraphMemoryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+void CheckMemory(std::uint64_t bytes, const std::string& what, const std::string& advice);
+
 // A graph read from a file, with its nodes' names.
 struct GraphFile {
     Adjacency graph;
@@ -62,7 +75,9 @@ public:
 // GraphML (.graphml), GML (.gml) or Pajek (.net) by the file's ending.
 // Node names of an edge list are numbered in the order they first appear;
 // the other formats keep their own numbering. Self loops and repeated
-// edges are dropped and counted.
+// edges are dropped and counted. Before reading, the memory a file of its
+// size can need (three times its bytes: the edges as read, the adjacency
+// and the names) is checked with CheckMemory.
 GraphFile ReadGraphFile(const std::string& path, bool directed);
 
 }

@@ -124,6 +124,26 @@ NodeThresholds DrawThresholds(std::uint32_t nodes, const Distribution& entry, co
     return thresholds;
 }
 
+Curve WellMixedCurve(const NodeThresholds& thresholds)
+{
+    CurveChanges change {};
+    const auto level = [](std::int32_t hundredths) { return (static_cast<std::int64_t>(hundredths) + 99) / 100; };
+    for (std::size_t node = 0; node < thresholds.entry.size(); ++node) {
+        // In from the first level at or above the entry, out from the first
+        // at or above the exit.
+        const std::int64_t in = level(thresholds.entry[node]);
+        const std::int64_t out = thresholds.exit[node] == NodeThresholds::NeverLeaves ? CurveLevels : level(thresholds.exit[node]);
+        if (in >= out || in >= CurveLevels)
+            continue;
+        ++change[static_cast<std::size_t>(in)];
+        if (out < CurveLevels)
+            --change[static_cast<std::size_t>(out)];
+    }
+    Curve curve {};
+    CurveFromChanges(change, static_cast<std::int64_t>(thresholds.entry.size()), curve);
+    return curve;
+}
+
 bool TakesPart(std::int64_t active, std::int64_t degree, std::int32_t entry, std::int32_t exit)
 {
     // Share = active / degree, or 0 without neighbours; share ≥ entry and

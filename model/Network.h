@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Population.h"
+#include "ReactionCurve.h"
 
 #include <cstdint>
 #include <functional>
@@ -68,6 +69,12 @@ struct NodeThresholds {
 // comes; a constant keeps its hundredths (const:12.5 is 1250), the other
 // kinds give whole percents. Without an exit distribution nobody leaves.
 NodeThresholds DrawThresholds(std::uint32_t nodes, const Distribution& entry, const std::optional<Distribution>& exit, Crowd crowd, std::uint64_t seed);
+
+// What the same people would do if everyone saw everyone: the reaction
+// curve of these thresholds (at each whole level j, the percentage of nodes
+// whose entry is at most j and whose exit is above j, compared in
+// hundredths). Throws what BuildReactionCurve throws for no nodes.
+Curve WellMixedCurve(const NodeThresholds& thresholds);
 
 enum class Update {
     Sync,   // every node at once, from the previous step's states

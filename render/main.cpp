@@ -154,8 +154,24 @@ void ReadScan(QString& variable, QString& title, std::size_t& values, std::vecto
         std::getline(fields, q25, '\t');
         std::getline(fields, median, '\t');
         std::getline(fields, q75, '\t');
-        std::getline(fields, levels);
+        std::getline(fields, levels, '\t');
+        std::string global, possible, final;
+        std::getline(fields, global, '\t');
+        std::getline(fields, possible, '\t');
+        std::getline(fields, final);
         ScanPoint point { 0, Quartile(q25, input), Quartile(median, input), Quartile(q75, input), {} };
+        if (!global.empty() && global != "-") {
+            double share = 0;
+            if (!ReadNumber(global, share) || !(share >= 0 && share <= 1))
+                input.Fail("the share of global cascades is not 0 … 1 or -");
+            point.global = share;
+        }
+        if (!possible.empty() && possible != "-") {
+            if (possible != "0" && possible != "1")
+                input.Fail("the theory's POSSIBLE is not 0, 1 or -");
+            point.theoryPossible = possible == "1";
+            point.theoryFinal = Quartile(final, input);
+        }
         if (!ReadNumber(value, point.value) || !std::isfinite(point.value))
             input.Fail("the value is not a number");
         std::istringstream pairs(levels);

@@ -4,13 +4,13 @@
 #include "commands/Commands.h"
 
 #include "Format.h"
-#include "NodeChoice.h"
+#include "NetworkOptions.h"
 #include "Json.h"
 #include "Output.h"
 #include "PlanOptions.h"
 #include "Seeds.h"
 
-#include "graph/Graph.h"
+#include "graph/Realisation.h"
 #include "model/Network.h"
 #include "model/Scan.h"
 #include "model/Simulation.h"
@@ -23,7 +23,6 @@
 #include <charconv>
 #include <numeric>
 #include <thread>
-#include <unistd.h>
 
 namespace tolvane::cli::commands {
 
@@ -33,17 +32,7 @@ class CascadeCommand : public Command {
 public:
     explicit CascadeCommand(CommandLine& line)
     {
-        line.Add("--graph", m_familyText, "FAMILY", "a graph family: er:N,Z, regular:N,K, ring:N,R, ws:N,R,P, ba:N,M, config:N,poisson:Z|powerlaw:G,KMIN,KMAX");
-        line.Add("--graph-file", m_graphFile, "PATH", "a graph file: an edge list, GraphML (.graphml), GML (.gml) or Pajek (.net)")->check(PathName());
-        line.Flag("--directed", m_directed, "the edge list's edges are directed: influence runs from the first name to the second");
-        line.Add("--entry", m_entryText, "DIST", "the entry thresholds, in percent of neighbours (" + DistributionWords(false) + ")")
-            ->check(DistributionText(false));
-        line.Add("--exit", m_exitText, "DIST", "the exit thresholds (default never)")->check(DistributionText(true));
-        AddCrowd(line, m_crowd, Crowd::Random);
-        line.Add("--seeds", m_seedsText, "CHOICE", "nodes held taking part: random:FRACTION, count:K, top-degree:K or nodes:LIST (default count:1)")
-            ->check(Requiring("random:FRACTION, count:K, top-degree:K or nodes:LIST", [](const std::string& text) { return ParseChoice(text, false).has_value(); }));
-        line.Add("--start", m_startText, "CHOICE", "nodes taking part at step 0 only: random:FRACTION")
-            ->check(Requiring("random:FRACTION with 0 ≤ FRACTION ≤ 1", [](const std::string& text) { return ParseChoice(text, true).has_value(); }));
+        m_network.Add(line, true, true);
         line.Add("--update", m_updateText, "RULE", "sync (every node at once, the default) or async (one at a time in a random order)")
             ->check(OneOf({ "sync", "async" }));
         line.Add("--steps", m_stepsText, "N", "run N steps (default: until settled)")->check(WholeNumber<int>(0, NetworkRunSetup::MaxSettleSteps));
@@ -57,26 +46,9 @@ public:
         line.Flag("--force", m_force, "replace an existing --nodes file");
         AddVerbose(line, m_seeds);
         line.AfterParsing([this] {
-            if (m_familyText.empty() == m_graphFile.empty())
-                throw CLI::ValidationError("--graph", "give a graph family (--graph) or a graph file (--graph-file), one of them");
-            if (m_directed && m_graphFile.empty())
-                throw CLI::ValidationError("--directed", "only a graph file has directed edges");
-            if (m_entryText.empty())
-                throw CLI::ValidationError("--entry", "the entry thresholds are needed");
+            m_network.Check();
             if (!m_stepsText.empty() && m_untilSettled)
                 throw CLI::ValidationError("--steps", "give --steps or --until-settled, not both");
-            if (!m_familyText.empty()) {
-                const graph::FamilyText family = graph::ParseFamily(m_familyText);
-                if (!family.family)
-                    throw CLI::ValidationError("--graph", family.problem);
-                m_family = *family.family;
-            }
-            m_entry = *ParseDistribution(m_entryText, false);
-            if (!m_exitText.empty())
-                m_exit = *ParseDistribution(m_exitText, true);
-            m_seedChoice = ParseChoice(m_seedsText.empty() ? "count:1" : m_seedsText, false).value();
-            if (!m_startText.empty())
-                m_start = *ParseChoice(m_startText, true);
             if (!m_stepsText.empty())
                 m_setup.steps = *ParseWhole<int>(m_stepsText, 0, NetworkRunSetup::MaxSettleSteps);
             m_setup.update = m_updateText == "async" ? Update::Async : Update::Sync;
@@ -92,15 +64,7 @@ public:
     {
         if (!m_nodesFile.empty())
             CheckOutput(m_nodesFile, m_force ? Replace::Always : Replace::Never);
-        std::optional<graph::GraphFile> file;
-        if (!m_graphFile.empty()) {
-            file = graph::ReadGraphFile(m_graphFile, m_directed);
-            if (file->dropped.selfLoops || file->dropped.repeated)
-                std::fprintf(stderr, "tolvane-cli: %s: %llu self-loops and %llu repeated edges dropped\n", m_graphFile.c_str(),
-                    static_cast<unsigned long long>(file->dropped.selfLoops), static_cast<unsigned long long>(file->dropped.repeated));
-        } else {
-            CheckMemory();
-        }
+        m_network.Prepare(std::min(m_threads, m_runs));
         const std::vector<std::uint32_t> seeds = RunSeeds(FirstSeed(m_seeds), m_runs);
         TellSeeds(m_seeds, seeds);
 
@@ -125,18 +89,13 @@ public:
             auto work = [&] {
                 for (int r; (r = next.fetch_add(1)) < end;) {
                     try {
-                        const std::uint64_t seed = seeds[static_cast<std::size_t>(r)];
-                        const Adjacency built = file ? Adjacency {} : graph::BuildFamily(m_family, Mix(seed, 1));
-                        const Adjacency& graph = file ? file->graph : built;
+                        const graph::Realisation made = graph::Realise(m_network.Population(), seeds[static_cast<std::size_t>(r)]);
                         Result& result = results[static_cast<std::size_t>(r - batch)];
-                        result.nodes = graph.Nodes();
-                        result.edges = graph.Edges();
-                        const NodeThresholds thresholds = DrawThresholds(graph.Nodes(), m_entry, m_exit, m_crowd, Mix(seed, 2));
-                        const std::vector<std::uint32_t> held = ChooseNodes(graph, m_seedChoice, Mix(seed, 3), file ? &file->names : nullptr);
-                        const std::vector<std::uint32_t> start = m_start ? ChooseNodes(graph, *m_start, Mix(seed, 4), nullptr) : std::vector<std::uint32_t> {};
+                        result.nodes = made.Graph().Nodes();
+                        result.edges = made.Graph().Edges();
                         NetworkRunSetup setup = m_setup;
-                        setup.orderSeed = Mix(seed, 5);
-                        result.run = RunNetwork(graph, thresholds, held, start, setup, m_nodesFile.empty() ? nullptr : &result.first,
+                        setup.orderSeed = made.orderSeed;
+                        result.run = RunNetwork(made.Graph(), made.thresholds, made.held, made.start, setup, m_nodesFile.empty() ? nullptr : &result.first,
                             m_nodesFile.empty() ? nullptr : &result.last);
                     } catch (...) {
                         std::lock_guard lock(failureLock);
@@ -157,10 +116,10 @@ public:
             std::string text;
             if (batch == 0) {
                 if (m_format == Format::Json) {
-                    const Json meta { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "graph", file ? m_graphFile : m_familyText },
+                    const Json meta { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "graph", m_network.GraphText() },
                         { "nodes", results.front().nodes }, { "edges", results.front().edges }, { "seed", seeds.front() },
-                        { "rule", Json { { "entry", m_entryText }, { "exit", m_exitText.empty() ? "never" : m_exitText }, { "seeds", m_seedChoice.text },
-                                      { "start", m_start ? Json(m_start->text) : Json(nullptr) },
+                        { "rule", Json { { "entry", m_network.EntryText() }, { "exit", m_network.ExitText() }, { "seeds", m_network.Population().seeds.text },
+                                      { "start", m_network.Population().start ? Json(m_network.Population().start->text) : Json(nullptr) },
                                       { "update", m_setup.update == Update::Sync ? "sync" : "async" } } } };
                     text = "{\"meta\":" + JsonDump(meta) + ",\"runs\":[";
                 } else {
@@ -188,7 +147,7 @@ public:
                 text.clear();
             }
             if (!m_nodesFile.empty())
-                WriteNodes(results.front().first, results.front().last, file ? &file->names : nullptr);
+                WriteNodes(results.front().first, results.front().last, m_network.Names());
         }
         if (m_format == Format::Json)
             Print("]}\n");
@@ -201,16 +160,6 @@ private:
         if (!run.period)
             return text + "not settled";
         return text + (*run.period == 1 ? std::string("a fixed point") : "a cycle of period " + std::to_string(*run.period));
-    }
-
-    void CheckMemory() const
-    {
-        const std::uint64_t needed = graph::FamilyBytes(m_family) * static_cast<std::uint64_t>(std::min(m_threads, m_runs));
-        const long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-        if (pages > 0 && size > 0 && needed > static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size))
-            throw std::runtime_error("the graph " + m_familyText + " needs about " + std::to_string(needed >> 20) + " MB (on "
-                + std::to_string(std::min(m_threads, m_runs)) + " threads), more than the " + std::to_string((static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size)) >> 20)
-                + " MB free; use fewer nodes or --threads 1");
     }
 
     void WriteNodes(const std::vector<std::int32_t>& first, const std::vector<std::uint8_t>& last, const std::vector<std::string>* names) const
@@ -229,15 +178,9 @@ private:
         WriteOutput(m_nodesFile, text, m_force ? Replace::Always : Replace::Never);
     }
 
-    std::string m_familyText, m_graphFile, m_entryText, m_exitText, m_seedsText, m_startText, m_updateText, m_stepsText, m_runsText, m_threadsText,
-        m_nodesFile;
-    bool m_directed = false, m_untilSettled = false, m_force = false;
-    graph::Family m_family;
-    Distribution m_entry;
-    std::optional<Distribution> m_exit;
-    Crowd m_crowd = Crowd::Random;
-    NodeChoice m_seedChoice;
-    std::optional<NodeChoice> m_start;
+    std::string m_updateText, m_stepsText, m_runsText, m_threadsText, m_nodesFile;
+    bool m_untilSettled = false, m_force = false;
+    NetworkOptions m_network;
     NetworkRunSetup m_setup;
     int m_runs = 1;
     int m_threads = 1;

@@ -133,8 +133,8 @@ public:
         line.Add("--graph", m_graph, "FAMILY", "scan over graphs of this family (er:N,Z …, the varied name may stand in it); --entry0 and --exit0 are then the nodes' thresholds, random crowds unless --crowd says");
         line.Add("--seeds", m_seedChoice, "CHOICE", "with --graph: nodes held taking part, random:FRACTION, count:K or top-degree:K (default count:1)")
             ->check(Requiring("random:FRACTION, count:K or top-degree:K", [](const std::string& text) {
-                const auto choice = ParseChoice(text, false);
-                return choice && choice->kind != NodeChoice::Kind::List;
+                const auto choice = graph::ParseChoice(text, false);
+                return choice && choice->kind != graph::NodeChoice::Kind::List;
             }));
         line.Add("--global", m_global, "P", "with --graph: a run is a global cascade when it ends above P percent (default 1)")
             ->check(Requiring("a percentage 0 ≤ P < 100", [](const std::string& text) {
@@ -226,6 +226,7 @@ private:
         const bool plotting = !m_plot.empty();
         if (plotting)
             CheckOutput(m_plot, m_force ? Replace::Always : Replace::IfPng);
+        CheckNetworkScanMemory(setup);
         const std::int64_t count = setup.grid.Count();
         const std::int64_t values = count > setup.shardIndex ? (count - setup.shardIndex - 1) / setup.shardCount + 1 : 0;
         ScanPlotCollector plot(setup.grid.Value(setup.shardIndex < count ? setup.shardIndex : 0),
@@ -258,7 +259,13 @@ private:
                     std::array<int, CurveLevels> histogram {};
                     for (double final : row.finals)
                         ++histogram[static_cast<std::size_t>(std::clamp(std::lround(final), 0L, 100L))];
-                    plot.Add(DistributionPoint(row.value, row.q25, row.median, row.q75, histogram, row.realisations));
+                    ScanPlotRow point = DistributionPoint(row.value, row.q25, row.median, row.q75, histogram, row.realisations);
+                    point.global = row.shareGlobal;
+                    if (row.theory) {
+                        point.theoryPossible = row.theory->possible;
+                        point.theoryFinal = row.theory->final;
+                    }
+                    plot.Add(std::move(point));
                 }
             }, std::ref(progress));
             writer.Finish();
@@ -338,7 +345,7 @@ private:
         setup.entry = m_distributions[0];
         setup.exit = m_distributions[1];
         setup.crowd = m_crowdGiven ? m_scan.crowd : Crowd::Random;
-        setup.seeds = *ParseChoice(m_seedChoice.empty() ? "count:1" : m_seedChoice, false);
+        setup.seeds = *graph::ParseChoice(m_seedChoice.empty() ? "count:1" : m_seedChoice, false);
         if (!m_global.empty())
             setup.global = *ParseStart(m_global);
         setup.update = m_update == "async" ? Update::Async : Update::Sync;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,8 @@ TEST_F(Cascade, BadGraphsAreRefusedClearly)
         { { "--graph", "er:5000000000,2", "--entry", "const:1" }, 2, "number of nodes" },
         { { "--graph", "er:10,2", "--entry", "const:1", "--seeds", "count:11" }, 1, "only 10 nodes" },
         { { "--graph", "er:10,2" }, 2, "entry thresholds are needed" },
+        // Valid, but more than any machine holds: refused before it is built.
+        { { "--graph", "er:4000000000,1000", "--entry", "const:1" }, 1, "the graph er:4000000000,1000 needs about" },
     };
     for (const Case& c : cases) {
         const test::Outcome run = Run(c.arguments);
@@ -119,6 +122,47 @@ TEST_F(Cascade, BadGraphsAreRefusedClearly)
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty()) << c.message;
     }
+}
+
+TEST_F(Cascade, AGraphFileTooLargeForTheMachineIsRefusedBeforeReading)
+{
+    // A sparse terabyte: an edge list that size needs more memory than the
+    // machine has, and the reader says so without reading a byte of it.
+    std::error_code error;
+    std::filesystem::resize_file(folder.Write("huge.txt", "a b\n"), 1ULL << 40, error);
+    if (error)
+        GTEST_SKIP() << "no sparse terabyte file here: " << error.message();
+    const test::Outcome run = Run({ "--graph-file", "huge.txt", "--entry", "const:1" });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("reading the graph file huge.txt needs about 3145728 MB"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+    const test::Outcome scan = test::RunProgram(folder.Path(), TOLVANE_CLI,
+        { "scan", "--graph", "er:4000000000,Z", "--entry0", "const:1", "--vary", "Z=1:2:1", "--repeats", "1" });
+    EXPECT_EQ(scan.status, 1);
+    EXPECT_NE(scan.err.find("the graph er:4000000000,2 needs about"), std::string::npos) << scan.err;
+    EXPECT_TRUE(scan.out.empty());
+}
+
+TEST_F(Cascade, EquilibriaSetTheNetworkBesideTheSamePeopleWellMixed)
+{
+    // A ring where each node needs half of its four neighbours: the well-mixed
+    // crowd tips only from 50 %, but a block of four seeds goes round the ring.
+    const test::Outcome run = test::RunProgram(folder.Path(), TOLVANE_CLI,
+        { "equilibria", "--graph", "ring:1000,2", "--entry", "const:50", "--seeds", "nodes:0-3", "--format", "json" });
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["tipping_boundaries"], nlohmann::json::array({ 50 }));
+    EXPECT_EQ(json["network"]["final"], 100);
+    EXPECT_EQ(json["network"]["well_mixed_final"], 0);
+    EXPECT_EQ(json["meta"]["graph"], "ring:1000,2");
+    // The text report ends with the sentence; a data file and a graph at once
+    // is a usage mistake, as is a network option without a graph.
+    const auto lines = test::Lines(test::RunProgram(folder.Path(), TOLVANE_CLI,
+        { "equilibria", "--graph", "ring:1000,2", "--entry", "const:50", "--seeds", "nodes:0-3" }).out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().starts_with("network\ton the graph the run from nodes:0-3 (0.4 % of nodes) ends at 100 %")) << lines.back();
+    EXPECT_EQ(test::RunProgram(folder.Path(), TOLVANE_CLI, { "equilibria", "--graph", "ring:100,2", "--entry", "const:50", "--file", "x.txt" }).status, 2);
+    EXPECT_EQ(test::RunProgram(folder.Path(), TOLVANE_CLI, { "equilibria", "--entry", "const:50" }).status, 2);
 }
 
 TEST_F(Cascade, AScanOverGraphsShowsTheWindowTheSameOnAnyThreadsAndShards)

@@ -334,6 +334,9 @@ TEST(DrawingProgram, BadInputIsOneLineAndStatus1)
         { "a bad value", { "--scale", "1", "--chart", "both" }, "1\nx\n", 1, "tolvane-render: line 2 of the input: not a percentage 0 … 100\n" },
         { "a bad scan point", { "--scan-plot" }, "S\ntitle\n1\n5\t-\t-\t-\t101:1\n", 1,
             "tolvane-render: line 4 of the input: not LEVEL:SHARE with a level 0 … 100 and a share 0 … 1\n" },
+        { "a scan over graphs", { "--scan-plot" }, "Z\ntitle\n2\n1\t-\t-\t-\t0:1\t0.5\t1\t80\n2\t-\t-\t-\t0:1\t0\t0\t-\n", 0, "" },
+        { "a bad share of global cascades", { "--scan-plot" }, "Z\ntitle\n1\n1\t-\t-\t-\t0:1\t50\t-\t-\n", 1,
+            "tolvane-render: line 4 of the input: the share of global cascades is not 0 … 1 or -\n" },
         { "a malformed call", { "--scale", "99" }, curve, 2, "tolvane-render: usage:" },
     };
     test::TempDir dir;

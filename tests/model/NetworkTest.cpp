@@ -142,6 +142,21 @@ TEST(Network, ACompleteGraphIsTheWellMixedCrowd)
     }
 }
 
+TEST(Network, TheWellMixedCurveComparesInHundredths)
+{
+    // Five nodes, each 20 % of the curve: in from the first whole level at or
+    // above the entry, out from the first at or above the exit.
+    const NodeThresholds thresholds {
+        { 1250, 1800, 1800, 10000, 3000 },
+        { NodeThresholds::NeverLeaves, 5000, 5001, NodeThresholds::NeverLeaves, 3050 },
+    };
+    const Curve curve = WellMixedCurve(thresholds);
+    const std::pair<int, double> expected[] = { { 12, 0 }, { 13, 20 }, { 17, 20 }, { 18, 60 }, { 30, 80 }, { 31, 60 }, { 49, 60 }, { 50, 40 },
+        { 51, 20 }, { 99, 20 }, { 100, 40 } };
+    for (const auto& [level, value] : expected)
+        EXPECT_EQ(curve[static_cast<std::size_t>(level)], value) << level;
+}
+
 TEST(Network, EntryThresholdsAloneGrowToTheSameFixedPointInEitherOrder)
 {
     // A graph with some structure: a ring with chords.

@@ -1,5 +1,6 @@
 #include "charts/Charts.h"
 #include "charts/LiveCharts.h"
+#include "charts/ScanPlot.h"
 #include "tests/support/Members.h"
 
 #include "model/MemberFile.h"
@@ -43,6 +44,7 @@ private slots:
     void curveTiesRoundToEven();
     void liveCurveShowsTheAnalysis();
     void liveFramesKeepNumbersAndLegendsApart();
+    void scanOverGraphsShadesTheTheorysWindow();
 };
 
 void ChartsTest::initTestCase()
@@ -229,6 +231,41 @@ void ChartsTest::liveFramesKeepNumbersAndLegendsApart()
             }
         }
     }
+}
+
+void ChartsTest::scanOverGraphsShadesTheTheorysWindow()
+{
+    // Values 0 … 4; the theory allows cascades at 2 and 3 only; global
+    // cascades in none of the runs except at 2. The plot spans x 70 … 776 and
+    // y 62 … 440 (a legend row above it): value v is at x = 70 + v · 176.5.
+    std::vector<ScanPoint> points;
+    for (int value = 0; value <= 4; ++value) {
+        ScanPoint point { static_cast<double>(value), {}, {}, {}, { { 0, 1.0 } } };
+        point.global = value == 2 ? 1.0 : 0.0;
+        point.theoryPossible = value == 2 || value == 3;
+        point.theoryFinal = 90.0;
+        points.push_back(point);
+    }
+    const QImage picture = DrawScanPlot(points, points.size(), QStringLiteral("Z"), QStringLiteral("graphs"), 1);
+    const auto at = [&](double value, double level) { return QColor(picture.pixel(static_cast<int>(70 + value * 176.5), static_cast<int>(440 - level * 3.78))); };
+    // Shaded from halfway between 1 and 2 to halfway between 3 and 4, at a
+    // height where no line runs.
+    const QColor window(205, 235, 205);
+    QCOMPARE(at(2.6, 45), window);
+    QCOMPARE(at(1.6, 45), window);
+    QVERIFY(at(1.4, 45) != window);
+    QVERIFY(at(3.6, 45) != window);
+    // The share of global cascades climbs to 100 % at 2: green at the top.
+    const QColor top = at(2, 100);
+    QVERIFY(top.green() > top.red() + 40 && top.green() > top.blue() + 40);
+    // Without graph columns, no legend row and no shading: the old picture.
+    std::vector<ScanPoint> plain { { 0, {}, {}, {}, { { 0, 1.0 } } }, { 4, {}, {}, {}, { { 0, 1.0 } } } };
+    const QImage old = DrawScanPlot(plain, 2, QStringLiteral("Z"), QStringLiteral("plain"), 1);
+    int shaded = 0;
+    for (int y = 0; y < old.height(); ++y)
+        for (int x = 0; x < old.width(); ++x)
+            shaded += QColor(old.pixel(x, y)) == window;
+    QCOMPARE(shaded, 0);
 }
 
 QTEST_MAIN(ChartsTest)

@@ -1,7 +1,5 @@
 #include "NodeChoice.h"
 
-#include "CommandLine.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -9,9 +7,21 @@
 #include <numeric>
 #include <stdexcept>
 
-namespace tolvane::cli {
+namespace tolvane::graph {
 
 namespace {
+
+// A whole number low … high in decimal digits.
+std::optional<std::uint32_t> ParseWhole(std::string_view text, std::uint32_t low, std::uint32_t high)
+{
+    std::uint32_t value = 0;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
 
 // "0-9,17", or names of a graph file's nodes.
 std::vector<std::uint32_t> ParseList(const NodeChoice& choice, std::uint32_t nodes, const std::vector<std::string>* names)
@@ -30,8 +40,8 @@ std::vector<std::uint32_t> ParseList(const NodeChoice& choice, std::uint32_t nod
             continue;
         }
         const std::size_t dash = item.find('-');
-        const auto low = ParseWhole<std::uint32_t>(std::string(item.substr(0, dash)), 0, nodes ? nodes - 1 : 0);
-        const auto high = dash == std::string_view::npos ? low : ParseWhole<std::uint32_t>(std::string(item.substr(dash + 1)), 0, nodes ? nodes - 1 : 0);
+        const auto low = ParseWhole(item.substr(0, dash), 0, nodes ? nodes - 1 : 0);
+        const auto high = dash == std::string_view::npos ? low : ParseWhole(item.substr(dash + 1), 0, nodes ? nodes - 1 : 0);
         if (!low || !high || *high < *low || nodes == 0)
             throw std::runtime_error("--seeds " + choice.text + ": '" + std::string(item) + "' is no node id or range of ids below " + std::to_string(nodes));
         for (std::uint32_t node = *low;; ++node) {
@@ -67,7 +77,7 @@ std::optional<NodeChoice> ParseChoice(const std::string& text, bool start)
     if (start)
         return std::nullopt;
     if (kind == "count" || kind == "top-degree") {
-        const auto count = ParseWhole<std::uint32_t>(rest, 0, std::numeric_limits<std::uint32_t>::max());
+        const auto count = ParseWhole(rest, 0, std::numeric_limits<std::uint32_t>::max());
         if (!count)
             return std::nullopt;
         choice.kind = kind == "count" ? NodeChoice::Kind::Count : NodeChoice::Kind::TopDegree;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tolvane::cli {
+namespace tolvane::graph {
 
 // Which nodes a run holds taking part (--seeds) or sets at step 0 only
 // (--start): random:FRACTION, count:K, top-degree:K (ties by id) or

@@ -1,0 +1,72 @@
+#include "NetworkOptions.h"
+
+#include "PlanOptions.h"
+
+#include <cstdio>
+
+namespace tolvane::cli {
+
+void NetworkOptions::Add(CommandLine& line, bool withStart, bool required)
+{
+    m_required = required;
+    line.Add("--graph", m_familyText, "FAMILY", "a graph family: er:N,Z, regular:N,K, ring:N,R, ws:N,R,P, ba:N,M, config:N,poisson:Z|powerlaw:G,KMIN,KMAX");
+    line.Add("--graph-file", m_graphFile, "PATH", "a graph file: an edge list, GraphML (.graphml), GML (.gml) or Pajek (.net)")->check(PathName());
+    line.Flag("--directed", m_directed, "the edge list's edges are directed: influence runs from the first name to the second");
+    line.Add("--entry", m_entryText, "DIST", "the entry thresholds, in percent of neighbours (" + DistributionWords(false) + ")")->check(DistributionText(false));
+    line.Add("--exit", m_exitText, "DIST", "the exit thresholds (default never)")->check(DistributionText(true));
+    AddCrowd(line, m_population.crowd, Crowd::Random);
+    line.Add("--seeds", m_seedsText, "CHOICE", "nodes held taking part: random:FRACTION, count:K, top-degree:K or nodes:LIST (default count:1)")
+        ->check(Requiring("random:FRACTION, count:K, top-degree:K or nodes:LIST", [](const std::string& text) { return graph::ParseChoice(text, false).has_value(); }));
+    if (withStart)
+        line.Add("--start", m_startText, "CHOICE", "nodes taking part at step 0 only: random:FRACTION")
+            ->check(Requiring("random:FRACTION with 0 ≤ FRACTION ≤ 1", [](const std::string& text) { return graph::ParseChoice(text, true).has_value(); }));
+}
+
+void NetworkOptions::Check()
+{
+    if (!Given()) {
+        if (m_required)
+            throw CLI::ValidationError("--graph", "give a graph family (--graph) or a graph file (--graph-file), one of them");
+        for (const auto& [text, option] : { std::pair { &m_entryText, "--entry" }, { &m_exitText, "--exit" }, { &m_seedsText, "--seeds" } })
+            if (!text->empty())
+                throw CLI::ValidationError(option, "belongs to a network population: give --graph or --graph-file too");
+        if (m_directed)
+            throw CLI::ValidationError("--directed", "only a graph file has directed edges");
+        return;
+    }
+    if (!m_familyText.empty() && !m_graphFile.empty())
+        throw CLI::ValidationError("--graph", "give a graph family (--graph) or a graph file (--graph-file), one of them");
+    if (m_directed && m_graphFile.empty())
+        throw CLI::ValidationError("--directed", "only a graph file has directed edges");
+    if (m_entryText.empty())
+        throw CLI::ValidationError("--entry", "the entry thresholds are needed");
+    if (!m_familyText.empty()) {
+        const graph::FamilyText family = graph::ParseFamily(m_familyText);
+        if (!family.family)
+            throw CLI::ValidationError("--graph", family.problem);
+        m_population.family = *family.family;
+    }
+    m_population.entry = *ParseDistribution(m_entryText, false);
+    if (!m_exitText.empty())
+        m_population.exit = *ParseDistribution(m_exitText, true);
+    m_population.seeds = graph::ParseChoice(m_seedsText.empty() ? "count:1" : m_seedsText, false).value();
+    if (!m_startText.empty())
+        m_population.start = *graph::ParseChoice(m_startText, true);
+}
+
+void NetworkOptions::Prepare(int copies)
+{
+    if (m_population.family) {
+        graph::CheckMemory(graph::FamilyBytes(*m_population.family) * static_cast<std::uint64_t>(copies),
+            "the graph " + m_familyText + (copies > 1 ? " (on " + std::to_string(copies) + " threads)" : std::string()),
+            copies > 1 ? "use fewer nodes or --threads 1" : "use fewer nodes");
+        return;
+    }
+    m_file = graph::ReadGraphFile(m_graphFile, m_directed);
+    if (m_file->dropped.selfLoops || m_file->dropped.repeated)
+        std::fprintf(stderr, "tolvane-cli: %s: %llu self-loops and %llu repeated edges dropped\n", m_graphFile.c_str(),
+            static_cast<unsigned long long>(m_file->dropped.selfLoops), static_cast<unsigned long long>(m_file->dropped.repeated));
+    m_population.file = &*m_file;
+}
+
+}

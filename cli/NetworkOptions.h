@@ -1,0 +1,47 @@
+#pragma once
+
+#include "CommandLine.h"
+
+#include "graph/Realisation.h"
+
+#include <optional>
+#include <string>
+
+namespace tolvane::cli {
+
+// The options that make a network population, for every command that takes
+// one: --graph FAMILY or --graph-file PATH [--directed], --entry, --exit,
+// --crowd, --seeds and, where asked, --start.
+class NetworkOptions {
+public:
+    // `required`: a graph must be given; otherwise none is also fine (the
+    // command then reads its data file) and Given() says which.
+    void Add(CommandLine& line, bool withStart, bool required);
+
+    // Checks and parses what was given; throws CLI::ValidationError.
+    void Check();
+
+    bool Given() const { return !m_familyText.empty() || !m_graphFile.empty(); }
+    // The family's text or the file's path, as the user wrote it.
+    const std::string& GraphText() const { return m_familyText.empty() ? m_graphFile : m_familyText; }
+    const std::string& EntryText() const { return m_entryText; }
+    std::string ExitText() const { return m_exitText.empty() ? "never" : m_exitText; }
+    const std::optional<graph::Family>& Family() const { return m_population.family; }
+
+    // Reads the graph file, if that is the graph (warning of dropped
+    // self-loops and repeated edges), or checks the memory `copies` of the
+    // family's graph need at once.
+    void Prepare(int copies);
+
+    // The population: valid after Check and Prepare, as long as this lives.
+    const graph::NetworkPopulation& Population() const { return m_population; }
+    const std::vector<std::string>* Names() const { return m_file ? &m_file->names : nullptr; }
+
+private:
+    std::string m_familyText, m_graphFile, m_entryText, m_exitText, m_seedsText, m_startText;
+    bool m_directed = false, m_required = true;
+    std::optional<graph::GraphFile> m_file;
+    graph::NetworkPopulation m_population;
+};
+
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Graph.h"
+#include "NodeChoice.h"
+
+#include "model/Network.h"
+#include "model/Population.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tolvane::graph {
+
+// A network population: a graph (a family, or one read from a file), the
+// thresholds' distributions in percent of neighbours, the seeds held taking
+// part and the nodes set at step 0 only.
+struct NetworkPopulation {
+    std::optional<Family> family;
+    const GraphFile* file = nullptr;  // when there is no family
+    Distribution entry;
+    std::optional<Distribution> exit;
+    Crowd crowd = Crowd::Random;
+    NodeChoice seeds;
+    std::optional<NodeChoice> start;
+};
+
+// One draw of a network population, everything from one seed: the graph
+// from Mix(seed, 1), thresholds from 2, seeds from 3, start nodes from 4;
+// the order of one-at-a-time updates is Mix(seed, 5). The companion's runs
+// and scans and the explorer all draw here, so the same seed gives the same
+// people on the same ties in every program.
+struct Realisation {
+    Adjacency built;                        // a family's graph
+    const Adjacency* fileGraph = nullptr;  // or the file's
+    NodeThresholds thresholds;
+    std::vector<std::uint32_t> held;
+    std::vector<std::uint32_t> start;
+    std::uint64_t orderSeed = 0;
+
+    const Adjacency& Graph() const { return fileGraph ? *fileGraph : built; }
+};
+
+// Throws what ChooseNodes throws (more seeds than nodes, a list naming none).
+Realisation Realise(const NetworkPopulation& population, std::uint64_t seed);
+
+}
