@@ -11,6 +11,9 @@
 // - ScanTwoThreads: a scan over graphs (er:2000,Z at 3 values, 40
 //   realisations each) on two threads; baseline ScanOneThread. The ratio
 //   is the time on two over the time on one (≤ 0.59 is at least 1.7×).
+//
+// `network_bench --write-graph FILE` writes the cascade's graph as an edge
+// list instead, for bench/graph_tool_compare.py.
 
 #include "RatioReporter.h"
 
@@ -18,9 +21,11 @@
 
 #include "graph/Graph.h"
 #include "model/Network.h"
+#include "platform/core/FileOutput.h"
 
 #include <numeric>
 #include <random>
+#include <string_view>
 
 namespace {
 
@@ -37,12 +42,13 @@ void Cascade(benchmark::State& state)
     const Adjacency& graph = Graph();
     const NodeThresholds thresholds { std::vector<std::int32_t>(graph.Nodes(), 1200), std::vector<std::int32_t>(graph.Nodes(), NodeThresholds::NeverLeaves) };
     const std::vector<std::uint32_t> seeds { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
-    double final = 0;
+    NetworkRun run;
     for (auto _ : state) {
-        final = RunNetwork(graph, thresholds, seeds, {}, {}).Final();
-        benchmark::DoNotOptimize(final);
+        run = RunNetwork(graph, thresholds, seeds, {}, {});
+        benchmark::DoNotOptimize(run.levels.data());
     }
-    state.counters["final"] = final;
+    state.counters["final"] = run.Final();
+    state.counters["steps"] = run.Steps();
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * graph.EdgeEnds()));
 }
 BENCHMARK(Cascade)->Unit(benchmark::kMillisecond);
@@ -99,5 +105,17 @@ BENCHMARK(ScanTwoThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
+    // The benchmark's graph as an edge list, for the comparison with
+    // another library (bench/graph_tool_compare.py).
+    if (argc == 3 && std::string_view(argv[1]) == "--write-graph") {
+        const Adjacency& graph = Graph();
+        std::string text;
+        for (std::uint32_t node = 0; node < graph.Nodes(); ++node)
+            for (std::uint64_t i = graph.offsets[node]; i < graph.offsets[node + 1]; ++i)
+                if (node < graph.seenBy[i])
+                    text += std::to_string(node) + ' ' + std::to_string(graph.seenBy[i]) + '\n';
+        WriteOutput(argv[2], text, Replace::Always);
+        return 0;
+    }
     return tolvane::bench::RunWithRatios(argc, argv, { { "Cascade", "RandomReads" }, { "ScanTwoThreads", "ScanOneThread" } });
 }

@@ -15,3 +15,7 @@ for bench in reader_bench companion_bench scan_bench network_bench explorer_benc
     echo "== $bench"
     "$build/bench/$bench" "$@"
 done
+# The network kernel against graph-tool's threshold dynamics, when
+# python3-graph-tool is installed (the script says so and skips otherwise).
+echo "== graph_tool_compare"
+/usr/bin/python3 bench/graph_tool_compare.py "$build"
