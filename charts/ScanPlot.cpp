@@ -27,34 +27,97 @@ const QColor TheoryColour(120, 40, 150);
 
 }
 
+namespace {
+
+// The frame both pictures share: white, anti-aliased, `scale` times 800 × 500,
+// the level 0 … 100 % up and a number across from `low` to `high`.
+class Frame {
+public:
+    Frame(int scale, double low, double high, int top)
+        : picture(Width * scale, Height * scale, QImage::Format_RGB32)
+        , low(low)
+        , high(high > low ? high : low + 1)
+        , area(Left, top, Width - Left - Right, Height - top - Bottom)
+        , step(NiceStep(this->high - low, 8))
+    {
+        picture.fill(Qt::white);
+        painter.begin(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(scale, scale);
+        font.setPixelSize(13);
+        painter.setFont(font);
+    }
+
+    double X(double value) const { return area.left() + (value - low) / (high - low) * area.width(); }
+    double Y(double level) const { return area.bottom() - level / 100 * area.height(); }
+
+    void Grid()
+    {
+        painter.setPen(QPen(QColor(225, 225, 225), 1));
+        for (int level = 0; level <= 100; level += 10)
+            painter.drawLine(QPointF(area.left(), Y(level)), QPointF(area.right(), Y(level)));
+        for (double tick = std::ceil(low / step) * step; tick <= high + step * 1e-9; tick += step)
+            painter.drawLine(QPointF(X(tick), area.top()), QPointF(X(tick), area.bottom()));
+    }
+
+    // Axes, tick numbers, the axes' titles and the picture's title.
+    QImage Finish(const QString& across, const QString& up, const QString& title)
+    {
+        const QFontMetricsF metrics(font);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawLine(area.bottomLeft(), area.bottomRight());
+        painter.drawLine(area.bottomLeft(), area.topLeft());
+        for (int level = 0; level <= 100; level += 10) {
+            const QString text = QString::number(level);
+            painter.drawLine(QPointF(area.left() - 4, Y(level)), QPointF(area.left(), Y(level)));
+            painter.drawText(QPointF(area.left() - 8 - metrics.horizontalAdvance(text), Y(level) + metrics.capHeight() / 2), text);
+        }
+        for (double tick = std::ceil(low / step) * step; tick <= high + step * 1e-9; tick += step) {
+            const QString text = QString::number(std::abs(tick) < step * 1e-9 ? 0.0 : tick, 'g', 10);
+            painter.drawLine(QPointF(X(tick), area.bottom()), QPointF(X(tick), area.bottom() + 4));
+            painter.drawText(QPointF(X(tick) - metrics.horizontalAdvance(text) / 2, area.bottom() + 8 + metrics.ascent()), text);
+        }
+        painter.drawText(QPointF(area.center().x() - metrics.horizontalAdvance(across) / 2, Height - 14), across);
+        painter.save();
+        painter.translate(18, area.center().y() + metrics.horizontalAdvance(up) / 2);
+        painter.rotate(-90);
+        painter.drawText(QPointF(0, metrics.ascent() - 4), up);
+        painter.restore();
+        QFont bold = font;
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.drawText(QPointF(Left, 24), title);
+        painter.end();
+        return picture;
+    }
+
+    QImage picture;
+    QPainter painter;
+    QFont font { QStringLiteral("DejaVu Sans") };
+    double low, high;
+    QRectF area;
+    double step;
+};
+
+}
+
 QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, const QString& variable, const QString& title, int scale)
 {
-    QImage picture(Width * scale, Height * scale, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(scale, scale);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
-
     double low = points.empty() ? 0 : points.front().value;
     double high = points.empty() ? 1 : points.back().value;
     for (const auto& point : points) {
         low = std::min(low, point.value);
         high = std::max(high, point.value);
     }
-    if (high <= low)
-        high = low + 1;
     const bool global = std::any_of(points.begin(), points.end(), [](const ScanPoint& point) { return point.global.has_value(); });
     const bool theory = std::any_of(points.begin(), points.end(), [](const ScanPoint& point) { return point.theoryPossible.has_value(); });
     // A scan over graphs has a legend row between the title and the plot.
-    const int top = global || theory ? Top + 22 : Top;
-    const QRectF area(Left, top, Width - Left - Right, Height - top - Bottom);
-    auto x = [&](double value) { return area.left() + (value - low) / (high - low) * area.width(); };
-    auto y = [&](double level) { return area.bottom() - level / 100 * area.height(); };
+    Frame frame(scale, low, high, global || theory ? Top + 22 : Top);
+    QPainter& painter = frame.painter;
+    const QRectF& area = frame.area;
+    auto x = [&](double value) { return frame.X(value); };
+    auto y = [&](double level) { return frame.Y(level); };
 
     // The theory's window: every value where it allows global cascades,
     // shaded to halfway to its neighbours.
@@ -67,15 +130,7 @@ QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, co
             painter.fillRect(QRectF(QPointF(x(from), area.top()), QPointF(x(to), area.bottom())), WindowColour);
         }
     }
-
-    // Grid and ticks.
-    painter.setPen(QPen(QColor(225, 225, 225), 1));
-    for (int level = 0; level <= 100; level += 10)
-        painter.drawLine(QPointF(area.left(), y(level)), QPointF(area.right(), y(level)));
-    const double step = NiceStep(high - low, 8);
-    for (double tick = std::ceil(low / step) * step; tick <= high + step * 1e-9; tick += step)
-        painter.drawLine(QPointF(x(tick), area.top()), QPointF(x(tick), area.bottom()));
-
+    frame.Grid();
     // The band between the quartiles and the median, for random crowds.
     QPainterPath band, median;
     bool anyBand = false;
@@ -110,8 +165,8 @@ QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, co
         }
     }
 
-    // The share of global cascades, and the theory's final level where it
-    // allows cascades (a gap where it does not).
+    // The share of global cascades, and the final level the theory expects
+    // from the scan's seeds (for a single seed, 0 outside the window).
     const auto line = [&](auto value) {
         QPainterPath path;
         bool drawing = false;
@@ -129,34 +184,13 @@ QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, co
     painter.setBrush(Qt::NoBrush);
     if (theory) {
         painter.setPen(QPen(TheoryColour, 2, Qt::DashLine));
-        painter.drawPath(line([](const ScanPoint& point) { return point.theoryPossible.value_or(false) ? point.theoryFinal : std::nullopt; }));
+        painter.drawPath(line([](const ScanPoint& point) { return point.theoryFinal; }));
     }
     if (global) {
         painter.setPen(QPen(GlobalColour, 2.5));
         painter.drawPath(line([](const ScanPoint& point) { return point.global ? std::optional<double>(*point.global * 100) : std::nullopt; }));
     }
 
-    // Axes, numbers and titles.
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(area.bottomLeft(), area.bottomRight());
-    painter.drawLine(area.bottomLeft(), area.topLeft());
-    for (int level = 0; level <= 100; level += 10) {
-        const QString text = QString::number(level);
-        painter.drawLine(QPointF(area.left() - 4, y(level)), QPointF(area.left(), y(level)));
-        painter.drawText(QPointF(area.left() - 8 - metrics.horizontalAdvance(text), y(level) + metrics.capHeight() / 2), text);
-    }
-    for (double tick = std::ceil(low / step) * step; tick <= high + step * 1e-9; tick += step) {
-        const QString text = QString::number(std::abs(tick) < step * 1e-9 ? 0.0 : tick, 'g', 10);
-        painter.drawLine(QPointF(x(tick), area.bottom()), QPointF(x(tick), area.bottom() + 4));
-        painter.drawText(QPointF(x(tick) - metrics.horizontalAdvance(text) / 2, area.bottom() + 8 + metrics.ascent()), text);
-    }
-    painter.drawText(QPointF(area.center().x() - metrics.horizontalAdvance(variable) / 2, Height - 14), variable);
-    const QString levelTitle = QStringLiteral("level the runs settle at (%)");
-    painter.save();
-    painter.translate(18, area.center().y() + metrics.horizontalAdvance(levelTitle) / 2);
-    painter.rotate(-90);
-    painter.drawText(QPointF(0, metrics.ascent() - 4), levelTitle);
-    painter.restore();
     if (global || theory) {
         // What each mark means, in one row under the title.
         struct Entry {
@@ -187,25 +221,46 @@ QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, co
                                    painter.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
                                } });
         }
-        QFont small = font;
+        QFont small = frame.font;
         small.setPixelSize(12);
         painter.setFont(small);
         const QFontMetricsF smallMetrics(small);
         double at = Left;
-        const double row = top - 14;
+        const double row = area.top() - 14;
         for (const auto& entry : entries) {
             entry.swatch(QRectF(at, row - 6, 18, 12));
             painter.setPen(Qt::black);
             painter.drawText(QPointF(at + 22, row + smallMetrics.capHeight() / 2), entry.text);
             at += 22 + smallMetrics.horizontalAdvance(entry.text) + 14;
         }
-        painter.setFont(font);
+        painter.setFont(frame.font);
     }
-    QFont bold = font;
-    bold.setBold(true);
-    painter.setFont(bold);
-    painter.drawText(QPointF(Left, 24), title);
-    return picture;
+    return frame.Finish(variable, QStringLiteral("level the runs settle at (%)"), title);
 }
 
+QImage DrawSeriesPlot(const std::vector<std::vector<QPointF>>& runs, const QString& title, int scale)
+{
+    double last = 1;
+    for (const auto& run : runs)
+        if (!run.empty())
+            last = std::max(last, run.back().x());
+    Frame frame(scale, 0, last, Top);
+    frame.Grid();
+    QPainter& painter = frame.painter;
+    // One line a run; many runs lighter, so that where they crowd shows.
+    const int alpha = runs.size() <= 3 ? 255 : runs.size() <= 20 ? 150 : 60;
+    painter.setPen(QPen(QColor(30, 70, 170, alpha), runs.size() <= 3 ? 2 : 1.2));
+    for (const auto& run : runs) {
+        QPainterPath path;
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            const QPointF at(frame.X(run[i].x()), frame.Y(run[i].y()));
+            i == 0 ? path.moveTo(at) : path.lineTo(at);
+        }
+        painter.drawPath(path);
+        // A run of a single step still shows where it stands.
+        if (run.size() == 1)
+            painter.drawEllipse(QPointF(frame.X(run[0].x()), frame.Y(run[0].y())), 2, 2);
+    }
+    return frame.Finish(QStringLiteral("step"), QStringLiteral("nodes taking part (%)"), title);
+}
 }

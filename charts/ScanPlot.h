@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 #include <QString>
 
 #include <optional>
@@ -34,5 +35,10 @@ struct ScanPoint {
 // the theory its window shaded and its final level dashed, with a legend. `values` is how many values
 // the scan had: more than the points when they were gathered by column.
 QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, const QString& variable, const QString& title, int scale);
+
+// The runs of a cascade over their steps: one line a run, the step across
+// (x of each point), the percentage of nodes taking part up (y), in the
+// same frame as the scan's picture.
+QImage DrawSeriesPlot(const std::vector<std::vector<QPointF>>& runs, const QString& title, int scale);
 
 }

@@ -104,4 +104,38 @@ void RenderScanPlot(const ScanPlotCollector& plot, const std::string& variable, 
     WriteOutput(out, Draw({ "--scan-plot" }, input), force ? Replace::Always : Replace::IfPng);
 }
 
+
+std::vector<std::pair<int, double>> SeriesPoints(const std::vector<double>& levels)
+{
+    std::vector<std::pair<int, double>> points;
+    if (levels.size() <= ScanPlotCollector::Columns) {
+        for (std::size_t step = 0; step < levels.size(); ++step)
+            points.emplace_back(static_cast<int>(step), levels[step]);
+        return points;
+    }
+    const std::size_t stretches = ScanPlotCollector::Columns / 2;
+    for (std::size_t k = 0; k < stretches; ++k) {
+        const std::size_t from = levels.size() * k / stretches, to = levels.size() * (k + 1) / stretches;
+        const auto [low, high] = std::minmax_element(levels.begin() + static_cast<std::ptrdiff_t>(from), levels.begin() + static_cast<std::ptrdiff_t>(to));
+        const auto first = std::min(low, high), second = std::max(low, high);
+        points.emplace_back(static_cast<int>(first - levels.begin()), *first);
+        if (second != first)
+            points.emplace_back(static_cast<int>(second - levels.begin()), *second);
+    }
+    // The last step always shows: it is where the run ended.
+    if (points.back().first != static_cast<int>(levels.size() - 1))
+        points.emplace_back(static_cast<int>(levels.size() - 1), levels.back());
+    return points;
+}
+
+void RenderSeriesPlot(const std::vector<std::vector<std::pair<int, double>>>& runs, const std::string& title, const std::string& out, bool force)
+{
+    // The title, then RUN STEP LEVEL a line.
+    std::string input = title + "\n";
+    for (std::size_t run = 0; run < runs.size(); ++run)
+        for (const auto& [step, level] : runs[run])
+            input += std::to_string(run + 1) + '\t' + std::to_string(step) + '\t' + ShortestDecimal(level) + '\n';
+    WriteOutput(out, Draw({ "--series-plot" }, input), force ? Replace::Always : Replace::IfPng);
+}
+
 }

@@ -64,4 +64,13 @@ private:
 // `force`).
 void RenderScanPlot(const ScanPlotCollector& plot, const std::string& variable, const std::string& title, const std::string& out, bool force);
 
+// A run's levels as its picture keeps them: every step while there are no
+// more than 1412, otherwise the lowest and the highest level of each of 706
+// stretches of steps, so that a picture of many long runs stays small.
+std::vector<std::pair<int, double>> SeriesPoints(const std::vector<double>& levels);
+
+// Draws runs' levels over their steps through the drawing program and writes
+// the picture as PNG to `out`, as RenderScanPlot does.
+void RenderSeriesPlot(const std::vector<std::vector<std::pair<int, double>>>& runs, const std::string& title, const std::string& out, bool force);
+
 }

@@ -15,6 +15,11 @@
 // had (the picture may show fewer, gathered by pixel column), then one line a
 // point, and draws the bifurcation picture.
 //
+//     tolvane-render --series-plot [--scale S]
+//
+// reads a title, then RUN<TAB>STEP<TAB>LEVEL lines (runs numbered from 1 in
+// order), and draws each run's level over its steps.
+//
 // Input that is not what it should be (a missing or bad number, a line too
 // many) prints one line naming the input's line on standard error and exits
 // with status 1, as any other failure; a malformed call exits with status 2.
@@ -43,6 +48,7 @@ namespace {
 
 struct Request {
     bool scanPlot = false;
+    bool seriesPlot = false;
     int scale = 1;
     ChartChoice chart = ChartChoice::Both;
     bool axes = false;
@@ -72,6 +78,8 @@ bool ParseRequest(int argc, char** argv, Request& request)
             request.axes = true;
         } else if (argument == "--scan-plot") {
             request.scanPlot = true;
+        } else if (argument == "--series-plot") {
+            request.seriesPlot = true;
         } else {
             std::uint32_t seed = 0;
             if (!ReadNumber(argument, seed))
@@ -188,6 +196,33 @@ void ReadScan(QString& variable, QString& title, std::size_t& values, std::vecto
     }
 }
 
+void ReadSeries(QString& title, std::vector<std::vector<QPointF>>& runs)
+{
+    Input input;
+    std::string line;
+    if (!input.Next(line))
+        throw std::runtime_error("the input is empty");
+    title = QString::fromStdString(line);
+    while (input.Next(line)) {
+        std::istringstream fields(line);
+        std::string run, step, level;
+        std::getline(fields, run, '\t');
+        std::getline(fields, step, '\t');
+        std::getline(fields, level);
+        std::size_t index = 0;
+        double x = 0, y = 0;
+        if (!ReadNumber(run, index) || index < 1 || index > runs.size() + 1)
+            input.Fail("the run is not the last run's number or the next");
+        if (!ReadNumber(step, x) || !std::isfinite(x) || x < 0)
+            input.Fail("the step is not a number 0 or more");
+        if (!ReadNumber(level, y) || !(y >= 0 && y <= 100))
+            input.Fail("the level is not a percentage 0 … 100");
+        if (index > runs.size())
+            runs.emplace_back();
+        runs[index - 1].emplace_back(x, y);
+    }
+}
+
 // Qt's own notices (a missing runtime folder and the like) are no concern of
 // a command-line user; only its critical messages get through.
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -207,7 +242,7 @@ int main(int argc, char** argv)
     Request request;
     if (!ParseRequest(argc, argv, request)) {
         std::fputs("tolvane-render: usage: tolvane-render --scale S --chart both|curve|series [--axes] [SEED ...] < curve, "
-                   "or tolvane-render --scan-plot [--scale S] < scan\n",
+                   "or tolvane-render --scan-plot|--series-plot [--scale S] < scan or runs\n",
             stderr);
         return 2;
     }
@@ -215,9 +250,12 @@ int main(int argc, char** argv)
     QString variable, title;
     std::size_t values = 0;
     std::vector<ScanPoint> points;
+    std::vector<std::vector<QPointF>> runs;
     try {
         if (request.scanPlot)
             ReadScan(variable, title, values, points);
+        else if (request.seriesPlot)
+            ReadSeries(title, runs);
         else
             ReadCurve(curve);
     } catch (const std::exception& error) {
@@ -235,6 +273,8 @@ int main(int argc, char** argv)
     QImage picture;
     if (request.scanPlot) {
         picture = DrawScanPlot(points, values, variable, title, request.scale);
+    } else if (request.seriesPlot) {
+        picture = DrawSeriesPlot(runs, title, request.scale);
     } else {
         const ChartPair charts = DrawCharts(curve, request.seeds);
         picture = request.axes ? ChartsWithAxes(charts, request.chart, request.scale) : ComposeCharts(charts, request.chart, request.scale);

@@ -8,6 +8,7 @@
 #include "Json.h"
 #include "Output.h"
 #include "PlanOptions.h"
+#include "ScanPicture.h"
 #include "Seeds.h"
 
 #include "graph/Realisation.h"
@@ -43,7 +44,8 @@ public:
         line.Add("--threads", m_threadsText, "T", "threads to run on (default: every core)")->check(WholeNumber<int>(1, 1024));
         AddFormat(line, m_format);
         line.Add("--nodes", m_nodesFile, "FILE", "write each node's final state and first step taking part (CSV) to FILE")->check(PathName());
-        line.Flag("--force", m_force, "replace an existing --nodes file");
+        line.Add("--plot", m_plot, "FILE.png", "the picture: every run's level over its steps")->check(PathName())->check(PngName());
+        line.Flag("--force", m_force, "replace an existing --nodes file, or any file at --plot (without: only a PNG picture)");
         AddVerbose(line, m_seeds);
         line.AfterParsing([this] {
             m_network.Check();
@@ -55,6 +57,8 @@ public:
             if (!m_runsText.empty())
                 m_runs = *ParseWhole<int>(m_runsText, 1, MaxRuns);
             m_threads = m_threadsText.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : *ParseWhole<int>(m_threadsText, 1, 1024);
+            if (m_plot == "-")
+                throw CLI::ValidationError("--plot", "the levels go to standard output; give the picture a file name (FILE.png)");
             if (!m_nodesFile.empty() && m_runs > 1)
                 throw CLI::ValidationError("--nodes", "writes the nodes of one run; give --runs 1");
         });
@@ -64,6 +68,9 @@ public:
     {
         if (!m_nodesFile.empty())
             CheckOutput(m_nodesFile, m_force ? Replace::Always : Replace::Never);
+        if (!m_plot.empty())
+            CheckOutput(m_plot, m_force ? Replace::Always : Replace::IfPng);
+        std::vector<std::vector<std::pair<int, double>>> pictured;
         m_network.Prepare(std::min(m_threads, m_runs));
         const std::vector<std::uint32_t> seeds = RunSeeds(FirstSeed(m_seeds), m_runs);
         TellSeeds(m_seeds, seeds);
@@ -145,12 +152,23 @@ public:
                 }
                 Print(text);
                 text.clear();
+                if (!m_plot.empty())
+                    pictured.push_back(SeriesPoints(run.levels));
             }
             if (!m_nodesFile.empty())
                 WriteNodes(results.front().first, results.front().last, m_network.Names());
         }
         if (m_format == Format::Json)
             Print("]}\n");
+        if (!m_plot.empty()) {
+            std::string title = m_network.GraphText() + ", entry " + m_network.EntryText();
+            if (m_network.ExitText() != "never")
+                title += ", exit " + m_network.ExitText();
+            title += m_setup.update == Update::Async ? ", one at a time" : ", all at once";
+            if (m_runs > 1)
+                title += ", " + std::to_string(m_runs) + " runs";
+            RenderSeriesPlot(pictured, title, m_plot, m_force);
+        }
     }
 
 private:
@@ -178,7 +196,7 @@ private:
         WriteOutput(m_nodesFile, text, m_force ? Replace::Always : Replace::Never);
     }
 
-    std::string m_updateText, m_stepsText, m_runsText, m_threadsText, m_nodesFile;
+    std::string m_updateText, m_stepsText, m_runsText, m_threadsText, m_nodesFile, m_plot;
     bool m_untilSettled = false, m_force = false;
     NetworkOptions m_network;
     NetworkRunSetup m_setup;
