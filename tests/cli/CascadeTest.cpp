@@ -113,6 +113,8 @@ TEST_F(Cascade, BadGraphsAreRefusedClearly)
         { { "--graph", "er:5000000000,2", "--entry", "const:1" }, 2, "number of nodes" },
         { { "--graph", "er:10,2", "--entry", "const:1", "--seeds", "count:11" }, 1, "only 10 nodes" },
         { { "--graph", "er:10,2" }, 2, "entry thresholds are needed" },
+        { { "--graph", "er:10,2", "--entry", "const:1", "--plot", "-" }, 2, "give the picture a file name" },
+        { { "--graph", "er:10,2", "--entry", "const:1", "--plot", "one.txt" }, 2, "a name ending in .png" },
         // Valid, but more than any machine holds: refused before it is built.
         { { "--graph", "er:4000000000,1000", "--entry", "const:1" }, 1, "the graph er:4000000000,1000 needs about" },
     };

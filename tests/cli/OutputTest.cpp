@@ -337,6 +337,9 @@ TEST(DrawingProgram, BadInputIsOneLineAndStatus1)
         { "a scan over graphs", { "--scan-plot" }, "Z\ntitle\n2\n1\t-\t-\t-\t0:1\t0.5\t1\t80\n2\t-\t-\t-\t0:1\t0\t0\t-\n", 0, "" },
         { "a bad share of global cascades", { "--scan-plot" }, "Z\ntitle\n1\n1\t-\t-\t-\t0:1\t50\t-\t-\n", 1,
             "tolvane-render: line 4 of the input: the share of global cascades is not 0 … 1 or -\n" },
+        { "a cascade's runs", { "--series-plot" }, "title\n1\t0\t3\n1\t1\t9\n2\t0\t5\n", 0, "" },
+        { "a run out of order", { "--series-plot" }, "title\n2\t0\t3\n", 1,
+            "tolvane-render: line 2 of the input: the run is not the last run's number or the next\n" },
         { "a malformed call", { "--scale", "99" }, curve, 2, "tolvane-render: usage:" },
     };
     test::TempDir dir;

@@ -24,6 +24,7 @@ private slots:
     void matchesTheWindow();
     void bothChartsAreLaidOutAsInTheWindowAndScaled();
     void axesGoAroundTheWindowsPixelsAndSeedsAreKept();
+    void aCascadesPictureFollowsItsLevels();
 
 private:
     QImage Render(const QStringList& arguments);
@@ -121,6 +122,37 @@ void RenderTest::axesGoAroundTheWindowsPixelsAndSeedsAreKept()
 
     const QString out = QString::fromStdString((m_folder->Path() / "render.png").string());
     QCOMPARE(QImage(out).text(QStringLiteral("Seeds")), QStringLiteral("%1 %2").arg(RunSeeds(5, 2)[0]).arg(RunSeeds(5, 2)[1]));
+}
+
+void RenderTest::aCascadesPictureFollowsItsLevels()
+{
+    // A ring of 100 with three seeds, one neighbour of six enough: 3 % at
+    // step 0, 9 % at step 1, everyone from step 17, settled after 18. The
+    // plot spans x 70 … 776 over steps 0 … 18 and y 440 … 40 over 0 … 100 %.
+    const QString out = QString::fromStdString((m_folder->Path() / "cascade.png").string());
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(m_folder->Path().string()));
+    process.start(QStringLiteral(TOLVANE_CLI),
+        { "cascade", "--graph", "ring:100,3", "--entry", "const:16.66", "--seeds", "nodes:0-2", "--plot", out });
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    const QImage picture = QImage(out).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), QSize(800, 500));
+    const auto blueNear = [&](double step, double level) {
+        const int x = static_cast<int>(70 + step / 18 * 706), y = static_cast<int>(440 - level * 4);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QColor colour(picture.pixel(x + dx, y + dy));
+                if (colour.blue() > colour.red() + 60)
+                    return true;
+            }
+        return false;
+    };
+    QVERIFY(blueNear(0, 3));
+    QVERIFY(blueNear(1, 9));
+    QVERIFY(blueNear(17.5, 100));
+    QVERIFY(!blueNear(1, 60));
+    QVERIFY(!blueNear(10, 20));
 }
 
 QTEST_MAIN(RenderTest)
