@@ -50,11 +50,12 @@ void ChartView::Draw(QPainter& painter, QSize size, std::optional<double> scale)
     painter.restore();
 }
 
-std::vector<std::vector<double>> ChartView::RunLevels() const
+std::vector<std::vector<double>> ChartView::RunLevels(bool maps) const
 {
     std::vector<std::vector<double>> runs;
     for (const auto& run : m_model.Runs())
-        runs.push_back(run.levels);
+        if (!maps || !run.network)
+            runs.push_back(run.levels);
     return runs;
 }
 
@@ -94,7 +95,7 @@ void CurveView::mousePressEvent(QMouseEvent* event)
 
 void CurveView::DrawContent(QPainter& painter, const LivePlot& plot) const
 {
-    DrawLiveCurve(painter, plot, m_model.CurveNow(), m_model.EquilibriaNow(), RunLevels(), m_shownSteps);
+    DrawLiveCurve(painter, plot, m_model.CurveNow(), m_model.EquilibriaNow(), RunLevels(true), m_shownSteps);
     // Before the first run, what to do.
     if (m_model.Runs().empty()) {
         painter.setPen(QColor(90, 90, 100));

@@ -39,7 +39,8 @@ protected:
     LiveFrame ScaledFrame() const;
 
     // The runs' levels, the last one drawn as far as shown.
-    std::vector<std::vector<double>> RunLevels() const;
+    // The runs' levels; `maps`: only runs of the curve's map.
+    std::vector<std::vector<double>> RunLevels(bool maps = false) const;
 
     const ExplorerModel& m_model;
     double m_scale = 1;

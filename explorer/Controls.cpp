@@ -46,6 +46,13 @@ void ExplorerWindow::BuildControls()
 
     m_populationBox = new QGroupBox(tr("Population"));
     auto* population = new QVBoxLayout(m_populationBox);
+    auto* kindRow = new QFormLayout;
+    m_kind = new QComboBox;
+    m_kind->addItems({ tr("a plan (everyone sees everyone)"), tr("a network (each sees their neighbours)") });
+    m_kind->setAccessibleName(tr("Population kind"));
+    m_kind->setToolTip(tr("A well-mixed population from a plan, or the same thresholds among neighbours on a network."));
+    kindRow->addRow(tr("&Kind"), m_kind);
+    population->addLayout(kindRow);
     m_fileLabel = new QLabel;
     m_fileLabel->setWordWrap(true);
     m_backToPlan = new QPushButton(tr("Back to the plan"));
@@ -116,6 +123,9 @@ void ExplorerWindow::BuildControls()
     manyRow->addWidget(m_drawCrowds, 1);
     plan->addLayout(manyRow);
     population->addWidget(m_planControls);
+    m_networkControls = BuildNetworkControls();
+    m_networkControls->setVisible(false);
+    population->insertWidget(population->indexOf(m_planControls), m_networkControls);
     column->addWidget(m_populationBox);
 
     auto* runBox = new QGroupBox(tr("Runs"));
@@ -194,6 +204,8 @@ void ExplorerWindow::BuildControls()
     auto* grid = new QGridLayout(charts);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(m_histogram, 0, 0);
+    grid->addWidget(m_networkView, 0, 0);
+    m_networkView->setVisible(false);
     grid->addWidget(m_curve, 0, 1);
     grid->addWidget(m_series, 1, 0);
     grid->addWidget(m_lowerRight, 1, 1);
@@ -210,6 +222,16 @@ void ExplorerWindow::BuildControls()
     setCentralWidget(central);
 
     // Wiring: every number moves the plan at once.
+    connect(m_kind, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index == 1) {
+            // The network shown last, or at first one where a single person
+            // who needs 18 % of their friends can set off a cascade.
+            ShowNetwork(m_network.Ready() ? m_network.Settings() : NetworkSettings {});
+        } else {
+            ShowPlan();
+        }
+    });
+    connect(m_networkView, &NetworkView::nodeClicked, this, &ExplorerWindow::ToggleSeed);
     connect(m_dataSet, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_model.SetDataSet(index);
         m_shownSteps = 0;

@@ -73,12 +73,20 @@ public:
     struct RunRecord {
         std::optional<std::uint32_t> seed;
         std::vector<double> levels;
+        // A network's run: its levels are not a path of the curve's map.
+        bool network = false;
     };
     const std::vector<RunRecord>& Runs() const { return m_runs; }
     void StartRun(double start, std::optional<std::uint32_t> seed = std::nullopt);
     // A random start, seeded as the companion seeds a run.
     std::uint32_t StartRandomRun(std::uint32_t seed);
     void ClearRuns() { m_runs.clear(); }
+    // A network's run, shown over time but not as a path on the curve.
+    void SetNetworkRun(std::vector<double> levels)
+    {
+        m_runs.clear();
+        m_runs.push_back({ std::nullopt, std::move(levels), true });
+    }
 
     // The bifurcation strip: where runs from nobody settle as `parameter`
     // runs over [low, high] in `points` values, the other numbers as they

@@ -52,6 +52,10 @@ ExplorerWindow::ExplorerWindow(QWidget* parent)
     m_series = new SeriesView(m_model);
     m_strip = new StripView(m_model);
     m_crowds = new CrowdsView(m_model);
+    m_networkView = new NetworkView(m_network);
+    m_networkView->setAccessibleName(tr("Network picture"));
+    m_networkView->setToolTip(tr("The network: orange nodes take part, black rings are seeds. Click a node to make or unmake it a seed; the wheel "
+                                 "zooms, dragging pans, 0 shows it whole."));
     m_crowds->setToolTip(tr("Where many random crowds of the plan settle."));
     m_crowds->setAccessibleName(tr("Many crowds chart"));
     m_histogram->setToolTip(tr("How many members enter (blue) and leave (orange) at each threshold."));
@@ -112,6 +116,15 @@ void ExplorerWindow::SourceChanged(Parameter moved)
 {
     m_lastMoved = moved;
     DataSetSource source = m_model.Source(m_model.DataSet());
+    if (m_networkMode) {
+        // The thresholds of the network's people.
+        source.entry = { Kinds[m_entryKind->currentIndex()], m_entryFirst->Value(), m_entrySecond->Value() };
+        source.exit = { Kinds[m_exitKind->currentIndex()], m_exitFirst->Value(), m_exitSecond->Value() };
+        source.crowd = m_crowd->currentIndex() == 0 ? Crowd::Quantile : Crowd::Random;
+        m_model.SetSource(m_model.DataSet(), source);
+        NetworkChanged();
+        return;
+    }
     source.members = static_cast<std::int64_t>(m_members->Value());
     source.entry.kind = Kinds[m_entryKind->currentIndex()];
     source.entry.first = m_entryFirst->Value();
@@ -132,8 +145,18 @@ void ExplorerWindow::SourceChanged(Parameter moved)
 // it means for the chosen kind.
 void ExplorerWindow::ShowSource()
 {
-    const bool file = m_model.OpenedFile().has_value();
+    const bool file = m_model.OpenedFile().has_value() && !m_networkMode;
     const DataSetSource& source = m_model.Source(m_model.DataSet());
+    // A network shows its own controls and the thresholds' controls; the
+    // plan's size and its many crowds are not its.
+    m_networkControls->setVisible(m_networkMode);
+    m_members->setVisible(!m_networkMode);
+    for (QWidget* control : std::initializer_list<QWidget*> { m_newCrowd, m_crowdCount, m_drawCrowds })
+        control->setVisible(!m_networkMode);
+    m_networkView->setVisible(m_networkMode);
+    m_histogram->setVisible(!m_networkMode);
+    m_start->setEnabled(!m_networkMode);
+    m_randomStart->setEnabled(!m_networkMode);
     std::vector<QSignalBlocker> blockers;
     for (QObject* control : std::initializer_list<QObject*> { m_dataSet, m_entryKind, m_exitKind, m_crowd, m_seed })
         blockers.emplace_back(control);
@@ -178,6 +201,12 @@ void ExplorerWindow::ShowSource()
 
 void ExplorerWindow::ShowSummary()
 {
+    if (m_networkMode && m_network.Ready()) {
+        const QString all = NetworkSummary();
+        m_summary->setText(all);
+        m_summary->setToolTip(all + QStringLiteral("\n") + QString::fromStdString(m_network.Settings().CommandText()));
+        return;
+    }
     const Equilibria& equilibria = m_model.EquilibriaNow();
     QStringList cycles;
     int attracting = 0;
@@ -213,6 +242,11 @@ void ExplorerWindow::Refresh()
     m_curve->SetShownSteps(m_shownSteps);
     m_series->SetShownSteps(m_shownSteps);
     m_histogram->update();
+    if (m_networkMode) {
+        m_networkView->SetStep(m_shownSteps);
+        ShowStepControls();
+        return;
+    }
     UpdateStrip();
     ShowStepControls();
 }
@@ -265,6 +299,9 @@ void ExplorerWindow::ShowStepControls()
 
 void ExplorerWindow::StartRunAt(double level)
 {
+    // A network's run starts from its seeds.
+    if (m_networkMode)
+        return;
     m_model.StartRun(level);
     m_start->SetValue(level);
     m_runSeed->setText(tr("start %1").arg(level, 0, 'f', 2));
@@ -275,6 +312,8 @@ void ExplorerWindow::StartRunAt(double level)
 
 void ExplorerWindow::RandomStart()
 {
+    if (m_networkMode)
+        return;
     const std::uint32_t seed = m_model.StartRandomRun(m_nextSeed++);
     m_runSeed->setText(tr("seed %1, start %2").arg(seed).arg(m_model.Runs().back().levels.front(), 0, 'f', 2));
     m_shownSteps = 0;

@@ -2,9 +2,13 @@
 
 #include "ChartViews.h"
 #include "ExplorerModel.h"
+#include "NetworkModel.h"
+#include "NetworkView.h"
 #include "NumberControl.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -85,12 +89,32 @@ public:
     // Full screen with larger texts and lines, or back.
     void SetPresentation(bool on);
 
+    // The third kind of population: a network. Its settings go into the
+    // controls and the network is made, run and drawn (laid out on a thread
+    // of its own when it is not a ring).
+    void ShowNetwork(const NetworkSettings& settings);
+    void ShowPlan();
+    bool NetworkShown() const { return m_networkMode; }
+    const NetworkModel& Network() const { return m_network; }
+    const NetworkView& NetworkPicture() const { return *m_networkView; }
+    // Makes node `node` a seed, or no longer one.
+    void ToggleSeed(std::uint32_t node);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildControls();
+    QWidget* BuildNetworkControls();
+    // The network controls into the settings, and the network made again.
+    void NetworkChanged();
+    void PutNetworkSettings(const NetworkSettings& settings);
+    void RunNetwork();
+    // Back to the plan's or a file's charts, the population left as it is.
+    void LeaveNetwork();
+    void LayOut();
+    QString NetworkSummary() const;
     void BuildMenus();
     QWidget* BuildLessonPanel();
     void ShowLessonText();
@@ -177,6 +201,23 @@ private:
     bool m_lessonChanged = false;
     // The example file a lesson waits for.
     QString m_lessonFile;
+
+    QComboBox* m_kind;
+    QWidget* m_networkControls;
+    QComboBox* m_family;
+    NumberControl* m_nodes;
+    NumberControl* m_familyNumber;
+    NumberControl* m_rewiring;
+    QComboBox* m_seedKind;
+    NumberControl* m_seedNumber;
+    QComboBox* m_update;
+    QSpinBox* m_graphSeed;
+    QPushButton* m_newGraph;
+    bool m_networkMode = false;
+    NetworkModel m_network;
+    NetworkView* m_networkView;
+    int m_laidOutVersion = -1;
+    std::vector<QPointer<QThread>> m_layouts;
 
     HistogramView* m_histogram;
     CurveView* m_curve;

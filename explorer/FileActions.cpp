@@ -160,6 +160,10 @@ struct ExplorerWindow::Loading {
 ExplorerWindow::~ExplorerWindow()
 {
     StopCrowds();
+    // Layouts still being computed finish first: they know this window.
+    for (const QPointer<QThread>& layout : m_layouts)
+        if (layout)
+            layout->wait();
     // A reading still going on is stopped before the window goes.
     if (m_loadThread) {
         m_loading->cancelled = true;
@@ -257,6 +261,7 @@ void ExplorerWindow::FinishOpening(Loading& loading)
         }
         return;
     }
+    LeaveNetwork();
     m_model.SetFile(loading.path.toStdString(), std::move(loading.tables));
     m_shownSteps = 0;
     RememberRecent(loading.path);

@@ -61,6 +61,7 @@ void ExplorerWindow::ShowLesson(int lesson, int step)
     const auto& lessons = Lessons();
     if (lesson < 0 || lesson >= static_cast<int>(lessons.size()))
         return;
+    LeaveNetwork();
     const Lesson& shown = lessons[static_cast<std::size_t>(lesson)];
     step = std::clamp(step, 0, static_cast<int>(shown.steps.size()) - 1);
     const LessonStep& view = shown.steps[static_cast<std::size_t>(step)];

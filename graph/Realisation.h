@@ -44,4 +44,8 @@ struct Realisation {
 // Throws what ChooseNodes throws (more seeds than nodes, a list naming none).
 Realisation Realise(const NetworkPopulation& population, std::uint64_t seed);
 
+// The same draw on the graph `made` already holds: new thresholds, seeds
+// and start nodes from `seed`, as Realise would draw them with that graph.
+void Redraw(Realisation& made, const NetworkPopulation& population, std::uint64_t seed);
+
 }

@@ -191,10 +191,12 @@ NetworkRun Grow(const Adjacency& graph, const NodeThresholds& thresholds, const 
             next.push_back(node);
         }
     }
+    if (setup.changes)
+        setup.changes->assign(1, frontier);
     NetworkRun run;
     const auto level = [&] { return nodes ? 100.0 * static_cast<double>(active) / nodes : 0.0; };
     run.levels.push_back(level());
-    const int limit = setup.steps.value_or(NetworkRunSetup::MaxSettleSteps);
+    const int limit = setup.steps.value_or(std::min(setup.settleLimit, NetworkRunSetup::MaxSettleSteps));
     for (int step = 1; step <= limit; ++step) {
         // The nodes that joined at the last step move those who see them.
         // The frontier is in no useful order, so each node's offsets, its
@@ -222,6 +224,8 @@ NetworkRun Grow(const Adjacency& graph, const NodeThresholds& thresholds, const 
             }
         }
         active += next.size();
+        if (setup.changes)
+            setup.changes->push_back(next);
         if (firstStep)
             for (std::uint32_t node : next)
                 (*firstStep)[node] = step;
@@ -292,9 +296,15 @@ NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, 
             if (!(state[node] & On))
                 flip(node, true, 0);
 
+    if (setup.changes) {
+        setup.changes->assign(1, {});
+        for (std::uint32_t node = 0; node < nodes; ++node)
+            if (state[node] & On)
+                setup.changes->front().push_back(node);
+    }
     NetworkRun run;
     run.levels.push_back(nodes ? 100.0 * static_cast<double>(active) / nodes : 0.0);
-    const int limit = setup.steps.value_or(NetworkRunSetup::MaxSettleSteps);
+    const int limit = setup.steps.value_or(std::min(setup.settleLimit, NetworkRunSetup::MaxSettleSteps));
     // At the first step every node is looked at; after it, only those whose
     // count changed.
     candidates.clear();
@@ -335,6 +345,8 @@ NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, 
             for (std::uint32_t node : changes)
                 flip(node, !(state[node] & On), step);
             changed = changes.size();
+            if (setup.changes)
+                setup.changes->push_back(changes);
         } else {
             // One node at a time, each seeing the changes made before it.
             if (permutation.empty()) {
@@ -343,10 +355,14 @@ NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, 
             }
             for (std::uint32_t i = nodes; i > 1; --i)
                 std::swap(permutation[i - 1], permutation[SplitMix(order) % i]);
+            if (setup.changes)
+                setup.changes->emplace_back();
             for (std::uint32_t node : permutation) {
                 if (static_cast<bool>(state[node] & On) != wants(node)) {
                     flip(node, !(state[node] & On), step);
                     ++changed;
+                    if (setup.changes)
+                        setup.changes->back().push_back(node);
                 }
             }
             for (std::uint32_t node : candidates)

@@ -86,8 +86,14 @@ struct NetworkRunSetup {
     // Steps to run; without, until the run settles (a fixed point, or a
     // cycle for synchronous updates), at most MaxSettleSteps.
     std::optional<int> steps;
+    // Without `steps`: the most steps to wait for the run to settle.
+    int settleLimit = MaxSettleSteps;
     // The seed of the asynchronous order.
     std::uint64_t orderSeed = 0;
+    // When given, the nodes that changed at each step, step 0 (the seeds and
+    // start nodes) first: every state of the run, for a picture of a small
+    // graph; it holds as many ids as there were changes.
+    std::vector<std::vector<std::uint32_t>>* changes = nullptr;
     static constexpr int MaxSettleSteps = 100000;
 };
 

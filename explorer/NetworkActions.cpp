@@ -1,0 +1,342 @@
+// The explorer's third kind of population: a network, its controls, its run
+// and its picture. The graph, thresholds and seeds are drawn exactly as the
+// companion's `cascade` draws them for the same settings and seed.
+
+#include "ExplorerWindow.h"
+
+#include "graph/Graph.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "platform/core/Clock.h"
+
+#include <cmath>
+
+namespace tolvane::explorer {
+
+namespace {
+
+using Family = NetworkSettings::Family;
+using Seeds = NetworkSettings::Seeds;
+
+// What the family's number is called and how far it goes.
+struct FamilyNumber {
+    const char* name;
+    double low, high;
+    int decimals;
+};
+
+FamilyNumber NumberOf(Family family)
+{
+    switch (family) {
+    case Family::Ring:
+    case Family::SmallWorld:
+        return { QT_TRANSLATE_NOOP("tolvane::explorer::ExplorerWindow", "neighbours a side (R)"), 1, 20, 0 };
+    case Family::Random:
+        return { QT_TRANSLATE_NOOP("tolvane::explorer::ExplorerWindow", "mean degree (Z)"), 0, 20, 2 };
+    case Family::Regular:
+        return { QT_TRANSLATE_NOOP("tolvane::explorer::ExplorerWindow", "degree (K)"), 1, 40, 0 };
+    case Family::Preferential:
+        return { QT_TRANSLATE_NOOP("tolvane::explorer::ExplorerWindow", "ties a newcomer (M)"), 1, 20, 0 };
+    }
+    return { "", 0, 1, 0 };
+}
+
+}
+
+QWidget* ExplorerWindow::BuildNetworkControls()
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* familyRow = new QFormLayout;
+    m_family = new QComboBox;
+    m_family->addItems({ tr("ring"), tr("small world"), tr("random (Erdős–Rényi)"), tr("regular"), tr("preferential attachment") });
+    m_family->setAccessibleName(tr("Graph family"));
+    m_family->setToolTip(tr("How the ties are made: a ring of neighbours, the ring with ties rewired at random, ties at random, everyone with the "
+                            "same number of ties, or newcomers tying to the well tied."));
+    familyRow->addRow(tr("&Graph"), m_family);
+    column->addLayout(familyRow);
+    m_nodes = new NumberControl(tr("N&odes"), 10, 1'000'000, 0, NumberControl::Scale::Logarithmic);
+    m_nodes->setObjectName(QStringLiteral("nodes"));
+    m_nodes->SetToolTip(tr("How many people the network has (10 to 1,000,000; up to 2,000 are drawn)."));
+    m_familyNumber = new NumberControl(tr("mean degree (Z)"), 0, 20, 2, NumberControl::Scale::Linear);
+    m_familyNumber->setObjectName(QStringLiteral("familyNumber"));
+    m_rewiring = new NumberControl(tr("rewired (P)"), 0, 1, 3, NumberControl::Scale::Linear);
+    m_rewiring->setObjectName(QStringLiteral("rewiring"));
+    m_rewiring->SetToolTip(tr("The share of the ring's ties moved to a node at random."));
+    column->addWidget(m_nodes);
+    column->addWidget(m_familyNumber);
+    column->addWidget(m_rewiring);
+    auto* seedsRow = new QFormLayout;
+    m_seedKind = new QComboBox;
+    m_seedKind->addItems({ tr("a share at random (%)"), tr("the best tied"), tr("clicked nodes") });
+    m_seedKind->setAccessibleName(tr("Seeds"));
+    m_seedKind->setToolTip(tr("The seeds take part from the start and never leave: a share of the nodes at random, the nodes with the most ties, "
+                              "or the nodes clicked in the picture."));
+    seedsRow->addRow(tr("See&ds"), m_seedKind);
+    column->addLayout(seedsRow);
+    m_seedNumber = new NumberControl(tr("how many"), 0, 100, 2, NumberControl::Scale::Linear);
+    m_seedNumber->setObjectName(QStringLiteral("seedNumber"));
+    column->addWidget(m_seedNumber);
+    auto* updateRow = new QFormLayout;
+    m_update = new QComboBox;
+    m_update->addItems({ tr("everyone at once"), tr("one at a time") });
+    m_update->setAccessibleName(tr("Updates"));
+    m_update->setToolTip(tr("Everyone looks at the last step at once, or people look one at a time in a random order, each seeing the others' latest "
+                            "choices."));
+    updateRow->addRow(tr("&Updates"), m_update);
+    column->addLayout(updateRow);
+    auto* seedRow = new QHBoxLayout;
+    m_graphSeed = new QSpinBox;
+    m_graphSeed->setRange(0, 2'000'000'000);
+    m_graphSeed->setAccessibleName(tr("Network seed"));
+    m_graphSeed->setToolTip(tr("The seed of the graph, the thresholds and the random seeds: the same seed gives the same network as tolvane-cli cascade "
+                               "--seed."));
+    m_newGraph = new QPushButton(tr("New net&work"));
+    m_newGraph->setToolTip(tr("Draw another network from the same settings (a new seed)."));
+    seedRow->addWidget(m_newGraph, 1);
+    seedRow->addWidget(m_graphSeed);
+    column->addLayout(seedRow);
+
+    for (QComboBox* combo : { m_family, m_seedKind, m_update })
+        connect(combo, &QComboBox::currentIndexChanged, this, &ExplorerWindow::NetworkChanged);
+    for (NumberControl* number : { m_nodes, m_familyNumber, m_rewiring, m_seedNumber })
+        connect(number, &NumberControl::valueChanged, this, &ExplorerWindow::NetworkChanged);
+    connect(m_graphSeed, &QSpinBox::valueChanged, this, &ExplorerWindow::NetworkChanged);
+    connect(m_newGraph, &QPushButton::clicked, this, [this] { m_graphSeed->setValue(static_cast<int>(ClockSeed() % 2'000'000'000u)); });
+    return box;
+}
+
+void ExplorerWindow::PutNetworkSettings(const NetworkSettings& settings)
+{
+    std::vector<QSignalBlocker> blockers;
+    for (QObject* control : std::initializer_list<QObject*> { m_family, m_seedKind, m_update, m_graphSeed, m_entryKind, m_exitKind, m_crowd })
+        blockers.emplace_back(control);
+    m_family->setCurrentIndex(static_cast<int>(settings.family));
+    const FamilyNumber number = NumberOf(settings.family);
+    m_familyNumber->SetLabel(tr(number.name));
+    m_familyNumber->SetRange(number.low, number.high);
+    m_familyNumber->SetValue(settings.number);
+    m_rewiring->setVisible(settings.family == Family::SmallWorld);
+    m_rewiring->SetValue(settings.rewiring);
+    m_nodes->SetValue(static_cast<double>(settings.nodes));
+    m_seedKind->setCurrentIndex(static_cast<int>(settings.seeds));
+    m_seedNumber->setVisible(settings.seeds != Seeds::Clicked);
+    m_seedNumber->SetLabel(settings.seeds == Seeds::Fraction ? tr("share of the nodes (%)") : tr("how many"));
+    m_seedNumber->SetRange(0, settings.seeds == Seeds::Fraction ? 100 : 100);
+    m_seedNumber->SetValue(settings.seedNumber);
+    m_update->setCurrentIndex(settings.update == Update::Sync ? 0 : 1);
+    m_graphSeed->setValue(static_cast<int>(settings.seed));
+    // The thresholds: the plan's controls, in percent of neighbours.
+    DataSetSource source = m_model.Source(m_model.DataSet());
+    source.entry = settings.entry;
+    source.exit = settings.exit;
+    source.crowd = settings.crowd;
+    m_model.SetSource(m_model.DataSet(), source);
+}
+
+void ExplorerWindow::ShowNetwork(const NetworkSettings& settings)
+{
+    StopCrowds();
+    SetPlaying(false);
+    m_networkMode = true;
+    {
+        const QSignalBlocker blocker(m_kind);
+        m_kind->setCurrentIndex(1);
+    }
+    PutNetworkSettings(settings);
+    ShowSource();
+    m_network.Set(settings);
+    RunNetwork();
+}
+
+void ExplorerWindow::LeaveNetwork()
+{
+    if (!m_networkMode)
+        return;
+    m_networkMode = false;
+    const QSignalBlocker blocker(m_kind);
+    m_kind->setCurrentIndex(0);
+}
+
+void ExplorerWindow::ShowPlan()
+{
+    if (!m_networkMode)
+        return;
+    LeaveNetwork();
+    m_model.ClosePlanFile();
+    m_model.ClearRuns();
+    m_shownSteps = 0;
+    ShowSource();
+    Refresh();
+}
+
+void ExplorerWindow::NetworkChanged()
+{
+    if (!m_networkMode)
+        return;
+    NetworkSettings settings = m_network.Settings();
+    const auto family = static_cast<Family>(m_family->currentIndex());
+    if (family != settings.family) {
+        // Each family's number means something else: start from its middle.
+        settings.family = family;
+        const FamilyNumber number = NumberOf(family);
+        settings.number = family == Family::Random ? 3 : std::min(number.high, 3.0);
+    } else {
+        settings.number = m_familyNumber->Value();
+    }
+    settings.nodes = static_cast<std::int64_t>(std::llround(m_nodes->Value()));
+    settings.rewiring = m_rewiring->Value();
+    const auto seeds = static_cast<Seeds>(m_seedKind->currentIndex());
+    if (seeds != settings.seeds) {
+        settings.seeds = seeds;
+        settings.seedNumber = seeds == Seeds::Fraction ? 1 : 1;
+    } else {
+        settings.seedNumber = m_seedNumber->Value();
+    }
+    if (settings.seeds == Seeds::TopDegree)
+        settings.seedNumber = std::round(settings.seedNumber);
+    settings.update = m_update->currentIndex() == 0 ? Update::Sync : Update::Async;
+    settings.seed = static_cast<std::uint32_t>(m_graphSeed->value());
+    const DataSetSource& source = m_model.Source(m_model.DataSet());
+    settings.entry = source.entry;
+    settings.exit = source.exit;
+    settings.crowd = source.crowd;
+    // Numbers a family cannot take are brought into its range.
+    if (settings.family != Family::Random)
+        settings.number = std::round(settings.number);
+    if (const auto problem = NetworkModel::Problem(settings)) {
+        m_summary->setText(tr("No network: %1.").arg(QString::fromStdString(*problem)));
+        PutNetworkSettings(m_network.Settings());
+        return;
+    }
+    PutNetworkSettings(settings);
+    m_network.Set(settings);
+    RunNetwork();
+    LessonLeft();
+}
+
+void ExplorerWindow::ToggleSeed(std::uint32_t node)
+{
+    if (!m_networkMode || !m_network.Ready())
+        return;
+    NetworkSettings settings = m_network.Settings();
+    // The seeds shown so far become clicked ones, and the click adds or
+    // takes away one.
+    if (settings.seeds != Seeds::Clicked) {
+        settings.clicked = m_network.Held();
+        settings.seeds = Seeds::Clicked;
+    }
+    const auto at = std::find(settings.clicked.begin(), settings.clicked.end(), node);
+    if (at == settings.clicked.end())
+        settings.clicked.push_back(node);
+    else
+        settings.clicked.erase(at);
+    PutNetworkSettings(settings);
+    m_network.Set(settings);
+    RunNetwork();
+    LessonLeft();
+}
+
+void ExplorerWindow::RunNetwork()
+{
+    // The same people well mixed: their reaction curve and thresholds, in
+    // whole levels (a node comes in at the first level at or above its
+    // entry and leaves at the first at or above its exit).
+    MemberTable members;
+    const NodeThresholds& thresholds = m_network.Thresholds();
+    for (std::size_t node = 0; node < thresholds.entry.size(); ++node) {
+        const int in = static_cast<int>((thresholds.entry[node] + 99) / 100);
+        const int out = thresholds.exit[node] == NodeThresholds::NeverLeaves ? NeverExits : static_cast<int>((thresholds.exit[node] + 99) / 100);
+        // An exit within the entry's whole percent: in at that level only.
+        members.Add(in, std::max(out, in + 1));
+    }
+    const std::string name = m_network.Settings().FamilyText();
+    m_model.SetNamedPopulation(name, { members, members });
+    m_model.SetNetworkRun(m_network.Run().levels);
+    m_shownSteps = 0;
+    m_networkView->SetStep(0);
+    m_histogram->setVisible(false);
+    m_networkView->setVisible(true);
+    m_strip->SetEmpty(tr("a network has no strip yet: use Many realisations in the companion (tolvane-cli scan --graph)"));
+    LayOut();
+    ShowSource();
+    Refresh();
+    SetPlaying(true);
+}
+
+void ExplorerWindow::LayOut()
+{
+    if (!m_network.Pictured()) {
+        m_networkView->SetPlaces(std::nullopt);
+        m_laidOutVersion = m_network.GraphVersion();
+        return;
+    }
+    if (m_laidOutVersion == m_network.GraphVersion())
+        return;
+    m_laidOutVersion = m_network.GraphVersion();
+    const Family family = m_network.Settings().family;
+    if (family == Family::Ring || family == Family::SmallWorld) {
+        m_networkView->SetPlaces(graph::CircleLayout(m_network.Graph().Nodes()));
+        return;
+    }
+    // A force-directed picture takes a while: on a thread, and only the
+    // latest graph's is shown.
+    m_networkView->SetPlaces(std::nullopt);
+    const int version = m_network.GraphVersion();
+    QPointer<ExplorerWindow> window(this);
+    QThread* thread = QThread::create([graph = m_network.Graph(), seed = m_network.Settings().seed, version, window] {
+        std::vector<graph::Point> places;
+        try {
+            places = graph::ForceLayout(graph, seed);
+        } catch (const std::exception&) {
+            places = graph::CircleLayout(graph.Nodes());
+        }
+        QMetaObject::invokeMethod(
+            qApp, [window, version, places = std::move(places)]() mutable {
+                if (window && window->m_networkMode && window->m_network.GraphVersion() == version)
+                    window->m_networkView->SetPlaces(std::move(places));
+            },
+            Qt::QueuedConnection);
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_layouts.erase(std::remove(m_layouts.begin(), m_layouts.end(), nullptr), m_layouts.end());
+    m_layouts.emplace_back(thread);
+    thread->start();
+}
+
+QString ExplorerWindow::NetworkSummary() const
+{
+    const NetworkRun& run = m_network.Run();
+    const Adjacency& graph = m_network.Graph();
+    const QString outcome = !run.period ? tr("not settled after %1 steps").arg(run.Steps())
+        : *run.period == 1             ? tr("a fixed point after %1 steps").arg(run.Steps())
+                                       : tr("a cycle of period %1").arg(*run.period);
+    const double start = run.levels.front();
+    const double wellMixed = RunLevels(m_model.CurveNow(), std::min(start, 99.0), RunLength { 0, true }).back();
+    QString text = tr("%1 nodes, %2 ties. Final %3 % (%4); the same people well mixed from %5 %: %6 %.")
+                       .arg(graph.Nodes())
+                       .arg(graph.Edges())
+                       .arg(run.Final(), 0, 'g', 4)
+                       .arg(outcome)
+                       .arg(start, 0, 'g', 3)
+                       .arg(wellMixed, 0, 'g', 4);
+    if (const auto& theory = m_network.Theory())
+        text += tr(" Theory: global cascades %1 (condition %2), expected final %3 %.")
+                    .arg(theory->possible ? tr("possible") : tr("impossible"))
+                    .arg(theory->condition, 0, 'f', 3)
+                    .arg(theory->final, 0, 'g', 4);
+    return text;
+}
+
+}

@@ -1,0 +1,167 @@
+#include "NetworkModel.h"
+
+#include "platform/core/NumberText.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tolvane::explorer {
+
+namespace {
+
+std::string Number(double value)
+{
+    return ShortestDecimal(value);
+}
+
+std::string DistributionText(const Distribution& distribution)
+{
+    switch (distribution.kind) {
+    case Distribution::Kind::Normal:
+        return "normal:" + Number(distribution.first) + "," + Number(distribution.second);
+    case Distribution::Kind::Uniform:
+        return "uniform:" + Number(distribution.first) + "," + Number(distribution.second);
+    case Distribution::Kind::Ladder:
+        return "ladder:" + Number(distribution.first) + "," + Number(distribution.second);
+    case Distribution::Kind::Constant:
+        return "const:" + Number(distribution.first);
+    case Distribution::Kind::Never:
+        break;
+    }
+    return "never";
+}
+
+}
+
+std::string NetworkSettings::FamilyText() const
+{
+    const std::string n = std::to_string(nodes), a = Number(number);
+    switch (family) {
+    case Family::Ring:
+        return "ring:" + n + "," + a;
+    case Family::SmallWorld:
+        return "ws:" + n + "," + a + "," + Number(rewiring);
+    case Family::Random:
+        return "er:" + n + "," + a;
+    case Family::Regular:
+        return "regular:" + n + "," + a;
+    case Family::Preferential:
+        return "ba:" + n + "," + a;
+    }
+    return {};
+}
+
+std::string NetworkSettings::SeedsText() const
+{
+    switch (seeds) {
+    case Seeds::Fraction:
+        return "random:" + Number(seedNumber / 100);
+    case Seeds::TopDegree:
+        return "top-degree:" + std::to_string(static_cast<long long>(seedNumber));
+    case Seeds::Clicked:
+        break;
+    }
+    if (clicked.empty())
+        return "count:0";
+    std::string list = "nodes:";
+    for (std::size_t i = 0; i < clicked.size(); ++i)
+        list += (i ? "," : "") + std::to_string(clicked[i]);
+    return list;
+}
+
+std::string NetworkSettings::CommandText() const
+{
+    std::string command = "tolvane-cli cascade --graph " + FamilyText() + " --entry " + DistributionText(entry);
+    if (exit.kind != Distribution::Kind::Never)
+        command += " --exit " + DistributionText(exit);
+    if (crowd == Crowd::Quantile)
+        command += " --crowd quantile";
+    command += " --seeds " + SeedsText();
+    if (update == Update::Async)
+        command += " --update async";
+    return command + " --seed " + std::to_string(seed);
+}
+
+std::optional<std::string> NetworkModel::Problem(const NetworkSettings& settings)
+{
+    if (settings.nodes > MostNodes)
+        return "more than " + std::to_string(MostNodes) + " nodes";
+    const graph::FamilyText family = graph::ParseFamily(settings.FamilyText());
+    if (!family.family)
+        return family.problem;
+    if (settings.seeds != NetworkSettings::Seeds::Clicked && settings.seeds != NetworkSettings::Seeds::Fraction
+        && settings.seedNumber > static_cast<double>(settings.nodes))
+        return "more seeds than nodes";
+    return std::nullopt;
+}
+
+void NetworkModel::Set(const NetworkSettings& settings)
+{
+    if (const auto problem = Problem(settings))
+        throw std::invalid_argument(*problem);
+    NetworkSettings kept = settings;
+    std::sort(kept.clicked.begin(), kept.clicked.end());
+    kept.clicked.erase(std::unique(kept.clicked.begin(), kept.clicked.end()), kept.clicked.end());
+    kept.clicked.erase(std::remove_if(kept.clicked.begin(), kept.clicked.end(), [&](std::uint32_t node) { return node >= kept.nodes; }), kept.clicked.end());
+    m_settings = kept;
+
+    graph::NetworkPopulation population;
+    population.family = *graph::ParseFamily(m_settings.FamilyText()).family;
+    population.entry = m_settings.entry;
+    if (m_settings.exit.kind != Distribution::Kind::Never)
+        population.exit = m_settings.exit;
+    population.crowd = m_settings.crowd;
+    population.seeds = *graph::ParseChoice(m_settings.SeedsText(), false);
+    // A new graph only when its family, numbers or seed moved: the same
+    // ties stay while thresholds and seeds change.
+    if (!m_made || m_madeFamily != m_settings.FamilyText() || m_madeSeed != m_settings.seed) {
+        m_made = graph::Realise(population, m_settings.seed);
+        m_madeFamily = m_settings.FamilyText();
+        m_madeSeed = m_settings.seed;
+        ++m_graphVersion;
+    } else {
+        graph::Redraw(*m_made, population, m_settings.seed);
+    }
+
+    const Adjacency& graph = Graph();
+    NetworkRunSetup setup;
+    setup.update = m_settings.update;
+    setup.orderSeed = m_made->orderSeed;
+    // A run that only grows settles in at most as many steps as there are
+    // nodes, one visit per tie in all; others may swing for ever and are
+    // shown for their first ShownSteps steps.
+    const bool grows = population.exit == std::nullopt && setup.update == Update::Sync;
+    if (!grows)
+        setup.settleLimit = ShownSteps;
+    m_run = RunNetwork(graph, m_made->thresholds, m_made->held, {}, setup);
+    m_changes.clear();
+    if (Pictured()) {
+        NetworkRunSetup shown = setup;
+        shown.steps = std::min(m_run.Steps(), ShownSteps);
+        shown.changes = &m_changes;
+        RunNetwork(graph, m_made->thresholds, m_made->held, {}, shown);
+    }
+    m_wellMixed = WellMixedCurve(m_made->thresholds);
+
+    m_theory.reset();
+    if (m_settings.family == NetworkSettings::Family::Random && !population.exit) {
+        if (const auto entries = EntryProbabilities(m_settings.entry)) {
+            DegreeDistribution degrees;
+            degrees.mean = m_settings.number;
+            const double fraction = m_settings.seeds == NetworkSettings::Seeds::Fraction ? m_settings.seedNumber / 100 : 0;
+            m_theory = CascadeTheoryOf(degrees, *entries, fraction);
+        }
+    }
+}
+
+std::vector<std::uint8_t> NetworkModel::StateAt(int step) const
+{
+    std::vector<std::uint8_t> state(Ready() ? Graph().Nodes() : 0, 0);
+    const int last = std::min(step, static_cast<int>(m_changes.size()) - 1);
+    for (int s = 0; s <= last; ++s)
+        for (std::uint32_t node : m_changes[static_cast<std::size_t>(s)])
+            state[node] ^= 1;
+    return state;
+}
+
+}

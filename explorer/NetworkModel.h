@@ -1,0 +1,98 @@
+#pragma once
+
+#include "graph/Graph.h"
+#include "graph/Realisation.h"
+#include "model/Network.h"
+#include "model/ReactionCurve.h"
+#include "model/Theory.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvane::explorer {
+
+// A network population as the explorer's controls set it: a graph family
+// with its numbers, the thresholds' distributions, the seeds and the update
+// rule. The same settings as `tolvane-cli cascade` takes (see CommandText).
+struct NetworkSettings {
+    enum class Family { Ring, SmallWorld, Random, Regular, Preferential };
+    enum class Seeds { Fraction, TopDegree, Clicked };
+    Family family = Family::Random;
+    std::int64_t nodes = 200;
+    double number = 3;        // R (ring, small world), Z (random), K (regular), M (preferential)
+    double rewiring = 0.1;    // P of the small world
+    Distribution entry { Distribution::Kind::Constant, 18, 0 };
+    Distribution exit { Distribution::Kind::Never };
+    Crowd crowd = Crowd::Random;
+    Seeds seeds = Seeds::TopDegree;
+    double seedNumber = 1;    // a percentage of the nodes, or a count
+    std::vector<std::uint32_t> clicked;
+    Update update = Update::Sync;
+    std::uint32_t seed = 1;
+
+    // "ring:200,3", "ws:200,3,0.1", "er:200,3", "regular:200,3", "ba:200,3".
+    std::string FamilyText() const;
+    // "random:0.01", "top-degree:1", "nodes:3,17".
+    std::string SeedsText() const;
+    // The companion's command for the same run.
+    std::string CommandText() const;
+};
+
+// Everything the explorer shows of a network: the graph and its people
+// drawn exactly as the companion draws them for the same seed, one run of
+// the rule with every state along it (for a graph small enough to draw),
+// the same people well mixed, and the theory for random families.
+class NetworkModel {
+public:
+    // Graphs up to this many nodes are drawn, node by node.
+    static constexpr std::uint32_t MostPictured = 2000;
+    // Graphs up to this many nodes are run at all.
+    static constexpr std::int64_t MostNodes = 1'000'000;
+    // A run that does not settle is shown this many steps.
+    static constexpr int ShownSteps = 500;
+
+    // Why the settings make no graph (in the explorer's words are the
+    // caller's), or nothing when they do.
+    static std::optional<std::string> Problem(const NetworkSettings& settings);
+
+    // Makes the graph when its family, numbers or seed changed, draws the
+    // thresholds and the seeds, and runs. Throws for settings with a Problem.
+    void Set(const NetworkSettings& settings);
+    const NetworkSettings& Settings() const { return m_settings; }
+    bool Ready() const { return m_made.has_value(); }
+
+    const Adjacency& Graph() const { return m_made->Graph(); }
+    const NodeThresholds& Thresholds() const { return m_made->thresholds; }
+    const std::vector<std::uint32_t>& Held() const { return m_made->held; }
+    // How many graphs have been made: a new one needs a new layout.
+    int GraphVersion() const { return m_graphVersion; }
+
+    const NetworkRun& Run() const { return m_run; }
+    bool Pictured() const { return Ready() && Graph().Nodes() <= MostPictured; }
+    // The steps a pictured graph can be shown at: the run's, at most
+    // ShownSteps.
+    int AnimatedSteps() const { return static_cast<int>(m_changes.size()) - 1; }
+    // Each node's state (1 taking part) at `step` of the run, for a
+    // pictured graph; the last animated step's beyond them.
+    std::vector<std::uint8_t> StateAt(int step) const;
+
+    // The reaction curve of the same thresholds, everyone seeing everyone.
+    const Curve& WellMixed() const { return m_wellMixed; }
+    // For random families (Poisson degrees) with entries the theory takes.
+    const std::optional<CascadeTheory>& Theory() const { return m_theory; }
+
+private:
+    NetworkSettings m_settings;
+    std::optional<graph::Realisation> m_made;
+    std::string m_madeFamily;
+    std::uint32_t m_madeSeed = 0;
+    int m_graphVersion = 0;
+    NetworkRun m_run;
+    std::vector<std::vector<std::uint32_t>> m_changes;
+    Curve m_wellMixed {};
+    std::optional<CascadeTheory> m_theory;
+};
+
+}
