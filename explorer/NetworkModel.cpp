@@ -77,6 +77,8 @@ std::string NetworkSettings::CommandText() const
     if (crowd == Crowd::Quantile)
         command += " --crowd quantile";
     command += " --seeds " + SeedsText();
+    if (startShare > 0)
+        command += " --start random:" + Number(startShare / 100);
     if (update == Update::Async)
         command += " --update async";
     return command + " --seed " + std::to_string(seed);
@@ -112,6 +114,8 @@ void NetworkModel::Set(const NetworkSettings& settings)
         population.exit = m_settings.exit;
     population.crowd = m_settings.crowd;
     population.seeds = *graph::ParseChoice(m_settings.SeedsText(), false);
+    if (m_settings.startShare > 0)
+        population.start = *graph::ParseChoice("random:" + Number(m_settings.startShare / 100), true);
     // A new graph only when its family, numbers or seed moved: the same
     // ties stay while thresholds and seeds change.
     if (!m_made || m_madeFamily != m_settings.FamilyText() || m_madeSeed != m_settings.seed) {
@@ -130,16 +134,16 @@ void NetworkModel::Set(const NetworkSettings& settings)
     // A run that only grows settles in at most as many steps as there are
     // nodes, one visit per tie in all; others may swing for ever and are
     // shown for their first ShownSteps steps.
-    const bool grows = population.exit == std::nullopt && setup.update == Update::Sync;
+    const bool grows = population.exit == std::nullopt && setup.update == Update::Sync && !population.start;
     if (!grows)
         setup.settleLimit = ShownSteps;
-    m_run = RunNetwork(graph, m_made->thresholds, m_made->held, {}, setup);
+    m_run = RunNetwork(graph, m_made->thresholds, m_made->held, m_made->start, setup);
     m_changes.clear();
     if (Pictured()) {
         NetworkRunSetup shown = setup;
         shown.steps = std::min(m_run.Steps(), ShownSteps);
         shown.changes = &m_changes;
-        RunNetwork(graph, m_made->thresholds, m_made->held, {}, shown);
+        RunNetwork(graph, m_made->thresholds, m_made->held, m_made->start, shown);
     }
     m_wellMixed = WellMixedCurve(m_made->thresholds);
 

@@ -29,6 +29,8 @@ struct NetworkSettings {
     Seeds seeds = Seeds::TopDegree;
     double seedNumber = 1;    // a percentage of the nodes, or a count
     std::vector<std::uint32_t> clicked;
+    // A share of the nodes (%) taking part at step 0 only, at random.
+    double startShare = 0;
     Update update = Update::Sync;
     std::uint32_t seed = 1;
 

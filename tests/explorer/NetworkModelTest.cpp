@@ -1,0 +1,122 @@
+#include "explorer/NetworkModel.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+namespace tolvane::explorer {
+namespace {
+
+using Family = NetworkSettings::Family;
+using Seeds = NetworkSettings::Seeds;
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+NetworkSettings Settings(Family family, std::int64_t nodes, double number, Distribution entry, Distribution exit, Seeds seeds, double seedNumber,
+    Update update, std::uint32_t seed)
+{
+    NetworkSettings settings;
+    settings.family = family;
+    settings.nodes = nodes;
+    settings.number = number;
+    settings.entry = entry;
+    settings.exit = exit;
+    settings.seeds = seeds;
+    settings.seedNumber = seedNumber;
+    settings.update = update;
+    settings.seed = seed;
+    return settings;
+}
+
+TEST(NetworkModel, TheDrawnStatesAreTheCompanionsRun)
+{
+    // For each network the explorer's run and every node's last state
+    // equal those of the command its summary gives for it.
+    const Distribution never { Distribution::Kind::Never };
+    std::vector<NetworkSettings> cases {
+        Settings(Family::Random, 200, 3, { Distribution::Kind::Constant, 18, 0 }, never, Seeds::TopDegree, 1, Update::Sync, 5),
+        Settings(Family::SmallWorld, 300, 2, { Distribution::Kind::Normal, 30, 10 }, never, Seeds::Fraction, 2, Update::Async, 7),
+        Settings(Family::Preferential, 250, 2, { Distribution::Kind::Uniform, 10, 40 }, { Distribution::Kind::Uniform, 60, 90 }, Seeds::TopDegree, 3,
+            Update::Sync, 11),
+    };
+    NetworkSettings exits = Settings(Family::Ring, 200, 3, { Distribution::Kind::Constant, 50, 0 }, { Distribution::Kind::Constant, 90, 0 }, Seeds::Clicked,
+        0, Update::Async, 1);
+    exits.startShare = 50;
+    cases.push_back(exits);
+    NetworkSettings clicked = cases.front();
+    clicked.seeds = Seeds::Clicked;
+    clicked.clicked = { 17, 3, 150 };
+    cases.push_back(clicked);
+
+    test::TempDir folder;
+    for (const NetworkSettings& settings : cases) {
+        SCOPED_TRACE(settings.CommandText());
+        NetworkModel model;
+        model.Set(settings);
+        ASSERT_TRUE(model.Pictured());
+        std::vector<std::string> arguments = Words(settings.CommandText());
+        arguments.erase(arguments.begin());  // the program's name
+        // The explorer shows at most ShownSteps steps of a run that does not settle.
+        if (!model.Run().period)
+            arguments.insert(arguments.end(), { "--steps", std::to_string(model.Run().Steps()) });
+        arguments.insert(arguments.end(), { "--format", "json", "--nodes", "nodes.csv", "--force" });
+        const test::Outcome run = test::RunProgram(folder.Path(), TOLVANE_CLI, arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto json = nlohmann::json::parse(run.out);
+        EXPECT_EQ(json["runs"][0]["levels"].get<std::vector<double>>(), model.Run().levels);
+        // node,state,first_step a line.
+        const std::vector<std::string> lines = test::Lines(test::ReadFile(folder.Path() / "nodes.csv"));
+        const std::vector<std::uint8_t> last = model.StateAt(model.AnimatedSteps());
+        ASSERT_EQ(lines.size(), last.size() + 1);
+        int differ = 0;
+        for (std::size_t node = 0; node < last.size(); ++node)
+            differ += lines[node + 1].substr(lines[node + 1].find(',') + 1, 1) != (last[node] ? "1" : "0");
+        EXPECT_EQ(differ, 0);
+        // Along the way the drawn states add up to the run's levels.
+        for (int step = 0; step <= model.AnimatedSteps(); step += 7) {
+            const std::vector<std::uint8_t> state = model.StateAt(step);
+            const double on = static_cast<double>(std::count(state.begin(), state.end(), 1));
+            EXPECT_DOUBLE_EQ(100 * on / static_cast<double>(state.size()), model.Run().levels[static_cast<std::size_t>(step)]) << step;
+        }
+    }
+}
+
+TEST(NetworkModel, TheGraphStaysWhileThresholdsAndSeedsMove)
+{
+    NetworkModel model;
+    NetworkSettings settings;
+    model.Set(settings);
+    const int version = model.GraphVersion();
+    const std::uint64_t edges = model.Graph().Edges();
+    settings.entry.first = 25;
+    settings.seeds = Seeds::Clicked;
+    settings.clicked = { 4, 4, 9, 100000 };  // repeated and absent nodes drop out
+    model.Set(settings);
+    EXPECT_EQ(model.GraphVersion(), version);
+    EXPECT_EQ(model.Graph().Edges(), edges);
+    EXPECT_EQ(model.Held(), (std::vector<std::uint32_t> { 4, 9 }));
+    settings.seed = 2;
+    model.Set(settings);
+    EXPECT_EQ(model.GraphVersion(), version + 1);
+    // Impossible numbers are refused before anything is made.
+    settings.family = Family::Regular;
+    settings.number = 3;
+    settings.nodes = 201;
+    EXPECT_TRUE(NetworkModel::Problem(settings).has_value());
+    EXPECT_THROW(model.Set(settings), std::invalid_argument);
+    EXPECT_EQ(model.Settings().seed, 2u);
+}
+
+}
+}
