@@ -80,6 +80,12 @@ void ExplorerWindow::ShowLesson(int lesson, int step)
         return;
     }
     m_lessonFile.clear();
+    if (view.network) {
+        ShowNetwork(*view.network);
+        m_lowerRight->setCurrentWidget(m_strip);
+        ShowLessonText();
+        return;
+    }
     ApplyLessonStep(m_model, view);
     m_lastMoved = view.strip;
     m_stripKey.reset();

@@ -180,10 +180,119 @@ std::vector<Lesson> MakeLessons()
                 QCoreApplication::translate("Lessons", "If a crowd's future hangs on one person more or less at the start, what can a forecast promise?"));
         } });
 
+    // Networks: the same rule among neighbours.
+    const auto network = [](NetworkSettings::Family family, std::int64_t nodes, double number, double entry, std::optional<double> exit,
+                             NetworkSettings::Seeds seeds, double seedNumber, std::uint32_t seed) {
+        NetworkSettings settings;
+        settings.family = family;
+        settings.nodes = nodes;
+        settings.number = number;
+        settings.entry = { Kind::Constant, entry, 0 };
+        settings.exit = exit ? Distribution { Kind::Constant, *exit, 0 } : Distribution { Kind::Never };
+        settings.seeds = seeds;
+        settings.seedNumber = seedNumber;
+        settings.seed = seed;
+        return settings;
+    };
+    using Family = NetworkSettings::Family;
+    using Seeds = NetworkSettings::Seeds;
+    // One person at random among 1,000 who each need 18 % of their friends.
+    const NetworkSettings sparse = network(Family::Random, 1000, 3, 18, std::nullopt, Seeds::Fraction, 0.1, 1);
+    NetworkSettings dense = sparse;
+    dense.number = 8;
+    lessons.push_back({ QStringLiteral("cascade-window"), QCoreApplication::translate("Lessons", "The cascade window"),
+        QCoreApplication::translate("Lessons", "One early adopter among people who each need 18 % of their friends: a sparse network catches fire, a dense one does not."),
+        {
+            { QCoreApplication::translate("Lessons", "Mean degree 3"), std::nullopt, std::nullopt, {}, Parameter::EntryFirst, {}, 0, sparse },
+            { QCoreApplication::translate("Lessons", "Mean degree 8"), std::nullopt, std::nullopt, {}, Parameter::EntryFirst, {}, 0, dense },
+        },
+        [sparse, dense](const ExplorerModel&, int step) {
+            const NetworkSettings& shown = step == 0 ? sparse : dense;
+            NetworkModel model;
+            model.Set(shown);
+            const auto window = CascadeWindow(*EntryProbabilities(shown.entry));
+            return Parts(QCoreApplication::translate("Lessons", "%1 people, each with %2 friends on average, one of them starts. This time the run ends at %3 %. Of 100 such "
+                            "networks, %4 % of the runs reach more than 1 %: at mean degree 3 that was %5 %, at 8 it is %6 %. The theory says global cascades are "
+                            "possible for mean degrees from %7 to %8.")
+                             .arg(shown.nodes)
+                             .arg(Level(shown.number))
+                             .arg(Level(model.Run().Final()))
+                             .arg(Percent(ShareGlobal(shown, 100)))
+                             .arg(Percent(ShareGlobal(sparse, 100)))
+                             .arg(Percent(ShareGlobal(dense, 100)))
+                             .arg(window ? QString::number(window->first, 'f', 2) : QStringLiteral("–"))
+                             .arg(window ? QString::number(window->second, 'f', 2) : QStringLiteral("–")),
+                QCoreApplication::translate("Lessons", "Move the mean degree from 1 to 10 and press “New network” at each: where does one person stop being enough?"),
+                QCoreApplication::translate("Lessons", "With more friends everyone is better connected. Why does the cascade die?"));
+        } });
+
+    // People who need two of their four neighbours, two of them side by side.
+    NetworkSettings clustered = network(Family::Ring, 400, 2, 50, std::nullopt, Seeds::Clicked, 0, 1);
+    clustered.clicked = { 0, 1 };
+    NetworkSettings rewired = clustered;
+    rewired.family = Family::SmallWorld;
+    rewired.rewiring = 1;
+    lessons.push_back({ QStringLiteral("clustering"), QCoreApplication::translate("Lessons", "Clustered against random ties"),
+        QCoreApplication::translate("Lessons", "People who need two friends: a ring of neighbours against the same ring with its ties rewired at random."),
+        {
+            { QCoreApplication::translate("Lessons", "Clustered ring"), std::nullopt, std::nullopt, {}, Parameter::EntryFirst, {}, 0, clustered },
+            { QCoreApplication::translate("Lessons", "Ties rewired"), std::nullopt, std::nullopt, {}, Parameter::EntryFirst, {}, 0, rewired },
+        },
+        [clustered, rewired](const ExplorerModel&, int step) {
+            NetworkModel ring, random;
+            ring.Set(clustered);
+            random.Set(rewired);
+            return Parts(QCoreApplication::translate("Lessons", "%1 people, each tied to %2 neighbours, join when half of them take part. Two seeds side by side: on the ring "
+                            "the run reaches %3 % in %4 steps; with every tie rewired at random, the same two reach %5 %.")
+                             .arg(clustered.nodes)
+                             .arg(Level(2 * clustered.number))
+                             .arg(Level(ring.Run().Final()))
+                             .arg(ring.Run().Steps())
+                             .arg(Level(random.Run().Final())),
+                step == 0 ? QCoreApplication::translate("Lessons", "Press “Ties rewired”, then set the share rewired between 0 and 0.1: how few shortcuts stop the spread?")
+                          : QCoreApplication::translate("Lessons", "Click two neighbours of a seed to make them seeds too, and play again."),
+                QCoreApplication::translate("Lessons", "Random ties spread news fast. Why do they slow down a behaviour that needs two friends?"));
+        } });
+
+    // Join at half the neighbours, leave when (nearly) all of them take part.
+    NetworkSettings swinging = network(Family::Ring, 200, 3, 50, 90, Seeds::Clicked, 0, 1);
+    swinging.startShare = 50;
+    NetworkSettings settling = swinging;
+    settling.update = Update::Async;
+    lessons.push_back({ QStringLiteral("network-exits"), QCoreApplication::translate("Lessons", "Leaving on a network"),
+        QCoreApplication::translate("Lessons", "Join when half your six neighbours do, leave when all of them do: everyone at once against one at a time."),
+        {
+            { QCoreApplication::translate("Lessons", "Everyone at once"), std::nullopt, std::nullopt, {}, Parameter::ExitFirst, {}, 0, swinging },
+            { QCoreApplication::translate("Lessons", "One at a time"), std::nullopt, std::nullopt, {}, Parameter::ExitFirst, {}, 0, settling },
+        },
+        [swinging, settling](const ExplorerModel&, int) {
+            NetworkModel atOnce, inTurn;
+            atOnce.Set(swinging);
+            inTurn.Set(settling);
+            const auto& levels = atOnce.Run().levels;
+            const auto [low, high] = std::minmax_element(levels.begin() + 1, levels.end());
+            const QString swings = !atOnce.Run().period ? QCoreApplication::translate("Lessons", "never settles in %1 steps").arg(atOnce.Run().Steps())
+                : *atOnce.Run().period == 1            ? QCoreApplication::translate("Lessons", "settles after %1 steps").arg(atOnce.Run().Steps())
+                                                       : QCoreApplication::translate("Lessons", "repeats every %1 steps").arg(*atOnce.Run().period);
+            const QString settles = inTurn.Run().period == 1 ? QCoreApplication::translate("Lessons", "settles at %1 % after %2 steps")
+                                                                   .arg(Level(inTurn.Run().Final()))
+                                                                   .arg(inTurn.Run().Steps())
+                                                             : QCoreApplication::translate("Lessons", "is still moving after %1 steps").arg(inTurn.Run().Steps());
+            return Parts(QCoreApplication::translate("Lessons", "%1 people on a ring, half of them in at the start. When everyone looks at once the level swings between "
+                            "%2 % and %3 % and %4; when people look one at a time it %5.")
+                             .arg(swinging.nodes)
+                             .arg(Level(*low))
+                             .arg(Level(*high))
+                             .arg(swings)
+                             .arg(settles),
+                QCoreApplication::translate("Lessons", "Step through the first few steps of both and watch single nodes flicker."),
+                QCoreApplication::translate("Lessons", "The people and their ties are the same. Why does the timing of looking decide whether the crowd ever comes to rest?"));
+        } });
+
     // The bundled examples.
     auto example = [](const QString& key, const QString& title, const QString& summary, const QString& file, std::vector<double> starts,
                        const char* see, const char* tryThis, const char* ask) {
-        return Lesson { key, title, summary, { { title, std::nullopt, std::nullopt, file, Parameter::EntrySecond, std::move(starts), 0 } },
+        return Lesson { key, title, summary, { { title, std::nullopt, std::nullopt, file, Parameter::EntrySecond, std::move(starts), 0, std::nullopt } },
             [see, tryThis, ask](const ExplorerModel& model, int) {
                 const Settling settled = SettleFrom(model, model.Runs().empty() ? 0 : model.Runs().back().levels.front());
                 return Parts(Tr(see).arg(LevelsText(settled.cycle)), Tr(tryThis), Tr(ask));
@@ -250,6 +359,26 @@ double TippingSpread()
         return 60.0;
     }();
     return spread;
+}
+
+double ShareGlobal(const NetworkSettings& settings, int realisations, double above)
+{
+    graph::NetworkPopulation population;
+    population.family = *graph::ParseFamily(settings.FamilyText()).family;
+    population.entry = settings.entry;
+    if (settings.exit.kind != Kind::Never)
+        population.exit = settings.exit;
+    population.crowd = settings.crowd;
+    population.seeds = *graph::ParseChoice(settings.SeedsText(), false);
+    int global = 0;
+    for (int repeat = 0; repeat < realisations; ++repeat) {
+        const graph::Realisation made = graph::Realise(population, CrowdSeed(settings.seed, 0, repeat));
+        NetworkRunSetup setup;
+        setup.update = settings.update;
+        setup.orderSeed = made.orderSeed;
+        global += RunNetwork(made.Graph(), made.thresholds, made.held, {}, setup).Final() > above;
+    }
+    return static_cast<double>(global) / realisations;
 }
 
 RandomRow ManyCrowdsOf(const ExplorerModel& model, double start, int crowds, int threads)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExplorerModel.h"
+#include "NetworkModel.h"
 
 #include <QString>
 
@@ -24,6 +25,8 @@ struct LessonStep {
     std::vector<double> starts;
     // Random crowds drawn from the plan at once (0: none).
     int crowds = 0;
+    // A network instead of a well-mixed population.
+    std::optional<NetworkSettings> network = std::nullopt;
 };
 
 // A lesson: a title, its views, and its text for each view. The text says
@@ -52,6 +55,11 @@ bool ApplyLessonStep(ExplorerModel& model, const LessonStep& step);
 // nobody first reaches everyone, to the hundredth: the jump the spread
 // lesson shows from both sides.
 double TippingSpread();
+
+// The share of `realisations` networks of these settings whose run ends
+// above `above` percent: graphs, thresholds and seeds drawn as the
+// companion's `scan --graph … --seed` draws them at the scan's first value.
+double ShareGlobal(const NetworkSettings& settings, int realisations, double above = 1);
 
 // Where the random crowds of the model's plan settle from `start`: what the
 // histogram shows, the same as the companion's random scan of that plan.

@@ -287,7 +287,7 @@ void ExplorerWindow::LayOut()
     m_laidOutVersion = m_network.GraphVersion();
     const Family family = m_network.Settings().family;
     if (family == Family::Ring || family == Family::SmallWorld) {
-        m_networkView->SetPlaces(graph::CircleLayout(m_network.Graph().Nodes()));
+        m_networkView->SetPlaces(graph::CircleLayout(m_network.Graph().Nodes()), true);
         return;
     }
     // A force-directed picture takes a while: on a thread, and only the

@@ -64,8 +64,11 @@ std::string NetworkSettings::SeedsText() const
     if (clicked.empty())
         return "count:0";
     std::string list = "nodes:";
-    for (std::size_t i = 0; i < clicked.size(); ++i)
-        list += (i ? "," : "") + std::to_string(clicked[i]);
+    for (std::size_t i = 0; i < clicked.size(); ++i) {
+        if (i > 0)
+            list += ',';
+        list += std::to_string(clicked[i]);
+    }
     return list;
 }
 

@@ -32,9 +32,10 @@ QColor NetworkView::TakingPartColour()
     return QColor(232, 120, 20);
 }
 
-void NetworkView::SetPlaces(std::optional<std::vector<graph::Point>> places)
+void NetworkView::SetPlaces(std::optional<std::vector<graph::Point>> places, bool circle)
 {
     m_places = std::move(places);
+    m_circle = circle;
     m_zoom = 1;
     m_pan = {};
     update();
@@ -53,7 +54,10 @@ double NetworkView::Radius(QSizeF size, bool whole) const
     const double side = std::min(size.width(), size.height());
     // Nodes share the picture's area; never smaller than a dot nor larger
     // than a coin.
-    const double radius = std::clamp(0.35 * side / std::sqrt(nodes), 1.5, 12.0);
+    double radius = std::clamp(0.35 * side / std::sqrt(nodes), 1.5, 12.0);
+    // Round a circle the room between two nodes is its length shared out.
+    if (m_circle)
+        radius = std::clamp(0.42 * 3.14159265358979 * (side - 28) / nodes, 1.0, radius);
     return whole ? radius : radius * std::sqrt(m_zoom);
 }
 

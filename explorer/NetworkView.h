@@ -21,8 +21,9 @@ public:
     explicit NetworkView(const NetworkModel& model, QWidget* parent = nullptr);
 
     // Places for the model's nodes, each number in −1 … 1, or none while
-    // they are being computed.
-    void SetPlaces(std::optional<std::vector<graph::Point>> places);
+    // they are being computed; `circle`: evenly round a circle, so that the
+    // nodes are drawn no larger than the room between them.
+    void SetPlaces(std::optional<std::vector<graph::Point>> places, bool circle = false);
     bool HasPlaces() const { return m_places.has_value(); }
     // The step whose states are shown.
     void SetStep(int step);
@@ -56,6 +57,7 @@ private:
 
     const NetworkModel& m_model;
     std::optional<std::vector<graph::Point>> m_places;
+    bool m_circle = false;
     std::vector<std::uint8_t> m_state;
     int m_step = 0;
     double m_zoom = 1;

@@ -55,8 +55,11 @@ TEST(Lessons, EveryViewHasItsTextWithEveryNumberFilledIn)
     for (const Lesson& lesson : lessons) {
         for (std::size_t step = 0; step < lesson.steps.size(); ++step) {
             const ExplorerModel model = Shown(lesson.key, static_cast<int>(step));
-            EXPECT_GT(model.Members(), 0) << lesson.key.toStdString();
-            EXPECT_FALSE(model.Runs().empty()) << lesson.key.toStdString();
+            // A network's view shows its own run (see the networks' test).
+            if (!lesson.steps[step].network) {
+                EXPECT_GT(model.Members(), 0) << lesson.key.toStdString();
+                EXPECT_FALSE(model.Runs().empty()) << lesson.key.toStdString();
+            }
             const QString text = lesson.text(model, static_cast<int>(step));
             EXPECT_TRUE(text.contains(QStringLiteral("Ask:"))) << text.toStdString();
             EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("%[0-9]")))) << text.toStdString();
@@ -133,6 +136,46 @@ TEST(Lessons, NearChaosPartsCloseStartsAndWandersLong)
     EXPECT_LT(model.CurveNow()[10], 30);
     EXPECT_LT(model.CurveNow()[90], 30);
     EXPECT_GE(Settle(model.CurveNow(), a.front()).cycle.size(), 20u);
+}
+
+NetworkModel ShownNetwork(const QString& key, int step)
+{
+    NetworkModel model;
+    model.Set(*Lessons()[static_cast<std::size_t>(LessonIndex(key))].steps[static_cast<std::size_t>(step)].network);
+    return model;
+}
+
+TEST(Lessons, NetworksShowTheWindowClusteringAndTheTimingOfExits)
+{
+    // The cascade window: one adopter among 1,000 sets off most networks at
+    // mean degree 3 (as many as the companion's scan finds) and none at 8,
+    // inside and outside the theory's window.
+    const auto& window = Lessons()[static_cast<std::size_t>(LessonIndex(QStringLiteral("cascade-window")))];
+    const NetworkSettings sparse = *window.steps[0].network, dense = *window.steps[1].network;
+    const double sparseShare = ShareGlobal(sparse, 100);
+    EXPECT_GT(sparseShare, 0.7);
+    EXPECT_LT(ShareGlobal(dense, 100), 0.05);
+    const test::Outcome scan = test::RunProgram(std::filesystem::temp_directory_path(), TOLVANE_CLI,
+        { "scan", "--graph", "er:1000,Z", "--entry0", "const:18", "--seeds", "random:0.001", "--vary", "Z=3:3:1", "--repeats", "100", "--seed", "1", "--format",
+            "json" });
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    EXPECT_DOUBLE_EQ(nlohmann::json::parse(scan.out)["rows"][0]["share_global"].get<double>(), sparseShare);
+    EXPECT_GT(ShownNetwork(QStringLiteral("cascade-window"), 0).Run().Final(), 50);
+    const auto range = CascadeWindow(*EntryProbabilities(sparse.entry));
+    ASSERT_TRUE(range);
+    EXPECT_LT(range->first, 3);
+    EXPECT_GT(range->second, 3);
+    EXPECT_LT(range->second, 8);
+
+    // Two friends needed: the clustered ring carries two seeds round, the
+    // rewired one does not.
+    EXPECT_EQ(ShownNetwork(QStringLiteral("clustering"), 0).Run().Final(), 100);
+    EXPECT_LT(ShownNetwork(QStringLiteral("clustering"), 1).Run().Final(), 5);
+
+    // Exits: everyone at once never comes to rest, one at a time settles.
+    const NetworkModel atOnce = ShownNetwork(QStringLiteral("network-exits"), 0), inTurn = ShownNetwork(QStringLiteral("network-exits"), 1);
+    EXPECT_FALSE(atOnce.Run().period.has_value());
+    EXPECT_EQ(inTurn.Run().period, 1);
 }
 
 TEST(Lessons, TheExamplesAreLessonsByName)
