@@ -38,6 +38,7 @@ void ExplorerWindow::BuildControls()
     auto* column = new QVBoxLayout(panel);
 
     auto* dataSetRow = new QFormLayout;
+    m_dataSetRow = dataSetRow;
     m_dataSet = new QComboBox;
     m_dataSet->addItems({ QStringLiteral("ＴＶ (TV)"), QStringLiteral("服装 (fashion)") });
     m_dataSet->setAccessibleName(tr("Data set"));

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -150,6 +151,8 @@ void ExplorerWindow::ShowSource()
     // A network shows its own controls and the thresholds' controls; the
     // plan's size and its many crowds are not its.
     m_networkControls->setVisible(m_networkMode);
+    // A network's people are one population: no second data set.
+    m_dataSetRow->setRowVisible(0, !m_networkMode);
     m_members->setVisible(!m_networkMode);
     for (QWidget* control : std::initializer_list<QWidget*> { m_newCrowd, m_crowdCount, m_drawCrowds })
         control->setVisible(!m_networkMode);

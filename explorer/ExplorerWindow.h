@@ -19,6 +19,7 @@
 
 class QAbstractFileIconProvider;
 class QAction;
+class QFormLayout;
 class QFrame;
 class QHBoxLayout;
 class QTabWidget;
@@ -162,6 +163,7 @@ private:
     Parameter m_lastMoved = Parameter::EntrySecond;
 
     QComboBox* m_dataSet;
+    QFormLayout* m_dataSetRow;
     QGroupBox* m_populationBox;
     QLabel* m_fileLabel;
     QPushButton* m_backToPlan;
