@@ -302,6 +302,114 @@
         <source>An example file: the classic cascade with the member at 1 moved to 2.</source>
         <translation>例のファイル：古典的な連鎖で、1 の人を 2 へ移したもの。</translation>
     </message>
+    <message>
+        <source>The cascade window</source>
+        <translation>カスケードの窓</translation>
+    </message>
+    <message>
+        <source>One early adopter among people who each need 18 % of their friends: a sparse network catches fire, a dense one does not.</source>
+        <translation>友人の 18 % が参加すれば自分も参加する人々の中に、早く始める人が一人。まばらなネットワークには火がつき、密なネットワークにはつきません。</translation>
+    </message>
+    <message>
+        <source>Mean degree 3</source>
+        <translation>平均次数 3</translation>
+    </message>
+    <message>
+        <source>Mean degree 8</source>
+        <translation>平均次数 8</translation>
+    </message>
+    <message>
+        <source>%1 people, each with %2 friends on average, one of them starts. This time the run ends at %3 %. Of 100 such networks, %4 % of the runs reach more than 1 %: at mean degree 3 that was %5 %, at 8 it is %6 %. The theory says global cascades are possible for mean degrees from %7 to %8.</source>
+        <translation>%1 人、友人は平均 %2 人、そのうち一人が始めます。今回の実行は %3 % で終わります。このようなネットワーク 100 個のうち、%4 % の実行が 1 % を超えて広がります。平均次数 3 では %5 %、8 では %6 % でした。理論によれば、全体に広がるカスケードが起こりうるのは平均次数 %7 から %8 の間です。</translation>
+    </message>
+    <message>
+        <source>Move the mean degree from 1 to 10 and press “New network” at each: where does one person stop being enough?</source>
+        <translation>平均次数を 1 から 10 まで動かし、それぞれで「新しいネットワーク」を押してみましょう。一人では足りなくなるのはどこからでしょう？</translation>
+    </message>
+    <message>
+        <source>With more friends everyone is better connected. Why does the cascade die?</source>
+        <translation>友人が多いほど、みんなはよくつながっています。それなのに、なぜカスケードは消えるのでしょう？</translation>
+    </message>
+    <message>
+        <source>Clustered against random ties</source>
+        <translation>まとまったつながりと無作為なつながり</translation>
+    </message>
+    <message>
+        <source>People who need two friends: a ring of neighbours against the same ring with its ties rewired at random.</source>
+        <translation>友人二人が必要な人々：隣人の輪と、そのつながりを無作為につなぎ替えた同じ輪。</translation>
+    </message>
+    <message>
+        <source>Clustered ring</source>
+        <translation>まとまった輪</translation>
+    </message>
+    <message>
+        <source>Ties rewired</source>
+        <translation>つなぎ替えた輪</translation>
+    </message>
+    <message>
+        <source>%1 people, each tied to %2 neighbours, join when half of them take part. Two seeds side by side: on the ring the run reaches %3 % in %4 steps; with every tie rewired at random, the same two reach %5 %.</source>
+        <translation>%1 人がそれぞれ %2 人の隣人とつながり、その半分が参加すれば参加します。隣り合う二人のシード：輪の上では実行は %4 ステップで %3 % に届きます。すべてのつながりを無作為につなぎ替えると、同じ二人からは %5 % にしか届きません。</translation>
+    </message>
+    <message>
+        <source>Press “Ties rewired”, then set the share rewired between 0 and 0.1: how few shortcuts stop the spread?</source>
+        <translation>「つなぎ替えた輪」を押し、つなぎ替えの割合を 0 から 0.1 の間にしてみましょう。広がりを止めるには近道がいくつあれば足りるでしょう？</translation>
+    </message>
+    <message>
+        <source>Click two neighbours of a seed to make them seeds too, and play again.</source>
+        <translation>シードの隣人二人をクリックしてシードにし、もう一度再生しましょう。</translation>
+    </message>
+    <message>
+        <source>Random ties spread news fast. Why do they slow down a behaviour that needs two friends?</source>
+        <translation>無作為なつながりはニュースを速く広めます。それなのに、なぜ友人二人が必要な行動は遅くなるのでしょう？</translation>
+    </message>
+    <message>
+        <source>Leaving on a network</source>
+        <translation>ネットワーク上で離れる</translation>
+    </message>
+    <message>
+        <source>Join when half your six neighbours do, leave when all of them do: everyone at once against one at a time.</source>
+        <translation>六人の隣人の半分が参加すれば参加し、全員が参加すれば離れる：全員が同時に見る場合と、一人ずつ見る場合。</translation>
+    </message>
+    <message>
+        <source>Everyone at once</source>
+        <translation>全員が同時に</translation>
+    </message>
+    <message>
+        <source>One at a time</source>
+        <translation>一人ずつ</translation>
+    </message>
+    <message>
+        <source>never settles in %1 steps</source>
+        <translation>%1 ステップたっても落ち着きません</translation>
+    </message>
+    <message>
+        <source>settles after %1 steps</source>
+        <translation>%1 ステップ後に落ち着きます</translation>
+    </message>
+    <message>
+        <source>repeats every %1 steps</source>
+        <translation>%1 ステップごとに繰り返します</translation>
+    </message>
+    <message>
+        <source>settles at %1 % after %2 steps</source>
+        <translation>%2 ステップ後に %1 % で落ち着きます</translation>
+    </message>
+    <message>
+        <source>is still moving after %1 steps</source>
+        <translation>%1 ステップたってもまだ動いています</translation>
+    </message>
+    <message>
+        <source>%1 people on a ring, half of them in at the start. When everyone looks at once the level swings between %2 % and %3 % and %4; when people look one at a time it %5.</source>
+        <translation>輪の上の %1 人、最初はその半分が参加しています。全員が同時に見ると、水準は %2 % と %3 % の間を揺れ、%4。一人ずつ見ると、%5。</translation>
+    </message>
+    <message>
+        <source>Step through the first few steps of both and watch single nodes flicker.</source>
+        <translation>両方の最初の数ステップを一歩ずつ進め、一つひとつのノードが点滅するのを見ましょう。</translation>
+    </message>
+    <message>
+        <source>The people and their ties are the same. Why does the timing of looking decide whether the crowd ever comes to rest?</source>
+        <translation>人々もつながりも同じです。見るタイミングだけで、群衆が落ち着くかどうかが決まるのはなぜでしょう？</translation>
+    </message>
 </context>
 <context>
     <name>NumberControl</name>
@@ -876,6 +984,202 @@
         <source>%1 members. Cycles: %2 (%3 attracting); from nobody: %4. Critical mass: %5.</source>
         <translation>%1 人。サイクル %2 個、うち引きつけるもの %3 個。誰もいない状態から：%4。臨界質量：%5。</translation>
     </message>
+    <message>
+        <source>a plan (everyone sees everyone)</source>
+        <translation>計画（全員が全員を見る）</translation>
+    </message>
+    <message>
+        <source>a network (each sees their neighbours)</source>
+        <translation>ネットワーク（それぞれが隣人を見る）</translation>
+    </message>
+    <message>
+        <source>Population kind</source>
+        <translation>母集団の種類</translation>
+    </message>
+    <message>
+        <source>A well-mixed population from a plan, or the same thresholds among neighbours on a network.</source>
+        <translation>計画からのよく混ざった母集団か、同じしきい値をネットワーク上の隣人の間で。</translation>
+    </message>
+    <message>
+        <source>&amp;Kind</source>
+        <translation>種類(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Network picture</source>
+        <translation>ネットワークの図</translation>
+    </message>
+    <message>
+        <source>The network: orange nodes take part, black rings are seeds. Click a node to make or unmake it a seed; the wheel zooms, dragging pans, 0 shows it whole.</source>
+        <translation>ネットワーク：オレンジのノードが参加中、黒い輪はシードです。ノードをクリックするとシードにしたり外したりできます。ホイールで拡大縮小、ドラッグで移動、0 で全体を表示します。</translation>
+    </message>
+    <message>
+        <source>neighbours a side (R)</source>
+        <translation>片側の隣人 (R)</translation>
+    </message>
+    <message>
+        <source>mean degree (Z)</source>
+        <translation>平均次数 (Z)</translation>
+    </message>
+    <message>
+        <source>degree (K)</source>
+        <translation>次数 (K)</translation>
+    </message>
+    <message>
+        <source>ties a newcomer (M)</source>
+        <translation>新しい人のつながり (M)</translation>
+    </message>
+    <message>
+        <source>ring</source>
+        <translation>輪</translation>
+    </message>
+    <message>
+        <source>small world</source>
+        <translation>スモールワールド</translation>
+    </message>
+    <message>
+        <source>random (Erdős–Rényi)</source>
+        <translation>無作為（エルデシュ–レーニィ）</translation>
+    </message>
+    <message>
+        <source>regular</source>
+        <translation>正則</translation>
+    </message>
+    <message>
+        <source>preferential attachment</source>
+        <translation>優先的選択</translation>
+    </message>
+    <message>
+        <source>Graph family</source>
+        <translation>グラフの種類</translation>
+    </message>
+    <message>
+        <source>How the ties are made: a ring of neighbours, the ring with ties rewired at random, ties at random, everyone with the same number of ties, or newcomers tying to the well tied.</source>
+        <translation>つながりの作り方：隣人の輪、つながりを無作為につなぎ替えた輪、無作為なつながり、全員が同じ数のつながり、またはつながりの多い人に新しい人がつながる。</translation>
+    </message>
+    <message>
+        <source>&amp;Graph</source>
+        <translation>グラフ(&amp;G)</translation>
+    </message>
+    <message>
+        <source>N&amp;odes</source>
+        <translation>ノード数(&amp;O)</translation>
+    </message>
+    <message>
+        <source>How many people the network has (10 to 1,000,000; up to 2,000 are drawn).</source>
+        <translation>ネットワークの人数（10 から 1,000,000。2,000 までは図に描きます）。</translation>
+    </message>
+    <message>
+        <source>rewired (P)</source>
+        <translation>つなぎ替え (P)</translation>
+    </message>
+    <message>
+        <source>The share of the ring&apos;s ties moved to a node at random.</source>
+        <translation>輪のつながりのうち、無作為なノードへ移す割合。</translation>
+    </message>
+    <message>
+        <source>a share at random (%)</source>
+        <translation>無作為な割合 (%)</translation>
+    </message>
+    <message>
+        <source>the best tied</source>
+        <translation>つながりの最も多い人</translation>
+    </message>
+    <message>
+        <source>clicked nodes</source>
+        <translation>クリックしたノード</translation>
+    </message>
+    <message>
+        <source>Seeds</source>
+        <translation>シード</translation>
+    </message>
+    <message>
+        <source>The seeds take part from the start and never leave: a share of the nodes at random, the nodes with the most ties, or the nodes clicked in the picture.</source>
+        <translation>シードは最初から参加し、決して離れません：無作為に選んだ割合のノード、つながりの最も多いノード、または図でクリックしたノード。</translation>
+    </message>
+    <message>
+        <source>See&amp;ds</source>
+        <translation>シード(&amp;D)</translation>
+    </message>
+    <message>
+        <source>how many</source>
+        <translation>人数</translation>
+    </message>
+    <message>
+        <source>everyone at once</source>
+        <translation>全員が同時に</translation>
+    </message>
+    <message>
+        <source>one at a time</source>
+        <translation>一人ずつ</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Everyone looks at the last step at once, or people look one at a time in a random order, each seeing the others&apos; latest choices.</source>
+        <translation>全員が直前のステップを同時に見るか、人々が無作為な順に一人ずつ見て、それぞれがほかの人の最新の選択を見ます。</translation>
+    </message>
+    <message>
+        <source>&amp;Updates</source>
+        <translation>更新(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Network seed</source>
+        <translation>ネットワークのシード</translation>
+    </message>
+    <message>
+        <source>The seed of the graph, the thresholds and the random seeds: the same seed gives the same network as tolvane-cli cascade --seed.</source>
+        <translation>グラフ、しきい値、無作為なシードの乱数シード。同じシードなら tolvane-cli cascade --seed と同じネットワークになります。</translation>
+    </message>
+    <message>
+        <source>New net&amp;work</source>
+        <translation>新しいネットワーク(&amp;W)</translation>
+    </message>
+    <message>
+        <source>Draw another network from the same settings (a new seed).</source>
+        <translation>同じ設定から別のネットワークを作ります（新しいシード）。</translation>
+    </message>
+    <message>
+        <source>share of the nodes (%)</source>
+        <translation>ノードの割合 (%)</translation>
+    </message>
+    <message>
+        <source>No network: %1.</source>
+        <translation>ネットワークを作れません：%1。</translation>
+    </message>
+    <message>
+        <source>a network has no strip yet: use Many realisations in the companion (tolvane-cli scan --graph)</source>
+        <translation>ネットワークにはまだ帯グラフがありません：コンパニオンの tolvane-cli scan --graph を使ってください</translation>
+    </message>
+    <message>
+        <source>not settled after %1 steps</source>
+        <translation>%1 ステップ後も落ち着かない</translation>
+    </message>
+    <message>
+        <source>a fixed point after %1 steps</source>
+        <translation>%1 ステップ後に不動点</translation>
+    </message>
+    <message>
+        <source>a cycle of period %1</source>
+        <translation>周期 %1 のサイクル</translation>
+    </message>
+    <message>
+        <source>%1 nodes, %2 ties. Final %3 % (%4); the same people well mixed from %5 %: %6 %.</source>
+        <translation>ノード %1、つながり %2。最終 %3 %（%4）。同じ人々がよく混ざっていれば %5 % から：%6 %。</translation>
+    </message>
+    <message>
+        <source> Theory: global cascades %1 (condition %2), expected final %3 %.</source>
+        <translation> 理論：全体に広がるカスケードは%1（条件 %2）、予想される最終 %3 %。</translation>
+    </message>
+    <message>
+        <source>possible</source>
+        <translation>起こりうる</translation>
+    </message>
+    <message>
+        <source>impossible</source>
+        <translation>起こらない</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::explorer::HistogramView</name>
@@ -898,6 +1202,17 @@
     <message>
         <source>exits</source>
         <translation>離脱</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::explorer::NetworkView</name>
+    <message>
+        <source>%1 nodes: too many to draw one by one (at most %2). The share taking part over time and the thresholds stay.</source>
+        <translation>ノード %1：一つずつ描くには多すぎます（最大 %2）。参加する割合の推移としきい値は表示します。</translation>
+    </message>
+    <message>
+        <source>Laying out the network …</source>
+        <translation>ネットワークを配置しています…</translation>
     </message>
 </context>
 <context>
