@@ -346,7 +346,11 @@ void ExplorerWindow::DrawCharts(QPainter& painter) const
     for (int i = 0; i < 4; ++i) {
         painter.save();
         painter.translate((i % 2) * ExportCell.width(), (i / 2) * ExportCell.height());
-        views[i]->Draw(painter, ExportCell, 1.0);
+        // A network's picture stands where the thresholds' chart does.
+        if (i == 0 && m_networkMode)
+            m_networkView->Draw(painter, ExportCell, true);
+        else
+            views[i]->Draw(painter, ExportCell, 1.0);
         painter.restore();
     }
 }
@@ -396,6 +400,17 @@ void ExplorerWindow::ExportChartsAs()
 
 QString ExplorerWindow::ExportRun(const QString& path)
 {
+    if (m_networkMode && m_network.Ready()) {
+        // Every node's last state and first step taking part, as the
+        // companion's `cascade --nodes` writes them.
+        std::vector<std::int32_t> first;
+        std::vector<std::uint8_t> last;
+        m_network.NodeStates(first, last);
+        std::string text = "node,state,first_step\n";
+        for (std::size_t node = 0; node < first.size(); ++node)
+            text += std::to_string(node) + (last[node] ? ",1," : ",0,") + (first[node] < 0 ? std::string() : std::to_string(first[node])) + '\n';
+        return WriteFile(path, text);
+    }
     std::string text = "run,seed,step,level\n";
     int number = 1;
     for (const auto& run : m_model.Runs()) {
@@ -409,7 +424,9 @@ QString ExplorerWindow::ExportRun(const QString& path)
 
 void ExplorerWindow::ExportRunAs()
 {
-    const QString path = AskForFile(tr("Export the runs"), QDir::home().filePath(QStringLiteral("runs.csv")), tr("CSV files (*.csv)"), true);
+    const QString path = m_networkMode
+        ? AskForFile(tr("Export the nodes' states"), QDir::home().filePath(QStringLiteral("nodes.csv")), tr("CSV files (*.csv)"), true)
+        : AskForFile(tr("Export the runs"), QDir::home().filePath(QStringLiteral("runs.csv")), tr("CSV files (*.csv)"), true);
     if (!path.isEmpty())
         ShowWriteError(ExportRun(path));
 }

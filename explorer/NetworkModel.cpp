@@ -140,6 +140,7 @@ void NetworkModel::Set(const NetworkSettings& settings)
     const bool grows = population.exit == std::nullopt && setup.update == Update::Sync && !population.start;
     if (!grows)
         setup.settleLimit = ShownSteps;
+    m_setup = setup;
     m_run = RunNetwork(graph, m_made->thresholds, m_made->held, m_made->start, setup);
     m_changes.clear();
     if (Pictured()) {
@@ -159,6 +160,11 @@ void NetworkModel::Set(const NetworkSettings& settings)
             m_theory = CascadeTheoryOf(degrees, *entries, fraction);
         }
     }
+}
+
+void NetworkModel::NodeStates(std::vector<std::int32_t>& firstStep, std::vector<std::uint8_t>& finalState) const
+{
+    RunNetwork(Graph(), m_made->thresholds, m_made->held, m_made->start, m_setup, &firstStep, &finalState);
 }
 
 std::vector<std::uint8_t> NetworkModel::StateAt(int step) const

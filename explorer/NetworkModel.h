@@ -80,6 +80,10 @@ public:
     // pictured graph; the last animated step's beyond them.
     std::vector<std::uint8_t> StateAt(int step) const;
 
+    // Each node's state at the run's last step and the step it first took
+    // part at (−1: never): what `tolvane-cli cascade --nodes` writes.
+    void NodeStates(std::vector<std::int32_t>& firstStep, std::vector<std::uint8_t>& finalState) const;
+
     // The reaction curve of the same thresholds, everyone seeing everyone.
     const Curve& WellMixed() const { return m_wellMixed; }
     // For random families (Poisson degrees) with entries the theory takes.
@@ -91,6 +95,7 @@ private:
     std::string m_madeFamily;
     std::uint32_t m_madeSeed = 0;
     int m_graphVersion = 0;
+    NetworkRunSetup m_setup;
     NetworkRun m_run;
     std::vector<std::vector<std::uint32_t>> m_changes;
     Curve m_wellMixed {};

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,6 +72,7 @@ private slots:
     void aBadFileLeavesThePopulationAsItWas();
     void theDialogNeverOpensAFileForItsIcon();
     void theClassicWindowsCopyGoesWhenItEnds();
+    void aNetworksExportsAreTheCompanions();
 };
 
 void ExplorerFilesTest::writersReplaceOnlyRegularFiles_data()
@@ -274,6 +276,43 @@ void ExplorerFilesTest::theClassicWindowsCopyGoesWhenItEnds()
     QTRY_VERIFY_WITH_TIMEOUT(fs::exists(dir.Path() / "seen.txt"), 5000);
     QVERIFY(test::ReadFile(dir.Path() / "seen.txt") == window.Model().DataFileText());
     QTRY_VERIFY_WITH_TIMEOUT(!fs::exists(folder.toStdString()), 5000);
+}
+
+void ExplorerFilesTest::aNetworksExportsAreTheCompanions()
+{
+    // The nodes' states the explorer exports are byte for byte what the
+    // companion writes for the command its summary names, and the exported
+    // charts hold the network's picture with the nodes that took part.
+    test::TempDir dir;
+    ExplorerWindow window;
+    NetworkSettings settings;
+    settings.seed = 5;
+    window.ShowNetwork(settings);
+    QVERIFY(window.NetworkShown());
+    QTRY_VERIFY_WITH_TIMEOUT(window.NetworkPicture().HasPlaces(), 60000);
+    QCOMPARE(window.ExportRun(Name(dir.Path() / "explorer.csv")), QString());
+    std::vector<std::string> arguments;
+    std::istringstream words(settings.CommandText());
+    for (std::string word; words >> word;)
+        arguments.push_back(word);
+    arguments.erase(arguments.begin());
+    arguments.insert(arguments.end(), { "--nodes", "companion.csv" });
+    const test::Outcome run = test::RunProgram(dir.Path(), TOLVANE_CLI, arguments);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(test::ReadFile(dir.Path() / "explorer.csv"), test::ReadFile(dir.Path() / "companion.csv"));
+
+    // The picture at the run's last step.
+    window.SetPlaying(false);
+    for (int step = 0; step < 100; ++step)
+        window.StepForward();
+    QCOMPARE(window.ExportCharts(Name(dir.Path() / "charts.png")), QString());
+    const QImage charts(Name(dir.Path() / "charts.png"));
+    QVERIFY(!charts.isNull());
+    int takingPart = 0;
+    for (int y = 0; y < charts.height() / 2; ++y)
+        for (int x = 0; x < charts.width() / 2; ++x)
+            takingPart += QColor(charts.pixel(x, y)) == NetworkView::TakingPartColour();
+    QVERIFY2(takingPart > 200, qPrintable(QString::number(takingPart)));
 }
 
 int main(int argc, char** argv)
