@@ -115,35 +115,10 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         population.exit = at.exit;
         population.crowd = setup.crowd;
         population.seeds = setup.seeds;
-        result.finals.assign(static_cast<std::size_t>(setup.repeats), 0);
-        std::atomic<int> next { 0 };
         std::atomic<std::int64_t> finished { 0 };
-        std::exception_ptr failure;
-        std::mutex failureLock;
-        // Each realisation on whichever thread takes it: the same numbers on
-        // any number of threads.
-        auto work = [&] {
-            for (int repeat; (repeat = next.fetch_add(1)) < setup.repeats;) {
-                try {
-                    const graph::Realisation made = graph::Realise(population, CrowdSeed(setup.seed, index, repeat));
-                    NetworkRunSetup run;
-                    run.update = setup.update;
-                    run.orderSeed = made.orderSeed;
-                    result.finals[static_cast<std::size_t>(repeat)] = RunNetwork(made.Graph(), made.thresholds, made.held, {}, run).Final();
-                } catch (...) {
-                    std::lock_guard lock(failureLock);
-                    if (!failure)
-                        failure = std::current_exception();
-                    next = setup.repeats;
-                }
-                ++finished;
-            }
-        };
-        // The caller works too.
-        std::vector<std::thread> workers = StartWorkers(std::min(setup.threads, setup.repeats) - 1, work);
         std::thread reporter;
         std::atomic<bool> over { false };
-        if (progress && !workers.empty()) {
+        if (progress && std::min(setup.threads, setup.repeats) > 1) {
             reporter = std::thread([&] {
                 while (!over) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -152,9 +127,14 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
                 }
             });
         }
-        work();
-        for (auto& worker : workers)
-            worker.join();
+        // Each realisation on whichever thread takes it: the same numbers on
+        // any number of threads.
+        std::exception_ptr failure;
+        try {
+            result.finals = *graph::RealisationFinals(population, setup.update, setup.seed, index, setup.repeats, setup.threads, nullptr, &finished);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         over = true;
         if (reporter.joinable())
             reporter.join();

@@ -169,18 +169,22 @@ void StripView::DrawContent(QPainter& painter, const LivePlot& plot) const
 
 // ---- CrowdsView
 
-void CrowdsView::SetCrowds(const RandomRow& row, QString command)
+void CrowdsView::SetCrowds(const RandomRow& row, QString command, std::optional<double> shareGlobal)
 {
     m_row = row;
+    m_shareGlobal = shareGlobal;
     m_status.clear();
-    setToolTip(tr("Where many random crowds of the plan settle. The same numbers as:") + QStringLiteral("\n") + command);
+    setToolTip((shareGlobal ? tr("Where the runs on many networks of these settings end. The same numbers as:")
+                            : tr("Where many random crowds of the plan settle. The same numbers as:"))
+        + QStringLiteral("\n") + command);
     update();
 }
 
-void CrowdsView::SetProgress(int done, int count)
+void CrowdsView::SetProgress(int done, int count, bool networks)
 {
     m_row.reset();
-    m_status = tr("drawing crowds: %1 of %2").arg(done).arg(count);
+    m_shareGlobal.reset();
+    m_status = (networks ? tr("making networks: %1 of %2") : tr("drawing crowds: %1 of %2")).arg(done).arg(count);
     update();
 }
 
@@ -193,6 +197,13 @@ void CrowdsView::SetEmpty(QString reason)
 
 LiveFrame CrowdsView::Frame() const
 {
+    if (m_row && m_shareGlobal) {
+        LiveFrame frame { tr("Many networks"), tr("final level (%)"), tr("networks (%)"), 0, 100, 10, CrowdsHeight(*m_row) };
+        frame.legend = { { LegendEntry::Mark::None, {}, tr("%1 networks").arg(m_row->crowds) },
+            { LegendEntry::Mark::None, {}, tr("global (above 1 %): %1 %").arg(100 * *m_shareGlobal, 0, 'f', 1) },
+            { LegendEntry::Mark::DashedLine, {}, tr("median: %1 %").arg(m_row->median, 0, 'g', 6) } };
+        return frame;
+    }
     LiveFrame frame { tr("Many random crowds"), tr("level where the run settles (%)"), tr("crowds (%)"), 0, 100, 10, m_row ? CrowdsHeight(*m_row) : 100 };
     if (m_row) {
         const double never = 100.0 * m_row->histogram[0] / std::max(m_row->crowds, 1);

@@ -130,8 +130,9 @@ class CrowdsView : public ChartView {
 public:
     using ChartView::ChartView;
 
-    void SetCrowds(const RandomRow& row, QString command);
-    void SetProgress(int done, int count);
+    // Many crowds, or many networks with their share of global cascades.
+    void SetCrowds(const RandomRow& row, QString command, std::optional<double> shareGlobal = std::nullopt);
+    void SetProgress(int done, int count, bool networks = false);
     void SetEmpty(QString reason);
     const std::optional<RandomRow>& Crowds() const { return m_row; }
 
@@ -141,6 +142,7 @@ protected:
 
 private:
     std::optional<RandomRow> m_row;
+    std::optional<double> m_shareGlobal;
     QString m_status;
 };
 

@@ -255,7 +255,9 @@ void ExplorerWindow::BuildControls()
     });
     connect(m_drawCrowds, &QPushButton::clicked, this, [this] {
         m_lowerRight->setCurrentWidget(m_crowds);
-        if (m_crowd->currentIndex() != 1)
+        if (m_networkMode)
+            DrawManyCrowds();
+        else if (m_crowd->currentIndex() != 1)
             m_crowd->setCurrentIndex(1);  // draws through SourceChanged
         else
             DrawManyCrowds();

@@ -154,8 +154,11 @@ void ExplorerWindow::ShowSource()
     // A network's people are one population: no second data set.
     m_dataSetRow->setRowVisible(0, !m_networkMode);
     m_members->setVisible(!m_networkMode);
-    for (QWidget* control : std::initializer_list<QWidget*> { m_newCrowd, m_crowdCount, m_drawCrowds })
-        control->setVisible(!m_networkMode);
+    m_newCrowd->setVisible(!m_networkMode);
+    m_drawCrowds->setText(m_networkMode ? tr("Man&y networks") : tr("Many cro&wds"));
+    m_drawCrowds->setToolTip(m_networkMode ? tr("Make that many networks from the settings, with seeds from the shown seed on, and show where their runs end.")
+                                           : tr("Draw that many random crowds from the plan, with seeds from the shown seed on, and show where their runs settle."));
+    m_lowerRight->setTabText(1, m_networkMode ? tr("Many networks") : tr("Many crowds"));
     m_networkView->setVisible(m_networkMode);
     m_histogram->setVisible(!m_networkMode);
     m_start->setEnabled(!m_networkMode);

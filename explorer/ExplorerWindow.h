@@ -136,6 +136,8 @@ private:
     void ShowCrowdProgress();
     struct CrowdJob;
     void FinishCrowds(const std::shared_ptr<CrowdJob>& job);
+    // Many networks of the shown settings, as many crowds are drawn.
+    void DrawManyNetworks();
     void SourceChanged(Parameter moved);
     void ShowSource();
     void Refresh();

@@ -4,6 +4,9 @@
 #include "ExplorerWindow.h"
 #include "Lessons.h"
 
+#include "graph/Realisation.h"
+#include "platform/core/NumberText.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -54,6 +57,9 @@ struct ExplorerWindow::CrowdJob {
     int count = 0;
     std::optional<RandomRow> row;
     QString command;
+    // Networks: the share of runs that went global (above 1 %).
+    std::optional<double> shareGlobal;
+    std::atomic<std::int64_t> networksDone { 0 };
 };
 
 void ExplorerWindow::ShowLesson(int lesson, int step)
@@ -171,6 +177,10 @@ void ExplorerWindow::LessonFileRead(const QString& path)
 void ExplorerWindow::DrawManyCrowds()
 {
     StopCrowds();
+    if (m_networkMode) {
+        DrawManyNetworks();
+        return;
+    }
     if (m_model.OpenedFile()) {
         m_crowds->SetEmpty(tr("a file's population is one crowd: go back to the plan to draw many"));
         return;
@@ -199,6 +209,48 @@ void ExplorerWindow::DrawManyCrowds()
     m_crowdTimer.start(100);
 }
 
+void ExplorerWindow::DrawManyNetworks()
+{
+    if (!m_network.Ready())
+        return;
+    auto job = std::make_shared<CrowdJob>();
+    job->count = m_crowdCount->value();
+    const NetworkSettings& settings = m_network.Settings();
+    graph::NetworkPopulation population;
+    population.family = *graph::ParseFamily(settings.FamilyText()).family;
+    population.entry = settings.entry;
+    if (settings.exit.kind != Distribution::Kind::Never)
+        population.exit = settings.exit;
+    population.crowd = settings.crowd;
+    population.seeds = *graph::ParseChoice(settings.SeedsText(), false);
+    if (settings.startShare > 0)
+        population.start = *graph::ParseChoice("random:" + ShortestDecimal(settings.startShare / 100), true);
+    job->command = QString::fromStdString(settings.ScanText(job->count));
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    m_crowdJob = job;
+    m_crowds->SetProgress(0, job->count, true);
+    const Update update = settings.update;
+    const std::uint32_t seed = settings.seed;
+    m_crowdThread = std::thread([this, job, population, update, seed, threads] {
+        std::optional<std::vector<double>> finals;
+        try {
+            finals = graph::RealisationFinals(population, update, seed, 0, job->count, threads, &job->stop, &job->networksDone);
+        } catch (const std::exception&) {
+            // Memory for as many graphs as threads was checked by the
+            // settings' bounds; a failure shows no row.
+        }
+        if (!finals)
+            return;
+        job->row = RowOfFinals(*finals);
+        int global = 0;
+        for (double final : *finals)
+            global += final > 1;
+        job->shareGlobal = static_cast<double>(global) / std::max<std::size_t>(finals->size(), 1);
+        QMetaObject::invokeMethod(this, [this, job] { FinishCrowds(job); }, Qt::QueuedConnection);
+    });
+    m_crowdTimer.start(100);
+}
+
 void ExplorerWindow::FinishCrowds(const std::shared_ptr<CrowdJob>& job)
 {
     if (job != m_crowdJob)
@@ -206,13 +258,14 @@ void ExplorerWindow::FinishCrowds(const std::shared_ptr<CrowdJob>& job)
     m_crowdThread.join();
     m_crowdJob.reset();
     m_crowdTimer.stop();
-    m_crowds->SetCrowds(*job->row, job->command);
+    m_crowds->SetCrowds(*job->row, job->command, job->shareGlobal);
 }
 
 void ExplorerWindow::ShowCrowdProgress()
 {
     if (m_crowdJob)
-        m_crowds->SetProgress(m_crowdJob->done, m_crowdJob->count);
+        m_crowds->SetProgress(m_crowdJob->shareGlobal || m_networkMode ? static_cast<int>(m_crowdJob->networksDone) : m_crowdJob->done.load(),
+            m_crowdJob->count, m_networkMode);
 }
 
 void ExplorerWindow::StopCrowds()

@@ -371,13 +371,8 @@ double ShareGlobal(const NetworkSettings& settings, int realisations, double abo
     population.crowd = settings.crowd;
     population.seeds = *graph::ParseChoice(settings.SeedsText(), false);
     int global = 0;
-    for (int repeat = 0; repeat < realisations; ++repeat) {
-        const graph::Realisation made = graph::Realise(population, CrowdSeed(settings.seed, 0, repeat));
-        NetworkRunSetup setup;
-        setup.update = settings.update;
-        setup.orderSeed = made.orderSeed;
-        global += RunNetwork(made.Graph(), made.thresholds, made.held, {}, setup).Final() > above;
-    }
+    for (double final : *graph::RealisationFinals(population, settings.update, settings.seed, 0, realisations, 1, nullptr, nullptr))
+        global += final > above;
     return static_cast<double>(global) / realisations;
 }
 

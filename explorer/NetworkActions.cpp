@@ -268,11 +268,12 @@ void ExplorerWindow::RunNetwork()
     m_networkView->SetStep(0);
     m_histogram->setVisible(false);
     m_networkView->setVisible(true);
-    m_strip->SetEmpty(tr("a network has no strip yet: use Many realisations in the companion (tolvane-cli scan --graph)"));
+    m_strip->SetEmpty(tr("a network has no strip: see Many networks, or scan a number with tolvane-cli scan --graph"));
     LayOut();
     ShowSource();
     Refresh();
     SetPlaying(true);
+    CrowdsChanged();
 }
 
 void ExplorerWindow::LayOut()

@@ -3,6 +3,7 @@
 #include "platform/core/NumberText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace tolvane::explorer {
@@ -85,6 +86,49 @@ std::string NetworkSettings::CommandText() const
     if (update == Update::Async)
         command += " --update async";
     return command + " --seed " + std::to_string(seed);
+}
+
+std::string NetworkSettings::ScanText(int count) const
+{
+    const std::string family = FamilyText();
+    const std::size_t colon = family.find(':'), comma = family.find(',');
+    std::string command = "tolvane-cli scan --graph " + family.substr(0, colon + 1) + "N" + family.substr(comma) + " --vary N=" + std::to_string(nodes) + ":"
+        + std::to_string(nodes) + ":1 --entry0 " + DistributionText(entry);
+    if (exit.kind != Distribution::Kind::Never)
+        command += " --exit0 " + DistributionText(exit);
+    command += crowd == Crowd::Quantile ? " --crowd quantile" : " --crowd random";
+    command += " --seeds " + SeedsText();
+    if (update == Update::Async)
+        command += " --update async";
+    command += " --repeats " + std::to_string(count) + " --seed " + std::to_string(seed);
+    // The scan sets no nodes at step 0 only.
+    if (startShare > 0)
+        command += "  (without the start share)";
+    return command;
+}
+
+RandomRow RowOfFinals(std::vector<double> finals)
+{
+    RandomRow row {};
+    std::sort(finals.begin(), finals.end());
+    row.crowds = static_cast<int>(finals.size());
+    if (finals.empty())
+        return row;
+    double sum = 0;
+    int aboveHalf = 0;
+    for (double final : finals) {
+        sum += final;
+        aboveHalf += final > 50;
+        ++row.histogram[static_cast<std::size_t>(std::clamp(std::lround(final), 0L, 100L))];
+    }
+    row.mean = sum / static_cast<double>(finals.size());
+    row.min = static_cast<int>(std::lround(finals.front()));
+    row.max = static_cast<int>(std::lround(finals.back()));
+    row.q25 = Quantile(finals, 0.25);
+    row.median = Quantile(finals, 0.5);
+    row.q75 = Quantile(finals, 0.75);
+    row.shareAboveHalf = static_cast<double>(aboveHalf) / static_cast<double>(finals.size());
+    return row;
 }
 
 std::optional<std::string> NetworkModel::Problem(const NetworkSettings& settings)

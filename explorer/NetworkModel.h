@@ -4,6 +4,7 @@
 #include "graph/Realisation.h"
 #include "model/Network.h"
 #include "model/ReactionCurve.h"
+#include "model/Scan.h"
 #include "model/Theory.h"
 
 #include <cstdint>
@@ -40,7 +41,14 @@ struct NetworkSettings {
     std::string SeedsText() const;
     // The companion's command for the same run.
     std::string CommandText() const;
+    // The companion's scan that makes the same `count` networks (the node
+    // count is its varied number, at one value).
+    std::string ScanText(int count) const;
 };
+
+// Final levels summed up as a random scan's row: mean, quartiles, the share
+// above half and the histogram of whole levels (each rounded).
+RandomRow RowOfFinals(std::vector<double> finals);
 
 // Everything the explorer shows of a network: the graph and its people
 // drawn exactly as the companion draws them for the same seed, one run of

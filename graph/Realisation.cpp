@@ -1,5 +1,12 @@
 #include "Realisation.h"
 
+#include "model/Scan.h"
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 namespace tolvane::graph {
 
 Realisation Realise(const NetworkPopulation& population, std::uint64_t seed)
@@ -23,6 +30,44 @@ void Redraw(Realisation& made, const NetworkPopulation& population, std::uint64_
     if (population.start)
         made.start = ChooseNodes(graph, *population.start, Mix(seed, 4), names);
     made.orderSeed = Mix(seed, 5);
+}
+
+std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& population, Update update, std::uint64_t seed, std::int64_t index,
+    int repeats, int threads, const std::atomic<bool>* stop, std::atomic<std::int64_t>* finished)
+{
+    std::vector<double> finals(static_cast<std::size_t>(std::max(repeats, 0)), 0);
+    std::atomic<int> next { 0 };
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto work = [&] {
+        for (int repeat; (repeat = next.fetch_add(1)) < repeats;) {
+            if (stop && *stop)
+                return;
+            try {
+                const Realisation made = Realise(population, CrowdSeed(seed, index, repeat));
+                NetworkRunSetup run;
+                run.update = update;
+                run.orderSeed = made.orderSeed;
+                finals[static_cast<std::size_t>(repeat)] = RunNetwork(made.Graph(), made.thresholds, made.held, made.start, run).Final();
+            } catch (...) {
+                std::lock_guard lock(failureLock);
+                if (!failure)
+                    failure = std::current_exception();
+                next = repeats;
+            }
+            if (finished)
+                ++*finished;
+        }
+    };
+    std::vector<std::thread> workers = StartWorkers(std::min(threads, repeats) - 1, work);
+    work();
+    for (auto& worker : workers)
+        worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (stop && *stop)
+        return std::nullopt;
+    return finals;
 }
 
 }

@@ -6,6 +6,7 @@
 #include "model/Network.h"
 #include "model/Population.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -47,5 +48,14 @@ Realisation Realise(const NetworkPopulation& population, std::uint64_t seed);
 // The same draw on the graph `made` already holds: new thresholds, seeds
 // and start nodes from `seed`, as Realise would draw them with that graph.
 void Redraw(Realisation& made, const NetworkPopulation& population, std::uint64_t seed);
+
+// The final levels of realisations 0 … repeats − 1 at a scan's value
+// `index`: realisation r drawn with Realise from CrowdSeed(seed, index, r)
+// and run until settled with `update`. Shared among `threads` threads (the
+// caller's among them), the same numbers on any number of them. `finished`,
+// when given, counts the realisations done; `stop`, when set, ends the work
+// early and nothing is returned. Throws what a realisation throws.
+std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& population, Update update, std::uint64_t seed, std::int64_t index,
+    int repeats, int threads, const std::atomic<bool>* stop, std::atomic<std::int64_t>* finished);
 
 }

@@ -92,6 +92,41 @@ TEST(NetworkModel, TheDrawnStatesAreTheCompanionsRun)
     }
 }
 
+TEST(NetworkModel, ManyNetworksAreTheCompanionsScan)
+{
+    // The explorer's many networks, on one thread or two, sum up as the
+    // companion's scan that its tooltip names.
+    NetworkSettings settings;
+    settings.nodes = 300;
+    settings.seeds = Seeds::Fraction;
+    settings.seedNumber = 0.5;
+    settings.seed = 9;
+    graph::NetworkPopulation population;
+    population.family = *graph::ParseFamily(settings.FamilyText()).family;
+    population.entry = settings.entry;
+    population.crowd = settings.crowd;
+    population.seeds = *graph::ParseChoice(settings.SeedsText(), false);
+    const auto one = graph::RealisationFinals(population, settings.update, settings.seed, 0, 40, 1, nullptr, nullptr);
+    const auto two = graph::RealisationFinals(population, settings.update, settings.seed, 0, 40, 2, nullptr, nullptr);
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(*one, *two);
+    const RandomRow row = RowOfFinals(*one);
+    std::vector<std::string> arguments = Words(settings.ScanText(40));
+    arguments.erase(arguments.begin());
+    arguments.insert(arguments.end(), { "--format", "json" });
+    test::TempDir folder;
+    const test::Outcome scan = test::RunProgram(folder.Path(), TOLVANE_CLI, arguments);
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    const auto companion = nlohmann::json::parse(scan.out)["rows"][0];
+    EXPECT_DOUBLE_EQ(companion["median"].get<double>(), row.median);
+    EXPECT_DOUBLE_EQ(companion["q25"].get<double>(), row.q25);
+    EXPECT_DOUBLE_EQ(companion["q75"].get<double>(), row.q75);
+    EXPECT_DOUBLE_EQ(companion["mean"].get<double>(), row.mean);
+    // A stopped drawing gives nothing.
+    const std::atomic<bool> stop { true };
+    EXPECT_FALSE(graph::RealisationFinals(population, settings.update, settings.seed, 0, 40, 2, &stop, nullptr).has_value());
+}
+
 TEST(NetworkModel, TheGraphStaysWhileThresholdsAndSeedsMove)
 {
     NetworkModel model;
