@@ -371,7 +371,8 @@ double ShareGlobal(const NetworkSettings& settings, int realisations, double abo
     population.crowd = settings.crowd;
     population.seeds = *graph::ParseChoice(settings.SeedsText(), false);
     int global = 0;
-    for (double final : *graph::RealisationFinals(population, settings.update, settings.seed, 0, realisations, 1, nullptr, nullptr))
+    const std::vector<double> finals = graph::RealisationFinals(population, settings.update, settings.seed, 0, realisations, 1, nullptr, nullptr).value();
+    for (double final : finals)
         global += final > above;
     return static_cast<double>(global) / realisations;
 }
