@@ -456,6 +456,34 @@
         <source>above half: %1 %</source>
         <translation>半数超：%1 %</translation>
     </message>
+    <message>
+        <source>Where the runs on many networks of these settings end. The same numbers as:</source>
+        <translation>この設定の多くのネットワークで実行が終わる水準。次と同じ数値です：</translation>
+    </message>
+    <message>
+        <source>making networks: %1 of %2</source>
+        <translation>ネットワークを作成中：%2 個中 %1 個</translation>
+    </message>
+    <message>
+        <source>Many networks</source>
+        <translation>多くのネットワーク</translation>
+    </message>
+    <message>
+        <source>final level (%)</source>
+        <translation>最終水準 (%)</translation>
+    </message>
+    <message>
+        <source>networks (%)</source>
+        <translation>ネットワーク (%)</translation>
+    </message>
+    <message>
+        <source>%1 networks</source>
+        <translation>ネットワーク %1 個</translation>
+    </message>
+    <message>
+        <source>global (above 1 %): %1 %</source>
+        <translation>全体に広がる（1 % 超）：%1 %</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::explorer::CurveView</name>
@@ -1149,10 +1177,6 @@
         <translation>ネットワークを作れません：%1。</translation>
     </message>
     <message>
-        <source>a network has no strip yet: use Many realisations in the companion (tolvane-cli scan --graph)</source>
-        <translation>ネットワークにはまだ帯グラフがありません：コンパニオンの tolvane-cli scan --graph を使ってください</translation>
-    </message>
-    <message>
         <source>not settled after %1 steps</source>
         <translation>%1 ステップ後も落ち着かない</translation>
     </message>
@@ -1179,6 +1203,26 @@
     <message>
         <source>impossible</source>
         <translation>起こらない</translation>
+    </message>
+    <message>
+        <source>Man&amp;y networks</source>
+        <translation>多くのネットワーク(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Make that many networks from the settings, with seeds from the shown seed on, and show where their runs end.</source>
+        <translation>表示中のシードから始まるシードで、設定からその数のネットワークを作り、実行の終わる水準を示します。</translation>
+    </message>
+    <message>
+        <source>Many networks</source>
+        <translation>多くのネットワーク</translation>
+    </message>
+    <message>
+        <source>Export the nodes&apos; states</source>
+        <translation>ノードの状態を書き出す</translation>
+    </message>
+    <message>
+        <source>a network has no strip: see Many networks, or scan a number with tolvane-cli scan --graph</source>
+        <translation>ネットワークには帯グラフがありません：「多くのネットワーク」を見るか、tolvane-cli scan --graph で数値を走査してください</translation>
     </message>
 </context>
 <context>
