@@ -1,5 +1,7 @@
 #include "ChartViews.h"
 
+#include <QPainterPath>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -134,11 +136,32 @@ void StripView::SetEmpty(QString reason)
 {
     m_reason = std::move(reason);
     m_points.clear();
+    m_cascades.clear();
+    update();
+}
+
+void StripView::SetCascades(QString name, std::vector<std::pair<double, double>> shares, std::optional<std::pair<double, double>> window, double current)
+{
+    m_name = std::move(name);
+    m_reason.clear();
+    m_points.clear();
+    m_cascades = std::move(shares);
+    m_window = window;
+    m_current = current;
+    m_log = false;
     update();
 }
 
 LiveFrame StripView::Frame() const
 {
+    if (m_cascades.size() >= 2) {
+        const double low = m_cascades.front().first, high = m_cascades.back().first;
+        LiveFrame frame { tr("Global cascades"), m_name, tr("networks (%)"), low, high, NiceStep(high - low), 100 };
+        frame.legend = { { LegendEntry::Mark::FilledDot, QColor(20, 130, 50), tr("runs above 1 %") }, { LegendEntry::Mark::Line, QColor(30, 60, 200), tr("now") } };
+        if (m_window)
+            frame.legend.push_back({ LegendEntry::Mark::Box, QColor(205, 235, 205), tr("theory: possible") });
+        return frame;
+    }
     const bool empty = m_points.size() < 2;
     const double low = empty ? 0 : m_points.front().value;
     const double high = empty ? 1 : m_points.back().value;
@@ -152,16 +175,45 @@ LiveFrame StripView::Frame() const
 
 void StripView::mousePressEvent(QMouseEvent* event)
 {
-    if (m_points.size() < 2)
-        return;
     const LivePlot plot = Plot();
     const double value = plot.XAt(event->position().x());
+    if (m_cascades.size() >= 2) {
+        if (value >= m_cascades.front().first && value <= m_cascades.back().first)
+            emit valueChosen(value);
+        return;
+    }
+    if (m_points.size() < 2)
+        return;
     if (value >= m_points.front().value && value <= m_points.back().value)
         emit valueChosen(value);
 }
 
 void StripView::DrawContent(QPainter& painter, const LivePlot& plot) const
 {
+    if (m_cascades.size() >= 2) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double low = m_cascades.front().first, high = m_cascades.back().first;
+        if (m_window && m_window->second > low && m_window->first < high)
+            painter.fillRect(QRectF(plot.At(std::max(low, m_window->first), 100), plot.At(std::min(high, m_window->second), 0)), QColor(205, 235, 205, 200));
+        QPainterPath line;
+        for (std::size_t i = 0; i < m_cascades.size(); ++i) {
+            const QPointF at = plot.At(m_cascades[i].first, 100 * m_cascades[i].second);
+            i == 0 ? line.moveTo(at) : line.lineTo(at);
+        }
+        painter.setPen(QPen(QColor(20, 130, 50), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(line);
+        painter.setBrush(QColor(20, 130, 50));
+        for (const auto& [value, share] : m_cascades)
+            painter.drawEllipse(plot.At(value, 100 * share), 2.5, 2.5);
+        if (m_current >= low && m_current <= high) {
+            painter.setPen(QPen(QColor(30, 60, 200), 1.5));
+            painter.drawLine(plot.At(m_current, 0), plot.At(m_current, 100));
+        }
+        painter.restore();
+        return;
+    }
     if (m_points.size() < 2)
         return;
     DrawStrip(painter, plot, m_points, m_current, QString::number(m_current, 'g', 8));

@@ -105,6 +105,11 @@ public:
     // value; a logarithmic axis for member counts.
     void SetStrip(QString name, const std::vector<QuantileRow>& rows, double current, bool logarithmic = false);
     void SetEmpty(QString reason);
+    // For a network: the share of global cascades (0 … 1) at each value of
+    // the family's number, the theory's window where there is one, and the
+    // current value.
+    void SetCascades(QString name, std::vector<std::pair<double, double>> shares, std::optional<std::pair<double, double>> window, double current);
+    const std::vector<std::pair<double, double>>& Cascades() const { return m_cascades; }
 
 signals:
     void valueChosen(double value);
@@ -118,6 +123,8 @@ private:
     QString m_name;
     QString m_reason;
     std::vector<QuantileRow> m_points;
+    std::vector<std::pair<double, double>> m_cascades;
+    std::optional<std::pair<double, double>> m_window;
     double m_current = 0;
     bool m_log = false;
 };

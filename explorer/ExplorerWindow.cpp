@@ -75,6 +75,11 @@ ExplorerWindow::ExplorerWindow(QWidget* parent)
 
     connect(m_curve, &CurveView::startChosen, this, &ExplorerWindow::StartRunAt);
     connect(m_strip, &StripView::valueChosen, this, [this](double value) {
+        if (m_networkMode) {
+            m_familyNumber->SetValue(value);
+            NetworkChanged();
+            return;
+        }
         DataSetSource source = ExplorerModel::With(m_model.Source(m_model.DataSet()), m_lastMoved, value);
         m_model.SetSource(m_model.DataSet(), source);
         ShowSource();

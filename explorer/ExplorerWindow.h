@@ -98,6 +98,7 @@ public:
     bool NetworkShown() const { return m_networkMode; }
     const NetworkModel& Network() const { return m_network; }
     const NetworkView& NetworkPicture() const { return *m_networkView; }
+    const StripView& Strip() const { return *m_strip; }
     // Makes node `node` a seed, or no longer one.
     void ToggleSeed(std::uint32_t node);
 
@@ -114,6 +115,11 @@ private:
     void RunNetwork();
     // Back to the plan's or a file's charts, the population left as it is.
     void LeaveNetwork();
+    // The strip of a network: global cascades over the family's number,
+    // computed on threads when anything but that number changed.
+    void UpdateNetworkStrip();
+    void StopNetworkStrip();
+    struct StripJob;
     void LayOut();
     QString NetworkSummary() const;
     void BuildMenus();
@@ -222,6 +228,9 @@ private:
     NetworkView* m_networkView;
     int m_laidOutVersion = -1;
     std::vector<QPointer<QThread>> m_layouts;
+    std::shared_ptr<StripJob> m_stripJob;
+    std::thread m_stripThread;
+    std::string m_stripNetworkKey;
 
     HistogramView* m_histogram;
     CurveView* m_curve;

@@ -160,6 +160,7 @@ struct ExplorerWindow::Loading {
 ExplorerWindow::~ExplorerWindow()
 {
     StopCrowds();
+    StopNetworkStrip();
     // Layouts still being computed finish first: they know this window.
     for (const QPointer<QThread>& layout : m_layouts)
         if (layout)

@@ -5,6 +5,8 @@
 #include "ExplorerWindow.h"
 
 #include "graph/Graph.h"
+#include "graph/Realisation.h"
+#include "platform/core/NumberText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,7 +21,9 @@
 
 #include "platform/core/Clock.h"
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace tolvane::explorer {
 
@@ -164,6 +168,8 @@ void ExplorerWindow::LeaveNetwork()
 {
     if (!m_networkMode)
         return;
+    StopNetworkStrip();
+    m_stripNetworkKey.clear();
     m_networkMode = false;
     const QSignalBlocker blocker(m_kind);
     m_kind->setCurrentIndex(0);
@@ -268,7 +274,7 @@ void ExplorerWindow::RunNetwork()
     m_networkView->SetStep(0);
     m_histogram->setVisible(false);
     m_networkView->setVisible(true);
-    m_strip->SetEmpty(tr("a network has no strip: see Many networks, or scan a number with tolvane-cli scan --graph"));
+    UpdateNetworkStrip();
     LayOut();
     ShowSource();
     Refresh();
@@ -314,6 +320,105 @@ void ExplorerWindow::LayOut()
     m_layouts.erase(std::remove(m_layouts.begin(), m_layouts.end(), nullptr), m_layouts.end());
     m_layouts.emplace_back(thread);
     thread->start();
+}
+
+struct ExplorerWindow::StripJob {
+    std::atomic<bool> stop { false };
+    std::vector<std::pair<double, double>> shares;
+};
+
+void ExplorerWindow::StopNetworkStrip()
+{
+    if (!m_stripJob)
+        return;
+    m_stripJob->stop = true;
+    m_stripThread.join();
+    m_stripJob.reset();
+}
+
+void ExplorerWindow::UpdateNetworkStrip()
+{
+    const NetworkSettings& settings = m_network.Settings();
+    const FamilyNumber number = NumberOf(settings.family);
+    // The strip over the family's number: the theory's window for random
+    // graphs, and every value's networks as the companion's scan makes them.
+    std::optional<std::pair<double, double>> window;
+    if (settings.family == Family::Random && settings.exit.kind == Distribution::Kind::Never)
+        if (const auto entries = EntryProbabilities(settings.entry))
+            window = CascadeWindow(*entries);
+    NetworkSettings key = settings;
+    key.number = 0;
+    key.clicked.clear();
+    const std::string keyText = key.CommandText() + " " + settings.SeedsText() + " " + std::to_string(settings.startShare);
+    const QString name = tr(number.name);
+    if (keyText == m_stripNetworkKey) {
+        if (!m_stripJob)
+            m_strip->SetCascades(name, m_strip->Cascades(), window, settings.number);
+        return;
+    }
+    StopNetworkStrip();
+    m_stripNetworkKey = keyText;
+    m_strip->SetEmpty(tr("counting global cascades over %1 …").arg(name));
+    // The values a scan would take: halves up to 10 for the mean degree,
+    // whole numbers up to 12 for the others, as far as the nodes allow.
+    std::vector<double> values;
+    if (settings.family == Family::Random) {
+        for (int i = 1; i <= 20; ++i)
+            values.push_back(0.5 * i);
+    } else {
+        for (int i = static_cast<int>(number.low); i <= std::min(12, static_cast<int>(number.high)); ++i) {
+            NetworkSettings at = settings;
+            at.number = i;
+            if (!NetworkModel::Problem(at))
+                values.push_back(i);
+        }
+    }
+    if (values.size() < 2)
+        return;
+    // Enough networks a value to tell the share, few enough for a large graph.
+    const double work = static_cast<double>(settings.nodes) * static_cast<double>(values.size());
+    const int repeats = static_cast<int>(std::clamp(4e6 / work, 4.0, 40.0));
+    auto job = std::make_shared<StripJob>();
+    m_stripJob = job;
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    m_stripThread = std::thread([this, job, settings, values, repeats, threads, window, name] {
+        for (std::size_t index = 0; index < values.size() && !job->stop; ++index) {
+            NetworkSettings at = settings;
+            at.number = values[index];
+            graph::NetworkPopulation population;
+            population.family = *graph::ParseFamily(at.FamilyText()).family;
+            population.entry = at.entry;
+            if (at.exit.kind != Distribution::Kind::Never)
+                population.exit = at.exit;
+            population.crowd = at.crowd;
+            population.seeds = *graph::ParseChoice(at.SeedsText(), false);
+            if (at.startShare > 0)
+                population.start = *graph::ParseChoice("random:" + ShortestDecimal(at.startShare / 100), true);
+            try {
+                const auto finals = graph::RealisationFinals(population, at.update, at.seed, static_cast<std::int64_t>(index), repeats, threads, &job->stop, nullptr);
+                if (!finals)
+                    return;
+                int global = 0;
+                for (double final : *finals)
+                    global += final > 1;
+                job->shares.emplace_back(values[index], static_cast<double>(global) / repeats);
+            } catch (const std::exception&) {
+                return;  // a value the family cannot take: the strip stops there
+            }
+        }
+        if (job->stop)
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, job, window, name] {
+                if (job != m_stripJob)
+                    return;
+                m_stripThread.join();
+                m_stripJob.reset();
+                if (m_networkMode)
+                    m_strip->SetCascades(name, job->shares, window, m_network.Settings().number);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QString ExplorerWindow::NetworkSummary() const

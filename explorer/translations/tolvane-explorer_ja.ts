@@ -1221,8 +1221,8 @@
         <translation>ノードの状態を書き出す</translation>
     </message>
     <message>
-        <source>a network has no strip: see Many networks, or scan a number with tolvane-cli scan --graph</source>
-        <translation>ネットワークには帯グラフがありません：「多くのネットワーク」を見るか、tolvane-cli scan --graph で数値を走査してください</translation>
+        <source>counting global cascades over %1 …</source>
+        <translation>%1 ごとに全体に広がるカスケードを数えています…</translation>
     </message>
 </context>
 <context>
@@ -1291,6 +1291,22 @@
     <message>
         <source>now</source>
         <translation>現在</translation>
+    </message>
+    <message>
+        <source>Global cascades</source>
+        <translation>全体に広がるカスケード</translation>
+    </message>
+    <message>
+        <source>networks (%)</source>
+        <translation type="unfinished">ネットワーク (%)</translation>
+    </message>
+    <message>
+        <source>runs above 1 %</source>
+        <translation>1 % を超えた実行</translation>
+    </message>
+    <message>
+        <source>theory: possible</source>
+        <translation>理論：起こりうる</translation>
     </message>
 </context>
 </TS>

@@ -73,6 +73,7 @@ private slots:
     void theDialogNeverOpensAFileForItsIcon();
     void theClassicWindowsCopyGoesWhenItEnds();
     void aNetworksExportsAreTheCompanions();
+    void aNetworksStripIsTheCompanionsScan();
 };
 
 void ExplorerFilesTest::writersReplaceOnlyRegularFiles_data()
@@ -313,6 +314,33 @@ void ExplorerFilesTest::aNetworksExportsAreTheCompanions()
         for (int x = 0; x < charts.width() / 2; ++x)
             takingPart += QColor(charts.pixel(x, y)) == NetworkView::TakingPartColour();
     QVERIFY2(takingPart > 200, qPrintable(QString::number(takingPart)));
+}
+
+void ExplorerFilesTest::aNetworksStripIsTheCompanionsScan()
+{
+    // The strip of a random network: the share of global cascades at each
+    // mean degree 0.5 … 10, as the companion's scan over the same values
+    // finds it (40 networks a value for 300 nodes).
+    ExplorerWindow window;
+    NetworkSettings settings;
+    settings.nodes = 300;
+    settings.seeds = NetworkSettings::Seeds::Fraction;
+    settings.seedNumber = 0.5;
+    settings.seed = 3;
+    window.ShowNetwork(settings);
+    QTRY_VERIFY_WITH_TIMEOUT(window.Strip().Cascades().size() == 20, 120000);
+    test::TempDir dir;
+    const test::Outcome scan = test::RunProgram(dir.Path(), TOLVANE_CLI,
+        { "scan", "--graph", "er:300,Z", "--vary", "Z=0.5:10:0.5", "--entry0", "const:18", "--crowd", "random", "--seeds", "random:0.005", "--repeats", "40",
+            "--seed", "3", "--format", "csv", "--no-header" });
+    QCOMPARE(scan.status, 0);
+    const std::vector<std::string> rows = test::Lines(scan.out);
+    QCOMPARE(rows.size(), std::size_t { 20 });
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        // value,crowds,mean,min,q25,median,q75,max,share_above_half,share_global
+        const std::string global = rows[i].substr(rows[i].rfind(',') + 1);
+        QCOMPARE(window.Strip().Cascades()[i].second, std::stod(global));
+    }
 }
 
 int main(int argc, char** argv)
