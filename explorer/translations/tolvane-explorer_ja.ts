@@ -1298,7 +1298,7 @@
     </message>
     <message>
         <source>networks (%)</source>
-        <translation type="unfinished">ネットワーク (%)</translation>
+        <translation>ネットワーク (%)</translation>
     </message>
     <message>
         <source>runs above 1 %</source>
