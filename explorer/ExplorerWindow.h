@@ -113,6 +113,11 @@ private:
     void NetworkChanged();
     void PutNetworkSettings(const NetworkSettings& settings);
     void RunNetwork();
+    // Sets the network and shows it: at once for a small graph, on a thread
+    // for a large one (the latest settings asked for while it works follow).
+    void MakeNetwork(const NetworkSettings& settings);
+    struct NetworkJob;
+    void FinishNetwork(const std::shared_ptr<NetworkJob>& job);
     // Back to the plan's or a file's charts, the population left as it is.
     void LeaveNetwork();
     // The strip of a network: global cascades over the family's number,
@@ -228,6 +233,9 @@ private:
     NetworkView* m_networkView;
     int m_laidOutVersion = -1;
     std::vector<QPointer<QThread>> m_layouts;
+    std::shared_ptr<NetworkJob> m_networkJob;
+    std::thread m_networkThread;
+    std::optional<NetworkSettings> m_pendingNetwork;
     std::shared_ptr<StripJob> m_stripJob;
     std::thread m_stripThread;
     std::string m_stripNetworkKey;

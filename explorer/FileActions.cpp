@@ -161,6 +161,9 @@ ExplorerWindow::~ExplorerWindow()
 {
     StopCrowds();
     StopNetworkStrip();
+    // A network being made finishes first; its result goes with the window.
+    if (m_networkThread.joinable())
+        m_networkThread.join();
     // Layouts still being computed finish first: they know this window.
     for (const QPointer<QThread>& layout : m_layouts)
         if (layout)

@@ -160,8 +160,7 @@ void ExplorerWindow::ShowNetwork(const NetworkSettings& settings)
     }
     PutNetworkSettings(settings);
     ShowSource();
-    m_network.Set(settings);
-    RunNetwork();
+    MakeNetwork(settings);
 }
 
 void ExplorerWindow::LeaveNetwork()
@@ -169,6 +168,7 @@ void ExplorerWindow::LeaveNetwork()
     if (!m_networkMode)
         return;
     StopNetworkStrip();
+    m_pendingNetwork.reset();
     m_stripNetworkKey.clear();
     m_networkMode = false;
     const QSignalBlocker blocker(m_kind);
@@ -227,8 +227,7 @@ void ExplorerWindow::NetworkChanged()
         return;
     }
     PutNetworkSettings(settings);
-    m_network.Set(settings);
-    RunNetwork();
+    MakeNetwork(settings);
     LessonLeft();
 }
 
@@ -249,9 +248,61 @@ void ExplorerWindow::ToggleSeed(std::uint32_t node)
     else
         settings.clicked.erase(at);
     PutNetworkSettings(settings);
-    m_network.Set(settings);
-    RunNetwork();
+    MakeNetwork(settings);
     LessonLeft();
+}
+
+struct ExplorerWindow::NetworkJob {
+    NetworkModel model;
+    bool failed = false;
+};
+
+void ExplorerWindow::MakeNetwork(const NetworkSettings& settings)
+{
+    // Up to this many nodes a graph is made and run within a frame or two.
+    constexpr std::int64_t AtOnce = 50'000;
+    if (m_networkJob) {
+        m_pendingNetwork = settings;
+        return;
+    }
+    if (settings.nodes <= AtOnce) {
+        m_network.Set(settings);
+        RunNetwork();
+        return;
+    }
+    auto job = std::make_shared<NetworkJob>();
+    job->model = m_network;  // the graph is kept when only thresholds or seeds move
+    m_networkJob = job;
+    m_summary->setText(tr("Making a network of %1 nodes …").arg(settings.nodes));
+    m_networkThread = std::thread([this, job, settings] {
+        try {
+            job->model.Set(settings);
+        } catch (const std::exception&) {
+            job->failed = true;  // memory: the shown network stays
+        }
+        QMetaObject::invokeMethod(this, [this, job] { FinishNetwork(job); }, Qt::QueuedConnection);
+    });
+}
+
+void ExplorerWindow::FinishNetwork(const std::shared_ptr<NetworkJob>& job)
+{
+    if (job != m_networkJob)
+        return;
+    m_networkThread.join();
+    m_networkJob.reset();
+    if (!m_networkMode)
+        return;
+    if (!job->failed) {
+        m_network = std::move(job->model);
+        RunNetwork();
+    } else {
+        m_summary->setText(tr("No network: not enough memory for %1 nodes.").arg(job->model.Settings().nodes));
+    }
+    if (m_pendingNetwork) {
+        const NetworkSettings next = *m_pendingNetwork;
+        m_pendingNetwork.reset();
+        MakeNetwork(next);
+    }
 }
 
 void ExplorerWindow::RunNetwork()

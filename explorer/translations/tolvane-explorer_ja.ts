@@ -1224,6 +1224,14 @@
         <source>counting global cascades over %1 …</source>
         <translation>%1 ごとに全体に広がるカスケードを数えています…</translation>
     </message>
+    <message>
+        <source>Making a network of %1 nodes …</source>
+        <translation>ノード %1 のネットワークを作っています…</translation>
+    </message>
+    <message>
+        <source>No network: not enough memory for %1 nodes.</source>
+        <translation>ネットワークを作れません：ノード %1 にはメモリが足りません。</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::explorer::HistogramView</name>

@@ -74,6 +74,7 @@ private slots:
     void theClassicWindowsCopyGoesWhenItEnds();
     void aNetworksExportsAreTheCompanions();
     void aNetworksStripIsTheCompanionsScan();
+    void aLargeNetworkIsMadeBesideTheWindow();
 };
 
 void ExplorerFilesTest::writersReplaceOnlyRegularFiles_data()
@@ -341,6 +342,25 @@ void ExplorerFilesTest::aNetworksStripIsTheCompanionsScan()
         const std::string global = rows[i].substr(rows[i].rfind(',') + 1);
         QCOMPARE(window.Strip().Cascades()[i].second, std::stod(global));
     }
+}
+
+void ExplorerFilesTest::aLargeNetworkIsMadeBesideTheWindow()
+{
+    // 200,000 nodes are made on a thread: the call returns before the graph
+    // is there, the window keeps answering, and the network then shows.
+    ExplorerWindow window;
+    NetworkSettings settings;
+    settings.nodes = 200'000;
+    window.ShowNetwork(settings);
+    QVERIFY(!window.Network().Ready() || window.Network().Settings().nodes != 200'000);
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    QTRY_VERIFY_WITH_TIMEOUT(window.Network().Ready() && window.Network().Settings().nodes == 200'000, 120000);
+    QVERIFY(ticks > 0);
+    QVERIFY(!window.Network().Pictured());
+    QVERIFY(window.Network().Run().Final() > 50);
 }
 
 int main(int argc, char** argv)
