@@ -164,8 +164,10 @@ void ExplorerWindow::ShowSource()
     m_drawCrowds->setToolTip(m_networkMode ? tr("Make that many networks from the settings, with seeds from the shown seed on, and show where their runs end.")
                                            : tr("Draw that many random crowds from the plan, with seeds from the shown seed on, and show where their runs settle."));
     m_lowerRight->setTabText(1, m_networkMode ? tr("Many networks") : tr("Many crowds"));
-    m_networkView->setVisible(m_networkMode);
-    m_histogram->setVisible(!m_networkMode);
+    // A graph too large to draw shows its thresholds instead.
+    const bool picture = m_networkMode && (!m_network.Ready() || m_network.Pictured());
+    m_networkView->setVisible(picture);
+    m_histogram->setVisible(!picture);
     m_start->setEnabled(!m_networkMode);
     m_randomStart->setEnabled(!m_networkMode);
     std::vector<QSignalBlocker> blockers;

@@ -351,7 +351,7 @@ void ExplorerWindow::DrawCharts(QPainter& painter) const
         painter.save();
         painter.translate((i % 2) * ExportCell.width(), (i / 2) * ExportCell.height());
         // A network's picture stands where the thresholds' chart does.
-        if (i == 0 && m_networkMode)
+        if (i == 0 && m_networkMode && m_network.Pictured())
             m_networkView->Draw(painter, ExportCell, true);
         else
             views[i]->Draw(painter, ExportCell, 1.0);

@@ -323,8 +323,6 @@ void ExplorerWindow::RunNetwork()
     m_model.SetNetworkRun(m_network.Run().levels);
     m_shownSteps = 0;
     m_networkView->SetStep(0);
-    m_histogram->setVisible(false);
-    m_networkView->setVisible(true);
     UpdateNetworkStrip();
     LayOut();
     ShowSource();
