@@ -99,6 +99,10 @@ public:
     const NetworkModel& Network() const { return m_network; }
     const NetworkView& NetworkPicture() const { return *m_networkView; }
     const StripView& Strip() const { return *m_strip; }
+    // A graph file (GraphML, GML, Pajek, or an edge list ending in .edges or
+    // .edgelist) read on a thread and shown as the network's graph.
+    void OpenGraphFile(const QString& path);
+    static bool IsGraphFile(const QString& path);
     // Makes node `node` a seed, or no longer one.
     void ToggleSeed(std::uint32_t node);
 

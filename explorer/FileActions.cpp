@@ -308,8 +308,13 @@ void ExplorerWindow::ShowWriteError(const QString& message)
 
 void ExplorerWindow::Open()
 {
-    const QString path = AskForFile(tr("Open a data file"), ExamplesFolder(), tr("Data files (*.txt);;All files (*)"), false);
-    if (!path.isEmpty())
+    const QString path = AskForFile(tr("Open a data file or a graph"), ExamplesFolder(),
+        tr("Data files (*.txt);;Graphs (*.graphml *.gml *.net *.paj *.edges *.edgelist);;All files (*)"), false);
+    if (path.isEmpty())
+        return;
+    if (IsGraphFile(path))
+        OpenGraphFile(path);
+    else
         OpenDataFile(path);
 }
 
@@ -410,9 +415,11 @@ QString ExplorerWindow::ExportRun(const QString& path)
         std::vector<std::int32_t> first;
         std::vector<std::uint8_t> last;
         m_network.NodeStates(first, last);
-        std::string text = "node,state,first_step\n";
+        const auto& file = m_network.Settings().file;
+        std::string text = file ? "node,name,state,first_step\n" : "node,state,first_step\n";
         for (std::size_t node = 0; node < first.size(); ++node)
-            text += std::to_string(node) + (last[node] ? ",1," : ",0,") + (first[node] < 0 ? std::string() : std::to_string(first[node])) + '\n';
+            text += std::to_string(node) + (file ? ',' + file->names[node] : std::string()) + (last[node] ? ",1," : ",0,")
+                + (first[node] < 0 ? std::string() : std::to_string(first[node])) + '\n';
         return WriteFile(path, text);
     }
     std::string text = "run,seed,step,level\n";
@@ -496,7 +503,7 @@ void ExplorerWindow::FillRecentMenu()
     m_recentMenu->clear();
     const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
     for (const QString& path : recent)
-        m_recentMenu->addAction(path, this, [this, path] { OpenDataFile(path); });
+        m_recentMenu->addAction(path, this, [this, path] { IsGraphFile(path) ? OpenGraphFile(path) : OpenDataFile(path); });
     m_recentMenu->setEnabled(!recent.isEmpty());
 }
 

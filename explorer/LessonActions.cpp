@@ -216,22 +216,15 @@ void ExplorerWindow::DrawManyNetworks()
     auto job = std::make_shared<CrowdJob>();
     job->count = m_crowdCount->value();
     const NetworkSettings& settings = m_network.Settings();
-    graph::NetworkPopulation population;
-    population.family = *graph::ParseFamily(settings.FamilyText()).family;
-    population.entry = settings.entry;
-    if (settings.exit.kind != Distribution::Kind::Never)
-        population.exit = settings.exit;
-    population.crowd = settings.crowd;
-    population.seeds = *graph::ParseChoice(settings.SeedsText(), false);
-    if (settings.startShare > 0)
-        population.start = *graph::ParseChoice("random:" + ShortestDecimal(settings.startShare / 100), true);
+    const graph::NetworkPopulation population = settings.Population();
     job->command = QString::fromStdString(settings.ScanText(job->count));
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     m_crowdJob = job;
     m_crowds->SetProgress(0, job->count, true);
     const Update update = settings.update;
     const std::uint32_t seed = settings.seed;
-    m_crowdThread = std::thread([this, job, population, update, seed, threads] {
+    // The file's graph, if that is the graph, lives as long as the work.
+    m_crowdThread = std::thread([this, job, population, update, seed, threads, file = settings.file] {
         std::optional<std::vector<double>> finals;
         try {
             finals = graph::RealisationFinals(population, update, seed, 0, job->count, threads, &job->stop, &job->networksDone);

@@ -363,13 +363,7 @@ double TippingSpread()
 
 double ShareGlobal(const NetworkSettings& settings, int realisations, double above)
 {
-    graph::NetworkPopulation population;
-    population.family = *graph::ParseFamily(settings.FamilyText()).family;
-    population.entry = settings.entry;
-    if (settings.exit.kind != Kind::Never)
-        population.exit = settings.exit;
-    population.crowd = settings.crowd;
-    population.seeds = *graph::ParseChoice(settings.SeedsText(), false);
+    const graph::NetworkPopulation population = settings.Population();
     int global = 0;
     const std::vector<double> finals = graph::RealisationFinals(population, settings.update, settings.seed, 0, realisations, 1, nullptr, nullptr).value();
     for (double final : finals)

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -140,6 +141,10 @@ void ExplorerWindow::PutNetworkSettings(const NetworkSettings& settings)
     m_seedNumber->SetRange(0, settings.seeds == Seeds::Fraction ? 100 : 100);
     m_seedNumber->SetValue(settings.seedNumber);
     m_update->setCurrentIndex(settings.update == Update::Sync ? 0 : 1);
+    // A file's graph has its own nodes and ties: its family's numbers rest.
+    for (QWidget* control : std::initializer_list<QWidget*> { m_nodes, m_familyNumber, m_rewiring, m_graphSeed })
+        control->setEnabled(!settings.file);
+    m_newGraph->setText(settings.file ? tr("New draw") : tr("New net&work"));
     m_graphSeed->setValue(static_cast<int>(settings.seed));
     // The thresholds: the plan's controls, in percent of neighbours.
     DataSetSource source = m_model.Source(m_model.DataSet());
@@ -175,6 +180,56 @@ void ExplorerWindow::LeaveNetwork()
     m_kind->setCurrentIndex(0);
 }
 
+bool ExplorerWindow::IsGraphFile(const QString& path)
+{
+    for (const char* ending : { ".graphml", ".gml", ".net", ".paj", ".edges", ".edgelist" })
+        if (path.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+void ExplorerWindow::OpenGraphFile(const QString& path)
+{
+    // Read on a thread: a large file takes a while. Its nodes become the
+    // network's, with the thresholds and seeds shown now.
+    const std::string name = QFile::encodeName(path).toStdString();
+    m_summary->setText(tr("Reading the graph %1 …").arg(path));
+    QPointer<ExplorerWindow> window(this);
+    QThread* thread = QThread::create([name, path, window] {
+        auto file = std::make_shared<graph::GraphFile>();
+        std::string error;
+        try {
+            *file = graph::ReadGraphFile(name, false);
+        } catch (const std::bad_alloc&) {
+            error = "not enough memory for the graph";
+        } catch (const std::exception& failure) {
+            error = failure.what();
+        }
+        QMetaObject::invokeMethod(
+            qApp, [window, path, name, file, error] {
+                if (!window)
+                    return;
+                if (!error.empty()) {
+                    window->ShowFileError(path, std::runtime_error(error));
+                    return;
+                }
+                NetworkSettings settings = window->m_network.Ready() ? window->m_network.Settings() : NetworkSettings {};
+                settings.file = file;
+                settings.filePath = name;
+                settings.clicked.clear();
+                if (settings.seeds == Seeds::Clicked)
+                    settings.seeds = Seeds::TopDegree;
+                window->RememberRecent(path);
+                window->ShowNetwork(settings);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_layouts.erase(std::remove(m_layouts.begin(), m_layouts.end(), nullptr), m_layouts.end());
+    m_layouts.emplace_back(thread);
+    thread->start();
+}
+
 void ExplorerWindow::ShowPlan()
 {
     if (!m_networkMode)
@@ -193,6 +248,12 @@ void ExplorerWindow::NetworkChanged()
         return;
     NetworkSettings settings = m_network.Settings();
     const auto family = static_cast<Family>(m_family->currentIndex());
+    // Picking a family leaves a file's graph.
+    if (settings.file && family != settings.family) {
+        settings.file.reset();
+        settings.filePath.clear();
+        settings.clicked.clear();
+    }
     if (family != settings.family) {
         // Each family's number means something else: start from its middle.
         settings.family = family;
@@ -201,7 +262,8 @@ void ExplorerWindow::NetworkChanged()
     } else {
         settings.number = m_familyNumber->Value();
     }
-    settings.nodes = static_cast<std::int64_t>(std::llround(m_nodes->Value()));
+    if (!settings.file)
+        settings.nodes = static_cast<std::int64_t>(std::llround(m_nodes->Value()));
     settings.rewiring = m_rewiring->Value();
     const auto seeds = static_cast<Seeds>(m_seedKind->currentIndex());
     if (seeds != settings.seeds) {
@@ -307,6 +369,8 @@ void ExplorerWindow::FinishNetwork(const std::shared_ptr<NetworkJob>& job)
 
 void ExplorerWindow::RunNetwork()
 {
+    // The controls as the network took them (a file's graph sets the nodes).
+    PutNetworkSettings(m_network.Settings());
     // The same people well mixed: their reaction curve and thresholds, in
     // whole levels (a node comes in at the first level at or above its
     // entry and leaves at the first at or above its exit).
@@ -388,6 +452,12 @@ void ExplorerWindow::StopNetworkStrip()
 void ExplorerWindow::UpdateNetworkStrip()
 {
     const NetworkSettings& settings = m_network.Settings();
+    if (settings.file) {
+        StopNetworkStrip();
+        m_stripNetworkKey.clear();
+        m_strip->SetEmpty(tr("a file's graph has no number to move"));
+        return;
+    }
     const FamilyNumber number = NumberOf(settings.family);
     // The strip over the family's number: the theory's window for random
     // graphs, and every value's networks as the companion's scan makes them.
@@ -434,15 +504,7 @@ void ExplorerWindow::UpdateNetworkStrip()
         for (std::size_t index = 0; index < values.size() && !job->stop; ++index) {
             NetworkSettings at = settings;
             at.number = values[index];
-            graph::NetworkPopulation population;
-            population.family = *graph::ParseFamily(at.FamilyText()).family;
-            population.entry = at.entry;
-            if (at.exit.kind != Distribution::Kind::Never)
-                population.exit = at.exit;
-            population.crowd = at.crowd;
-            population.seeds = *graph::ParseChoice(at.SeedsText(), false);
-            if (at.startShare > 0)
-                population.start = *graph::ParseChoice("random:" + ShortestDecimal(at.startShare / 100), true);
+            const graph::NetworkPopulation population = at.Population();
             try {
                 const auto finals = graph::RealisationFinals(population, at.update, at.seed, static_cast<std::int64_t>(index), repeats, threads, &job->stop, nullptr);
                 if (!finals)

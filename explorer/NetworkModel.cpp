@@ -36,6 +36,8 @@ std::string DistributionText(const Distribution& distribution)
 
 std::string NetworkSettings::FamilyText() const
 {
+    if (file)
+        return filePath;
     const std::string n = std::to_string(nodes), a = Number(number);
     switch (family) {
     case Family::Ring:
@@ -73,9 +75,26 @@ std::string NetworkSettings::SeedsText() const
     return list;
 }
 
+graph::NetworkPopulation NetworkSettings::Population() const
+{
+    graph::NetworkPopulation population;
+    if (file)
+        population.file = file.get();
+    else
+        population.family = *graph::ParseFamily(FamilyText()).family;
+    population.entry = entry;
+    if (exit.kind != Distribution::Kind::Never)
+        population.exit = exit;
+    population.crowd = crowd;
+    population.seeds = *graph::ParseChoice(SeedsText(), false);
+    if (startShare > 0)
+        population.start = *graph::ParseChoice("random:" + Number(startShare / 100), true);
+    return population;
+}
+
 std::string NetworkSettings::CommandText() const
 {
-    std::string command = "tolvane-cli cascade --graph " + FamilyText() + " --entry " + DistributionText(entry);
+    std::string command = (file ? "tolvane-cli cascade --graph-file " : "tolvane-cli cascade --graph ") + FamilyText() + " --entry " + DistributionText(entry);
     if (exit.kind != Distribution::Kind::Never)
         command += " --exit " + DistributionText(exit);
     if (crowd == Crowd::Quantile)
@@ -90,6 +109,8 @@ std::string NetworkSettings::CommandText() const
 
 std::string NetworkSettings::ScanText(int count) const
 {
+    if (file)
+        return "tolvane-cli cascade --graph-file " + filePath + " … --runs " + std::to_string(count) + " (a scan takes no graph file)";
     const std::string family = FamilyText();
     const std::size_t colon = family.find(':'), comma = family.find(',');
     std::string command = "tolvane-cli scan --graph " + family.substr(0, colon + 1) + "N" + family.substr(comma) + " --vary N=" + std::to_string(nodes) + ":"
@@ -133,6 +154,8 @@ RandomRow RowOfFinals(std::vector<double> finals)
 
 std::optional<std::string> NetworkModel::Problem(const NetworkSettings& settings)
 {
+    if (settings.file)
+        return std::nullopt;
     if (settings.nodes > MostNodes)
         return "more than " + std::to_string(MostNodes) + " nodes";
     const graph::FamilyText family = graph::ParseFamily(settings.FamilyText());
@@ -151,18 +174,12 @@ void NetworkModel::Set(const NetworkSettings& settings)
     NetworkSettings kept = settings;
     std::sort(kept.clicked.begin(), kept.clicked.end());
     kept.clicked.erase(std::unique(kept.clicked.begin(), kept.clicked.end()), kept.clicked.end());
+    if (kept.file)
+        kept.nodes = kept.file->graph.Nodes();
     kept.clicked.erase(std::remove_if(kept.clicked.begin(), kept.clicked.end(), [&](std::uint32_t node) { return node >= kept.nodes; }), kept.clicked.end());
     m_settings = kept;
 
-    graph::NetworkPopulation population;
-    population.family = *graph::ParseFamily(m_settings.FamilyText()).family;
-    population.entry = m_settings.entry;
-    if (m_settings.exit.kind != Distribution::Kind::Never)
-        population.exit = m_settings.exit;
-    population.crowd = m_settings.crowd;
-    population.seeds = *graph::ParseChoice(m_settings.SeedsText(), false);
-    if (m_settings.startShare > 0)
-        population.start = *graph::ParseChoice("random:" + Number(m_settings.startShare / 100), true);
+    const graph::NetworkPopulation population = m_settings.Population();
     // A new graph only when its family, numbers or seed moved: the same
     // ties stay while thresholds and seeds change.
     if (!m_made || m_madeFamily != m_settings.FamilyText() || m_madeSeed != m_settings.seed) {

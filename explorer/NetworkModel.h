@@ -8,6 +8,7 @@
 #include "model/Theory.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,11 +35,17 @@ struct NetworkSettings {
     double startShare = 0;
     Update update = Update::Sync;
     std::uint32_t seed = 1;
+    // A graph read from a file instead of a family (its path as given).
+    std::shared_ptr<const graph::GraphFile> file;
+    std::string filePath;
 
-    // "ring:200,3", "ws:200,3,0.1", "er:200,3", "regular:200,3", "ba:200,3".
+    // "ring:200,3", "ws:200,3,0.1", "er:200,3", "regular:200,3", "ba:200,3";
+    // a file's path for a graph read from a file.
     std::string FamilyText() const;
     // "random:0.01", "top-degree:1", "nodes:3,17".
     std::string SeedsText() const;
+    // The population these settings make (valid while `file` lives).
+    graph::NetworkPopulation Population() const;
     // The companion's command for the same run.
     std::string CommandText() const;
     // The companion's scan that makes the same `count` networks (the node

@@ -769,14 +769,6 @@
         <translation>シード %1、開始 %2</translation>
     </message>
     <message>
-        <source>Open a data file</source>
-        <translation>データファイルを開く</translation>
-    </message>
-    <message>
-        <source>Data files (*.txt);;All files (*)</source>
-        <translation>データファイル (*.txt);;すべてのファイル (*)</translation>
-    </message>
-    <message>
         <source>Save the population as a data file</source>
         <translation>母集団をデータファイルとして保存</translation>
     </message>
@@ -1231,6 +1223,26 @@
     <message>
         <source>No network: not enough memory for %1 nodes.</source>
         <translation>ネットワークを作れません：ノード %1 にはメモリが足りません。</translation>
+    </message>
+    <message>
+        <source>Open a data file or a graph</source>
+        <translation>データファイルまたはグラフを開く</translation>
+    </message>
+    <message>
+        <source>Data files (*.txt);;Graphs (*.graphml *.gml *.net *.paj *.edges *.edgelist);;All files (*)</source>
+        <translation>データファイル (*.txt);;グラフ (*.graphml *.gml *.net *.paj *.edges *.edgelist);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>New draw</source>
+        <translation>引き直す</translation>
+    </message>
+    <message>
+        <source>Reading the graph %1 …</source>
+        <translation>グラフ %1 を読んでいます…</translation>
+    </message>
+    <message>
+        <source>a file&apos;s graph has no number to move</source>
+        <translation>ファイルのグラフには動かす数値がありません</translation>
     </message>
 </context>
 <context>

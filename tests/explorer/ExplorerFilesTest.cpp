@@ -14,6 +14,7 @@
 #include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -75,6 +76,7 @@ private slots:
     void aNetworksExportsAreTheCompanions();
     void aNetworksStripIsTheCompanionsScan();
     void aLargeNetworkIsMadeBesideTheWindow();
+    void aGraphFileBecomesTheNetwork();
 };
 
 void ExplorerFilesTest::writersReplaceOnlyRegularFiles_data()
@@ -361,6 +363,42 @@ void ExplorerFilesTest::aLargeNetworkIsMadeBesideTheWindow()
     QVERIFY(ticks > 0);
     QVERIFY(!window.Network().Pictured());
     QVERIFY(window.Network().Run().Final() > 50);
+}
+
+void ExplorerFilesTest::aGraphFileBecomesTheNetwork()
+{
+    // A ring of 30 named people as an edge list: opened, it is the network,
+    // and its nodes' export is the companion's for the same file; a file
+    // that is no graph is refused with the reader's line and changes nothing.
+    test::TempDir dir;
+    std::string ring;
+    for (int i = 0; i < 30; ++i)
+        ring += "p" + std::to_string(i) + " p" + std::to_string((i + 1) % 30) + "\n";
+    const fs::path path = dir.Write("ring.edges", ring);
+    dir.Write("bad.edges", "a b\nc\n");
+    ExplorerWindow window;
+    NetworkSettings settings;
+    settings.entry.first = 40;
+    window.ShowNetwork(settings);
+    window.OpenGraphFile(Name(path));
+    QTRY_VERIFY_WITH_TIMEOUT(window.Network().Settings().file != nullptr, 60000);
+    QCOMPARE(window.Network().Graph().Nodes(), 30u);
+    QCOMPARE(window.ExportRun(Name(dir.Path() / "explorer.csv")), QString());
+    std::vector<std::string> arguments;
+    std::istringstream words(window.Network().Settings().CommandText());
+    for (std::string word; words >> word;)
+        arguments.push_back(word);
+    arguments.erase(arguments.begin());
+    arguments.insert(arguments.end(), { "--nodes", "companion.csv" });
+    const test::Outcome run = test::RunProgram(dir.Path(), TOLVANE_CLI, arguments);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(test::ReadFile(dir.Path() / "explorer.csv"), test::ReadFile(dir.Path() / "companion.csv"));
+    QVERIFY(test::ReadFile(dir.Path() / "explorer.csv").find(",p0,") != std::string::npos);
+
+    window.OpenGraphFile(Name(dir.Path() / "bad.edges"));
+    QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QMessageBox*>(QStringLiteral("fileError")) != nullptr, 60000);
+    QVERIFY(window.findChild<QMessageBox*>(QStringLiteral("fileError"))->text().contains(QStringLiteral("line 2")));
+    QCOMPARE(window.Network().Graph().Nodes(), 30u);
 }
 
 int main(int argc, char** argv)
