@@ -110,13 +110,36 @@ void CurveView::DrawContent(QPainter& painter, const LivePlot& plot) const
 
 // ---- SeriesView
 
+void SeriesView::SetReference(std::optional<double> level, QString name)
+{
+    m_reference = level;
+    m_referenceName = std::move(name);
+    update();
+}
+
 LiveFrame SeriesView::Frame() const
 {
-    return { tr("Runs"), tr("step"), tr("taking part (%)"), 0, StepCount, 5, 100 };
+    // A network's run may take more steps than a well-mixed one shows.
+    std::size_t longest = 0;
+    for (const auto& run : m_model.Runs())
+        longest = std::max(longest, run.levels.size());
+    const double last = std::max<double>(StepCount, static_cast<double>(longest) - 1);
+    LiveFrame frame { tr("Runs"), tr("step"), tr("taking part (%)"), 0, last, NiceStep(last), 100 };
+    if (m_reference)
+        frame.legend = { { LegendEntry::Mark::DashedLine, QColor(120, 40, 150), m_referenceName } };
+    return frame;
 }
 
 void SeriesView::DrawContent(QPainter& painter, const LivePlot& plot) const
 {
+    if (m_reference) {
+        painter.save();
+        painter.setPen(QPen(QColor(120, 40, 150), 1.5, Qt::DashLine));
+        const QRectF area = plot.Area();
+        const double y = plot.At(0, *m_reference).y();
+        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        painter.restore();
+    }
     DrawLiveSeries(painter, plot, RunLevels(), m_shownSteps);
 }
 

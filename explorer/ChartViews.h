@@ -85,6 +85,9 @@ class SeriesView : public ChartView {
 public:
     using ChartView::ChartView;
     void SetShownSteps(int steps) { m_shownSteps = steps; update(); }
+    // A level to compare the runs with (a theory's expected final level),
+    // drawn dashed and named in the legend; none to draw nothing.
+    void SetReference(std::optional<double> level, QString name);
 
 protected:
     LiveFrame Frame() const override;
@@ -92,6 +95,8 @@ protected:
 
 private:
     int m_shownSteps = 0;
+    std::optional<double> m_reference;
+    QString m_referenceName;
 };
 
 // Where runs from nobody settle as the last moved number runs over its

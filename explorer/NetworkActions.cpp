@@ -172,6 +172,7 @@ void ExplorerWindow::LeaveNetwork()
 {
     if (!m_networkMode)
         return;
+    m_series->SetReference(std::nullopt, {});
     StopNetworkStrip();
     m_pendingNetwork.reset();
     m_stripNetworkKey.clear();
@@ -385,6 +386,11 @@ void ExplorerWindow::RunNetwork()
     const std::string name = m_network.Settings().FamilyText();
     m_model.SetNamedPopulation(name, { members, members });
     m_model.SetNetworkRun(m_network.Run().levels);
+    // The run against what the theory expects for random graphs.
+    if (const auto& theory = m_network.Theory())
+        m_series->SetReference(theory->final, tr("theory's final level: %1 %").arg(theory->final, 0, 'g', 4));
+    else
+        m_series->SetReference(std::nullopt, {});
     m_shownSteps = 0;
     m_networkView->SetStep(0);
     UpdateNetworkStrip();

@@ -1244,6 +1244,10 @@
         <source>a file&apos;s graph has no number to move</source>
         <translation>ファイルのグラフには動かす数値がありません</translation>
     </message>
+    <message>
+        <source>theory&apos;s final level: %1 %</source>
+        <translation>理論の最終水準：%1 %</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::explorer::HistogramView</name>
