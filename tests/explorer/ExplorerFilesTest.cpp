@@ -61,6 +61,18 @@ std::string Head(const fs::path& path, std::size_t bytes)
     return head;
 }
 
+// The companion's arguments in a command the explorer names, and more.
+std::vector<std::string> CompanionArguments(const std::string& command, const std::vector<std::string>& more)
+{
+    std::vector<std::string> arguments;
+    std::istringstream words(command);
+    for (std::string word; words >> word;)
+        arguments.push_back(word);
+    arguments.erase(arguments.begin());  // the program's name
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
 }
 
 class ExplorerFilesTest : public QObject {
@@ -295,13 +307,7 @@ void ExplorerFilesTest::aNetworksExportsAreTheCompanions()
     QVERIFY(window.NetworkShown());
     QTRY_VERIFY_WITH_TIMEOUT(window.NetworkPicture().HasPlaces(), 60000);
     QCOMPARE(window.ExportRun(Name(dir.Path() / "explorer.csv")), QString());
-    std::vector<std::string> arguments;
-    std::istringstream words(settings.CommandText());
-    for (std::string word; words >> word;)
-        arguments.push_back(word);
-    arguments.erase(arguments.begin());
-    arguments.insert(arguments.end(), { "--nodes", "companion.csv" });
-    const test::Outcome run = test::RunProgram(dir.Path(), TOLVANE_CLI, arguments);
+    const test::Outcome run = test::RunProgram(dir.Path(), TOLVANE_CLI, CompanionArguments(settings.CommandText(), { "--nodes", "companion.csv" }));
     QCOMPARE(run.status, 0);
     QCOMPARE(test::ReadFile(dir.Path() / "explorer.csv"), test::ReadFile(dir.Path() / "companion.csv"));
 
@@ -384,13 +390,8 @@ void ExplorerFilesTest::aGraphFileBecomesTheNetwork()
     QTRY_VERIFY_WITH_TIMEOUT(window.Network().Settings().file != nullptr, 60000);
     QCOMPARE(window.Network().Graph().Nodes(), 30u);
     QCOMPARE(window.ExportRun(Name(dir.Path() / "explorer.csv")), QString());
-    std::vector<std::string> arguments;
-    std::istringstream words(window.Network().Settings().CommandText());
-    for (std::string word; words >> word;)
-        arguments.push_back(word);
-    arguments.erase(arguments.begin());
-    arguments.insert(arguments.end(), { "--nodes", "companion.csv" });
-    const test::Outcome run = test::RunProgram(dir.Path(), TOLVANE_CLI, arguments);
+    const test::Outcome run =
+        test::RunProgram(dir.Path(), TOLVANE_CLI, CompanionArguments(window.Network().Settings().CommandText(), { "--nodes", "companion.csv" }));
     QCOMPARE(run.status, 0);
     QCOMPARE(test::ReadFile(dir.Path() / "explorer.csv"), test::ReadFile(dir.Path() / "companion.csv"));
     QVERIFY(test::ReadFile(dir.Path() / "explorer.csv").find(",p0,") != std::string::npos);

@@ -16,20 +16,7 @@ screenshot_out=${3:+$(realpath -m "$3")}
 fail() { [[ -n ${FAIL_SHOT:-} ]] && "$probe" grab "$FAIL_SHOT"; echo "explorer lessons: $*" >&2; exit 1; }
 source "$(dirname "$0")/../support/x_session.sh"
 x_session_start 800x600
-export HOME=$work/home LANG=C.UTF-8 LC_ALL=C.UTF-8
-mkdir -p "$HOME"
-
-(cd "$work" && exec "$program") >"$work/program.log" 2>&1 &
-program_pid=$!
-window=
-for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name '^Tolvane Explorer$' 2>/dev/null | head -n1 || true)
-    [[ -n $window ]] && break
-    sleep 0.1
-done
-[[ -n $window ]] || fail "no window named Tolvane Explorer appeared: $(cat "$work/program.log")"
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-sleep 1.5
+x_session_program "$program" 'Tolvane Explorer'
 
 # The whole window on the screen: the window's own grey ends inside the
 # screen on the right and at the bottom (a window larger than the screen is
@@ -83,11 +70,5 @@ grab_region "$work/status-c.png" "$(status_region)"
 (( $("$probe" differ "$work/status-a.png" "$work/status-c.png") == 0 )) || fail "the summary at 12.21 differs after going to 12.22 and back"
 [[ -n $screenshot_out ]] && "$probe" grab "$screenshot_out"
 
-xdotool key ctrl+q
-for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program_pid" 2>/dev/null && fail "Ctrl+Q did not end the explorer"
-status=0
-wait "$program_pid" || status=$?
-program_pid=
-(( status == 0 )) || fail "the explorer exited with status $status: $(cat "$work/program.log")"
+x_session_quit explorer
 echo "explorer lessons: fits 800x600, a lesson opened by keyboard, 12.21 and 12.22 told apart in the summary and the strip"

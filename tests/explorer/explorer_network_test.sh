@@ -15,20 +15,7 @@ screenshot_out=${3:+$(realpath -m "$3")}
 fail() { [[ -n ${FAIL_SHOT:-} ]] && "$probe" grab "$FAIL_SHOT"; echo "explorer network: $*" >&2; exit 1; }
 source "$(dirname "$0")/../support/x_session.sh"
 x_session_start 1024x768
-export HOME=$work/home LANG=C.UTF-8 LC_ALL=C.UTF-8
-mkdir -p "$HOME"
-
-(cd "$work" && exec "$program") >"$work/program.log" 2>&1 &
-program_pid=$!
-window=
-for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name '^Tolvane Explorer$' 2>/dev/null | head -n1 || true)
-    [[ -n $window ]] && break
-    sleep 0.1
-done
-[[ -n $window ]] || fail "no window named Tolvane Explorer appeared: $(cat "$work/program.log")"
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-sleep 1.5
+x_session_program "$program" 'Tolvane Explorer'
 
 taking_part=E87814 resting=C8D4E4
 key() { xdotool key "$@"; sleep 0.4; }
@@ -60,11 +47,5 @@ later=$("$probe" count "$work/later.png" 0 0 1024 768 "$taking_part")
 (( later > 2 * early )) || fail "the run did not spread: $early taking-part pixels after a second, $later three seconds later"
 [[ -n $screenshot_out ]] && "$probe" grab "$screenshot_out"
 
-xdotool key ctrl+q
-for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program_pid" 2>/dev/null && fail "Ctrl+Q did not end the explorer"
-status=0
-wait "$program_pid" || status=$?
-program_pid=
-(( status == 0 )) || fail "the explorer exited with status $status: $(cat "$work/program.log")"
+x_session_quit explorer
 echo "explorer network: picked by keyboard, a clicked seed, $early then $later taking-part pixels"

@@ -88,7 +88,7 @@ playing=$(count 1E3CC8)
 # Typing /proc into the open dialog lists the kernel's files without
 # reading them (as root, /proc/kmsg blocks a reader for good); Escape closes
 # the dialog and the window goes on, as the next step shows.
-open_title='^Open a data file$'
+open_title='^Open a data file or a graph$'
 xdotool key ctrl+o
 wait_for_windows "$open_title" 1 || fail "no open dialog"
 sleep 0.5

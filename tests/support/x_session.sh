@@ -5,6 +5,9 @@
 # program under test, when the test ends. Needs fail() and `work` unset.
 #
 #   x_session_start WIDTHxHEIGHT
+#   x_session_program PROGRAM TITLE   starts it in $work (HOME there too) and
+#                                     sets `window` to its window's id
+#   x_session_quit NAME               Ctrl+Q, and the program must end with 0
 work=$(mktemp -d)
 xvfb_pid= program_pid= wm_pid=
 x_session_cleanup() {
@@ -27,4 +30,30 @@ x_session_start() {
     wm_pid=$!
     for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start: $(cat "$work/openbox.log")"
+}
+
+x_session_program() {
+    export HOME=$work/home LANG=C.UTF-8 LC_ALL=C.UTF-8
+    mkdir -p "$HOME"
+    (cd "$work" && exec "$1") >"$work/program.log" 2>&1 &
+    program_pid=$!
+    window=
+    for _ in $(seq 150); do
+        window=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -n1 || true)
+        [[ -n $window ]] && break
+        sleep 0.1
+    done
+    [[ -n $window ]] || fail "no window named $2 appeared: $(cat "$work/program.log")"
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    sleep 1.5
+}
+
+x_session_quit() {
+    xdotool key ctrl+q
+    for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$program_pid" 2>/dev/null && fail "Ctrl+Q did not end the $1"
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=
+    (( status == 0 )) || fail "the $1 exited with status $status: $(cat "$work/program.log")"
 }
