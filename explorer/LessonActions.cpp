@@ -31,23 +31,6 @@ QString Number(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-// A distribution as the companion's options write it.
-QString DistributionText(const Distribution& distribution)
-{
-    switch (distribution.kind) {
-    case Distribution::Kind::Normal:
-        return QStringLiteral("normal:%1,%2").arg(Number(distribution.first), Number(distribution.second));
-    case Distribution::Kind::Uniform:
-        return QStringLiteral("uniform:%1,%2").arg(Number(distribution.first), Number(distribution.second));
-    case Distribution::Kind::Ladder:
-        return QStringLiteral("ladder");
-    case Distribution::Kind::Constant:
-        return QStringLiteral("const:%1").arg(Number(distribution.first));
-    case Distribution::Kind::Never:
-        return QStringLiteral("never");
-    }
-    return {};
-}
 
 }
 
@@ -193,7 +176,7 @@ void ExplorerWindow::DrawManyCrowds()
     job->command = QStringLiteral("tolvane-cli scan --members M --vary M=%1:%1:1 --entry0 %2 --exit0 %3 --entry1 %2 --exit1 %3 --crowd random "
                                   "--repeats %4 --seed %5 --start %6 --data-set %7")
                        .arg(source.members)
-                       .arg(DistributionText(source.entry), DistributionText(source.exit))
+                       .arg(QString::fromStdString(DistributionText(source.entry)), QString::fromStdString(DistributionText(source.exit)))
                        .arg(job->count)
                        .arg(source.seed)
                        .arg(Number(crowds.start))
@@ -257,8 +240,7 @@ void ExplorerWindow::FinishCrowds(const std::shared_ptr<CrowdJob>& job)
 void ExplorerWindow::ShowCrowdProgress()
 {
     if (m_crowdJob)
-        m_crowds->SetProgress(m_crowdJob->shareGlobal || m_networkMode ? static_cast<int>(m_crowdJob->networksDone) : m_crowdJob->done.load(),
-            m_crowdJob->count, m_networkMode);
+        m_crowds->SetProgress(m_networkMode ? static_cast<int>(m_crowdJob->networksDone) : m_crowdJob->done.load(), m_crowdJob->count, m_networkMode);
 }
 
 void ExplorerWindow::StopCrowds()

@@ -138,7 +138,6 @@ void ExplorerWindow::PutNetworkSettings(const NetworkSettings& settings)
     m_seedKind->setCurrentIndex(static_cast<int>(settings.seeds));
     m_seedNumber->setVisible(settings.seeds != Seeds::Clicked);
     m_seedNumber->SetLabel(settings.seeds == Seeds::Fraction ? tr("share of the nodes (%)") : tr("how many"));
-    m_seedNumber->SetRange(0, settings.seeds == Seeds::Fraction ? 100 : 100);
     m_seedNumber->SetValue(settings.seedNumber);
     m_update->setCurrentIndex(settings.update == Update::Sync ? 0 : 1);
     // A file's graph has its own nodes and ties: its family's numbers rest.
@@ -269,7 +268,7 @@ void ExplorerWindow::NetworkChanged()
     const auto seeds = static_cast<Seeds>(m_seedKind->currentIndex());
     if (seeds != settings.seeds) {
         settings.seeds = seeds;
-        settings.seedNumber = seeds == Seeds::Fraction ? 1 : 1;
+        settings.seedNumber = 1;  // one node, or one percent of them
     } else {
         settings.seedNumber = m_seedNumber->Value();
     }

@@ -8,42 +8,16 @@
 
 namespace tolvane::explorer {
 
-namespace {
-
-std::string Number(double value)
-{
-    return ShortestDecimal(value);
-}
-
-std::string DistributionText(const Distribution& distribution)
-{
-    switch (distribution.kind) {
-    case Distribution::Kind::Normal:
-        return "normal:" + Number(distribution.first) + "," + Number(distribution.second);
-    case Distribution::Kind::Uniform:
-        return "uniform:" + Number(distribution.first) + "," + Number(distribution.second);
-    case Distribution::Kind::Ladder:
-        return "ladder:" + Number(distribution.first) + "," + Number(distribution.second);
-    case Distribution::Kind::Constant:
-        return "const:" + Number(distribution.first);
-    case Distribution::Kind::Never:
-        break;
-    }
-    return "never";
-}
-
-}
-
 std::string NetworkSettings::FamilyText() const
 {
     if (file)
         return filePath;
-    const std::string n = std::to_string(nodes), a = Number(number);
+    const std::string n = std::to_string(nodes), a = ShortestDecimal(number);
     switch (family) {
     case Family::Ring:
         return "ring:" + n + "," + a;
     case Family::SmallWorld:
-        return "ws:" + n + "," + a + "," + Number(rewiring);
+        return "ws:" + n + "," + a + "," + ShortestDecimal(rewiring);
     case Family::Random:
         return "er:" + n + "," + a;
     case Family::Regular:
@@ -58,7 +32,7 @@ std::string NetworkSettings::SeedsText() const
 {
     switch (seeds) {
     case Seeds::Fraction:
-        return "random:" + Number(seedNumber / 100);
+        return "random:" + ShortestDecimal(seedNumber / 100);
     case Seeds::TopDegree:
         return "top-degree:" + std::to_string(static_cast<long long>(seedNumber));
     case Seeds::Clicked:
@@ -88,7 +62,7 @@ graph::NetworkPopulation NetworkSettings::Population() const
     population.crowd = crowd;
     population.seeds = *graph::ParseChoice(SeedsText(), false);
     if (startShare > 0)
-        population.start = *graph::ParseChoice("random:" + Number(startShare / 100), true);
+        population.start = *graph::ParseChoice("random:" + ShortestDecimal(startShare / 100), true);
     return population;
 }
 
@@ -101,7 +75,7 @@ std::string NetworkSettings::CommandText() const
         command += " --crowd quantile";
     command += " --seeds " + SeedsText();
     if (startShare > 0)
-        command += " --start random:" + Number(startShare / 100);
+        command += " --start random:" + ShortestDecimal(startShare / 100);
     if (update == Update::Async)
         command += " --update async";
     return command + " --seed " + std::to_string(seed);
@@ -210,7 +184,6 @@ void NetworkModel::Set(const NetworkSettings& settings)
         shown.changes = &m_changes;
         RunNetwork(graph, m_made->thresholds, m_made->held, m_made->start, shown);
     }
-    m_wellMixed = WellMixedCurve(m_made->thresholds);
 
     m_theory.reset();
     if (m_settings.family == NetworkSettings::Family::Random && !population.exit) {

@@ -60,7 +60,8 @@ RandomRow RowOfFinals(std::vector<double> finals);
 // Everything the explorer shows of a network: the graph and its people
 // drawn exactly as the companion draws them for the same seed, one run of
 // the rule with every state along it (for a graph small enough to draw),
-// the same people well mixed, and the theory for random families.
+// and the theory for random families (the same people well mixed are
+// WellMixedCurve of its thresholds).
 class NetworkModel {
 public:
     // Graphs up to this many nodes are drawn, node by node.
@@ -99,8 +100,6 @@ public:
     // part at (−1: never): what `tolvane-cli cascade --nodes` writes.
     void NodeStates(std::vector<std::int32_t>& firstStep, std::vector<std::uint8_t>& finalState) const;
 
-    // The reaction curve of the same thresholds, everyone seeing everyone.
-    const Curve& WellMixed() const { return m_wellMixed; }
     // For random families (Poisson degrees) with entries the theory takes.
     const std::optional<CascadeTheory>& Theory() const { return m_theory; }
 
@@ -113,7 +112,6 @@ private:
     NetworkRunSetup m_setup;
     NetworkRun m_run;
     std::vector<std::vector<std::uint32_t>> m_changes;
-    Curve m_wellMixed {};
     std::optional<CascadeTheory> m_theory;
 };
 

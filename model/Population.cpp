@@ -159,6 +159,28 @@ long long QuantileValue(const Distribution& distribution, std::int64_t member, s
     return ValueOf(distribution, member, [p] { return p; }, [p] { return NormalQuantile(p); });
 }
 
+std::string DistributionText(const Distribution& distribution)
+{
+    const auto number = [](double value) {
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        return std::string(buffer, end);
+    };
+    switch (distribution.kind) {
+    case Distribution::Kind::Normal:
+        return "normal:" + number(distribution.first) + "," + number(distribution.second);
+    case Distribution::Kind::Uniform:
+        return "uniform:" + number(distribution.first) + "," + number(distribution.second);
+    case Distribution::Kind::Ladder:
+        return "ladder";
+    case Distribution::Kind::Constant:
+        return "const:" + number(distribution.first);
+    case Distribution::Kind::Never:
+        break;
+    }
+    return "never";
+}
+
 std::optional<Distribution> ParseDistribution(std::string_view text, bool exit)
 {
     using Kind = Distribution::Kind;

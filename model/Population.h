@@ -28,6 +28,9 @@ struct Distribution {
 // Reads "normal:MEAN,SD", "uniform:LOW,HIGH", "ladder", "const:V" and, where
 // `exit` is set, "never". SD must not be negative and LOW not above HIGH.
 std::optional<Distribution> ParseDistribution(std::string_view text, bool exit);
+// The text ParseDistribution reads back as `distribution`, numbers in their
+// shortest exact form: "normal:25,10", "ladder", "const:12.5", "never".
+std::string DistributionText(const Distribution& distribution);
 
 struct PopulationPlan {
     std::int64_t members = 100;

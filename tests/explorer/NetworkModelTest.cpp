@@ -50,6 +50,8 @@ TEST(NetworkModel, TheDrawnStatesAreTheCompanionsRun)
         Settings(Family::Preferential, 250, 2, { Distribution::Kind::Uniform, 10, 40 }, { Distribution::Kind::Uniform, 60, 90 }, Seeds::TopDegree, 3,
             Update::Sync, 11),
     };
+    // A ladder's text has no numbers: the command must still read.
+    cases.push_back(Settings(Family::Regular, 200, 4, { Distribution::Kind::Ladder, 0, 0 }, never, Seeds::TopDegree, 2, Update::Sync, 3));
     NetworkSettings exits = Settings(Family::Ring, 200, 3, { Distribution::Kind::Constant, 50, 0 }, { Distribution::Kind::Constant, 90, 0 }, Seeds::Clicked,
         0, Update::Async, 1);
     exits.startShare = 50;

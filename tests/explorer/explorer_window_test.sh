@@ -18,20 +18,7 @@ screenshot_out=${5:+$(realpath -m "$5")}
 fail() { [[ -n ${FAIL_SHOT:-} ]] && "$probe" grab "$FAIL_SHOT"; echo "explorer window: $*" >&2; exit 1; }
 source "$(dirname "$0")/../support/x_session.sh"
 x_session_start 1400x900
-export HOME=$work/home LANG=C.UTF-8 LC_ALL=C.UTF-8
-mkdir -p "$HOME"
-
-(cd "$work" && exec "$program") >"$work/program.log" 2>&1 &
-program_pid=$!
-window=
-for _ in $(seq 150); do
-    window=$(xdotool search --name '^Tolvane Explorer$' 2>/dev/null | head -n1 || true)
-    [[ -n $window ]] && break
-    sleep 0.1
-done
-[[ -n $window ]] || fail "no window named Tolvane Explorer appeared: $(cat "$work/program.log")"
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-sleep 1
+x_session_program "$program" 'Tolvane Explorer'
 
 # How many visible windows have a name matching NAME.
 count_windows() { (xdotool search --onlyvisible --name "$1" 2>/dev/null || true) | wc -l; }
@@ -147,11 +134,5 @@ for set in 0 1; do
         || fail "the saved data set $set reads back as another curve"
 done
 
-xdotool key ctrl+q
-for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program_pid" 2>/dev/null && fail "Ctrl+Q did not end the explorer"
-status=0
-wait "$program_pid" || status=$?
-program_pid=
-(( status == 0 )) || fail "the explorer exited with status $status: $(cat "$work/program.log")"
+x_session_quit explorer
 echo "explorer window: slider, click-to-run, play and pause, /proc in the dialog, open, a refused pipe and save through the dialogs all seen"
