@@ -54,18 +54,28 @@ void NetworkOptions::Check()
         m_population.start = *graph::ParseChoice(m_startText, true);
 }
 
-void NetworkOptions::Prepare(int copies)
+void NetworkOptions::Prepare(int copies, bool verbose)
 {
+    const auto tell = [&](std::uint64_t bytes) {
+        if (verbose)
+            std::fprintf(stderr, "tolvane-cli: %s: about %llu MB at the peak\n", GraphText().c_str(), static_cast<unsigned long long>((bytes + (1 << 20) - 1) >> 20));
+    };
     if (m_population.family) {
-        graph::CheckMemory(graph::FamilyBytes(*m_population.family) * static_cast<std::uint64_t>(copies),
-            "the graph " + m_familyText + (copies > 1 ? " (on " + std::to_string(copies) + " threads)" : std::string()),
+        const std::uint64_t bytes = graph::FamilyBytes(*m_population.family);
+        const std::uint64_t all = bytes > UINT64_MAX / static_cast<std::uint64_t>(copies) ? UINT64_MAX : bytes * static_cast<std::uint64_t>(copies);
+        graph::CheckMemory(all, "the graph " + m_familyText + (copies > 1 ? " (on " + std::to_string(copies) + " threads)" : std::string()),
             copies > 1 ? "use fewer nodes or --threads 1" : "use fewer nodes");
+        tell(all);
         return;
     }
     m_file = graph::ReadGraphFile(m_graphFile, m_directed);
     if (m_file->dropped.selfLoops || m_file->dropped.repeated)
         std::fprintf(stderr, "tolvane-cli: %s: %llu self-loops and %llu repeated edges dropped\n", m_graphFile.c_str(),
             static_cast<unsigned long long>(m_file->dropped.selfLoops), static_cast<unsigned long long>(m_file->dropped.repeated));
+    // The reading counted one run; the other threads run beside it.
+    const std::uint64_t runs = graph::RunBytes(m_file->graph.Nodes()) * static_cast<std::uint64_t>(copies - 1);
+    graph::CheckMemory(runs, "runs on " + m_graphFile + " on " + std::to_string(copies) + " threads", "use --threads 1");
+    tell(m_file->peakBytes + runs);
     m_population.file = &*m_file;
 }
 

@@ -30,8 +30,9 @@ public:
 
     // Reads the graph file, if that is the graph (warning of dropped
     // self-loops and repeated edges), or checks the memory `copies` of the
-    // family's graph need at once.
-    void Prepare(int copies);
+    // family's graph need at once; `verbose` tells that memory on standard
+    // error.
+    void Prepare(int copies, bool verbose = false);
 
     // The population: valid after Check and Prepare, as long as this lives.
     const graph::NetworkPopulation& Population() const { return m_population; }

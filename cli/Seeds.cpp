@@ -21,7 +21,7 @@ void AddSeed(CommandLine& line, SeedOptions& seeds)
 
 void AddVerbose(CommandLine& line, SeedOptions& seeds)
 {
-    line.Flag("--verbose", seeds.verbose, "tell the seeds on standard error");
+    line.Flag("--verbose", seeds.verbose, "tell the seeds (and for a network the memory it takes at the peak) on standard error");
 }
 
 std::uint32_t FirstSeed(const SeedOptions& seeds)

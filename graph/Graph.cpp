@@ -3,16 +3,18 @@
 #include <igraph.h>
 
 #include <algorithm>
-#include <dlfcn.h>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <dlfcn.h>
 #include <limits>
 #include <mutex>
 #include <random>
 #include <unordered_map>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +50,7 @@ constexpr std::int64_t MaxNodes = std::numeric_limits<std::uint32_t>::max() - 1;
     X(igraph_rng_seed)                                                                                                                                     \
     X(igraph_set_attribute_table)                                                                                                                          \
     X(igraph_set_error_handler)                                                                                                                            \
+    X(igraph_set_interruption_handler)                                                                                                                     \
     X(igraph_set_warning_handler)                                                                                                                          \
     X(igraph_strerror)                                                                                                                                     \
     X(igraph_vcount)                                                                                                                                       \
@@ -95,10 +98,23 @@ std::mutex& IgraphLock()
     return lock;
 }
 
+// What igraph said of its last error, for the message.
+std::string& IgraphReason();
+
+// The stop flag of the work that holds the igraph lock now, if any: igraph
+// asks in its long loops whether to go on.
+const std::atomic<bool>* igraphStop = nullptr;
+
 void PrepareIgraph()
 {
     static const bool prepared = [] {
-        Igraph().igraph_set_error_handler(Igraph().igraph_error_handler_ignore);
+        // igraph's own handler that ignores an error also frees what the
+        // failed call made; the reason is kept for the message first.
+        Igraph().igraph_set_error_handler([](const char* reason, const char* file, int line, igraph_error_t error) {
+            IgraphReason() = reason ? reason : "";
+            Igraph().igraph_error_handler_ignore(reason, file, line, error);
+        });
+        Igraph().igraph_set_interruption_handler([](void*) -> igraph_error_t { return igraphStop && igraphStop->load() ? IGRAPH_INTERRUPTED : IGRAPH_SUCCESS; });
         Igraph().igraph_set_warning_handler(Igraph().igraph_warning_handler_ignore);
         Igraph().igraph_set_attribute_table(Igraph().igraph_cattribute_table);
         return true;
@@ -143,6 +159,40 @@ bool Whole(double value)
     return value == std::floor(value);
 }
 
+// Bytes as a whole number, UINT64_MAX for anything at or beyond it.
+std::uint64_t SaturatingBytes(double bytes)
+{
+    return !(bytes < 18446744073709549568.0) ? UINT64_MAX : bytes <= 0 ? 0 : static_cast<std::uint64_t>(std::ceil(bytes));
+}
+
+// Peak bytes igraph's readers take, per node and per edge the file holds
+// (its parse tree, its graph and attributes, and the adjacency made from
+// them): fitted to the companion's peaks on files of two shapes, a few
+// edges a node and a few nodes an edge (tests/cli/limits_test.sh compares
+// them with the peaks).
+struct ReaderCost {
+    double node, edge;
+};
+constexpr ReaderCost GraphMLCost { 200, 64 }, GMLCost { 600, 520 };
+// Pajek: per vertex the header declares, and per line (a vertex's name or
+// an edge) of the file.
+constexpr ReaderCost PajekCost { 180, 46 };
+
+// An edge list's reading: a name's string and its place in the lookup
+// beside the name's own bytes; an edge as read.
+constexpr double NameBytes = 96;
+constexpr double EdgeBytes = 8;
+
+// The families igraph makes, at their peak: igraph's graph with its
+// generator's working lists, the degrees drawn, the adjacency made from it
+// and a run (bytes per node and per edge end, fitted to peaks measured at
+// two mean degrees each).
+constexpr double RegularNodeBytes = 125, RegularEndBytes = 48;
+constexpr double PreferentialNodeBytes = 32, PreferentialEndBytes = 29;
+constexpr double ConfigNodeBytes = 40, ConfigEndBytes = 29;
+// A run beside its graph: thresholds, states, counts, first steps, an order.
+constexpr double RunNodeBytes = 20;
+
 struct Rng {
     std::uint64_t state;
     std::uint64_t Next()
@@ -159,9 +209,24 @@ struct Rng {
 
 using EdgeSink = std::function<void(std::uint32_t, std::uint32_t)>;
 
+// Asks now and then whether the work is to stop, and throws if so.
+class StopCheck {
+public:
+    explicit StopCheck(const std::atomic<bool>* stop) : m_stop(stop) { }
+    void operator()()
+    {
+        if (m_stop && (++m_calls & 0xFFFF) == 0 && m_stop->load())
+            throw GraphWorkStopped();
+    }
+
+private:
+    const std::atomic<bool>* m_stop;
+    std::uint32_t m_calls = 0;
+};
+
 // G(n, p) with p = Z / (N − 1), pair by pair, skipping geometrically (the
 // gaps between kept pairs), so that its cost follows the edges, not N².
-void ErdosRenyiEdges(std::uint32_t n, double z, std::uint64_t seed, const EdgeSink& edge)
+void ErdosRenyiEdges(std::uint32_t n, double z, std::uint64_t seed, const EdgeSink& edge, StopCheck stop)
 {
     if (n < 2 || z <= 0)
         return;
@@ -169,8 +234,10 @@ void ErdosRenyiEdges(std::uint32_t n, double z, std::uint64_t seed, const EdgeSi
     Rng rng { seed };
     if (p >= 1) {
         for (std::uint32_t v = 1; v < n; ++v)
-            for (std::uint32_t w = 0; w < v; ++w)
+            for (std::uint32_t w = 0; w < v; ++w) {
+                stop();
                 edge(v, w);
+            }
         return;
     }
     const double logQ = std::log1p(-p);
@@ -181,15 +248,17 @@ void ErdosRenyiEdges(std::uint32_t n, double z, std::uint64_t seed, const EdgeSi
             w -= v;
             ++v;
         }
-        if (v < n)
+        if (v < n) {
+            stop();
             edge(static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(w));
+        }
     }
 }
 
 // The ring lattice; with `rewire` above 0, each tie's far end moved to a
 // node drawn at random with that probability (a drawn tie that is already
 // there, or the node itself, is drawn again).
-void RingEdges(std::uint32_t n, std::uint32_t r, double rewire, std::uint64_t seed, const EdgeSink& edge)
+void RingEdges(std::uint32_t n, std::uint32_t r, double rewire, std::uint64_t seed, const EdgeSink& edge, StopCheck stop)
 {
     Rng rng { seed };
     for (std::uint32_t v = 0; v < n; ++v) {
@@ -200,6 +269,7 @@ void RingEdges(std::uint32_t n, std::uint32_t r, double rewire, std::uint64_t se
                     w = rng.Below(n);
                 while (w == v);
             }
+            stop();
             edge(v, w);
         }
     }
@@ -221,25 +291,32 @@ void Check(igraph_error_t status, const char* what)
         throw std::runtime_error(std::string(what) + ": " + Igraph().igraph_strerror(status));
 }
 
-std::vector<igraph_integer_t> DegreeSequence(const Family& family, std::uint64_t seed)
+std::vector<igraph_integer_t> DegreeSequence(const Family& family, std::uint64_t seed, StopCheck stop)
 {
     std::mt19937_64 engine(seed);
     const auto n = static_cast<std::size_t>(family.nodes);
     std::vector<igraph_integer_t> degrees(n);
     if (family.kind == Family::Kind::ConfigPoisson) {
         std::poisson_distribution<igraph_integer_t> poisson(family.a);
-        for (auto& degree : degrees)
+        for (auto& degree : degrees) {
+            stop();
             degree = std::min<igraph_integer_t>(poisson(engine), family.nodes - 1);
+        }
     } else {
         // P(k) ∝ k^−γ on KMIN … KMAX, drawn through its cumulative sums.
         const auto low = static_cast<std::int64_t>(family.b), high = static_cast<std::int64_t>(family.c);
         std::vector<double> cumulative;
         double sum = 0;
-        for (std::int64_t k = low; k <= high; ++k)
+        cumulative.reserve(static_cast<std::size_t>(high - low + 1));
+        for (std::int64_t k = low; k <= high; ++k) {
+            stop();
             cumulative.push_back(sum += std::pow(static_cast<double>(k), -family.gamma));
+        }
         std::uniform_real_distribution<double> unit(0, sum);
-        for (auto& degree : degrees)
+        for (auto& degree : degrees) {
+            stop();
             degree = low + (std::upper_bound(cumulative.begin(), cumulative.end(), unit(engine)) - cumulative.begin());
+        }
     }
     // An odd sum of degrees cannot be paired: the last node takes one more
     // (or one fewer).
@@ -330,7 +407,9 @@ FamilyText ParseFamily(std::string_view text)
         family.a = numbers[1];
         if (!Whole(family.a) || family.a < 0 || family.a >= n)
             return fail("K must be a whole number below N");
-        if (static_cast<std::int64_t>(family.a) * family.nodes % 2 != 0)
+        // Both odd is the only odd product (and the product itself can
+        // overflow 64 bits).
+        if (static_cast<std::int64_t>(family.a) % 2 != 0 && family.nodes % 2 != 0)
             return fail("N·K must be even for a regular graph");
         break;
     case Family::Kind::Ring:
@@ -363,31 +442,79 @@ FamilyText ParseFamily(std::string_view text)
     return result;
 }
 
-std::uint64_t FamilyBytes(const Family& family)
+namespace {
+
+double MeanDegree(const Family& family)
 {
-    const auto n = static_cast<std::uint64_t>(family.nodes);
-    double meanDegree = family.a;
     switch (family.kind) {
     case Family::Kind::Ring:
     case Family::Kind::SmallWorld:
     case Family::Kind::Preferential:
-        meanDegree = 2 * family.a;
-        break;
-    case Family::Kind::ConfigPowerLaw:
-        meanDegree = family.c;  // at most
-        break;
-    default:
-        break;
+        return 2 * family.a;
+    case Family::Kind::ConfigPowerLaw: {
+        // Σ k·k^−γ / Σ k^−γ over KMIN … KMAX: term by term up to a million,
+        // beyond that by the integral (the terms change slowly there).
+        const double low = family.b, high = family.c, gamma = family.gamma;
+        double weights = 0, degrees = 0;
+        const double exact = std::min(high, low + 1e6);
+        for (double k = low; k <= exact; ++k) {
+            const double weight = std::pow(k, -gamma);
+            weights += weight;
+            degrees += k * weight;
+        }
+        if (high > exact) {
+            const auto integral = [](double power, double a, double b) {
+                return std::abs(power + 1) < 1e-12 ? std::log(b / a) : (std::pow(b, power + 1) - std::pow(a, power + 1)) / (power + 1);
+            };
+            weights += integral(-gamma, exact + 0.5, high + 0.5);
+            degrees += integral(1 - gamma, exact + 0.5, high + 0.5);
+        }
+        return degrees / weights;
     }
-    // Offsets, the lists and a cursor while building; igraph's own graph
-    // (four 8-byte ids an edge and more a node) for the families it makes.
-    const std::uint64_t ends = static_cast<std::uint64_t>(std::ceil(meanDegree * static_cast<double>(n) * 1.1)) + 16;
-    std::uint64_t bytes = 16 * n + 4 * ends;
-    const bool igraphMade = family.kind == Family::Kind::Regular || family.kind == Family::Kind::Preferential
-        || family.kind == Family::Kind::ConfigPoisson || family.kind == Family::Kind::ConfigPowerLaw;
-    if (igraphMade)
-        bytes += 32 * n + 16 * ends;
-    return bytes;
+    default:
+        return family.a;
+    }
+}
+
+}
+
+std::uint64_t FamilyBytes(const Family& family)
+{
+    // In doubles throughout: a family's numbers can ask for more bytes than
+    // 64 bits count, and the answer then saturates.
+    const double n = static_cast<double>(family.nodes);
+    const double ends = MeanDegree(family) * n;
+    const double run = RunNodeBytes * n;
+    switch (family.kind) {
+    case Family::Kind::ErdosRenyi:
+    case Family::Kind::Ring:
+    case Family::Kind::SmallWorld: {
+        // Made here: offsets and a cursor a node and an id an edge end while
+        // the lists are filled; closing up lists that lost repeated ties
+        // copies them once; then the graph and the run.
+        double bytes = std::max(16 * n + 4 * ends, 8 * n + 4 * ends + run);
+        if (family.kind == Family::Kind::SmallWorld && family.b > 0)
+            bytes = std::max(bytes, 8 * n + 8 * ends);
+        return SaturatingBytes(bytes);
+    }
+    case Family::Kind::Regular:
+        return SaturatingBytes(RegularNodeBytes * n + RegularEndBytes * ends);
+    case Family::Kind::Preferential:
+        return SaturatingBytes(PreferentialNodeBytes * n + PreferentialEndBytes * ends);
+    case Family::Kind::ConfigPoisson:
+        return SaturatingBytes(ConfigNodeBytes * n + ConfigEndBytes * ends);
+    case Family::Kind::ConfigPowerLaw:
+        // And the cumulative weights the degrees are drawn through.
+        return SaturatingBytes(ConfigNodeBytes * n + ConfigEndBytes * ends + 8 * (family.c - family.b + 1));
+    }
+    return UINT64_MAX;
+}
+
+std::uint64_t RunBytes(std::uint64_t nodes)
+{
+    // Entry and exit, the count still needed, state, count of active
+    // neighbours, first step; an order for one-at-a-time runs.
+    return SaturatingBytes(RunNodeBytes * static_cast<double>(nodes));
 }
 
 std::optional<std::uint64_t> AvailableMemory()
@@ -420,44 +547,61 @@ void CheckMemory(std::uint64_t bytes, const std::string& what, const std::string
 {
     const std::optional<std::uint64_t> available = AvailableMemory();
     if (available && bytes > *available)
-        throw GraphMemoryError(what + " needs about " + std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB, more than the " + std::to_string(*available >> 20)
-            + " MB available; " + advice);
+        throw GraphMemoryError(what + " needs about " + std::to_string((bytes >> 20) + ((bytes & ((1 << 20) - 1)) != 0)) + " MB, more than the "
+            + std::to_string(*available >> 20) + " MB available; " + advice);
 }
 
-Adjacency BuildFamily(const Family& family, std::uint64_t seed)
+Adjacency BuildFamily(const Family& family, std::uint64_t seed, const std::atomic<bool>* stop)
 {
     const auto n = static_cast<std::uint32_t>(family.nodes);
     switch (family.kind) {
     case Family::Kind::ErdosRenyi:
-        return BuildAdjacency(n, false, [&](const EdgeSink& edge) { ErdosRenyiEdges(n, family.a, seed, edge); });
+        return BuildAdjacency(n, false, [&](const EdgeSink& edge) { ErdosRenyiEdges(n, family.a, seed, edge, StopCheck(stop)); });
     case Family::Kind::Ring:
-        return BuildAdjacency(n, false, [&](const EdgeSink& edge) { RingEdges(n, static_cast<std::uint32_t>(family.a), 0, seed, edge); });
+        return BuildAdjacency(n, false, [&](const EdgeSink& edge) { RingEdges(n, static_cast<std::uint32_t>(family.a), 0, seed, edge, StopCheck(stop)); });
     case Family::Kind::SmallWorld:
-        return BuildAdjacency(n, false, [&](const EdgeSink& edge) { RingEdges(n, static_cast<std::uint32_t>(family.a), family.b, seed, edge); });
+        return BuildAdjacency(n, false, [&](const EdgeSink& edge) { RingEdges(n, static_cast<std::uint32_t>(family.a), family.b, seed, edge, StopCheck(stop)); });
     default:
         break;
     }
-    const std::vector<igraph_integer_t> degrees =
-        family.kind == Family::Kind::ConfigPoisson || family.kind == Family::Kind::ConfigPowerLaw ? DegreeSequence(family, seed) : std::vector<igraph_integer_t> {};
+    const std::vector<igraph_integer_t> degrees = family.kind == Family::Kind::ConfigPoisson || family.kind == Family::Kind::ConfigPowerLaw
+        ? DegreeSequence(family, seed, StopCheck(stop))
+        : std::vector<igraph_integer_t> {};
+    if (stop && *stop)
+        throw GraphWorkStopped();
     std::lock_guard lock(IgraphLock());
+    // Work stopped while it waited for igraph goes no further.
+    if (stop && *stop)
+        throw GraphWorkStopped();
     PrepareIgraph();
     Igraph().igraph_rng_seed(Igraph().igraph_rng_default(), static_cast<igraph_uint_t>(seed));
     IgraphGraph made;
+    igraphStop = stop;
+    igraph_error_t status = IGRAPH_SUCCESS;
+    const char* what = "";
     switch (family.kind) {
     case Family::Kind::Regular:
-        Check(Igraph().igraph_k_regular_game(&made.graph, n, static_cast<igraph_integer_t>(family.a), false, false), "cannot make the regular graph");
+        status = Igraph().igraph_k_regular_game(&made.graph, n, static_cast<igraph_integer_t>(family.a), false, false);
+        what = "cannot make the regular graph";
         break;
     case Family::Kind::Preferential:
-        Check(Igraph().igraph_barabasi_game(&made.graph, n, 1.0, static_cast<igraph_integer_t>(family.a), nullptr, false, 1.0, false, IGRAPH_BARABASI_PSUMTREE, nullptr),
-            "cannot make the preferential attachment graph");
+        status = Igraph().igraph_barabasi_game(&made.graph, n, 1.0, static_cast<igraph_integer_t>(family.a), nullptr, false, 1.0, false, IGRAPH_BARABASI_PSUMTREE, nullptr);
+        what = "cannot make the preferential attachment graph";
         break;
     default: {
         igraph_vector_int_t sequence;
         Igraph().igraph_vector_int_view(&sequence, degrees.data(), static_cast<igraph_integer_t>(degrees.size()));
-        Check(Igraph().igraph_degree_sequence_game(&made.graph, &sequence, nullptr, IGRAPH_DEGSEQ_CONFIGURATION), "cannot make the configuration-model graph");
+        status = Igraph().igraph_degree_sequence_game(&made.graph, &sequence, nullptr, IGRAPH_DEGSEQ_CONFIGURATION);
+        what = "cannot make the configuration-model graph";
         break;
     }
     }
+    igraphStop = nullptr;
+    if (status == IGRAPH_INTERRUPTED)
+        throw GraphWorkStopped();
+    if (status == IGRAPH_ENOMEM)
+        throw std::bad_alloc();
+    Check(status, what);
     made.made = true;
     return FromIgraph(made.graph, false);
 }
@@ -521,9 +665,10 @@ namespace {
     throw GraphFileError(path + ": " + (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + why);
 }
 
+// Whether `bytes` are UTF-8 without NUL or other control bytes but tab and
+// carriage return.
 bool IsText(std::string_view bytes)
 {
-    // UTF-8 without NUL or other control bytes but tab and carriage return.
     for (std::size_t i = 0; i < bytes.size();) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c < 0x80) {
@@ -543,53 +688,200 @@ bool IsText(std::string_view bytes)
     return true;
 }
 
-GraphFile ReadEdgeList(const std::string& path, bool directed)
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// A graph file open for reading: only a regular file (opened without
+// blocking, so a FIFO put in its place cannot hang the open), read in
+// pieces that each look at the cancel flag and count towards progress.
+class Source {
+public:
+    static constexpr std::size_t Piece = 1 << 18;
+
+    Source(const std::string& path, const ReadControl& control) : m_path(path), m_control(control)
+    {
+        while ((m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) < 0 && errno == EINTR) { }
+        if (m_fd < 0)
+            Refuse(path, 0, "cannot read the file (" + std::string(std::strerror(errno)) + ")");
+        struct stat info {};
+        if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(m_fd);
+            Refuse(path, 0, S_ISDIR(info.st_mode) ? "is a folder, not a graph file" : "is not a regular file (a pipe, device or socket); a graph is read from a file");
+        }
+        m_size = static_cast<std::uint64_t>(info.st_size);
+    }
+    ~Source() { ::close(m_fd); }
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+
+    std::uint64_t Size() const { return m_size; }
+
+    // Up to `capacity` bytes, 0 at the end; throws GraphWorkStopped when
+    // cancelled and GraphFileError when the system fails.
+    std::size_t Read(char* buffer, std::size_t capacity)
+    {
+        if (Cancelled())
+            throw GraphWorkStopped();
+        for (;;) {
+            const ssize_t count = ::read(m_fd, buffer, capacity);
+            if (count >= 0) {
+                if (m_control.bytes)
+                    m_control.bytes->fetch_add(count);
+                return static_cast<std::size_t>(count);
+            }
+            if (errno != EINTR)
+                Refuse(m_path, 0, "cannot read the file (" + std::string(std::strerror(errno)) + ")");
+        }
+    }
+
+    bool Cancelled() const { return m_control.cancel && m_control.cancel->load(); }
+
+    // A C stream over the same reads, for igraph's parsers: a cancel or a
+    // failure ends the stream with an error (noted here) instead of
+    // throwing through C code.
+    std::FILE* Stream()
+    {
+        cookie_io_functions_t functions {};
+        functions.read = [](void* cookie, char* buffer, std::size_t size) -> ssize_t {
+            auto* source = static_cast<Source*>(cookie);
+            try {
+                return static_cast<ssize_t>(source->Read(buffer, size));
+            } catch (...) {
+                source->m_failure = std::current_exception();
+                return -1;
+            }
+        };
+        return ::fopencookie(this, "r", functions);
+    }
+    void RethrowFailure() const
+    {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    std::string m_path;
+    ReadControl m_control;
+    int m_fd = -1;
+    std::uint64_t m_size = 0;
+    std::exception_ptr m_failure;
+};
+
+// Calls `line(text, number)` for every line of the source (without its
+// line break), a piece at a time: memory holds one piece and one line.
+template <typename LineFunction>
+void ForEachLine(Source& source, const std::string& path, LineFunction&& line)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        Refuse(path, 0, "cannot read the file");
+    std::vector<char> piece(Source::Piece);
+    std::string pending;
+    std::int64_t number = 1;
+    bool first = true;
+    for (;;) {
+        const std::size_t count = source.Read(piece.data(), piece.size());
+        if (count == 0)
+            break;
+        std::string_view rest(piece.data(), count);
+        if (first) {
+            // The mark some editors put first is no part of the data; a
+            // file too short to hold it whole is checked as it is.
+            first = false;
+            if (rest.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+                rest.remove_prefix(ByteOrderMark.size());
+        }
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            const std::string_view part = rest.substr(0, end);
+            // A NUL or a control byte is found in the piece it arrives in,
+            // not after a line of gigabytes has been gathered.
+            for (const char c : part)
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r')
+                    Refuse(path, number, "bytes that are no text (is this a graph file?)");
+            if (pending.size() + part.size() > MaxGraphLine)
+                Refuse(path, number, "a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
+            if (end == std::string_view::npos) {
+                pending.append(part);
+                break;
+            }
+            if (pending.empty()) {
+                line(part, number);
+            } else {
+                pending.append(part);
+                line(std::string_view(pending), number);
+                pending.clear();
+            }
+            ++number;
+            rest.remove_prefix(end + 1);
+        }
+    }
+    if (!pending.empty())
+        line(std::string_view(pending), number);
+}
+
+// Bytes that building the adjacency of `nodes` and `edges` and a run on it
+// take beside what the reading holds.
+double BuildBytes(double nodes, double edges, bool directed)
+{
+    const double ends = directed ? edges : 2 * edges;
+    return 16 * nodes + 4 * ends + RunNodeBytes * nodes;
+}
+
+GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, std::uint64_t* peak)
+{
     GraphFile file;
     std::unordered_map<std::string, std::uint32_t> ids;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+    const std::string what = "reading the graph file " + path;
+    const std::string advice = "use a smaller graph or a machine with more memory";
+    double nameBytes = 0;
     auto id = [&](std::string_view name, std::int64_t line) {
         const auto [at, fresh] = ids.try_emplace(std::string(name), static_cast<std::uint32_t>(file.names.size()));
         if (fresh) {
             if (file.names.size() >= static_cast<std::size_t>(MaxNodes))
                 Refuse(path, line, "more nodes than 32-bit ids hold");
             file.names.emplace_back(name);
+            nameBytes += NameBytes + 2.0 * static_cast<double>(name.size());
         }
         return at->second;
     };
-    std::string text;
-    std::int64_t line = 0;
-    while (std::getline(in, text)) {
-        ++line;
+    ForEachLine(source, path, [&](std::string_view text, std::int64_t line) {
         if (!IsText(text))
-            Refuse(path, line, "bytes that are no text (is this an edge list?)");
+            Refuse(path, line, "bytes that are no UTF-8 text (is this an edge list?)");
         std::string_view rest(text);
         if (const std::size_t hash = rest.find('#'); hash != std::string_view::npos)
             rest = rest.substr(0, hash);
-        std::vector<std::string_view> names;
+        std::string_view names[2];
+        int count = 0;
         for (std::size_t i = 0; i < rest.size();) {
             while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t' || rest[i] == '\r'))
                 ++i;
             const std::size_t begin = i;
             while (i < rest.size() && rest[i] != ' ' && rest[i] != '\t' && rest[i] != '\r')
                 ++i;
-            if (i > begin)
-                names.push_back(rest.substr(begin, i - begin));
+            if (i > begin) {
+                if (count == 2)
+                    Refuse(path, line, "more than two names; an edge is two node names");
+                names[count++] = rest.substr(begin, i - begin);
+            }
         }
-        if (names.empty())
-            continue;
-        if (names.size() != 2)
-            Refuse(path, line, names.size() == 1 ? "one name; an edge is two node names" : "more than two names; an edge is two node names");
+        if (count == 0)
+            return;
+        if (count == 1)
+            Refuse(path, line, "one name; an edge is two node names");
         const std::uint32_t from = id(names[0], line);
-        edges.emplace_back(from, id(names[1], line));
-    }
-    if (in.bad())
-        Refuse(path, 0, "cannot read the file");
+        const std::uint32_t to = id(names[1], line);
+        // Before the list of edges doubles, the doubling (the old and the
+        // new list at once) must fit beside the names.
+        if (edges.size() == edges.capacity())
+            CheckMemory(SaturatingBytes(nameBytes + 3 * EdgeBytes * static_cast<double>(std::max<std::size_t>(edges.capacity(), 1024))), what, advice);
+        edges.emplace_back(from, to);
+    });
     if (edges.empty())
         Refuse(path, 0, "no edges (an edge list holds two node names a line)");
+    ids = {};
+    const double nodes = static_cast<double>(file.names.size()), count = static_cast<double>(edges.size());
+    const std::uint64_t bytes = SaturatingBytes(nameBytes + EdgeBytes * count + BuildBytes(nodes, count, directed));
+    if (peak)
+        *peak = bytes;
+    CheckMemory(bytes, what, advice);
     file.graph = BuildAdjacency(static_cast<std::uint32_t>(file.names.size()), directed, [&](const EdgeSink& edge) {
         for (const auto& [from, to] : edges)
             edge(from, to);
@@ -597,32 +889,130 @@ GraphFile ReadEdgeList(const std::string& path, bool directed)
     return file;
 }
 
+// The nodes and edges a GraphML or GML file holds, counted by their
+// keywords in one quick pass (a Pajek file's lines as its edges), for the
+// memory check before igraph reads it.
+struct FileCounts {
+    double nodes = 0, edges = 0;
+};
+FileCounts CountElements(Source& source, GraphFormat format)
+{
+    const std::string_view node = format == GraphFormat::GraphML ? "<node" : "node";
+    const std::string_view edge = format == GraphFormat::GraphML ? "<edge" : "edge";
+    FileCounts counts;
+    std::vector<char> piece(Source::Piece + 8);
+    std::size_t kept = 0;  // the end of the last piece, where a word may begin
+    for (;;) {
+        const std::size_t read = source.Read(piece.data() + kept, Source::Piece);
+        if (read == 0)
+            break;
+        const std::string_view text(piece.data(), kept + read);
+        if (format == GraphFormat::Pajek) {
+            counts.edges += static_cast<double>(std::count(text.begin() + static_cast<std::ptrdiff_t>(kept), text.end(), '\n'));
+        } else {
+            for (std::size_t at = text.find(node); at != std::string_view::npos; at = text.find(node, at + node.size()))
+                counts.nodes += at + node.size() <= text.size() && at + node.size() > kept;
+            for (std::size_t at = text.find(edge); at != std::string_view::npos; at = text.find(edge, at + edge.size()))
+                counts.edges += at + edge.size() > kept;
+        }
+        kept = std::min<std::size_t>(text.size(), 5);
+        std::memmove(piece.data(), text.data() + text.size() - kept, kept);
+    }
+    return counts;
 }
 
-GraphFile ReadGraphFile(const std::string& path, bool directed)
+// The vertex count a Pajek file declares ("*Vertices N" on its first line
+// that is no comment), read from the file's first piece; none when the
+// piece holds no such line.
+std::optional<double> PajekVertices(const std::string& path)
 {
-    const auto ends = [&](std::string_view ending) {
-        return path.size() >= ending.size() && std::equal(ending.rbegin(), ending.rend(), path.rbegin(), [](char a, char b) { return std::tolower(a) == b; });
-    };
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-        CheckMemory(3 * static_cast<std::uint64_t>(info.st_size), "reading the graph file " + path, "use a smaller graph or a machine with more memory");
-    const bool graphml = ends(".graphml"), gml = ends(".gml"), pajek = ends(".net") || ends(".paj");
-    if (!graphml && !gml && !pajek)
-        return ReadEdgeList(path, directed);
+    Source source(path, {});
+    std::vector<char> piece(1 << 16);
+    const std::size_t count = source.Read(piece.data(), piece.size());
+    std::string_view rest(piece.data(), count);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        if (line.empty() || line.front() == '%')
+            continue;
+        constexpr std::string_view word = "*vertices";
+        if (line.size() < word.size() || !std::equal(word.begin(), word.end(), line.begin(), [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+            return std::nullopt;
+        line.remove_prefix(word.size());
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        std::size_t digits = 0;
+        while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits])))
+            ++digits;
+        // Digits beyond what a double holds exactly are still "too many".
+        return digits == 0 ? std::nullopt : std::optional<double>(std::strtod(std::string(line.substr(0, digits)).c_str(), nullptr));
+    }
+    return std::nullopt;
+}
 
-    std::FILE* stream = std::fopen(path.c_str(), "rb");
+// What igraph said of its last error, for the message.
+std::string& IgraphReason()
+{
+    static std::string reason;
+    return reason;
+}
+
+// A numeric name as it was written: whole numbers without a point, others
+// in the shortest text that reads back to the same number.
+std::string NumberName(double value)
+{
+    if (std::isfinite(value) && value == std::floor(value) && std::abs(value) < 9007199254740992.0)
+        return std::to_string(static_cast<long long>(value));
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+GraphFile ReadIgraphFile(const std::string& path, GraphFormat format, bool directed, const ReadControl& control, std::uint64_t* peak)
+{
+    const char* formatName = format == GraphFormat::GraphML ? "GraphML" : format == GraphFormat::GML ? "GML" : "Pajek";
+    FileCounts counts;
+    {
+        Source counting(path, { control.cancel, nullptr });
+        counts = CountElements(counting, format);
+    }
+    if (format == GraphFormat::Pajek) {
+        // igraph makes every vertex the header declares before it reads a
+        // line more: a few bytes can ask for gigabytes.
+        if (const std::optional<double> vertices = PajekVertices(path)) {
+            if (*vertices > static_cast<double>(MaxNodes))
+                Refuse(path, 1, "declares more vertices than 32-bit ids hold");
+            counts.nodes = *vertices;
+        }
+    }
+    const ReaderCost cost = format == GraphFormat::GraphML ? GraphMLCost : format == GraphFormat::GML ? GMLCost : PajekCost;
+    const std::uint64_t bytes = SaturatingBytes(cost.node * counts.nodes + cost.edge * counts.edges + RunNodeBytes * counts.nodes);
+    if (peak)
+        *peak = bytes;
+    CheckMemory(bytes, "reading the graph file " + path, "use a smaller graph or a machine with more memory");
+    Source source(path, control);
+
+    std::FILE* stream = source.Stream();
     if (!stream)
         Refuse(path, 0, "cannot read the file");
     std::lock_guard lock(IgraphLock());
     PrepareIgraph();
+    IgraphReason().clear();
     IgraphGraph read;
-    const igraph_error_t status = graphml ? Igraph().igraph_read_graph_graphml(&read.graph, stream, 0)
-        : gml                             ? Igraph().igraph_read_graph_gml(&read.graph, stream)
-                                          : Igraph().igraph_read_graph_pajek(&read.graph, stream);
+    const igraph_error_t status = format == GraphFormat::GraphML ? Igraph().igraph_read_graph_graphml(&read.graph, stream, 0)
+        : format == GraphFormat::GML                             ? Igraph().igraph_read_graph_gml(&read.graph, stream)
+                                                                 : Igraph().igraph_read_graph_pajek(&read.graph, stream);
     std::fclose(stream);
-    if (status != IGRAPH_SUCCESS)
-        Refuse(path, 0, std::string("not a readable ") + (graphml ? "GraphML" : gml ? "GML" : "Pajek") + " file (" + Igraph().igraph_strerror(status) + ")");
+    source.RethrowFailure();
+    if (status == IGRAPH_ENOMEM || IgraphReason().find("memory exhausted") != std::string::npos)
+        throw GraphMemoryError(path + ": not enough memory to read the graph; use a smaller graph or a machine with more memory");
+    if (status != IGRAPH_SUCCESS) {
+        const std::string reason = IgraphReason().empty() ? Igraph().igraph_strerror(status) : IgraphReason();
+        Refuse(path, 0, std::string("not a readable ") + formatName + " file (" + reason + ")");
+    }
     read.made = true;
     if (Igraph().igraph_vcount(&read.graph) > MaxNodes)
         Refuse(path, 0, "more nodes than 32-bit ids hold");
@@ -639,22 +1029,55 @@ GraphFile ReadGraphFile(const std::string& path, bool directed)
             break;
         }
     }
+    igraph_attribute_type_t type = IGRAPH_ATTRIBUTE_UNSPECIFIED;
+    if (attribute && Igraph().igraph_cattribute_table->gettype(&read.graph, &type, IGRAPH_ATTRIBUTE_VERTEX, attribute) != IGRAPH_SUCCESS)
+        type = IGRAPH_ATTRIBUTE_UNSPECIFIED;
+    file.names.reserve(static_cast<std::size_t>(nodes));
     for (igraph_integer_t v = 0; v < nodes; ++v) {
-        std::string name = std::to_string(v);
-        igraph_attribute_type_t type = IGRAPH_ATTRIBUTE_UNSPECIFIED;
-        if (attribute && Igraph().igraph_cattribute_table->gettype(&read.graph, &type, IGRAPH_ATTRIBUTE_VERTEX, attribute) == IGRAPH_SUCCESS) {
-            if (type == IGRAPH_ATTRIBUTE_STRING)
-                name = Igraph().igraph_cattribute_VAS(&read.graph, attribute, v);
-            else if (type == IGRAPH_ATTRIBUTE_NUMERIC)
-                name = std::to_string(static_cast<long long>(Igraph().igraph_cattribute_VAN(&read.graph, attribute, v)));
-        }
-        file.names.push_back(std::move(name));
+        if (type == IGRAPH_ATTRIBUTE_STRING)
+            file.names.emplace_back(Igraph().igraph_cattribute_VAS(&read.graph, attribute, v));
+        else if (type == IGRAPH_ATTRIBUTE_NUMERIC)
+            file.names.push_back(NumberName(Igraph().igraph_cattribute_VAN(&read.graph, attribute, v)));
+        else
+            file.names.push_back(std::to_string(v));
     }
     const igraph_integer_t edges = Igraph().igraph_ecount(&read.graph);
     file.graph = BuildAdjacency(static_cast<std::uint32_t>(nodes), isDirected, [&](const EdgeSink& edge) {
         for (igraph_integer_t e = 0; e < edges; ++e)
             edge(static_cast<std::uint32_t>(IGRAPH_FROM(&read.graph, e)), static_cast<std::uint32_t>(IGRAPH_TO(&read.graph, e)));
     }, &file.dropped);
+    return file;
+}
+
+}
+
+GraphFormat GraphFormatOf(const std::string& path)
+{
+    const auto ends = [&](std::string_view ending) {
+        return path.size() >= ending.size()
+            && std::equal(ending.rbegin(), ending.rend(), path.rbegin(), [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    };
+    if (ends(".graphml"))
+        return GraphFormat::GraphML;
+    if (ends(".gml"))
+        return GraphFormat::GML;
+    if (ends(".net") || ends(".paj"))
+        return GraphFormat::Pajek;
+    return GraphFormat::EdgeList;
+}
+
+GraphFile ReadGraphFile(const std::string& path, bool directed, const ReadControl& control)
+{
+    GraphFile file;
+    const GraphFormat format = GraphFormatOf(path);
+    std::uint64_t peak = 0;
+    if (format != GraphFormat::EdgeList) {
+        file = ReadIgraphFile(path, format, directed, control, &peak);
+    } else {
+        Source source(path, control);
+        file = ReadEdgeList(source, path, directed, &peak);
+    }
+    file.peakBytes = peak;
     return file;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/Network.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -36,13 +37,30 @@ struct FamilyText {
 };
 FamilyText ParseFamily(std::string_view text);
 
+// Thrown when a long piece of work (making a graph, reading a file) is
+// stopped from outside before it is done.
+class GraphWorkStopped : public std::runtime_error {
+public:
+    GraphWorkStopped() : std::runtime_error("stopped") { }
+};
+
 // The family's graph, the same for the same seed on any thread. Ring and
 // Erdős–Rényi graphs are made here, streaming into the adjacency (so that
-// ten million nodes fit in little memory); the others by igraph.
-Adjacency BuildFamily(const Family& family, std::uint64_t seed);
+// ten million nodes fit in little memory); the others by igraph. When
+// `stop` is set while the graph is made, GraphWorkStopped is thrown soon
+// after (igraph is asked to stop too).
+Adjacency BuildFamily(const Family& family, std::uint64_t seed, const std::atomic<bool>* stop = nullptr);
 
-// Bytes a family's graph will take, for a check before it is built.
+// Bytes a family's graph takes at its peak while it is made, for a check
+// before it is built: what the adjacency holds and, for the families igraph
+// makes, igraph's own graph and its working lists beside it. Measured for
+// every family (a test compares it with the peak); it never overflows,
+// saturating at UINT64_MAX.
 std::uint64_t FamilyBytes(const Family& family);
+
+// Bytes a run on a graph of `nodes` nodes holds beside the graph: the
+// thresholds, states and counts of every node.
+std::uint64_t RunBytes(std::uint64_t nodes);
 
 // Bytes the machine can give this process now: the kernel's estimate of
 // available memory, or less under an address-space limit; none when
@@ -50,7 +68,9 @@ std::uint64_t FamilyBytes(const Family& family);
 std::optional<std::uint64_t> AvailableMemory();
 
 // Throws GraphMemoryError when `bytes` are more than AvailableMemory():
-// "WHAT needs about X MB, more than the Y MB available; ADVICE".
+// "WHAT needs about X MB, more than the Y MB available; ADVICE". Also
+// thrown for a reading that ran out of memory on the way ("not enough
+// memory to read …").
 class GraphMemoryError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -76,6 +96,9 @@ struct GraphFile {
     Adjacency graph;
     std::vector<std::string> names;
     EdgeCounts dropped;
+    // The bytes the reading was checked to need at its peak, a run on the
+    // graph included.
+    std::uint64_t peakBytes = 0;
 };
 
 // A graph file the reader refuses: the message names the file and, where
@@ -85,13 +108,36 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a reading can be asked and tells while it goes on: `cancel`, when
+// set, stops it soon after (GraphWorkStopped is thrown); `bytes` counts
+// the bytes read so far, for a progress bar.
+struct ReadControl {
+    const std::atomic<bool>* cancel = nullptr;
+    std::atomic<std::int64_t>* bytes = nullptr;
+};
+
+// The longest line a graph file may have.
+constexpr std::size_t MaxGraphLine = 1 << 20;
+
 // Reads an edge list (two node names a line, "#" starts a comment), or
 // GraphML (.graphml), GML (.gml) or Pajek (.net) by the file's ending.
-// Node names of an edge list are numbered in the order they first appear;
-// the other formats keep their own numbering. Self loops and repeated
-// edges are dropped and counted. Before reading, the memory a file of its
-// size can need (three times its bytes: the edges as read, the adjacency
-// and the names) is checked with CheckMemory.
-GraphFile ReadGraphFile(const std::string& path, bool directed);
+// Only a regular file is read: a pipe, a device or a folder is refused
+// before anything is read from it, so nothing can block or go on for ever.
+// The file is read in pieces: a line longer than MaxGraphLine, or bytes
+// that are no text in an edge list, are refused at the line they stand on.
+// A UTF-8 byte-order mark at the start is no part of the data. Node names
+// of an edge list are numbered in the order they first appear; the other
+// formats keep their own numbering. Self loops and repeated edges are
+// dropped and counted. The memory the reading needs is checked with
+// CheckMemory before it is taken: for GraphML, GML and Pajek before igraph
+// reads a byte, from the nodes and edges a quick pass counts (for Pajek
+// the vertices its header declares), each at what igraph was measured to
+// take; for an edge list each time its list of edges would double, and
+// for the adjacency before it is built.
+GraphFile ReadGraphFile(const std::string& path, bool directed, const ReadControl& control = {});
+
+// The formats by the file's ending.
+enum class GraphFormat { EdgeList, GraphML, GML, Pajek };
+GraphFormat GraphFormatOf(const std::string& path);
 
 }

@@ -9,11 +9,11 @@
 
 namespace tolvane::graph {
 
-Realisation Realise(const NetworkPopulation& population, std::uint64_t seed)
+Realisation Realise(const NetworkPopulation& population, std::uint64_t seed, const std::atomic<bool>* stop)
 {
     Realisation made;
     if (population.family)
-        made.built = BuildFamily(*population.family, Mix(seed, 1));
+        made.built = BuildFamily(*population.family, Mix(seed, 1), stop);
     else
         made.fileGraph = &population.file->graph;
     Redraw(made, population, seed);
@@ -44,11 +44,14 @@ std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& po
             if (stop && *stop)
                 return;
             try {
-                const Realisation made = Realise(population, CrowdSeed(seed, index, repeat));
+                const Realisation made = Realise(population, CrowdSeed(seed, index, repeat), stop);
                 NetworkRunSetup run;
                 run.update = update;
                 run.orderSeed = made.orderSeed;
+                run.stop = stop;
                 finals[static_cast<std::size_t>(repeat)] = RunNetwork(made.Graph(), made.thresholds, made.held, made.start, run).Final();
+            } catch (const GraphWorkStopped&) {
+                return;
             } catch (...) {
                 std::lock_guard lock(failureLock);
                 if (!failure)

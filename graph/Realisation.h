@@ -42,8 +42,9 @@ struct Realisation {
     const Adjacency& Graph() const { return fileGraph ? *fileGraph : built; }
 };
 
-// Throws what ChooseNodes throws (more seeds than nodes, a list naming none).
-Realisation Realise(const NetworkPopulation& population, std::uint64_t seed);
+// Throws what ChooseNodes throws (more seeds than nodes, a list naming none),
+// and GraphWorkStopped when `stop` is set while the graph is made.
+Realisation Realise(const NetworkPopulation& population, std::uint64_t seed, const std::atomic<bool>* stop = nullptr);
 
 // The same draw on the graph `made` already holds: new thresholds, seeds
 // and start nodes from `seed`, as Realise would draw them with that graph.
@@ -54,7 +55,8 @@ void Redraw(Realisation& made, const NetworkPopulation& population, std::uint64_
 // and run until settled with `update`. Shared among `threads` threads (the
 // caller's among them), the same numbers on any number of them. `finished`,
 // when given, counts the realisations done; `stop`, when set, ends the work
-// early and nothing is returned. Throws what a realisation throws.
+// early, inside a graph's making or a run too, and nothing is returned.
+// Throws what a realisation throws.
 std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& population, Update update, std::uint64_t seed, std::int64_t index,
     int repeats, int threads, const std::atomic<bool>* stop, std::atomic<std::int64_t>* finished);
 

@@ -198,6 +198,8 @@ NetworkRun Grow(const Adjacency& graph, const NodeThresholds& thresholds, const 
     run.levels.push_back(level());
     const int limit = setup.steps.value_or(std::min(setup.settleLimit, NetworkRunSetup::MaxSettleSteps));
     for (int step = 1; step <= limit; ++step) {
+        if (setup.stop && setup.stop->load())
+            break;
         // The nodes that joined at the last step move those who see them.
         // The frontier is in no useful order, so each node's offsets, its
         // neighbour list and its neighbours' counts are cache misses; they
@@ -230,6 +232,8 @@ NetworkRun Grow(const Adjacency& graph, const NodeThresholds& thresholds, const 
             for (std::uint32_t node : next)
                 (*firstStep)[node] = step;
         run.levels.push_back(level());
+        if (setup.progress)
+            setup.progress(step, run.levels.back());
         const bool settled = next.empty();
         frontier.swap(next);
         next.clear();
@@ -325,6 +329,8 @@ NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, 
         seen.emplace(hash, 0);
 
     for (int step = 1; step <= limit; ++step) {
+        if (setup.stop && setup.stop->load())
+            break;
         std::uint64_t changed = 0;
         if (setup.update == Update::Sync) {
             changes.clear();
@@ -371,6 +377,8 @@ NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, 
         }
         everyone = false;
         run.levels.push_back(nodes ? 100.0 * static_cast<double>(active) / nodes : 0.0);
+        if (setup.progress)
+            setup.progress(step, run.levels.back());
         if (setup.steps) {
             run.period = changed == 0 ? std::optional<int>(1) : std::nullopt;
             continue;

@@ -3,6 +3,7 @@
 #include "Population.h"
 #include "ReactionCurve.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -94,6 +95,11 @@ struct NetworkRunSetup {
     // start nodes) first: every state of the run, for a picture of a small
     // graph; it holds as many ids as there were changes.
     std::vector<std::vector<std::uint32_t>>* changes = nullptr;
+    // When given and set, the run ends before its next step (a caller that
+    // stopped it throws the run away).
+    const std::atomic<bool>* stop = nullptr;
+    // When given, told after every step: the step and its level.
+    std::function<void(int, double)> progress;
     static constexpr int MaxSettleSteps = 100000;
 };
 

@@ -71,7 +71,7 @@ public:
         if (!m_plot.empty())
             CheckOutput(m_plot, m_force ? Replace::Always : Replace::IfPng);
         std::vector<std::vector<std::pair<int, double>>> pictured;
-        m_network.Prepare(std::min(m_threads, m_runs));
+        m_network.Prepare(std::min(m_threads, m_runs), m_seeds.verbose);
         const std::vector<std::uint32_t> seeds = RunSeeds(FirstSeed(m_seeds), m_runs);
         TellSeeds(m_seeds, seeds);
 
