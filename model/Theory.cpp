@@ -17,6 +17,96 @@ double Moved(const std::vector<std::pair<int, double>>& entries, long long m, lo
     return share;
 }
 
+// The chance that a node of degree k, with n of its neighbours each taking
+// part with chance q, is moved: Σ over m of Binomial(n, m, q) · P(moved by
+// m of k). The binomial is summed only where it is not negligible (within
+// about nine standard deviations of its mode), and the thresholds are met
+// in order along it, so a degree costs its binomial's spread, not k²: any
+// degree is answered in memory that grows with the degree alone.
+class Movers {
+public:
+    explicit Movers(const std::vector<std::pair<int, double>>& entries) : m_entries(entries)
+    {
+        std::sort(m_entries.begin(), m_entries.end());
+    }
+
+    double Moved(std::size_t k, std::size_t n, double q) const
+    {
+        const auto degree = static_cast<long long>(k);
+        // The fewest active neighbours that move a node of each entry.
+        auto need = [&](int entry) -> long long {
+            if (degree == 0)
+                return entry <= 0 ? 0 : 1;
+            return (static_cast<long long>(entry) * degree + 9999) / 10000;
+        };
+        if (q <= 0 || q >= 1) {
+            const long long m = q <= 0 ? 0 : static_cast<long long>(n);
+            double share = 0;
+            for (const auto& [entry, probability] : m_entries)
+                if (need(entry) <= m)
+                    share += probability;
+            return share;
+        }
+        // Where the binomial is not negligible: its mode, and as far either
+        // side as terms above 1e-18 of the mode's reach (Chernoff: well
+        // within ten standard deviations and a few terms).
+        const auto total = static_cast<long long>(n);
+        const double spread = std::sqrt(static_cast<double>(n) * q * (1 - q));
+        const long long mode = std::min(total, static_cast<long long>(std::floor((static_cast<double>(n) + 1) * q)));
+        const long long reach = static_cast<long long>(std::ceil(10 * spread)) + 40;
+        const long long low = std::max(0LL, mode - reach), high = std::min(total, mode + reach);
+        // Thresholds below the window are met for sure, those above it not
+        // at all: only those inside it need the terms.
+        double share = 0;
+        bool inside = false;
+        for (const auto& [entry, probability] : m_entries) {
+            const long long t = need(entry);
+            if (t <= low)
+                share += probability;
+            else if (t <= high)
+                inside = true;
+        }
+        if (!inside)
+            return share;
+        // The terms from the mode outwards by the ratio of neighbours, then
+        // each threshold's tail P(m ≥ t) as its need is passed.
+        const double ratio = q / (1 - q);
+        std::vector<double>& terms = Terms();
+        terms.assign(static_cast<std::size_t>(high - low + 1), 0);
+        terms[static_cast<std::size_t>(mode - low)] = std::exp(std::lgamma(static_cast<double>(total) + 1) - std::lgamma(static_cast<double>(mode) + 1)
+            - std::lgamma(static_cast<double>(total - mode) + 1) + static_cast<double>(mode) * std::log(q) + static_cast<double>(total - mode) * std::log1p(-q));
+        for (long long m = mode; m > low; --m)
+            terms[static_cast<std::size_t>(m - 1 - low)] = terms[static_cast<std::size_t>(m - low)] * static_cast<double>(m) / (static_cast<double>(total - m + 1) * ratio);
+        for (long long m = mode; m < high; ++m)
+            terms[static_cast<std::size_t>(m + 1 - low)] = terms[static_cast<std::size_t>(m - low)] * static_cast<double>(total - m) * ratio / static_cast<double>(m + 1);
+        // Summed from the top down, so that a small tail keeps its digits.
+        double tail = 0;
+        long long at = high + 1;
+        for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
+            const long long t = need(entry->first);
+            if (t > high)
+                continue;
+            if (t <= low)
+                break;
+            while (at > t) {
+                --at;
+                tail += terms[static_cast<std::size_t>(at - low)];
+            }
+            share += entry->second * tail;
+        }
+        return share;
+    }
+
+private:
+    static std::vector<double>& Terms()
+    {
+        thread_local std::vector<double> terms;
+        return terms;
+    }
+
+    std::vector<std::pair<int, double>> m_entries;
+};
+
 }
 
 std::vector<double> DegreeDistribution::Probabilities() const
@@ -108,40 +198,26 @@ CascadeTheory CascadeTheoryOf(const DegreeDistribution& degrees, const std::vect
     if (vanishing && !theory.possible)
         return theory;
     const double rho0 = vanishing ? 0 : seedFraction;
-    std::vector<std::vector<double>> moved(p.size());
-    for (std::size_t k = 0; k < p.size(); ++k)
-        for (std::size_t m = 0; m <= k; ++m)
-            moved[k].push_back(Moved(entries, static_cast<long long>(m), static_cast<long long>(k)));
-    auto binomial = [](std::size_t n, std::size_t m, double q) {
-        return std::exp(std::lgamma(n + 1.0) - std::lgamma(m + 1.0) - std::lgamma(n - m + 1.0) + (m ? m * std::log(q) : 0.0)
-            + (n - m ? (n - m) * std::log1p(-q) : 0.0));
-    };
+    const Movers movers(entries);
     double q = vanishing ? 1e-9 : rho0;
     for (int round = 0; round < 100000; ++round) {
         double next = 0;
-        if (z > 0) {
-            for (std::size_t k = 1; k < p.size(); ++k) {
-                if (p[k] < 1e-300)
-                    continue;
-                double inner = 0;
-                for (std::size_t m = 0; m < k; ++m)
-                    inner += (q >= 1 ? (m == k - 1 ? 1.0 : 0.0) : binomial(k - 1, m, q)) * moved[k][m];
-                next += static_cast<double>(k) * p[k] / z * inner;
-            }
-        }
+        if (z > 0)
+            for (std::size_t k = 1; k < p.size(); ++k)
+                if (p[k] >= 1e-300)
+                    next += static_cast<double>(k) * p[k] / z * movers.Moved(k, k - 1, q);
         next = rho0 + (1 - rho0) * next;
-        const bool done = std::abs(next - q) < 1e-13;
+        // Relative to q: a seed as small as a double holds grows for many
+        // rounds by steps far below any absolute tolerance.
+        const bool done = std::abs(next - q) <= 1e-13 * next;
         q = next;
         if (done)
             break;
     }
     double final = 0;
-    for (std::size_t k = 0; k < p.size(); ++k) {
-        double inner = 0;
-        for (std::size_t m = 0; m <= k; ++m)
-            inner += (q >= 1 ? (m == k ? 1.0 : 0.0) : binomial(k, m, q)) * moved[k][m];
-        final += p[k] * inner;
-    }
+    for (std::size_t k = 0; k < p.size(); ++k)
+        if (p[k] >= 1e-300)
+            final += p[k] * movers.Moved(k, k, q);
     theory.final = 100 * (rho0 + (1 - rho0) * final);
     return theory;
 }

@@ -76,6 +76,15 @@ std::optional<DegreeDistribution> ParseDegrees(const std::string& text)
     return std::nullopt;
 }
 
+// The fraction of random:FRACTION, 0 … 1.
+std::optional<double> SeedFraction(const std::string& text)
+{
+    const auto numbers = text.rfind("random:", 0) == 0 ? Numbers(std::string_view(text).substr(7), 1) : std::nullopt;
+    if (!numbers || !((*numbers)[0] >= 0 && (*numbers)[0] <= 1))
+        return std::nullopt;
+    return (*numbers)[0];
+}
+
 class TheoryCommand : public Command {
 public:
     explicit TheoryCommand(CommandLine& line)
@@ -86,10 +95,7 @@ public:
             ->check(Requiring("poisson:Z, regular:K or powerlaw:GAMMA,KMIN,KMAX (KMAX at most 100000)",
                 [](const std::string& text) { return ParseDegrees(text).has_value(); }));
         line.Add("--seeds", m_seedsText, "random:FRACTION", "the seed fraction (default: a vanishing seed)")
-            ->check(Requiring("random:FRACTION with 0 ≤ FRACTION ≤ 1", [](const std::string& text) {
-                const auto numbers = text.rfind("random:", 0) == 0 ? Numbers(std::string_view(text).substr(7), 1) : std::nullopt;
-                return numbers && (*numbers)[0] >= 0 && (*numbers)[0] <= 1;
-            }));
+            ->check(Requiring("random:FRACTION with 0 < FRACTION ≤ 1", [](const std::string& text) { return SeedFraction(text).has_value(); }));
         line.Flag("--window", m_window, "the range of mean degree where global cascades are possible (Poisson degrees)");
         AddFormat(line, m_format, { "text", "json" });
         line.AfterParsing([this] {
@@ -101,8 +107,12 @@ public:
             m_degrees = *ParseDegrees(m_degreesText);
             if (m_window && m_degrees.kind != DegreeDistribution::Kind::Poisson)
                 throw CLI::ValidationError("--window", "the window is over the mean of Poisson degrees; give --degrees poisson:Z");
-            if (!m_seedsText.empty())
-                m_seedFraction = std::stod(m_seedsText.substr(7));
+            if (!m_seedsText.empty()) {
+                m_seedFraction = *SeedFraction(m_seedsText);
+                if (m_seedFraction == 0)
+                    throw CLI::ValidationError("--seeds", "random:0 seeds nobody, so nothing spreads (final 0); leave --seeds out for the cascade that "
+                                                          "a vanishing seed sets off");
+            }
         });
     }
 
