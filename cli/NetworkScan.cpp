@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace tolvane::cli {
@@ -119,13 +120,18 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         std::thread reporter;
         std::atomic<bool> over { false };
         if (progress && std::min(setup.threads, setup.repeats) > 1) {
-            reporter = std::thread([&] {
-                while (!over) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                    if (!over)
-                        progress(done + finished.load(), total);
-                }
-            });
+            // Without a thread of its own (the system gives none) the bar
+            // moves only between values.
+            try {
+                reporter = std::thread([&] {
+                    while (!over) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                        if (!over)
+                            progress(done + finished.load(), total);
+                    }
+                });
+            } catch (const std::system_error&) {
+            }
         }
         // Each realisation on whichever thread takes it: the same numbers on
         // any number of threads.

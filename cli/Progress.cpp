@@ -32,4 +32,18 @@ void ProgressBar::operator()(std::int64_t done, std::int64_t total)
     m_drawn = true;
 }
 
+void ProgressBar::Line(const std::string& text)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_shown || now - m_begin < std::chrono::seconds(1))
+        return;
+    std::unique_lock lock(m_drawing, std::try_to_lock);
+    if (!lock || now - m_lastLine < std::chrono::milliseconds(100))
+        return;
+    m_lastLine = now;
+    std::fprintf(stderr, "\r%s\x1b[K", text.c_str());
+    std::fflush(stderr);
+    m_drawn = true;
+}
+
 }

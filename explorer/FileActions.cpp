@@ -5,6 +5,7 @@
 
 #include "ExplorerWindow.h"
 
+#include "graph/NodeTable.h"
 #include "model/Errors.h"
 #include "model/MemberFile.h"
 #include "platform/core/ErrorText.h"
@@ -416,11 +417,7 @@ QString ExplorerWindow::ExportRun(const QString& path)
         std::vector<std::uint8_t> last;
         m_network.NodeStates(first, last);
         const auto& file = m_network.Settings().file;
-        std::string text = file ? "node,name,state,first_step\n" : "node,state,first_step\n";
-        for (std::size_t node = 0; node < first.size(); ++node)
-            text += std::to_string(node) + (file ? ',' + file->names[node] : std::string()) + (last[node] ? ",1," : ",0,")
-                + (first[node] < 0 ? std::string() : std::to_string(first[node])) + '\n';
-        return WriteFile(path, text);
+        return WriteFile(path, graph::NodeStatesCsv(first, last, file ? &file->names : nullptr));
     }
     std::string text = "run,seed,step,level\n";
     int number = 1;

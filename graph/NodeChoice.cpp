@@ -28,10 +28,38 @@ std::vector<std::uint32_t> ParseList(const NodeChoice& choice, std::uint32_t nod
 {
     std::vector<std::uint32_t> chosen;
     std::string_view rest(choice.list);
+    std::string quoted;
     while (!rest.empty()) {
-        const std::size_t comma = rest.find(',');
-        const std::string_view item = rest.substr(0, comma);
-        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        std::string_view item;
+        if (names && rest.front() == '"') {
+            // A name in double quotes, as the nodes' CSV writes one with a
+            // comma or a quote in it ("" a quote).
+            quoted.clear();
+            std::size_t at = 1;
+            for (;; ++at) {
+                if (at >= rest.size())
+                    throw std::runtime_error("--seeds " + choice.text + ": a quoted name without its closing quote");
+                if (rest[at] == '"') {
+                    if (at + 1 < rest.size() && rest[at + 1] == '"') {
+                        quoted += '"';
+                        ++at;
+                        continue;
+                    }
+                    break;
+                }
+                quoted += rest[at];
+            }
+            rest.remove_prefix(at + 1);
+            if (!rest.empty() && rest.front() != ',')
+                throw std::runtime_error("--seeds " + choice.text + ": a comma must follow the quoted name \"" + quoted + "\"");
+            if (!rest.empty())
+                rest.remove_prefix(1);
+            item = quoted;
+        } else {
+            const std::size_t comma = rest.find(',');
+            item = rest.substr(0, comma);
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        }
         if (names) {
             const auto at = std::find(names->begin(), names->end(), item);
             if (at == names->end())

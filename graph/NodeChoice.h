@@ -11,7 +11,8 @@ namespace tolvane::graph {
 
 // Which nodes a run holds taking part (--seeds) or sets at step 0 only
 // (--start): random:FRACTION, count:K, top-degree:K (ties by id) or
-// nodes:LIST (ids and ranges, 0-9,17, or a graph file's names).
+// nodes:LIST (ids and ranges, 0-9,17, or a graph file's names, a name with
+// a comma or a quote in double quotes as CSV writes it: "smith, ann",bob).
 struct NodeChoice {
     enum class Kind { None, Fraction, Count, TopDegree, List };
     Kind kind = Kind::None;

@@ -8,9 +8,11 @@
 #include "Json.h"
 #include "Output.h"
 #include "PlanOptions.h"
+#include "Progress.h"
 #include "ScanPicture.h"
 #include "Seeds.h"
 
+#include "graph/NodeTable.h"
 #include "graph/Realisation.h"
 #include "model/Network.h"
 #include "model/Scan.h"
@@ -37,7 +39,7 @@ public:
         line.Add("--update", m_updateText, "RULE", "sync (every node at once, the default) or async (one at a time in a random order)")
             ->check(OneOf({ "sync", "async" }));
         line.Add("--steps", m_stepsText, "N", "run N steps (default: until settled)")->check(WholeNumber<int>(0, NetworkRunSetup::MaxSettleSteps));
-        line.Flag("--until-settled", m_untilSettled, "run until a fixed point or a cycle (the default)");
+        line.Flag("--until-settled", m_untilSettled, "run until a fixed point or a cycle, at most 100,000 steps (the default)");
         line.Add("--runs", m_runsText, "K", "runs, each with its own graph, thresholds and seeds (1 … " + std::to_string(MaxRuns) + ", default 1)")
             ->check(WholeNumber<int>(1, MaxRuns));
         AddSeed(line, m_seeds);
@@ -84,6 +86,9 @@ public:
             std::vector<std::int32_t> first;
             std::vector<std::uint8_t> last;
         };
+        // A long run (a large graph whose exits swing, say) tells how far
+        // it is on a terminal.
+        ProgressBar progress;
         const int width = std::min(m_threads, m_runs);
         const bool several = m_runs > 1;
         const char separator = FieldSeparator(m_format);
@@ -102,6 +107,7 @@ public:
                         result.edges = made.Graph().Edges();
                         NetworkRunSetup setup = m_setup;
                         setup.orderSeed = made.orderSeed;
+                        setup.progress = [&, r](int step, double level) { ShowProgress(progress, r, step, level); };
                         result.run = RunNetwork(made.Graph(), made.thresholds, made.held, made.start, setup, m_nodesFile.empty() ? nullptr : &result.first,
                             m_nodesFile.empty() ? nullptr : &result.last);
                     } catch (...) {
@@ -172,6 +178,28 @@ public:
     }
 
 private:
+    void ShowProgress(ProgressBar& progress, int run, int step, double level) const
+    {
+        const int limit = m_setup.steps.value_or(NetworkRunSetup::MaxSettleSteps);
+        const double seconds = std::chrono::duration<double>(progress.Elapsed()).count();
+        const double left = step > 0 ? seconds / step * (limit - step) : 0;
+        char text[200];
+        std::snprintf(text, sizeof text, "cascade: run %d of %d, step %d of %s%d, level %s %%, %s%s left", run + 1, m_runs, step,
+            m_setup.steps ? "" : "at most ", limit, Decimal(level).c_str(), m_setup.steps ? "about " : "at most ", Duration(left).c_str());
+        progress.Line(text);
+    }
+
+    static std::string Duration(double seconds)
+    {
+        if (seconds < 60)
+            return std::to_string(static_cast<int>(seconds + 0.5)) + " s";
+        if (seconds < 3600)
+            return std::to_string(static_cast<int>(seconds / 60 + 0.5)) + " min";
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f h", seconds / 3600);
+        return text;
+    }
+
     static std::string Outcome(const NetworkRun& run)
     {
         std::string text = "final " + Decimal(run.Final()) + " % after " + std::to_string(run.Steps()) + " steps: ";
@@ -182,18 +210,7 @@ private:
 
     void WriteNodes(const std::vector<std::int32_t>& first, const std::vector<std::uint8_t>& last, const std::vector<std::string>* names) const
     {
-        // The state at the last step (1 taking part) and the first step the
-        // node took part at (empty: never).
-        std::string text = names ? "node,name,state,first_step\n" : "node,state,first_step\n";
-        for (std::size_t node = 0; node < first.size(); ++node) {
-            text += std::to_string(node) + ',';
-            if (names)
-                text += (*names)[node] + ',';
-            text += last[node] ? "1," : "0,";
-            text += first[node] < 0 ? std::string() : std::to_string(first[node]);
-            text += '\n';
-        }
-        WriteOutput(m_nodesFile, text, m_force ? Replace::Always : Replace::Never);
+        WriteOutput(m_nodesFile, graph::NodeStatesCsv(first, last, names), m_force ? Replace::Always : Replace::Never);
     }
 
     std::string m_updateText, m_stepsText, m_runsText, m_threadsText, m_nodesFile, m_plot;
@@ -220,7 +237,9 @@ const CommandInfo cascade {
     "edges. With entry thresholds only and held seeds the set only grows and the run ends in a fixed\n"
     "point. --update sync (the default) changes every node at once; async one at a time in a fresh\n"
     "random order each step. Runs go until settled (a fixed point, or a cycle found by a hash of the\n"
-    "state confirmed by comparison) unless --steps N. Text: STEP<TAB>LEVEL per step, the percentage\n"
+    "state confirmed by comparison; at most 100,000 steps, which on a large graph whose exits keep\n"
+    "swinging can take an hour or more: a terminal shows the step, the level and the time left)\n"
+    "unless --steps N. Text: STEP<TAB>LEVEL per step, the percentage\n"
     "of nodes taking part, then the outcome as a comment; several runs: RUN<TAB>SEED<TAB>STEP<TAB>\n"
     "LEVEL. The graph, thresholds and seeds of run K depend on --seed and K only, never on the\n"
     "update rule or the number of threads. Self-loops and repeated edges of a file are dropped.",

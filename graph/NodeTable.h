@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane::graph {
+
+// A CSV field as RFC 4180 writes it: as it is, or in double quotes (each
+// quote doubled) when it holds a comma, a quote, a line break or
+// surrounding blanks.
+std::string CsvField(std::string_view text);
+
+// Every node's state at the last step (1 taking part) and the first step it
+// took part at (empty: never), one line a node: "node,state,first_step", or
+// with the graph file's names "node,name,state,first_step".
+std::string NodeStatesCsv(const std::vector<std::int32_t>& first, const std::vector<std::uint8_t>& last, const std::vector<std::string>* names);
+
+}
