@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Background.h"
 #include "ChartViews.h"
 #include "ExplorerModel.h"
 #include "NetworkModel.h"
@@ -169,6 +170,12 @@ private:
     void FillRecentMenu();
     struct Loading;
     void FinishOpening(Loading& loading);
+    struct GraphReading;
+    // A network in the making and a graph file being read told to stop
+    // (when the window goes).
+    void StopNetworkWork();
+    // A graph file being read is cancelled, and whatever it read is dropped.
+    void CancelGraphReading();
     QString AskForFile(const QString& title, const QString& suggested, const QString& filter, bool saving);
     QString WriteFile(const QString& path, std::string_view bytes);
     void ShowFileError(const QString& path, const std::exception& error);
@@ -238,10 +245,10 @@ private:
     int m_laidOutVersion = -1;
     std::vector<QPointer<QThread>> m_layouts;
     std::shared_ptr<NetworkJob> m_networkJob;
-    std::thread m_networkThread;
     std::optional<NetworkSettings> m_pendingNetwork;
     std::shared_ptr<StripJob> m_stripJob;
-    std::thread m_stripThread;
+    // The graph file being read, if any: a newer opening cancels it.
+    std::shared_ptr<GraphReading> m_graphReading;
     std::string m_stripNetworkKey;
 
     HistogramView* m_histogram;
@@ -270,11 +277,12 @@ private:
     QThread* m_loadThread = nullptr;
     std::unique_ptr<QAbstractFileIconProvider> m_iconProvider;
     std::shared_ptr<CrowdJob> m_crowdJob;
-    std::thread m_crowdThread;
     QTimer m_crowdTimer;
     QTimer m_timer;
     int m_shownSteps = 0;
     std::uint32_t m_nextSeed;
+    // Last, so that its threads are gone before anything they may tell.
+    Background m_background;
 };
 
 }

@@ -160,18 +160,20 @@ struct ExplorerWindow::Loading {
 
 ExplorerWindow::~ExplorerWindow()
 {
+    // Everything working beside the window is told to stop, then waited
+    // for: each looks at its flag within moments (a graph in the making, a
+    // file being read piece by piece, a run between steps).
     StopCrowds();
     StopNetworkStrip();
-    // A network being made finishes first; its result goes with the window.
-    if (m_networkThread.joinable())
-        m_networkThread.join();
+    StopNetworkWork();
+    if (m_loading)
+        m_loading->cancelled = true;
+    m_background.JoinAll();
     // Layouts still being computed finish first: they know this window.
     for (const QPointer<QThread>& layout : m_layouts)
         if (layout)
             layout->wait();
-    // A reading still going on is stopped before the window goes.
     if (m_loadThread) {
-        m_loading->cancelled = true;
         m_loadThread->wait();
         delete m_loadThread;
     }
@@ -204,6 +206,8 @@ void ExplorerWindow::OpenDataFile(const QString& path)
 {
     if (m_loading)
         return;
+    // A graph file still being read is superseded.
+    CancelGraphReading();
     auto loading = std::make_shared<Loading>();
     loading->path = path;
     m_loading = loading;

@@ -184,7 +184,7 @@ void ExplorerWindow::DrawManyCrowds()
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     m_crowdJob = job;
     m_crowds->SetProgress(0, job->count);
-    m_crowdThread = std::thread([this, job, plan, crowds, threads] {
+    m_background.Start([this, job, plan, crowds, threads] {
         job->row = SettleRandomCrowds(plan, crowds, threads, &job->stop, [&job](int done) { job->done = done; });
         if (job->row)
             QMetaObject::invokeMethod(this, [this, job] { FinishCrowds(job); }, Qt::QueuedConnection);
@@ -207,7 +207,7 @@ void ExplorerWindow::DrawManyNetworks()
     const Update update = settings.update;
     const std::uint32_t seed = settings.seed;
     // The file's graph, if that is the graph, lives as long as the work.
-    m_crowdThread = std::thread([this, job, population, update, seed, threads, file = settings.file] {
+    m_background.Start([this, job, population, update, seed, threads, file = settings.file] {
         std::optional<std::vector<double>> finals;
         try {
             finals = graph::RealisationFinals(population, update, seed, 0, job->count, threads, &job->stop, &job->networksDone);
@@ -231,7 +231,6 @@ void ExplorerWindow::FinishCrowds(const std::shared_ptr<CrowdJob>& job)
 {
     if (job != m_crowdJob)
         return;
-    m_crowdThread.join();
     m_crowdJob.reset();
     m_crowdTimer.stop();
     m_crowds->SetCrowds(*job->row, job->command, job->shareGlobal);
@@ -248,8 +247,9 @@ void ExplorerWindow::StopCrowds()
     m_crowdTimer.stop();
     if (!m_crowdJob)
         return;
+    // Told to stop, and left to end beside the window: the window never
+    // waits for a realisation or a graph in the making.
     m_crowdJob->stop = true;
-    m_crowdThread.join();
     m_crowdJob.reset();
 }
 

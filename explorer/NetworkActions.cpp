@@ -14,7 +14,10 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -25,6 +28,8 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace tolvane::explorer {
 
@@ -188,46 +193,82 @@ bool ExplorerWindow::IsGraphFile(const QString& path)
     return false;
 }
 
+struct ExplorerWindow::GraphReading {
+    std::atomic<bool> cancel { false };
+    std::atomic<std::int64_t> bytes { 0 };
+    QPointer<QProgressDialog> progress;  // the window's thread only
+};
+
 void ExplorerWindow::OpenGraphFile(const QString& path)
 {
-    // Read on a thread: a large file takes a while. Its nodes become the
-    // network's, with the thresholds and seeds shown now.
+    // A newer opening supersedes one still reading: the last file chosen
+    // is the one shown.
+    CancelGraphReading();
+    CancelOpening();
+    auto reading = std::make_shared<GraphReading>();
+    m_graphReading = reading;
+    // Read beside the window: a large file takes a while, shows how far it
+    // is and can be cancelled. Its nodes become the network's, with the
+    // thresholds and seeds shown now.
     const std::string name = QFile::encodeName(path).toStdString();
     m_summary->setText(tr("Reading the graph %1 …").arg(path));
-    QPointer<ExplorerWindow> window(this);
-    QThread* thread = QThread::create([name, path, window] {
+    struct stat status {};
+    const std::int64_t size = ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? status.st_size : 0;
+    auto* progress = new QProgressDialog(tr("Reading the graph %1 …").arg(path), tr("Cancel"), 0, size > 0 ? 1000 : 0, this);
+    progress->setObjectName(QStringLiteral("graphReadingProgress"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(500);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    connect(progress, &QProgressDialog::canceled, this, [reading] { reading->cancel = true; });
+    auto* poll = new QTimer(progress);
+    connect(poll, &QTimer::timeout, progress, [progress, reading, size] {
+        if (size > 0)
+            progress->setValue(static_cast<int>(std::min<std::int64_t>(1000, reading->bytes.load() * 1000 / size)));
+    });
+    poll->start(100);
+    reading->progress = progress;
+    m_background.Start([this, reading, name, path] {
         auto file = std::make_shared<graph::GraphFile>();
         std::string error;
+        bool stopped = false;
         try {
-            *file = graph::ReadGraphFile(name, false);
+            *file = graph::ReadGraphFile(name, false, { &reading->cancel, &reading->bytes });
+        } catch (const graph::GraphWorkStopped&) {
+            stopped = true;
         } catch (const std::bad_alloc&) {
             error = "not enough memory for the graph";
         } catch (const std::exception& failure) {
             error = failure.what();
         }
         QMetaObject::invokeMethod(
-            qApp, [window, path, name, file, error] {
-                if (!window)
-                    return;
-                if (!error.empty()) {
-                    window->ShowFileError(path, std::runtime_error(error));
+            this,
+            [this, reading, path, name, file, error, stopped] {
+                if (reading->progress)
+                    reading->progress->deleteLater();
+                if (reading != m_graphReading)
+                    return;  // a newer file was chosen meanwhile
+                m_graphReading.reset();
+                if (stopped) {
+                    ShowSummary();
                     return;
                 }
-                NetworkSettings settings = window->m_network.Ready() ? window->m_network.Settings() : NetworkSettings {};
+                if (!error.empty()) {
+                    ShowSummary();
+                    ShowFileError(path, std::runtime_error(error));
+                    return;
+                }
+                NetworkSettings settings = m_network.Ready() ? m_network.Settings() : NetworkSettings {};
                 settings.file = file;
                 settings.filePath = name;
                 settings.clicked.clear();
                 if (settings.seeds == Seeds::Clicked)
                     settings.seeds = Seeds::TopDegree;
-                window->RememberRecent(path);
-                window->ShowNetwork(settings);
+                RememberRecent(path);
+                ShowNetwork(settings);
             },
             Qt::QueuedConnection);
     });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    m_layouts.erase(std::remove(m_layouts.begin(), m_layouts.end(), nullptr), m_layouts.end());
-    m_layouts.emplace_back(thread);
-    thread->start();
 }
 
 void ExplorerWindow::ShowPlan()
@@ -317,7 +358,25 @@ void ExplorerWindow::ToggleSeed(std::uint32_t node)
 struct ExplorerWindow::NetworkJob {
     NetworkModel model;
     bool failed = false;
+    std::atomic<bool> stop { false };
 };
+
+void ExplorerWindow::StopNetworkWork()
+{
+    if (m_networkJob)
+        m_networkJob->stop = true;
+    CancelGraphReading();
+}
+
+void ExplorerWindow::CancelGraphReading()
+{
+    if (!m_graphReading)
+        return;
+    m_graphReading->cancel = true;
+    if (m_graphReading->progress)
+        m_graphReading->progress->deleteLater();
+    m_graphReading.reset();
+}
 
 void ExplorerWindow::MakeNetwork(const NetworkSettings& settings)
 {
@@ -336,9 +395,11 @@ void ExplorerWindow::MakeNetwork(const NetworkSettings& settings)
     job->model = m_network;  // the graph is kept when only thresholds or seeds move
     m_networkJob = job;
     m_summary->setText(tr("Making a network of %1 nodes …").arg(settings.nodes));
-    m_networkThread = std::thread([this, job, settings] {
+    m_background.Start([this, job, settings] {
         try {
-            job->model.Set(settings);
+            job->model.Set(settings, &job->stop);
+        } catch (const graph::GraphWorkStopped&) {
+            return;  // the window is going
         } catch (const std::exception&) {
             job->failed = true;  // memory: the shown network stays
         }
@@ -350,7 +411,6 @@ void ExplorerWindow::FinishNetwork(const std::shared_ptr<NetworkJob>& job)
 {
     if (job != m_networkJob)
         return;
-    m_networkThread.join();
     m_networkJob.reset();
     if (!m_networkMode)
         return;
@@ -449,8 +509,8 @@ void ExplorerWindow::StopNetworkStrip()
 {
     if (!m_stripJob)
         return;
+    // Told to stop, and left to end beside the window.
     m_stripJob->stop = true;
-    m_stripThread.join();
     m_stripJob.reset();
 }
 
@@ -505,7 +565,7 @@ void ExplorerWindow::UpdateNetworkStrip()
     auto job = std::make_shared<StripJob>();
     m_stripJob = job;
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    m_stripThread = std::thread([this, job, settings, values, repeats, threads, window, name] {
+    m_background.Start([this, job, settings, values, repeats, threads, window, name] {
         for (std::size_t index = 0; index < values.size() && !job->stop; ++index) {
             NetworkSettings at = settings;
             at.number = values[index];
@@ -528,7 +588,6 @@ void ExplorerWindow::UpdateNetworkStrip()
             this, [this, job, window, name] {
                 if (job != m_stripJob)
                     return;
-                m_stripThread.join();
                 m_stripJob.reset();
                 if (m_networkMode)
                     m_strip->SetCascades(name, job->shares, window, m_network.Settings().number);

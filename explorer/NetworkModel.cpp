@@ -141,7 +141,7 @@ std::optional<std::string> NetworkModel::Problem(const NetworkSettings& settings
     return std::nullopt;
 }
 
-void NetworkModel::Set(const NetworkSettings& settings)
+void NetworkModel::Set(const NetworkSettings& settings, const std::atomic<bool>* stop)
 {
     if (const auto problem = Problem(settings))
         throw std::invalid_argument(*problem);
@@ -157,7 +157,7 @@ void NetworkModel::Set(const NetworkSettings& settings)
     // A new graph only when its family, numbers or seed moved: the same
     // ties stay while thresholds and seeds change.
     if (!m_made || m_madeFamily != m_settings.FamilyText() || m_madeSeed != m_settings.seed) {
-        m_made = graph::Realise(population, m_settings.seed);
+        m_made = graph::Realise(population, m_settings.seed, stop);
         m_madeFamily = m_settings.FamilyText();
         m_madeSeed = m_settings.seed;
         ++m_graphVersion;

@@ -76,8 +76,9 @@ public:
     static std::optional<std::string> Problem(const NetworkSettings& settings);
 
     // Makes the graph when its family, numbers or seed changed, draws the
-    // thresholds and the seeds, and runs. Throws for settings with a Problem.
-    void Set(const NetworkSettings& settings);
+    // thresholds and the seeds, and runs. Throws for settings with a Problem,
+    // and graph::GraphWorkStopped when `stop` is set while the graph is made.
+    void Set(const NetworkSettings& settings, const std::atomic<bool>* stop = nullptr);
     const NetworkSettings& Settings() const { return m_settings; }
     bool Ready() const { return m_made.has_value(); }
 
