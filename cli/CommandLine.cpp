@@ -122,11 +122,11 @@ CLI::Validator PathName()
     return Requiring("a path (./NAME for one that begins with --)", [](const std::string& text) { return !text.empty() && !text.starts_with("--"); });
 }
 
-CLI::Validator PngName()
+CLI::Validator PngName(bool standardOutput)
 {
-    return Requiring("a name ending in .png, or - for standard output", [](const std::string& text) {
+    return Requiring(standardOutput ? "a name ending in .png, or - for standard output" : "a name ending in .png", [standardOutput](const std::string& text) {
         if (text == "-")
-            return true;
+            return standardOutput;
         std::string lower = text.size() >= 4 ? text.substr(text.size() - 4) : text;
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return lower == ".png";

@@ -60,8 +60,9 @@ CLI::Validator OneOf(const std::vector<std::string>& words);
 // A path; "--out --members 5" forgot the name, so a name that begins with
 // "--" is refused (a file of that name is written as ./--name).
 CLI::Validator PathName();
-// A name ending in .png (in any case), or - for standard output.
-CLI::Validator PngName();
+// A name ending in .png (in any case), or - for standard output where the
+// picture may go there.
+CLI::Validator PngName(bool standardOutput);
 
 // A whole number low … high in decimal digits.
 template<typename Number>

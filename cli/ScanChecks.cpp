@@ -36,7 +36,7 @@ std::pair<std::string, ScanGrid> ParseVary(const std::string& text)
     if (grid->toUnits < grid->fromUnits)
         throw CLI::ValidationError("--vary", "the range is empty: TO is below FROM");
     if ((grid->toUnits - grid->fromUnits) / grid->stepUnits >= MaxScanPoints)
-        throw CLI::ValidationError("--vary", "more than 10 million points; take a larger step or shard the scan");
+        throw CLI::ValidationError("--vary", "more than 10 million points (in the whole grid, whatever --shard takes of it); take a larger step or split the range into several scans");
     return { name, *grid };
 }
 

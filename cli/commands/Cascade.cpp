@@ -24,6 +24,7 @@
 #include <atomic>
 #include <mutex>
 #include <charconv>
+#include <filesystem>
 #include <numeric>
 #include <thread>
 
@@ -46,7 +47,7 @@ public:
         line.Add("--threads", m_threadsText, "T", "threads to run on (default: every core)")->check(WholeNumber<int>(1, 1024));
         AddFormat(line, m_format);
         line.Add("--nodes", m_nodesFile, "FILE", "write each node's final state and first step taking part (CSV) to FILE")->check(PathName());
-        line.Add("--plot", m_plot, "FILE.png", "the picture: every run's level over its steps")->check(PathName())->check(PngName());
+        line.Add("--plot", m_plot, "FILE.png", "the picture: every run's level over its steps")->check(PathName())->check(PngName(false));
         line.Flag("--force", m_force, "replace an existing --nodes file, or any file at --plot (without: only a PNG picture)");
         AddVerbose(line, m_seeds);
         line.AfterParsing([this] {
@@ -63,6 +64,8 @@ public:
                 throw CLI::ValidationError("--plot", "the levels go to standard output; give the picture a file name (FILE.png)");
             if (!m_nodesFile.empty() && m_runs > 1)
                 throw CLI::ValidationError("--nodes", "writes the nodes of one run; give --runs 1");
+            if (!m_nodesFile.empty() && !m_plot.empty() && SamePath(m_nodesFile, m_plot))
+                throw CLI::ValidationError("--plot", "names the file --nodes writes too; give the picture and the nodes a file each");
         });
     }
 
@@ -178,6 +181,16 @@ public:
     }
 
 private:
+    // Whether two names are one file: the same path once links and dots
+    // are resolved as far as the file system has them.
+    static bool SamePath(const std::string& a, const std::string& b)
+    {
+        std::error_code error;
+        const auto first = std::filesystem::weakly_canonical(a, error);
+        const auto second = std::filesystem::weakly_canonical(b, error);
+        return a == b || (!first.empty() && first == second);
+    }
+
     void ShowProgress(ProgressBar& progress, int run, int step, double level) const
     {
         const int limit = m_setup.steps.value_or(NetworkRunSetup::MaxSettleSteps);

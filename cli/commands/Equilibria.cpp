@@ -117,6 +117,9 @@ public:
                 throw CLI::ValidationError("--seed", "belongs to a network population: give --graph or --graph-file too");
             if (m_network.Given() && m_fileOption->count() > 0)
                 throw CLI::ValidationError("--file", "give a data file or a network population (--graph or --graph-file), not both");
+            if (m_network.Given() && m_format == Format::Csv)
+                throw CLI::ValidationError("--format", "the CSV holds the cycles alone, without the network's run against the well-mixed one; give "
+                                                       "--format text or json for a network population");
         });
     }
 

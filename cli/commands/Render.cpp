@@ -20,7 +20,7 @@ class RenderCommand : public Command {
 public:
     explicit RenderCommand(CommandLine& line)
     {
-        line.Add("--out", m_out, "FILE.png", "where the picture goes; - for standard output")->required()->check(PathName())->check(PngName());
+        line.Add("--out", m_out, "FILE.png", "where the picture goes; - for standard output")->required()->check(PathName())->check(PngName(true));
         AddDataOptions(line, m_data);
         AddSeed(line, m_seeds);
         line.Add("--runs", m_runsText, "K", "Sim runs drawn (0 … " + std::to_string(MaxRuns) + ", default 1)")->check(WholeNumber<int>(0, MaxRuns));

@@ -125,7 +125,7 @@ public:
         line.Add("--start", m_start, "L", "the level runs start from (0 ≤ L < 100, default 0)")
             ->check(Requiring("a level 0 ≤ L < 100", [](const std::string& text) { return ParseStart(text).has_value(); }));
         AddFormat(line, m_format);
-        line.Add("--plot", m_plot, "FILE.png", "the bifurcation picture: levels reached across the values")->check(PathName())->check(PngName());
+        line.Add("--plot", m_plot, "FILE.png", "the bifurcation picture: levels reached across the values")->check(PathName())->check(PngName(false));
         line.Flag("--force", m_force, "replace any existing file");
         line.Add("--shard", m_shard, "K/N", "only the values whose index is K modulo N (0 ≤ K < N)");
         line.Flag("--no-header", m_noHeader, "CSV without its header line, for joining shards");
