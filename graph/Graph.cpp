@@ -50,7 +50,6 @@ constexpr std::int64_t MaxNodes = std::numeric_limits<std::uint32_t>::max() - 1;
     X(igraph_rng_seed)                                                                                                                                     \
     X(igraph_set_attribute_table)                                                                                                                          \
     X(igraph_set_error_handler)                                                                                                                            \
-    X(igraph_set_interruption_handler)                                                                                                                     \
     X(igraph_set_warning_handler)                                                                                                                          \
     X(igraph_strerror)                                                                                                                                     \
     X(igraph_vcount)                                                                                                                                       \
@@ -101,10 +100,6 @@ std::mutex& IgraphLock()
 // What igraph said of its last error, for the message.
 std::string& IgraphReason();
 
-// The stop flag of the work that holds the igraph lock now, if any: igraph
-// asks in its long loops whether to go on.
-const std::atomic<bool>* igraphStop = nullptr;
-
 void PrepareIgraph()
 {
     static const bool prepared = [] {
@@ -114,7 +109,6 @@ void PrepareIgraph()
             IgraphReason() = reason ? reason : "";
             Igraph().igraph_error_handler_ignore(reason, file, line, error);
         });
-        Igraph().igraph_set_interruption_handler([](void*) -> igraph_error_t { return igraphStop && igraphStop->load() ? IGRAPH_INTERRUPTED : IGRAPH_SUCCESS; });
         Igraph().igraph_set_warning_handler(Igraph().igraph_warning_handler_ignore);
         Igraph().igraph_set_attribute_table(Igraph().igraph_cattribute_table);
         return true;
@@ -575,8 +569,9 @@ Adjacency BuildFamily(const Family& family, std::uint64_t seed, const std::atomi
         throw GraphWorkStopped();
     PrepareIgraph();
     Igraph().igraph_rng_seed(Igraph().igraph_rng_default(), static_cast<igraph_uint_t>(seed));
+    // igraph itself is not interrupted: its regular-graph game frees what it
+    // never made when it is (0.10), so a stop takes effect once it returns.
     IgraphGraph made;
-    igraphStop = stop;
     igraph_error_t status = IGRAPH_SUCCESS;
     const char* what = "";
     switch (family.kind) {
@@ -596,13 +591,12 @@ Adjacency BuildFamily(const Family& family, std::uint64_t seed, const std::atomi
         break;
     }
     }
-    igraphStop = nullptr;
-    if (status == IGRAPH_INTERRUPTED)
-        throw GraphWorkStopped();
     if (status == IGRAPH_ENOMEM)
         throw std::bad_alloc();
     Check(status, what);
     made.made = true;
+    if (stop && *stop)
+        throw GraphWorkStopped();
     return FromIgraph(made.graph, false);
 }
 

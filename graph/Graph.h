@@ -48,7 +48,7 @@ public:
 // Erdős–Rényi graphs are made here, streaming into the adjacency (so that
 // ten million nodes fit in little memory); the others by igraph. When
 // `stop` is set while the graph is made, GraphWorkStopped is thrown soon
-// after (igraph is asked to stop too).
+// after (for the families igraph makes, before and after igraph's part).
 Adjacency BuildFamily(const Family& family, std::uint64_t seed, const std::atomic<bool>* stop = nullptr);
 
 // Bytes a family's graph takes at its peak while it is made, for a check

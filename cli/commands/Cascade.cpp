@@ -186,9 +186,9 @@ private:
     static bool SamePath(const std::string& a, const std::string& b)
     {
         std::error_code error;
-        const auto first = std::filesystem::weakly_canonical(a, error);
-        const auto second = std::filesystem::weakly_canonical(b, error);
-        return a == b || (!first.empty() && first == second);
+        const auto first = std::filesystem::weakly_canonical(std::filesystem::absolute(a, error), error);
+        const auto second = std::filesystem::weakly_canonical(std::filesystem::absolute(b, error), error);
+        return a == b || (!first.empty() && first.lexically_normal() == second.lexically_normal());
     }
 
     void ShowProgress(ProgressBar& progress, int run, int step, double level) const

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -113,7 +115,12 @@ TEST_F(Cascade, BadGraphsAreRefusedClearly)
         { { "--graph", "er:5000000000,2", "--entry", "const:1" }, 2, "number of nodes" },
         { { "--graph", "er:10,2", "--entry", "const:1", "--seeds", "count:11" }, 1, "only 10 nodes" },
         { { "--graph", "er:10,2" }, 2, "entry thresholds are needed" },
-        { { "--graph", "er:10,2", "--entry", "const:1", "--plot", "-" }, 2, "give the picture a file name" },
+        { { "--graph", "er:10,2", "--entry", "const:1", "--plot", "-" }, 2, "must be a name ending in .png, not '-'" },
+        { { "--graph", "er:10,2", "--entry", "const:1", "--nodes", "n.png", "--plot", "./n.png", "--force" }, 2, "names the file --nodes writes too" },
+        // Numbers whose products overflow 64 bits: a clear refusal, no
+        // undefined arithmetic on the way.
+        { { "--graph", "regular:4294967294,4294967293", "--entry", "const:18" }, 1, "needs about 17592186044416 MB" },
+        { { "--graph", "ring:4294967294,2147483646", "--entry", "const:18" }, 1, "needs about 17592186044416 MB" },
         { { "--graph", "er:10,2", "--entry", "const:1", "--plot", "one.txt" }, 2, "a name ending in .png" },
         // Valid, but more than any machine holds: refused before it is built.
         { { "--graph", "er:4000000000,1000", "--entry", "const:1" }, 1, "the graph er:4000000000,1000 needs about" },
@@ -126,23 +133,63 @@ TEST_F(Cascade, BadGraphsAreRefusedClearly)
     }
 }
 
-TEST_F(Cascade, AGraphFileTooLargeForTheMachineIsRefusedBeforeReading)
+TEST_F(Cascade, WhatIsNoGraphFileIsRefusedWhereItShows)
 {
-    // A sparse terabyte: an edge list that size needs more memory than the
-    // machine has, and the reader says so without reading a byte of it.
+    // Nothing here may block, grow without bound or read gigabytes before
+    // it says no: a device, a pipe, a folder, sparse gigabytes of NUL, a
+    // line without end, a header declaring more vertices than ids hold.
     std::error_code error;
-    std::filesystem::resize_file(folder.Write("huge.txt", "a b\n"), 1ULL << 40, error);
+    std::filesystem::resize_file(folder.Write("nul.txt", ""), 2ULL << 30, error);
+    std::filesystem::resize_file(folder.Write("after.txt", "a b\n"), 1ULL << 40, error);
     if (error)
-        GTEST_SKIP() << "no sparse terabyte file here: " << error.message();
-    const test::Outcome run = Run({ "--graph-file", "huge.txt", "--entry", "const:1" });
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("reading the graph file huge.txt needs about 3145728 MB"), std::string::npos) << run.err;
-    EXPECT_TRUE(run.out.empty());
-    const test::Outcome scan = test::RunProgram(folder.Path(), TOLVANE_CLI,
-        { "scan", "--graph", "er:4000000000,Z", "--entry0", "const:1", "--vary", "Z=1:2:1", "--repeats", "1" });
-    EXPECT_EQ(scan.status, 1);
-    EXPECT_NE(scan.err.find("the graph er:4000000000,2 needs about"), std::string::npos) << scan.err;
-    EXPECT_TRUE(scan.out.empty());
+        GTEST_SKIP() << "no sparse files here: " << error.message();
+    std::filesystem::create_symlink("/dev/zero", folder.Path() / "zero.txt");
+    ASSERT_EQ(::mkfifo((folder.Path() / "pipe.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder.Path() / "pipe.gml").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.Path() / "folder.net");
+    folder.Write("long.txt", "a " + std::string(2 << 20, 'b') + "\n");
+    folder.Write("many.net", "*Vertices 5000000000\n*Edges\n1 2\n");
+    folder.Write("broken.gml", "graph [\n node [ id 0 ]\n node [ id 1 ]\n edge [ source 0 target ]\n]\n");
+    const std::pair<const char*, const char*> cases[] = {
+        { "nul.txt", "nul.txt: line 1: bytes that are no text" },
+        { "after.txt", "after.txt: line 2: bytes that are no text" },
+        { "zero.txt", "zero.txt: is not a regular file" },
+        { "pipe.txt", "pipe.txt: is not a regular file" },
+        { "pipe.gml", "pipe.gml: is not a regular file" },
+        { "folder.net", "folder.net: is a folder" },
+        { "long.txt", "long.txt: line 1: a line longer than 1 MB" },
+        { "many.net", "many.net: line 1: declares more vertices than 32-bit ids hold" },
+        { "broken.gml", "broken.gml: not a readable GML file (Parse error in GML file, line 4" },
+    };
+    for (const auto& [name, message] : cases) {
+        const test::Outcome run = Run({ "--graph-file", name, "--entry", "const:1" });
+        EXPECT_EQ(run.status, 1) << name << ": " << run.err;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << name;
+    }
+}
+
+TEST_F(Cascade, NamesWithCommasQuotesAndLineBreaksReadBack)
+{
+    // GraphML names with a comma, quotes and a line break: the nodes' CSV
+    // quotes them (RFC 4180), and --seeds takes a quoted name.
+    folder.Write("g.graphml", "<?xml version=\"1.0\"?>\n<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">"
+                              "<key id=\"n\" for=\"node\" attr.name=\"name\" attr.type=\"string\"/><graph edgedefault=\"undirected\">"
+                              "<node id=\"a\"><data key=\"n\">smith,ann &quot;bob&quot;</data></node><node id=\"b\"><data key=\"n\">two\nlines</data></node>"
+                              "<node id=\"c\"><data key=\"n\">c</data></node><edge source=\"a\" target=\"b\"/><edge source=\"b\" target=\"c\"/></graph></graphml>\n");
+    const test::Outcome run = Run({ "--graph-file", "g.graphml", "--entry", "const:50", "--seeds", "nodes:\"smith,ann \"\"bob\"\"\"", "--nodes", "nodes.csv" });
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(test::ReadFile(folder.Path() / "nodes.csv"), "node,name,state,first_step\n0,\"smith,ann \"\"bob\"\"\",1,0\n1,\"two\nlines\",1,1\n2,c,1,2\n");
+    const std::pair<const char*, const char*> mistakes[] = {
+        { "nodes:\"smith", "without its closing quote" },
+        { "nodes:\"c\"x", "a comma must follow the quoted name" },
+        { "nodes:\"smith\"", "no node named 'smith'" },
+    };
+    for (const auto& [seeds, message] : mistakes) {
+        const test::Outcome bad = Run({ "--graph-file", "g.graphml", "--entry", "const:50", "--seeds", seeds });
+        EXPECT_EQ(bad.status, 1) << seeds;
+        EXPECT_NE(bad.err.find(message), std::string::npos) << bad.err;
+    }
 }
 
 TEST_F(Cascade, EquilibriaSetTheNetworkBesideTheSamePeopleWellMixed)

@@ -1,10 +1,14 @@
 #include "graph/Graph.h"
+#include "graph/NodeChoice.h"
+#include "graph/NodeTable.h"
 
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <numeric>
+#include <thread>
 
 namespace tolvane::graph {
 namespace {
@@ -94,6 +98,97 @@ TEST(GraphFiles, EveryFormatReadsToTheSameTriangle)
     const GraphFile directed = ReadGraphFile((folder.Path() / "t.txt").string(), true);
     EXPECT_TRUE(directed.graph.directed);
     EXPECT_EQ(directed.graph.Degree(1), 1u);
+}
+
+TEST(Families, NumbersBeyond64BitsSaturateTheEstimate)
+{
+    // Valid families whose byte counts overflow 64 bits: the estimate is
+    // the largest count there is, never a wrapped-around small one.
+    for (const char* text : { "regular:4294967294,4294967293", "ring:4294967294,2147483646", "er:4294967294,4294967293" }) {
+        const FamilyText family = ParseFamily(text);
+        ASSERT_TRUE(family.family) << family.problem;
+        EXPECT_EQ(FamilyBytes(*family.family), UINT64_MAX) << text;
+    }
+    // A power law's estimate follows its mean degree (about 10 here), not
+    // its largest degree.
+    const FamilyText powerLaw = ParseFamily("config:10000000,powerlaw:2,1,9999999");
+    ASSERT_TRUE(powerLaw.family);
+    EXPECT_LT(FamilyBytes(*powerLaw.family), 6ULL << 30);
+    EXPECT_GT(FamilyBytes(*powerLaw.family), 2ULL << 30);
+}
+
+TEST(Families, MakingAGraphStopsWhenAskedTo)
+{
+    // A graph of millions of nodes made here, stopped a moment after it
+    // began; one igraph makes is not begun once stopped.
+    for (const char* text : { "er:20000000,8", "ws:20000000,4,0.1", "config:20000000,poisson:8" }) {
+        std::atomic<bool> stop { false };
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            stop = true;
+        });
+        EXPECT_THROW(BuildFamily(*ParseFamily(text).family, 1, &stop), GraphWorkStopped) << text;
+        stopper.join();
+    }
+    const std::atomic<bool> stopped { true };
+    EXPECT_THROW(BuildFamily(*ParseFamily("regular:4000000,8").family, 1, &stopped), GraphWorkStopped);
+}
+
+TEST(GraphFiles, ReadInPiecesWhateverTheLinesAndMarks)
+{
+    // More than one piece of reading, a name across a piece's end, Windows
+    // line ends, a byte-order mark that is no part of the first name, and a
+    // last line without its line break.
+    std::string text = "\xEF\xBB\xBF" "a b\r\n";
+    for (int i = 0; text.size() < 700000; ++i)
+        text += "n" + std::to_string(i) + " n" + std::to_string(i + 1) + "\r\n";
+    text += "b a_last";
+    test::TempDir folder;
+    const auto path = folder.Write("big.txt", text).string();
+    std::atomic<std::int64_t> bytes { 0 };
+    const GraphFile file = ReadGraphFile(path, false, { nullptr, &bytes });
+    EXPECT_EQ(file.names.front(), "a");
+    EXPECT_EQ(file.names.back(), "a_last");
+    EXPECT_EQ(bytes.load(), static_cast<std::int64_t>(text.size()));
+    std::size_t lines = std::count(text.begin(), text.end(), '\n') + 1;
+    EXPECT_EQ(file.graph.Edges(), lines);
+    for (const std::string& name : file.names)
+        ASSERT_EQ(name.find_first_of("\r\xEF"), std::string::npos) << name;
+    // A cancelled reading stops at its next piece.
+    std::atomic<bool> cancel { true };
+    EXPECT_THROW(ReadGraphFile(path, false, { &cancel, nullptr }), GraphWorkStopped);
+    folder.Write("t.gml", "graph [\n node [ id 0 ]\n node [ id 1 ]\n edge [ source 0 target 1 ]\n]\n");
+    EXPECT_THROW(ReadGraphFile((folder.Path() / "t.gml").string(), false, { &cancel, nullptr }), GraphWorkStopped);
+}
+
+TEST(GraphFiles, NumericLabelsAreKeptAsWritten)
+{
+    test::TempDir folder;
+    folder.Write("t.gml", "graph [\n node [ id 0 label 3.7 ]\n node [ id 1 label 1e300 ]\n node [ id 2 label 12 ]\n"
+                          " edge [ source 0 target 1 ]\n edge [ source 1 target 2 ]\n]\n");
+    EXPECT_EQ(ReadGraphFile((folder.Path() / "t.gml").string(), false).names, (std::vector<std::string> { "3.7", "1e+300", "12" }));
+}
+
+TEST(NodeTable, FieldsReadBackAsCsv)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "plain", "plain" },
+        { "smith,ann", "\"smith,ann\"" },
+        { "say \"hi\"", "\"say \"\"hi\"\"\"" },
+        { "two\nlines", "\"two\nlines\"" },
+        { " padded", "\" padded\"" },
+        { "", "" },
+    };
+    for (const auto& [text, field] : cases)
+        EXPECT_EQ(CsvField(text), field) << text;
+    // The seeds take a name as the table writes it.
+    test::TempDir folder;
+    folder.Write("g.txt", "x y\ny z\n");
+    GraphFile file = ReadGraphFile((folder.Path() / "g.txt").string(), false);
+    file.names = { "smith,ann", "say \"hi\"", "z" };
+    const auto choice = ParseChoice("nodes:" + CsvField(file.names[0]) + "," + CsvField(file.names[1]) + ",z", false);
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(ChooseNodes(file.graph, *choice, 1, &file.names), (std::vector<std::uint32_t> { 0, 1, 2 }));
 }
 
 }

@@ -92,5 +92,87 @@ TEST(Theory, TheFinalSizeMatchesSimulatedCascades)
     EXPECT_GT(global, 0);
 }
 
+// The equations as written: every binomial term from lgamma, every m of
+// every k, the fixed point iterated from below.
+double NaiveFinal(const std::vector<double>& p, const std::vector<std::pair<int, double>>& entries, double rho0)
+{
+    auto moved = [&](long long m, long long k) {
+        double share = 0;
+        for (const auto& [entry, probability] : entries)
+            if (k == 0 ? entry <= 0 : 10000 * m >= static_cast<long long>(entry) * k)
+                share += probability;
+        return share;
+    };
+    auto binomial = [](double n, double m, double q) {
+        return std::exp(std::lgamma(n + 1) - std::lgamma(m + 1) - std::lgamma(n - m + 1) + (m > 0 ? m * std::log(q) : 0) + (n - m > 0 ? (n - m) * std::log1p(-q) : 0));
+    };
+    double z = 0;
+    for (std::size_t k = 0; k < p.size(); ++k)
+        z += static_cast<double>(k) * p[k];
+    double q = rho0;
+    for (int round = 0; round < 100000; ++round) {
+        double next = 0;
+        for (std::size_t k = 1; k < p.size(); ++k)
+            for (std::size_t m = 0; m < k; ++m)
+                next += static_cast<double>(k) * p[k] / z * binomial(static_cast<double>(k - 1), static_cast<double>(m), q) * moved(static_cast<long long>(m), static_cast<long long>(k));
+        next = rho0 + (1 - rho0) * next;
+        const bool done = std::abs(next - q) <= 1e-14 * next;
+        q = next;
+        if (done)
+            break;
+    }
+    double final = 0;
+    for (std::size_t k = 0; k < p.size(); ++k)
+        for (std::size_t m = 0; m <= k; ++m)
+            final += p[k] * binomial(static_cast<double>(k), static_cast<double>(m), q) * moved(static_cast<long long>(m), static_cast<long long>(k));
+    return 100 * (rho0 + (1 - rho0) * final);
+}
+
+TEST(Theory, TheFinalSizeIsTheEquationsAsWritten)
+{
+    // The theory sums each degree's binomial only where it counts; the
+    // equations summed term by term give the same final level.
+    struct Case {
+        DegreeDistribution degrees;
+        Distribution entry;
+        double seeds;
+    };
+    DegreeDistribution poisson, regular, powerLaw;
+    poisson.mean = 6;
+    regular.kind = DegreeDistribution::Kind::Regular;
+    regular.regular = 150;
+    powerLaw.kind = DegreeDistribution::Kind::PowerLaw;
+    powerLaw.gamma = 2.2;
+    powerLaw.low = 2;
+    powerLaw.high = 120;
+    const Case cases[] = {
+        { poisson, { Distribution::Kind::Constant, 18 }, 0.01 },
+        { poisson, { Distribution::Kind::Uniform, 0, 40 }, 0.05 },
+        { regular, { Distribution::Kind::Constant, 50 }, 0.3 },
+        { regular, { Distribution::Kind::Normal, 45, 10 }, 0.2 },
+        { powerLaw, { Distribution::Kind::Normal, 20, 8 }, 0.02 },
+        { powerLaw, { Distribution::Kind::Uniform, 0, 100 }, 0.1 },
+    };
+    for (const Case& c : cases) {
+        const auto entries = *EntryProbabilities(c.entry);
+        const double expected = NaiveFinal(c.degrees.Probabilities(), entries, c.seeds);
+        EXPECT_NEAR(CascadeTheoryOf(c.degrees, entries, c.seeds).final, expected, 1e-9) << c.entry.first << " " << c.seeds;
+    }
+}
+
+TEST(Theory, ASeedAsSmallAsADoubleHoldsStillGrows)
+{
+    // Where global cascades are possible, a seed fraction of 1e-310 sets
+    // off the same cascade as a vanishing seed: the iteration follows it
+    // however small its steps begin.
+    DegreeDistribution degrees;
+    degrees.mean = 4;
+    const double vanishing = CascadeTheoryOf(degrees, Constant(18), 0).final;
+    EXPECT_GT(vanishing, 90);
+    EXPECT_NEAR(CascadeTheoryOf(degrees, Constant(18), 1e-310).final, vanishing, 1e-6);
+    // Where none is possible it stays where it began.
+    EXPECT_LT(CascadeTheoryOf(degrees, Constant(40), 1e-310).final, 1e-300);
+}
+
 }
 }
