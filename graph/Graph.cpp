@@ -529,11 +529,20 @@ std::optional<std::uint64_t> AvailableMemory()
         if (pages > 0 && size > 0)
             available = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size);
     }
-    // Under an address-space limit what is left of it counts, roughly the
-    // limit itself: the program's own few megabytes are in the margin.
+    // Under an address-space limit what is left of it counts: the limit
+    // less what the process maps already (its libraries among it).
     rlimit limit {};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        available = std::min<std::uint64_t>(available.value_or(UINT64_MAX), static_cast<std::uint64_t>(limit.rlim_cur));
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        std::uint64_t mapped = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            unsigned long long pages = 0;
+            if (std::fscanf(statm, "%llu", &pages) == 1)
+                mapped = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+            std::fclose(statm);
+        }
+        const auto cap = static_cast<std::uint64_t>(limit.rlim_cur);
+        available = std::min<std::uint64_t>(available.value_or(UINT64_MAX), cap > mapped ? cap - mapped : 0);
+    }
     return available;
 }
 

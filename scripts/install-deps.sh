@@ -11,7 +11,7 @@ packages=(
     fonts-ipafont-gothic fonts-dejavu-core fontconfig
 )
 case ${1:-} in
-    --check) packages+=(xvfb xauth xdotool openbox x11-utils clang libclang-rt-14-dev valgrind lintian) ;;   # what the test script adds
+    --check) packages+=(xvfb xauth xdotool openbox x11-utils time clang libclang-rt-14-dev valgrind lintian) ;;   # what the test script adds
     --bench) packages+=(libbenchmark-dev xvfb xauth) ;;
 esac
 
