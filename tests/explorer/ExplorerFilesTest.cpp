@@ -89,6 +89,9 @@ private slots:
     void aNetworksStripIsTheCompanionsScan();
     void aLargeNetworkIsMadeBesideTheWindow();
     void aGraphFileBecomesTheNetwork();
+    void theLastGraphFileChosenWins();
+    void whatIsNoGraphFileIsRefusedAtOnce();
+    void stoppedWorkIsNeverWaitedFor();
 };
 
 void ExplorerFilesTest::writersReplaceOnlyRegularFiles_data()
@@ -400,6 +403,80 @@ void ExplorerFilesTest::aGraphFileBecomesTheNetwork()
     QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QMessageBox*>(QStringLiteral("fileError")) != nullptr, 60000);
     QVERIFY(window.findChild<QMessageBox*>(QStringLiteral("fileError"))->text().contains(QStringLiteral("line 2")));
     QCOMPARE(window.Network().Graph().Nodes(), 30u);
+}
+
+void ExplorerFilesTest::theLastGraphFileChosenWins()
+{
+    // A large edge list, then a triangle before the first is read: the
+    // triangle is what shows, then and after the first reading would have
+    // ended. A window closed while it reads goes at once (the reading is
+    // cancelled at its next piece).
+    test::TempDir dir;
+    {
+        std::ofstream large(dir.Path() / "large.edges");
+        for (int i = 0; i < 1'000'000; ++i)
+            large << "node" << i << " node" << (i * 7 + 1) % 1'000'000 << '\n';
+    }
+    dir.Write("triangle.edges", "x y\ny z\nz x\n");
+    ExplorerWindow window;
+    window.ShowNetwork(NetworkSettings {});
+    window.OpenGraphFile(Name(dir.Path() / "large.edges"));
+    window.OpenGraphFile(Name(dir.Path() / "triangle.edges"));
+    QTRY_VERIFY_WITH_TIMEOUT(window.Network().Settings().file != nullptr, 60000);
+    QCOMPARE(window.Network().Graph().Nodes(), 3u);
+    // Time enough for the large file to be read (about a second) and shown,
+    // had it not been superseded.
+    QTest::qWait(5000);
+    QCOMPARE(window.Network().Graph().Nodes(), 3u);
+
+    auto closing = std::make_unique<ExplorerWindow>();
+    closing->ShowNetwork(NetworkSettings {});
+    closing->OpenGraphFile(Name(dir.Path() / "large.edges"));
+    QTest::qWait(50);
+    closing.reset();  // returns: nothing keeps reading behind the window
+}
+
+void ExplorerFilesTest::whatIsNoGraphFileIsRefusedAtOnce()
+{
+    // A pipe and a device behind a graph's name: refused with the reader's
+    // words, nothing read, the network as it was.
+    test::TempDir dir;
+    QCOMPARE(::mkfifo((dir.Path() / "pipe.gml").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.Path() / "zero.edges");
+    for (const char* name : { "pipe.gml", "zero.edges" }) {
+        ExplorerWindow window;
+        window.ShowNetwork(NetworkSettings {});
+        const std::uint32_t nodes = window.Network().Graph().Nodes();
+        window.OpenGraphFile(Name(dir.Path() / name));
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QMessageBox*>(QStringLiteral("fileError")) != nullptr, 10000);
+        QVERIFY(window.findChild<QMessageBox*>(QStringLiteral("fileError"))->text().contains(QStringLiteral("is not a regular file")));
+        QCOMPARE(window.Network().Graph().Nodes(), nodes);
+    }
+}
+
+void ExplorerFilesTest::stoppedWorkIsNeverWaitedFor()
+{
+    // Work told to stop is left to end by itself: starting and stopping
+    // returns while the work still runs, and it is joined only later.
+    Background background;
+    std::atomic<bool> release { false }, ran { false };
+    background.Start([&] {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ran = true;
+    });
+    QCOMPARE(background.Count(), std::size_t(1));
+    QVERIFY(!ran);
+    release = true;
+    background.JoinAll();
+    QVERIFY(ran);
+    QCOMPARE(background.Count(), std::size_t(0));
+    // Ended threads are joined as the next one starts.
+    background.Start([] {});
+    QTRY_VERIFY(background.Count() == 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    background.Start([] {});
+    QCOMPARE(background.Count(), std::size_t(1));
 }
 
 int main(int argc, char** argv)
