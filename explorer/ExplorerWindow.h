@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -35,6 +36,8 @@ class QPainter;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
+
+class QProgressDialog;
 
 namespace tolvane::explorer {
 
@@ -170,6 +173,10 @@ private:
     void FillRecentMenu();
     struct Loading;
     void FinishOpening(Loading& loading);
+    // A progress bar for a file being read (`bytes` so far of its size), with
+    // Cancel; it shows after half a second.
+    QProgressDialog* ReadingProgress(const QString& objectName, const QString& label, const std::string& name, std::function<void()> cancel,
+        std::function<std::int64_t()> bytes);
     struct GraphReading;
     // A network in the making and a graph file being read told to stop
     // (when the window goes).

@@ -226,26 +226,8 @@ void ExplorerWindow::OpenDataFile(const QString& path)
         }
     });
 
-    // The window stays responsive; a reading that takes a while shows how far
-    // it is and can be cancelled. A file of the kernel's, whose size reads as
-    // 0, shows a busy bar.
-    struct stat status {};
-    const std::int64_t size = ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? status.st_size : 0;
-    auto* progress = new QProgressDialog(tr("Reading %1…").arg(path), tr("Cancel"), 0, size > 0 ? 1000 : 0, this);
-    progress->setObjectName(QStringLiteral("readingProgress"));
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setMinimumDuration(500);
-    progress->setAutoClose(false);
-    progress->setAutoReset(false);
-    connect(progress, &QProgressDialog::canceled, this, [loading] { loading->cancelled = true; });
-    auto* poll = new QTimer(progress);
-    connect(poll, &QTimer::timeout, progress, [progress, loading, size] {
-        if (size > 0)
-            progress->setValue(static_cast<int>(std::min<std::int64_t>(1000, loading->bytes.load() * 1000 / size)));
-        else
-            progress->setValue(0);
-    });
-    poll->start(100);
+    QProgressDialog* progress = ReadingProgress(QStringLiteral("readingProgress"), tr("Reading %1…").arg(path), name,
+        [loading] { loading->cancelled = true; }, [loading] { return loading->bytes.load(); });
     connect(m_loadThread, &QThread::finished, this, [this, progress] {
         progress->deleteLater();
         m_loadThread->deleteLater();
@@ -254,6 +236,29 @@ void ExplorerWindow::OpenDataFile(const QString& path)
         FinishOpening(*done);
     });
     m_loadThread->start();
+}
+
+QProgressDialog* ExplorerWindow::ReadingProgress(const QString& objectName, const QString& label, const std::string& name, std::function<void()> cancel,
+    std::function<std::int64_t()> bytes)
+{
+    // The window stays responsive; a reading that takes a while shows how far
+    // it is and can be cancelled. A file of the kernel's, whose size reads as
+    // 0, shows a busy bar.
+    struct stat status {};
+    const std::int64_t size = ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? status.st_size : 0;
+    auto* progress = new QProgressDialog(label, tr("Cancel"), 0, size > 0 ? 1000 : 0, this);
+    progress->setObjectName(objectName);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(500);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    connect(progress, &QProgressDialog::canceled, this, std::move(cancel));
+    auto* poll = new QTimer(progress);
+    connect(poll, &QTimer::timeout, progress, [progress, bytes = std::move(bytes), size] {
+        progress->setValue(size > 0 ? static_cast<int>(std::min<std::int64_t>(1000, bytes() * 1000 / size)) : 0);
+    });
+    poll->start(100);
+    return progress;
 }
 
 void ExplorerWindow::FinishOpening(Loading& loading)

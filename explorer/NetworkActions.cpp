@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -28,8 +27,6 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
-
-#include <sys/stat.h>
 
 namespace tolvane::explorer {
 
@@ -212,21 +209,8 @@ void ExplorerWindow::OpenGraphFile(const QString& path)
     // thresholds and seeds shown now.
     const std::string name = QFile::encodeName(path).toStdString();
     m_summary->setText(tr("Reading the graph %1 …").arg(path));
-    struct stat status {};
-    const std::int64_t size = ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? status.st_size : 0;
-    auto* progress = new QProgressDialog(tr("Reading the graph %1 …").arg(path), tr("Cancel"), 0, size > 0 ? 1000 : 0, this);
-    progress->setObjectName(QStringLiteral("graphReadingProgress"));
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setMinimumDuration(500);
-    progress->setAutoClose(false);
-    progress->setAutoReset(false);
-    connect(progress, &QProgressDialog::canceled, this, [reading] { reading->cancel = true; });
-    auto* poll = new QTimer(progress);
-    connect(poll, &QTimer::timeout, progress, [progress, reading, size] {
-        if (size > 0)
-            progress->setValue(static_cast<int>(std::min<std::int64_t>(1000, reading->bytes.load() * 1000 / size)));
-    });
-    poll->start(100);
+    QProgressDialog* progress = ReadingProgress(QStringLiteral("graphReadingProgress"), tr("Reading the graph %1 …").arg(path), name,
+        [reading] { reading->cancel = true; }, [reading] { return reading->bytes.load(); });
     reading->progress = progress;
     m_background.Start([this, reading, name, path] {
         auto file = std::make_shared<graph::GraphFile>();
