@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QSettings>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QSvgGenerator>
 #include <QThread>
@@ -253,6 +254,10 @@ QProgressDialog* ExplorerWindow::ReadingProgress(const QString& objectName, cons
     progress->setAutoClose(false);
     progress->setAutoReset(false);
     connect(progress, &QProgressDialog::canceled, this, std::move(cancel));
+    // Quitting stays at hand while the bar holds the keyboard: the window
+    // goes, and the reading is cancelled with it.
+    auto* quit = new QShortcut(QKeySequence::Quit, progress);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
     auto* poll = new QTimer(progress);
     connect(poll, &QTimer::timeout, progress, [progress, bytes = std::move(bytes), size] {
         progress->setValue(size > 0 ? static_cast<int>(std::min<std::int64_t>(1000, bytes() * 1000 / size)) : 0);
