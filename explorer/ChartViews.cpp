@@ -43,6 +43,8 @@ bool ChartView::event(QEvent* event)
 
 void ChartView::Draw(QPainter& painter, QSize size, std::optional<double> scale) const
 {
+    // The export gives its scale; the screen uses the widget's own.
+    m_exporting = scale.has_value();
     painter.save();
     LiveFrame frame = ScaledFrame();
     if (scale)
@@ -80,13 +82,16 @@ void HistogramView::DrawContent(QPainter& painter, const LivePlot& plot) const
 
 LiveFrame CurveView::Frame() const
 {
-    LiveFrame frame { tr("Reaction curve"), tr("level taking part (%) - click to start a run"), tr("taking part next (%)") };
+    const bool hint = m_clickable && !Exporting();
+    LiveFrame frame { tr("Reaction curve"), hint ? tr("level taking part (%) - click to start a run") : tr("level taking part (%)"), tr("taking part next (%)") };
     frame.legend = CurveLegend(tr("attracting"), tr("isolated"), tr("unreached"), tr("tipping"), tr("basin"));
     return frame;
 }
 
 void CurveView::mousePressEvent(QMouseEvent* event)
 {
+    if (!m_clickable)
+        return;
     const LivePlot plot = Plot();
     const QPointF point = event->position();
     // A click on the axis itself, or just left of it, is a start from nobody.
@@ -99,7 +104,7 @@ void CurveView::DrawContent(QPainter& painter, const LivePlot& plot) const
 {
     DrawLiveCurve(painter, plot, m_model.CurveNow(), m_model.EquilibriaNow(), RunLevels(true), m_shownSteps);
     // Before the first run, what to do.
-    if (m_model.Runs().empty()) {
+    if (m_model.Runs().empty() && m_clickable && !Exporting()) {
         painter.setPen(QColor(90, 90, 100));
         QFont font = painter.font();
         font.setItalic(true);

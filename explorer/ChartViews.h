@@ -38,12 +38,17 @@ protected:
     LivePlot Plot() const { return LivePlot(ScaledFrame(), size()); }
     LiveFrame ScaledFrame() const;
 
-    // The runs' levels, the last one drawn as far as shown.
     // The runs' levels; `maps`: only runs of the curve's map.
     std::vector<std::vector<double>> RunLevels(bool maps = false) const;
+    // Whether the chart is being drawn for an export (where hints about
+    // what a click does have no place), not on the screen.
+    bool Exporting() const { return m_exporting; }
 
     const ExplorerModel& m_model;
     double m_scale = 1;
+
+private:
+    mutable bool m_exporting = false;
 };
 
 // Members by entry threshold and by exit threshold.
@@ -66,6 +71,9 @@ public:
 
     // Steps of the last run drawn so far (the others are drawn whole).
     void SetShownSteps(int steps) { m_shownSteps = steps; update(); }
+    // Whether a click starts a run (not for a network, whose runs start
+    // from its seeds): the chart says so only then.
+    void SetClickable(bool clickable) { m_clickable = clickable; update(); }
 
 signals:
     void startChosen(double level);
@@ -77,6 +85,7 @@ protected:
 
 private:
     int m_shownSteps = 0;
+    bool m_clickable = true;
 };
 
 // The levels of the runs step by step.

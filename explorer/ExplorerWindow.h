@@ -103,8 +103,9 @@ public:
     const NetworkModel& Network() const { return m_network; }
     const NetworkView& NetworkPicture() const { return *m_networkView; }
     const StripView& Strip() const { return *m_strip; }
-    // A graph file (GraphML, GML, Pajek, or an edge list ending in .edges or
-    // .edgelist) read on a thread and shown as the network's graph.
+    // A graph file (GraphML, GML, Pajek, or an edge list: by its ending, or
+    // for any other name by its first line) read beside the window and shown
+    // as the network's graph.
     void OpenGraphFile(const QString& path);
     static bool IsGraphFile(const QString& path);
     // Makes node `node` a seed, or no longer one.
@@ -178,6 +179,8 @@ private:
     QProgressDialog* ReadingProgress(const QString& objectName, const QString& label, const std::string& name, std::function<void()> cancel,
         std::function<std::int64_t()> bytes);
     struct GraphReading;
+    // The two lines under exported charts: the population and the summary.
+    QString ExportCaption() const;
     // A network in the making and a graph file being read told to stop
     // (when the window goes).
     void StopNetworkWork();

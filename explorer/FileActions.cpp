@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -141,8 +142,14 @@ std::string LocalName(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-// The four charts two by two, each `ExportCell` large, as an export shows them.
+// The four charts two by two, each `ExportCell` large, as an export shows
+// them, with a caption below.
 constexpr QSize ExportCell(560, 400);
+constexpr int ExportCaptionHeight = 64;
+QSize ExportSize()
+{
+    return QSize(ExportCell.width() * 2, ExportCell.height() * 2 + ExportCaptionHeight);
+}
 
 // Thrown from the reader's chunk observer to stop a reading.
 struct ReadingCancelled {};
@@ -304,8 +311,21 @@ void ExplorerWindow::CancelOpening()
 
 void ExplorerWindow::ShowFileError(const QString& path, const std::exception& error)
 {
-    auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(),
-        QString::fromStdString(ErrorReportText(error.what())) + QStringLiteral("\n\n") + path + QStringLiteral("\n") + Explanation(error), QMessageBox::Ok, this);
+    // The data file reader's own messages are the classic window's, in its
+    // language; the explorer says the same in the interface's (with the
+    // line where there is one). A graph reader's message names the line
+    // and what is wrong with it, and stands first.
+    QString text;
+    if (dynamic_cast<const InOutError*>(&error) || dynamic_cast<const NegativeThresholdError*>(&error)) {
+        text = Explanation(error);
+        if (const auto* number = dynamic_cast<const NumberFormatError*>(&error))
+            text += QStringLiteral(" ") + tr("(line %1)").arg(number->Line());
+        else if (const auto* negative = dynamic_cast<const NegativeThresholdError*>(&error))
+            text += QStringLiteral(" ") + tr("(line %1)").arg(negative->Line());
+    } else {
+        text = QString::fromStdString(ErrorReportText(error.what())) + QStringLiteral("\n") + Explanation(error);
+    }
+    auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), text + QStringLiteral("\n\n") + path, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("fileError"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -324,7 +344,9 @@ void ExplorerWindow::ShowWriteError(const QString& message)
 void ExplorerWindow::Open()
 {
     const QString path = AskForFile(tr("Open a data file or a graph"), ExamplesFolder(),
-        tr("Data files (*.txt);;Graphs (*.graphml *.gml *.net *.paj *.edges *.edgelist);;All files (*)"), false);
+        tr("Data files and graphs (*.txt *.graphml *.gml *.net *.paj *.edges *.edgelist);;Data files (*.txt);;GraphML (*.graphml);;GML (*.gml);;"
+           "Pajek (*.net *.paj);;Edge lists (*.edges *.edgelist *.txt);;All files (*)"),
+        false);
     if (path.isEmpty())
         return;
     if (IsGraphFile(path))
@@ -362,6 +384,27 @@ void ExplorerWindow::SaveAs()
     ShowWriteError(problem);
 }
 
+QString ExplorerWindow::ExportCaption() const
+{
+    // What the charts show, enough to make them again: the population's
+    // settings (or its file), then the summary line.
+    QString population;
+    if (m_networkMode && m_network.Ready()) {
+        population = QString::fromStdString(m_network.Settings().CommandText());
+    } else if (const auto& file = m_model.OpenedFile()) {
+        population = tr("Data file %1, data set %2").arg(QString::fromStdString(*file)).arg(m_model.DataSet());
+    } else {
+        const DataSetSource& source = m_model.Source(m_model.DataSet());
+        population = tr("%1 members, entry %2, exit %3, %4 crowd, seed %5, data set %6")
+                         .arg(source.members)
+                         .arg(QString::fromStdString(DistributionText(source.entry)), QString::fromStdString(DistributionText(source.exit)),
+                             source.crowd == Crowd::Random ? tr("random") : tr("expected"))
+                         .arg(source.seed)
+                         .arg(m_model.DataSet());
+    }
+    return population + QStringLiteral("\n") + m_summary->toolTip().section(u'\n', 0, 0);
+}
+
 void ExplorerWindow::DrawCharts(QPainter& painter) const
 {
     // The lower right chart as shown: the strip or the many crowds.
@@ -377,11 +420,17 @@ void ExplorerWindow::DrawCharts(QPainter& painter) const
             views[i]->Draw(painter, ExportCell, 1.0);
         painter.restore();
     }
+    // The caption under the charts.
+    painter.save();
+    painter.setPen(QColor(40, 40, 48));
+    const QRect caption(8, ExportCell.height() * 2 + 4, ExportCell.width() * 2 - 16, ExportCaptionHeight - 8);
+    painter.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, ExportCaption());
+    painter.restore();
 }
 
 QImage ExplorerWindow::ChartsImage(qreal scale) const
 {
-    QImage image(ExportCell * 2 * scale, QImage::Format_ARGB32);
+    QImage image(ExportSize() * scale, QImage::Format_ARGB32);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -399,8 +448,8 @@ QString ExplorerWindow::ExportCharts(const QString& path)
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
-        svg.setSize(ExportCell * 2);
-        svg.setViewBox(QRect(QPoint(0, 0), ExportCell * 2));
+        svg.setSize(ExportSize());
+        svg.setViewBox(QRect(QPoint(0, 0), ExportSize()));
         svg.setTitle(tr("Tolvane Explorer charts"));
         QPainter painter;
         if (painter.begin(&svg)) {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -132,6 +133,7 @@ void ExplorerWindow::PutNetworkSettings(const NetworkSettings& settings)
     m_family->setCurrentIndex(static_cast<int>(settings.family));
     const FamilyNumber number = NumberOf(settings.family);
     m_familyNumber->SetLabel(tr(number.name));
+    m_familyNumber->SetDecimals(number.decimals);
     m_familyNumber->SetRange(number.low, number.high);
     m_familyNumber->SetValue(settings.number);
     m_rewiring->setVisible(settings.family == Family::SmallWorld);
@@ -140,6 +142,7 @@ void ExplorerWindow::PutNetworkSettings(const NetworkSettings& settings)
     m_seedKind->setCurrentIndex(static_cast<int>(settings.seeds));
     m_seedNumber->setVisible(settings.seeds != Seeds::Clicked);
     m_seedNumber->SetLabel(settings.seeds == Seeds::Fraction ? tr("share of the nodes (%)") : tr("how many"));
+    m_seedNumber->SetDecimals(settings.seeds == Seeds::Fraction ? 2 : 0);
     m_seedNumber->SetValue(settings.seedNumber);
     m_update->setCurrentIndex(settings.update == Update::Sync ? 0 : 1);
     // A file's graph has its own nodes and ties: its family's numbers rest.
@@ -160,6 +163,7 @@ void ExplorerWindow::ShowNetwork(const NetworkSettings& settings)
     StopCrowds();
     SetPlaying(false);
     m_networkMode = true;
+    m_curve->SetClickable(false);
     {
         const QSignalBlocker blocker(m_kind);
         m_kind->setCurrentIndex(1);
@@ -178,6 +182,7 @@ void ExplorerWindow::LeaveNetwork()
     m_pendingNetwork.reset();
     m_stripNetworkKey.clear();
     m_networkMode = false;
+    m_curve->SetClickable(true);
     const QSignalBlocker blocker(m_kind);
     m_kind->setCurrentIndex(0);
 }
@@ -187,6 +192,34 @@ bool ExplorerWindow::IsGraphFile(const QString& path)
     for (const char* ending : { ".graphml", ".gml", ".net", ".paj", ".edges", ".edgelist" })
         if (path.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
             return true;
+    // Any other name: an edge list by its first line that holds anything,
+    // a comment ("#" or "%", which no data file has) or two fields of which
+    // one is no number (a data file's records are numbers only). A file
+    // that is no regular file, or numbers only, goes to the data file's
+    // reader, which says what it is.
+    QFile file(path);
+    const QFileInfo info(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(1 << 16);
+    for (QByteArray line : head.split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith("\xEF\xBB\xBF"))
+            line = line.mid(3).trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith('#') || line.startsWith('%'))
+            return true;
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() != 2)
+            return false;
+        const auto number = [](const QByteArray& field) {
+            bool ok = false;
+            field.toLongLong(&ok, 0);
+            return ok || ((field.startsWith('$') || field.startsWith('x')) && field.size() > 1 && (field.mid(1).toLongLong(&ok, 16), ok));
+        };
+        return !number(fields[0]) || !number(fields[1]);
+    }
     return false;
 }
 
@@ -584,8 +617,8 @@ QString ExplorerWindow::NetworkSummary() const
 {
     const NetworkRun& run = m_network.Run();
     const Adjacency& graph = m_network.Graph();
-    const QString outcome = !run.period ? tr("not settled after %1 steps").arg(run.Steps())
-        : *run.period == 1             ? tr("a fixed point after %1 steps").arg(run.Steps())
+    const QString outcome = !run.period ? (run.Steps() == 1 ? tr("not settled after 1 step") : tr("not settled after %1 steps").arg(run.Steps()))
+        : *run.period == 1             ? (run.Steps() == 1 ? tr("a fixed point after 1 step") : tr("a fixed point after %1 steps").arg(run.Steps()))
                                        : tr("a cycle of period %1").arg(*run.period);
     const double start = run.levels.front();
     const double wellMixed = RunLevels(m_model.CurveNow(), std::min(start, 99.0), RunLength { 0, true }).back();
@@ -597,7 +630,8 @@ QString ExplorerWindow::NetworkSummary() const
                        .arg(start, 0, 'g', 3)
                        .arg(wellMixed, 0, 'g', 4);
     if (const auto& theory = m_network.Theory())
-        text += tr(" Theory: global cascades %1 (condition %2), expected final %3 %.")
+        text += (m_network.Settings().file ? tr(" Theory for random graphs with these degrees: global cascades %1 (condition %2), expected final %3 %.")
+                                           : tr(" Theory: global cascades %1 (condition %2), expected final %3 %."))
                     .arg(theory->possible ? tr("possible") : tr("impossible"))
                     .arg(theory->condition, 0, 'f', 3)
                     .arg(theory->final, 0, 'g', 4);

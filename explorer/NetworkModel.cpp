@@ -185,11 +185,25 @@ void NetworkModel::Set(const NetworkSettings& settings, const std::atomic<bool>*
         RunNetwork(graph, m_made->thresholds, m_made->held, m_made->start, shown);
     }
 
+    // The theory of random graphs: of the family's for a random family, of
+    // random graphs with the file's own degrees for a file's (undirected)
+    // graph; none where it does not apply (exits, other families, a ladder).
     m_theory.reset();
-    if (m_settings.family == NetworkSettings::Family::Random && !population.exit) {
+    const bool fileDegrees = m_settings.file && !graph.directed;
+    if ((fileDegrees || (!m_settings.file && m_settings.family == NetworkSettings::Family::Random)) && !population.exit) {
         if (const auto entries = EntryProbabilities(m_settings.entry)) {
             DegreeDistribution degrees;
-            degrees.mean = m_settings.number;
+            if (fileDegrees) {
+                degrees.kind = DegreeDistribution::Kind::Given;
+                for (std::uint32_t node = 0; node < graph.Nodes(); ++node) {
+                    const std::uint32_t degree = graph.Degree(node);
+                    if (degree >= degrees.given.size())
+                        degrees.given.resize(degree + 1, 0.0);
+                    degrees.given[degree] += 1.0 / graph.Nodes();
+                }
+            } else {
+                degrees.mean = m_settings.number;
+            }
             const double fraction = m_settings.seeds == NetworkSettings::Seeds::Fraction ? m_settings.seedNumber / 100 : 0;
             m_theory = CascadeTheoryOf(degrees, *entries, fraction);
         }

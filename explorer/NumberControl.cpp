@@ -108,10 +108,12 @@ bool NumberControl::eventFilter(QObject* watched, QEvent* event)
             StepBy(up || key == Qt::Key_PageUp ? unit : -unit);
             return true;
         }
-        if (watched == m_spin && (key == Qt::Key_Return || key == Qt::Key_Enter) && !m_spin->hasAcceptableInput())
-            ShowRefusal(m_spin->text());
-    } else if (event->type() == QEvent::FocusOut && watched == m_spin && !m_spin->hasAcceptableInput()) {
-        ShowRefusal(m_spin->text());
+        // A good value clears a refusal even when it is the value already
+        // held (and so changes nothing).
+        if (watched == m_spin && (key == Qt::Key_Return || key == Qt::Key_Enter))
+            m_spin->hasAcceptableInput() ? ClearRefusal() : ShowRefusal(m_spin->text());
+    } else if (event->type() == QEvent::FocusOut && watched == m_spin) {
+        m_spin->hasAcceptableInput() ? ClearRefusal() : ShowRefusal(m_spin->text());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -175,6 +177,16 @@ void NumberControl::SetRange(double low, double high)
     m_high = high;
     QSignalBlocker blockSpin(m_spin);
     m_spin->setRange(low, high);
+    SetValue(m_spin->value());
+}
+
+void NumberControl::SetDecimals(int decimals)
+{
+    if (m_spin->decimals() == decimals)
+        return;
+    QSignalBlocker blockSpin(m_spin);
+    m_spin->setDecimals(decimals);
+    m_spin->setSingleStep(Unit());
     SetValue(m_spin->value());
 }
 

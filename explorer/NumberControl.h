@@ -26,6 +26,9 @@ public:
     double Value() const;
     void SetValue(double value);  // without signalling
     void SetRange(double low, double high);
+    // The places shown and typed: 0 for a whole number, which then refuses
+    // "2.5" as it refuses any other text that is no such number.
+    void SetDecimals(int decimals);
     void SetLabel(const QString& label);
     // What the number means, on the slider and the box.
     void SetToolTip(const QString& text);

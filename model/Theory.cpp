@@ -125,6 +125,9 @@ std::vector<double> DegreeDistribution::Probabilities() const
         p.assign(static_cast<std::size_t>(regular) + 1, 0.0);
         p.back() = 1;
         break;
+    case Kind::Given:
+        p = given.empty() ? std::vector<double> { 1.0 } : given;
+        break;
     case Kind::PowerLaw: {
         p.assign(static_cast<std::size_t>(high) + 1, 0.0);
         double sum = 0;

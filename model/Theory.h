@@ -14,15 +14,17 @@ namespace tolvane {
 // m active neighbours takes part when 10000·m ≥ entry·k (entry in
 // hundredths of a percent).
 
-// A degree distribution: Poisson with mean Z, every node K, or a power law
-// k^−γ on KMIN … KMAX.
+// A degree distribution: Poisson with mean Z, every node K, a power law
+// k^−γ on KMIN … KMAX, or the shares of a graph's own degrees.
 struct DegreeDistribution {
-    enum class Kind { Poisson, Regular, PowerLaw };
+    // Given: the shares of each degree as listed (a graph's own degrees).
+    enum class Kind { Poisson, Regular, PowerLaw, Given };
     Kind kind = Kind::Poisson;
     double mean = 0;     // Z
     int regular = 0;     // K
     double gamma = 0;
     int low = 1, high = 1;
+    std::vector<double> given;  // P(degree = k) for k = 0, 1, …
     // P(degree = k) for k = 0 … the last k that matters.
     std::vector<double> Probabilities() const;
 };

@@ -215,7 +215,7 @@ private:
 
     static std::string Outcome(const NetworkRun& run)
     {
-        std::string text = "final " + Decimal(run.Final()) + " % after " + std::to_string(run.Steps()) + " steps: ";
+        std::string text = "final " + Decimal(run.Final()) + " % after " + std::to_string(run.Steps()) + (run.Steps() == 1 ? " step: " : " steps: ");
         if (!run.period)
             return text + "not settled";
         return text + (*run.period == 1 ? std::string("a fixed point") : "a cycle of period " + std::to_string(*run.period));

@@ -27,7 +27,7 @@ struct NetworkComparison {
     std::string Sentence() const
     {
         std::string text = "on the graph the run from " + seeds + " (" + Decimal(seedShare) + " % of nodes) ends at " + Decimal(run.Final()) + " % after "
-            + std::to_string(run.Steps()) + " steps";
+            + std::to_string(run.Steps()) + (run.Steps() == 1 ? " step" : " steps");
         text += !run.period ? std::string(" without settling") : *run.period == 1 ? std::string(" (a fixed point)") : " (a cycle of period " + std::to_string(*run.period) + ")";
         text += "; the same thresholds well mixed, started at " + Decimal(seedShare) + " %, end at " + Decimal(wellMixedFinal) + " %. ";
         if (run.Final() > wellMixedFinal + 1)

@@ -496,6 +496,10 @@
         <translation>参加の水準 (%) ― クリックで実行を開始</translation>
     </message>
     <message>
+        <source>level taking part (%)</source>
+        <translation>参加の水準 (%)</translation>
+    </message>
+    <message>
         <source>taking part next (%)</source>
         <translation>次の参加 (%)</translation>
     </message>
@@ -526,6 +530,22 @@
 </context>
 <context>
     <name>tolvane::explorer::ExplorerWindow</name>
+    <message>
+        <source>Data file %1, data set %2</source>
+        <translation>データファイル %1、データセット %2</translation>
+    </message>
+    <message>
+        <source>%1 members, entry %2, exit %3, %4 crowd, seed %5, data set %6</source>
+        <translation>%1 人、参加 %2、離脱 %3、%4群衆、シード %5、データセット %6</translation>
+    </message>
+    <message>
+        <source>random</source>
+        <translation>ランダムな</translation>
+    </message>
+    <message>
+        <source>expected</source>
+        <translation>期待値の</translation>
+    </message>
     <message>
         <source>Tolvane Explorer</source>
         <translation>Tolvane エクスプローラー</translation>
@@ -1177,6 +1197,18 @@
         <translation>%1 ステップ後に不動点</translation>
     </message>
     <message>
+        <source>(line %1)</source>
+        <translation>(%1 行目)</translation>
+    </message>
+    <message>
+        <source>a fixed point after 1 step</source>
+        <translation>1 ステップ後に不動点</translation>
+    </message>
+    <message>
+        <source>not settled after 1 step</source>
+        <translation>1 ステップ後も落ち着かない</translation>
+    </message>
+    <message>
         <source>a cycle of period %1</source>
         <translation>周期 %1 のサイクル</translation>
     </message>
@@ -1187,6 +1219,10 @@
     <message>
         <source> Theory: global cascades %1 (condition %2), expected final %3 %.</source>
         <translation> 理論：全体に広がるカスケードは%1（条件 %2）、予想される最終 %3 %。</translation>
+    </message>
+    <message>
+        <source> Theory for random graphs with these degrees: global cascades %1 (condition %2), expected final %3 %.</source>
+        <translation> この次数のランダムグラフの理論：全体に広がるカスケードは%1（条件 %2）、予想される最終 %3 %。</translation>
     </message>
     <message>
         <source>possible</source>
@@ -1229,8 +1265,8 @@
         <translation>データファイルまたはグラフを開く</translation>
     </message>
     <message>
-        <source>Data files (*.txt);;Graphs (*.graphml *.gml *.net *.paj *.edges *.edgelist);;All files (*)</source>
-        <translation>データファイル (*.txt);;グラフ (*.graphml *.gml *.net *.paj *.edges *.edgelist);;すべてのファイル (*)</translation>
+        <source>Data files and graphs (*.txt *.graphml *.gml *.net *.paj *.edges *.edgelist);;Data files (*.txt);;GraphML (*.graphml);;GML (*.gml);;Pajek (*.net *.paj);;Edge lists (*.edges *.edgelist *.txt);;All files (*)</source>
+        <translation>データファイルとグラフ (*.txt *.graphml *.gml *.net *.paj *.edges *.edgelist);;データファイル (*.txt);;GraphML (*.graphml);;GML (*.gml);;Pajek (*.net *.paj);;エッジリスト (*.edges *.edgelist *.txt);;すべてのファイル (*)</translation>
     </message>
     <message>
         <source>New draw</source>

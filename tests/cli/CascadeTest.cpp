@@ -50,7 +50,7 @@ TEST_F(Cascade, ARingBlockSpreadsStepByStep)
     EXPECT_EQ(test::Lines(Run({ "--graph", "ring:100,3", "--entry", "const:16.67", "--seeds", "nodes:0-2" }).out)[1], "1\t7");
     // Above 50 % four are needed, more than the block shows a node: nothing moves.
     EXPECT_EQ(test::Lines(Run({ "--graph", "ring:100,3", "--entry", "const:50.01", "--seeds", "nodes:0-2" }).out).back(),
-        "# final 3 % after 1 steps: a fixed point");
+        "# final 3 % after 1 step: a fixed point");
 }
 
 TEST_F(Cascade, TheSeedAloneDecidesWhateverTheThreadsAndTheRule)

@@ -8,12 +8,14 @@
 
 #include "model/MemberFile.h"
 #include "model/ReactionCurve.h"
+#include "model/Theory.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -92,6 +94,8 @@ private slots:
     void theLastGraphFileChosenWins();
     void whatIsNoGraphFileIsRefusedAtOnce();
     void stoppedWorkIsNeverWaitedFor();
+    void anEdgeListIsKnownByWhatItHolds();
+    void aFilesGraphHasTheTheoryOfItsOwnDegrees();
 };
 
 void ExplorerFilesTest::writersReplaceOnlyRegularFiles_data()
@@ -247,8 +251,13 @@ void ExplorerFilesTest::aBadFileLeavesThePopulationAsItWas()
     QTRY_VERIFY(!window.Opening());
     QCOMPARE(window.Model().OpenedFile().value_or(""), good.string());
     QCOMPARE(window.Model().CurveNow(), opened);
-    auto* box = window.findChild<QWidget*>(QStringLiteral("fileError"));
+    auto* box = window.findChild<QMessageBox*>(QStringLiteral("fileError"));
     QVERIFY(box);
+    // One message, in the interface's language (English here): no line of
+    // the classic window's Japanese before it.
+    for (const QChar c : box->text())
+        QVERIFY2(c.unicode() < 0x3000, qPrintable(box->text()));
+    QVERIFY(box->text().contains(QStringLiteral("line")));
     box->close();
 }
 
@@ -477,6 +486,63 @@ void ExplorerFilesTest::stoppedWorkIsNeverWaitedFor()
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     background.Start([] {});
     QCOMPARE(background.Count(), std::size_t(1));
+}
+
+void ExplorerFilesTest::anEdgeListIsKnownByWhatItHolds()
+{
+    // Whatever its name ends in, a file of names in pairs or one that begins
+    // with a comment is a graph; numbers only are a data file; something
+    // that is no regular file is left to the data file's reader, unread.
+    test::TempDir dir;
+    const std::pair<const char*, const char*> graphs[] = {
+        { "friends.txt", "ann bob\nbob cy\n" },
+        { "commented.txt", "# from a survey\n1 2\n" },
+        { "marked.txt", "\xEF\xBB\xBF\nann bob\n" },
+        { "numbers.edges", "1 2\n" },
+        { "club.GML", "graph [ ]\n" },
+    };
+    for (const auto& [name, text] : graphs)
+        QVERIFY2(ExplorerWindow::IsGraphFile(Name(dir.Write(name, text))), name);
+    const std::pair<const char*, const char*> data[] = {
+        { "tolvane.txt", "  2   0  11  40\n  1   0  17  46\n" },
+        { "pairs.txt", "1 2\n3 4\n" },
+        { "hex.txt", "$1F x1F\n0x1F -3\n" },
+        { "empty.txt", "" },
+    };
+    for (const auto& [name, text] : data)
+        QVERIFY2(!ExplorerWindow::IsGraphFile(Name(dir.Write(name, text))), name);
+    QCOMPARE(::mkfifo((dir.Path() / "pipe.txt").c_str(), 0600), 0);
+    QVERIFY(!ExplorerWindow::IsGraphFile(Name(dir.Path() / "pipe.txt")));
+}
+
+void ExplorerFilesTest::aFilesGraphHasTheTheoryOfItsOwnDegrees()
+{
+    // A ring read from a file, every degree 2, shown while a random family
+    // of mean degree 3 was chosen: the theory is that of random graphs of
+    // degree 2 (the file's degrees), said so, not the family's.
+    test::TempDir dir;
+    std::string ring;
+    for (int i = 0; i < 30; ++i)
+        ring += "p" + std::to_string(i) + " p" + std::to_string((i + 1) % 30) + "\n";
+    ExplorerWindow window;
+    NetworkSettings settings;
+    settings.family = NetworkSettings::Family::Random;
+    settings.number = 3;
+    settings.entry = { Distribution::Kind::Constant, 40 };
+    window.ShowNetwork(settings);
+    window.OpenGraphFile(Name(dir.Write("ring.edges", ring)));
+    QTRY_VERIFY_WITH_TIMEOUT(window.Network().Settings().file != nullptr, 60000);
+    DegreeDistribution two;
+    two.kind = DegreeDistribution::Kind::Regular;
+    two.regular = 2;
+    const auto entries = *EntryProbabilities(settings.entry);
+    QVERIFY(window.Network().Theory().has_value());
+    QCOMPARE(window.Network().Theory()->condition, CascadeTheoryOf(two, entries, 0).condition);
+    QCOMPARE(window.Network().Theory()->final, CascadeTheoryOf(two, entries, 0).final);
+    DegreeDistribution poisson;
+    poisson.mean = 3;
+    QVERIFY(window.Network().Theory()->condition != CascadeTheoryOf(poisson, entries, 0).condition);
+    QVERIFY(window.findChild<QLabel*>(QStringLiteral("summary"))->text().contains(QStringLiteral("with these degrees")));
 }
 
 int main(int argc, char** argv)

@@ -16,6 +16,8 @@
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace tolvane::explorer;
 
 class NumberControlTest : public QObject {
@@ -25,6 +27,7 @@ private slots:
     void keysStepByTheUnitAndATenth();
     void aBadValueIsRefusedVisibly_data();
     void aBadValueIsRefusedVisibly();
+    void wholeNumbersRefuseAFraction();
     void theSpreadLessonsTwoValuesGiveTheirOutcomes();
     void aRunShowsItsStartAndPlayWaitsForOne();
     void everyControlSaysWhatItDoes();
@@ -106,6 +109,40 @@ void NumberControlTest::aBadValueIsRefusedVisibly()
     Type(spread, "12.22");
     QVERIFY(!spread.Refused());
     QVERIFY(spread.Box()->styleSheet().isEmpty());
+}
+
+void NumberControlTest::wholeNumbersRefuseAFraction()
+{
+    // A ring's neighbours a side and a count of seeds are whole numbers:
+    // shown without decimals, and 2.5 is refused as any mistake is, not
+    // rounded to 3.
+    ExplorerWindow window;
+    NetworkSettings settings;
+    settings.family = NetworkSettings::Family::Ring;
+    settings.seeds = NetworkSettings::Seeds::TopDegree;
+    settings.seedNumber = 2;
+    window.ShowNetwork(settings);
+    window.show();
+    const auto controls = window.findChildren<NumberControl*>();
+    for (const QString& label : { QStringLiteral("neighbours a side (R)"), QStringLiteral("how many") }) {
+        const auto found = std::find_if(controls.begin(), controls.end(), [&](NumberControl* control) { return control->Label() == label; });
+        QVERIFY2(found != controls.end(), qPrintable(label));
+        NumberControl& control = **found;
+        QCOMPARE(control.Box()->decimals(), 0);
+        const double before = control.Value();
+        Type(control, "2.5");
+        QVERIFY2(control.Refused(), qPrintable(label));
+        QCOMPARE(control.Value(), before);
+        Type(control, "3");
+        QVERIFY(!control.Refused());
+        QCOMPARE(control.Value(), 3.0);
+    }
+    // The mean degree of a random graph keeps its hundredths.
+    settings.family = NetworkSettings::Family::Random;
+    window.ShowNetwork(settings);
+    const auto mean = std::find_if(controls.begin(), controls.end(), [](NumberControl* control) { return control->Label() == QStringLiteral("mean degree (Z)"); });
+    QVERIFY(mean != controls.end());
+    QCOMPARE((*mean)->Box()->decimals(), 2);
 }
 
 void NumberControlTest::theSpreadLessonsTwoValuesGiveTheirOutcomes()
