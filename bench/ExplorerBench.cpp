@@ -19,9 +19,11 @@
 #include "explorer/ExplorerWindow.h"
 
 #include "explorer/NetworkView.h"
+#include "explorer/NumberControl.h"
 #include "graph/Graph.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPainter>
 #include <QDoubleSpinBox>
 #include <QSlider>
@@ -43,8 +45,19 @@ Widget* Named(const QString& name)
 
 void SliderStep(benchmark::State& state, int members)
 {
-    Named<QDoubleSpinBox>(QStringLiteral("Members"))->setValue(members);
-    QSlider* spread = Named<QSlider>(QStringLiteral("spread"));
+    // A plan of normal entries whatever the window shows now (a lesson's
+    // ladder at first start): every repetition starts from the same place.
+    Window->ShowPlan();
+    auto* entryKind = Named<QComboBox>(QStringLiteral("Entry distribution"));
+    auto* members_ = Window->findChild<tolvane::explorer::NumberControl*>(QStringLiteral("members"));
+    auto* second = Window->findChild<tolvane::explorer::NumberControl*>(QStringLiteral("entrySecond"));
+    if (!entryKind || !members_ || !second) {
+        state.SkipWithError("the plan's controls are not there");
+        return;
+    }
+    entryKind->setCurrentIndex(0);  // normal: mean and spread
+    members_->Box()->setValue(members);
+    QSlider* spread = second->Slider();
     QApplication::processEvents();
     int direction = 1;
     for (auto _ : state) {
@@ -60,7 +73,9 @@ BENCHMARK_CAPTURE(SliderStep, Members1M, 1'000'000)->Unit(benchmark::kMillisecon
 
 void UnchangedRepaint(benchmark::State& state)
 {
-    Named<QDoubleSpinBox>(QStringLiteral("Members"))->setValue(100);
+    Window->ShowPlan();
+    if (auto* members = Window->findChild<tolvane::explorer::NumberControl*>(QStringLiteral("members")))
+        members->Box()->setValue(100);
     QApplication::processEvents();
     for (auto _ : state)
         Window->repaint();

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,6 +32,34 @@
 #include <QVBoxLayout>
 
 namespace tolvane::explorer {
+
+namespace {
+
+// The summary line: a long one (a network's, with its theory) wraps onto
+// as many lines as the status bar's width needs, instead of losing its
+// last numbers; it asks for the height its text takes at its own width.
+class SummaryLabel : public QLabel {
+public:
+    SummaryLabel() { setWordWrap(true); }
+    QSize sizeHint() const override { return { 100, heightForWidth(Width()) }; }
+    QSize minimumSizeHint() const override { return { 50, heightForWidth(Width()) }; }
+    // The height comes from the width the label has, through its size
+    // hints, not from widths a layout tries on the way.
+    bool hasHeightForWidth() const override { return false; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width())
+            updateGeometry();
+    }
+
+private:
+    int Width() const { return width() > 50 ? width() : 800; }
+};
+
+}
 
 void ExplorerWindow::BuildControls()
 {
@@ -171,7 +200,7 @@ void ExplorerWindow::BuildControls()
     runs->addWidget(m_clear);
     column->addWidget(runBox);
     // The summary stays in sight under everything, however the column scrolls.
-    m_summary = new QLabel;
+    m_summary = new SummaryLabel;
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_summary->setToolTip(tr("The population's size, its cycles and its critical mass."));
