@@ -36,6 +36,9 @@ namespace {
 using Family = NetworkSettings::Family;
 using Seeds = NetworkSettings::Seeds;
 
+// The families the Graph box lists, in the order of NetworkSettings::Family.
+constexpr int FamilyCount = 5;
+
 // What the family's number is called and how far it goes.
 struct FamilyNumber {
     const char* name;
@@ -130,7 +133,15 @@ void ExplorerWindow::PutNetworkSettings(const NetworkSettings& settings)
     std::vector<QSignalBlocker> blockers;
     for (QObject* control : std::initializer_list<QObject*> { m_family, m_seedKind, m_update, m_graphSeed, m_entryKind, m_exitKind, m_crowd })
         blockers.emplace_back(control);
-    m_family->setCurrentIndex(static_cast<int>(settings.family));
+    // A file's graph is named as the graph, in an item after the families.
+    while (m_family->count() > FamilyCount)
+        m_family->removeItem(FamilyCount);
+    if (settings.file) {
+        m_family->addItem(tr("file: %1").arg(QFileInfo(QString::fromStdString(settings.filePath)).fileName()));
+        m_family->setCurrentIndex(FamilyCount);
+    } else {
+        m_family->setCurrentIndex(static_cast<int>(settings.family));
+    }
     const FamilyNumber number = NumberOf(settings.family);
     m_familyNumber->SetLabel(tr(number.name));
     m_familyNumber->SetDecimals(number.decimals);
@@ -305,9 +316,11 @@ void ExplorerWindow::NetworkChanged()
     if (!m_networkMode)
         return;
     NetworkSettings settings = m_network.Settings();
-    const auto family = static_cast<Family>(m_family->currentIndex());
+    // The item after the families names a file's graph while one is shown.
+    const bool fileChosen = m_family->currentIndex() >= FamilyCount;
+    const auto family = fileChosen ? settings.family : static_cast<Family>(m_family->currentIndex());
     // Picking a family leaves a file's graph.
-    if (settings.file && family != settings.family) {
+    if (settings.file && !fileChosen) {
         settings.file.reset();
         settings.filePath.clear();
         settings.clicked.clear();

@@ -531,6 +531,10 @@
 <context>
     <name>tolvane::explorer::ExplorerWindow</name>
     <message>
+        <source>file: %1</source>
+        <translation>ファイル：%1</translation>
+    </message>
+    <message>
         <source>Data file %1, data set %2</source>
         <translation>データファイル %1、データセット %2</translation>
     </message>

@@ -14,6 +14,7 @@
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -543,6 +544,17 @@ void ExplorerFilesTest::aFilesGraphHasTheTheoryOfItsOwnDegrees()
     poisson.mean = 3;
     QVERIFY(window.Network().Theory()->condition != CascadeTheoryOf(poisson, entries, 0).condition);
     QVERIFY(window.findChild<QLabel*>(QStringLiteral("summary"))->text().contains(QStringLiteral("with these degrees")));
+    // The Graph box names the file, not the family chosen before it.
+    QComboBox* graph = nullptr;
+    for (QComboBox* box : window.findChildren<QComboBox*>())
+        if (box->accessibleName() == QStringLiteral("Graph family"))
+            graph = box;
+    QVERIFY(graph);
+    QCOMPARE(graph->currentText(), QStringLiteral("file: ring.edges"));
+    // Picking a family again leaves the file's graph.
+    graph->setCurrentIndex(static_cast<int>(NetworkSettings::Family::Ring));
+    QTRY_VERIFY(window.Network().Settings().file == nullptr);
+    QCOMPARE(graph->count(), 5);
 }
 
 int main(int argc, char** argv)
