@@ -361,7 +361,10 @@ void ExplorerWindow::BuildMenus()
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (i > 0 && all[i].key.startsWith(QStringLiteral("example")) && !all[i - 1].key.startsWith(QStringLiteral("example")))
             lessons->addSeparator();
-        QAction* action = lessons->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(all[i].title), this, [this, i] { ShowLesson(static_cast<int>(i)); });
+        // Each lesson its own key, one character wide so the titles line
+        // up: 1 … 9, then A, B, …
+        const QChar key = i < 9 ? QChar(u'1' + static_cast<char16_t>(i)) : QChar(u'A' + static_cast<char16_t>(i - 9));
+        QAction* action = lessons->addAction(QStringLiteral("&%1  %2").arg(key).arg(all[i].title), this, [this, i] { ShowLesson(static_cast<int>(i)); });
         action->setStatusTip(all[i].summary);
         action->setToolTip(all[i].summary);
     }

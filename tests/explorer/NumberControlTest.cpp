@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSet>
+#include <QMenu>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -28,6 +30,7 @@ private slots:
     void aBadValueIsRefusedVisibly_data();
     void aBadValueIsRefusedVisibly();
     void wholeNumbersRefuseAFraction();
+    void everyLessonHasAKeyOfItsOwn();
     void theSpreadLessonsTwoValuesGiveTheirOutcomes();
     void aRunShowsItsStartAndPlayWaitsForOne();
     void everyControlSaysWhatItDoes();
@@ -143,6 +146,29 @@ void NumberControlTest::wholeNumbersRefuseAFraction()
     const auto mean = std::find_if(controls.begin(), controls.end(), [](NumberControl* control) { return control->Label() == QStringLiteral("mean degree (Z)"); });
     QVERIFY(mean != controls.end());
     QCOMPARE((*mean)->Box()->decimals(), 2);
+}
+
+void NumberControlTest::everyLessonHasAKeyOfItsOwn()
+{
+    // The Lessons menu gives each lesson one character as its key (lessons
+    // 10 and 11 once shared lesson 1's and stood out of line).
+    ExplorerWindow window;
+    QMenu* lessons = nullptr;
+    for (QMenu* menu : window.findChildren<QMenu*>())
+        if (menu->title() == QStringLiteral("&Lessons"))
+            lessons = menu;
+    QVERIFY(lessons);
+    QSet<QChar> keys;
+    int count = 0;
+    for (QAction* action : lessons->actions()) {
+        const QString text = action->text();
+        if (!text.startsWith(u'&') || text.size() < 4 || text.mid(2, 2) != QStringLiteral("  "))
+            continue;
+        ++count;
+        QVERIFY2(!keys.contains(text[1].toUpper()), qPrintable(text));
+        keys.insert(text[1].toUpper());
+    }
+    QVERIFY(count >= 11);
 }
 
 void NumberControlTest::theSpreadLessonsTwoValuesGiveTheirOutcomes()
