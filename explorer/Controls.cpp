@@ -172,6 +172,18 @@ void ExplorerWindow::BuildControls()
     startRow->addWidget(m_randomStart);
     startRow->addWidget(m_runSeed, 1);
     runs->addLayout(startRow);
+    auto* stepsRow = new QFormLayout;
+    m_stepsBox = new QSpinBox;
+    m_stepsBox->setRange(0, ExplorerModel::MaxSteps);
+    m_stepsBox->setSpecialValueText(tr("until settled"));
+    m_stepsBox->setGroupSeparatorShown(true);
+    m_stepsBox->setAccessibleName(tr("Steps"));
+    m_stepsBox->setObjectName(QStringLiteral("steps"));
+    m_stepsBox->setToolTip(tr("How many steps a run goes: until settled (until it stands on its cycle, at least 50 steps; a network's "
+                              "swinging run at most 500), or a number up to 100,000."));
+    stepsRow->addRow(tr("Ste&ps"), m_stepsBox);
+    runs->addLayout(stepsRow);
+    connect(m_stepsBox, &QSpinBox::valueChanged, this, [this](int steps) { SetSteps(steps); });
     auto* playRow = new QHBoxLayout;
     m_back = new QPushButton(QStringLiteral("◀"));
     m_back->setAccessibleName(tr("Step back"));
@@ -256,7 +268,9 @@ void ExplorerWindow::BuildControls()
         if (index == 1) {
             // The network shown last, or at first one where a single person
             // who needs 18 % of their friends can set off a cascade.
-            ShowNetwork(m_network.Ready() ? m_network.Settings() : NetworkSettings {});
+            NetworkSettings settings = m_network.Ready() ? m_network.Settings() : NetworkSettings {};
+            settings.steps = m_stepsBox->value();  // the steps shown go on
+            ShowNetwork(settings);
         } else {
             ShowPlan();
         }

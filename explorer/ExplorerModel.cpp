@@ -102,12 +102,30 @@ void ExplorerModel::Recompute()
     m_crossings = FindCrossings(m_curve);
     // Runs keep their starts and follow the new curve.
     for (auto& run : m_runs)
-        run.levels = RunLevels(m_curve, run.levels.front(), RunLength { StepCount, false });
+        if (!run.network)
+            run.levels = Run(run.levels.front());
+}
+
+std::vector<double> ExplorerModel::Run(double start) const
+{
+    if (m_steps > 0)
+        return RunLevels(m_curve, start, RunLength { m_steps, false });
+    // Until it stands on its cycle, at least the classic 50 steps.
+    const int settled = static_cast<int>(RunLevels(m_curve, start, RunLength { 0, true }).size()) - 1;
+    return RunLevels(m_curve, start, RunLength { std::max(StepCount, settled), false });
+}
+
+void ExplorerModel::SetSteps(int steps)
+{
+    m_steps = std::clamp(steps, 0, MaxSteps);
+    for (auto& run : m_runs)
+        if (!run.network)
+            run.levels = Run(run.levels.front());
 }
 
 void ExplorerModel::StartRun(double start, std::optional<std::uint32_t> seed)
 {
-    m_runs.push_back({ seed, RunLevels(m_curve, std::clamp(start, 0.0, 99.999), RunLength { StepCount, false }) });
+    m_runs.push_back({ seed, Run(std::clamp(start, 0.0, 99.999)) });
 }
 
 std::uint32_t ExplorerModel::StartRandomRun(std::uint32_t seed)

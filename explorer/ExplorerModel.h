@@ -77,6 +77,12 @@ public:
         bool network = false;
     };
     const std::vector<RunRecord>& Runs() const { return m_runs; }
+    // How long runs go: `steps` steps (1 … MaxSteps), or with 0 until
+    // settled: until the run stands on its cycle, and never shorter than
+    // the classic StepCount so that a cycle is seen going round.
+    static constexpr int MaxSteps = 100000;
+    void SetSteps(int steps);
+    int Steps() const { return m_steps; }
     void StartRun(double start, std::optional<std::uint32_t> seed = std::nullopt);
     // A random start, seeded as the companion seeds a run.
     std::uint32_t StartRandomRun(std::uint32_t seed);
@@ -125,6 +131,9 @@ private:
     std::array<std::int64_t, CurveLevels> m_entries {};
     std::array<std::int64_t, CurveLevels> m_exits {};
     std::vector<RunRecord> m_runs;
+    int m_steps = 0;
+    // The levels of a run from `start` as long as the steps say.
+    std::vector<double> Run(double start) const;
 };
 
 }

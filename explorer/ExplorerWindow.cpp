@@ -249,6 +249,27 @@ void ExplorerWindow::ShowSummary()
     m_summary->setToolTip(all);
 }
 
+void ExplorerWindow::SetSteps(int steps)
+{
+    if (m_stepsBox->value() != steps) {
+        const QSignalBlocker blocker(m_stepsBox);
+        m_stepsBox->setValue(steps);
+    }
+    m_model.SetSteps(steps);
+    if (m_networkMode) {
+        if (m_network.Ready() && m_network.Settings().steps != steps) {
+            NetworkSettings settings = m_network.Settings();
+            settings.steps = steps;
+            MakeNetwork(settings);
+        }
+        return;
+    }
+    // The run shown so far keeps its place where it still has one.
+    if (!m_model.Runs().empty())
+        m_shownSteps = std::min(m_shownSteps, static_cast<int>(m_model.Runs().back().levels.size()) - 1);
+    Refresh();
+}
+
 void ExplorerWindow::Refresh()
 {
     ShowSummary();

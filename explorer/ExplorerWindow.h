@@ -165,6 +165,8 @@ private:
     void ShowSummary();
     void UpdateStrip();
     void ShowStepControls();
+    // Runs go `steps` steps, or with 0 until settled (the Steps control).
+    void SetSteps(int steps);
     void Open();
     void SaveAs();
     void ExportChartsAs();
@@ -214,6 +216,8 @@ private:
     QPushButton* m_newCrowd;
 
     NumberControl* m_start;
+    // How long runs go: 0 ("until settled") or a number of steps.
+    QSpinBox* m_stepsBox;
     QPushButton* m_randomStart;
     QLabel* m_runSeed;
     QPushButton* m_play;

@@ -60,6 +60,14 @@ void ExplorerWindow::ShowLesson(int lesson, int step)
     m_lessonPanelAction->setChecked(true);
     SetPlaying(false);
     ShowLessonSteps();
+    // A lesson's runs go as long as its population needs, or as its
+    // network says.
+    {
+        const int steps = view.network ? view.network->steps : 0;
+        const QSignalBlocker blocker(m_stepsBox);
+        m_stepsBox->setValue(steps);
+        m_model.SetSteps(steps);
+    }
     if (!view.exampleFile.isEmpty()) {
         // Read as any file is; the runs and the text follow when it is in.
         m_lessonFile = QDir(ExamplesFolder()).filePath(view.exampleFile);

@@ -175,6 +175,12 @@ void ExplorerWindow::ShowNetwork(const NetworkSettings& settings)
     SetPlaying(false);
     m_networkMode = true;
     m_curve->SetClickable(false);
+    // The Steps control shows the steps the network runs.
+    {
+        const QSignalBlocker blocker(m_stepsBox);
+        m_stepsBox->setValue(settings.steps);
+        m_model.SetSteps(settings.steps);
+    }
     {
         const QSignalBlocker blocker(m_kind);
         m_kind->setCurrentIndex(1);

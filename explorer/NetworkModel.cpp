@@ -78,6 +78,8 @@ std::string NetworkSettings::CommandText() const
         command += " --start random:" + ShortestDecimal(startShare / 100);
     if (update == Update::Async)
         command += " --update async";
+    if (steps > 0)
+        command += " --steps " + std::to_string(steps);
     return command + " --seed " + std::to_string(seed);
 }
 
@@ -173,7 +175,9 @@ void NetworkModel::Set(const NetworkSettings& settings, const std::atomic<bool>*
     // nodes, one visit per tie in all; others may swing for ever and are
     // shown for their first ShownSteps steps.
     const bool grows = population.exit == std::nullopt && setup.update == Update::Sync && !population.start;
-    if (!grows)
+    if (m_settings.steps > 0)
+        setup.steps = m_settings.steps;
+    else if (!grows)
         setup.settleLimit = ShownSteps;
     m_setup = setup;
     m_run = RunNetwork(graph, m_made->thresholds, m_made->held, m_made->start, setup);

@@ -35,6 +35,8 @@ struct NetworkSettings {
     double startShare = 0;
     Update update = Update::Sync;
     std::uint32_t seed = 1;
+    // Steps to run (the Steps control); 0: until settled.
+    int steps = 0;
     // A graph read from a file instead of a family (its path as given).
     std::shared_ptr<const graph::GraphFile> file;
     std::string filePath;

@@ -49,6 +49,23 @@ int SettledFromNobody(const ExplorerModel& model)
     return Settle(model.CurveNow(), 0).final;
 }
 
+TEST(Lessons, RunsGoAsLongAsTheStepsSay)
+{
+    // Until settled: never fewer than the classic 50 steps, as many more as
+    // the run needs to stand on its cycle; a number of steps is kept
+    // exactly, up to 100,000, and every run follows a change.
+    ExplorerModel riot = Shown(QStringLiteral("riot"), 0);
+    riot.StartRun(90);
+    EXPECT_EQ(riot.Runs().back().levels.size(), 51u);  // settled at 100 after 10
+    riot.SetSteps(20);
+    for (const auto& run : riot.Runs())
+        EXPECT_EQ(run.levels.size(), 21u);
+    riot.SetSteps(100000);
+    EXPECT_EQ(riot.Runs().front().levels.size(), 100001u);
+    riot.SetSteps(0);
+    EXPECT_EQ(riot.Runs().front().levels.size(), 101u);
+}
+
 TEST(Lessons, EveryViewHasItsTextWithEveryNumberFilledIn)
 {
     const auto& lessons = Lessons();
@@ -73,6 +90,11 @@ TEST(Lessons, TheRiotClimbsToEveryoneAndStopsWhenOnePersonMoves)
     EXPECT_EQ(riot.Members(), 100);
     EXPECT_EQ(SettledFromNobody(riot), 100);
     EXPECT_TRUE(TextOf(QStringLiteral("riot"), riot, 0).contains(QStringLiteral("ends at 100 % after 100 steps")));
+    // The run shown goes on as long as the riot needs: 100 at step 100
+    // (once it stopped at 50 % after the classic 50 steps).
+    ASSERT_FALSE(riot.Runs().empty());
+    EXPECT_EQ(riot.Runs().back().levels.size(), 101u);
+    EXPECT_EQ(riot.Runs().back().levels.back(), 100);
 
     const ExplorerModel moved = Shown(QStringLiteral("riot"), 1);
     EXPECT_EQ(moved.Members(), 100);

@@ -205,8 +205,14 @@ void NumberControlTest::aRunShowsItsStartAndPlayWaitsForOne()
     QCOMPARE(start->Value(), 37.5);
     QVERIFY(play->isEnabled());
     window.SetPlaying(false);
-    for (int step = 0; step < 60; ++step)
+    // The riot's run from 37.5 climbs a level a step to everyone: past the
+    // classic 50 steps, as long as it needs.
+    const int steps = static_cast<int>(window.Model().Runs().back().levels.size()) - 1;
+    QVERIFY(steps > 50);
+    for (int step = 0; step < steps; ++step) {
+        QVERIFY(play->isEnabled());
         window.StepForward();
+    }
     // At the run's end there is nothing left to play.
     QVERIFY(!play->isEnabled());
 }
