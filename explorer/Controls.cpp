@@ -323,6 +323,10 @@ void ExplorerWindow::BuildControls()
         CrowdsChanged();
     });
     connect(m_start, &NumberControl::valueChanged, this, [this](double value) {
+        if (m_networkMode) {
+            NetworkChanged();
+            return;
+        }
         StartRunAt(value);
         CrowdsChanged();
     });

@@ -168,7 +168,10 @@ void ExplorerWindow::ShowSource()
     const bool picture = m_networkMode && (!m_network.Ready() || m_network.Pictured());
     m_networkView->setVisible(picture);
     m_histogram->setVisible(!picture);
-    m_start->setEnabled(!m_networkMode);
+    // In network mode "Start %" is the share of nodes taking part at step 0
+    // (the network's own, shown and set there), never a greyed plan value.
+    m_start->SetToolTip(m_networkMode ? tr("The share of the nodes, in percent, taking part at step 0 only (drawn at random; they may leave).")
+                                      : tr("The level a run starts from; a click in the reaction curve sets it too."));
     m_randomStart->setEnabled(!m_networkMode);
     std::vector<QSignalBlocker> blockers;
     for (QObject* control : std::initializer_list<QObject*> { m_dataSet, m_entryKind, m_exitKind, m_crowd, m_seed })

@@ -216,6 +216,8 @@ private:
     QPushButton* m_newCrowd;
 
     NumberControl* m_start;
+    // The plan's start while "Start %" shows a network's start share.
+    double m_planStart = 0;
     // How long runs go: 0 ("until settled") or a number of steps.
     QSpinBox* m_stepsBox;
     QPushButton* m_randomStart;

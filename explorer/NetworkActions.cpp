@@ -156,6 +156,7 @@ void ExplorerWindow::PutNetworkSettings(const NetworkSettings& settings)
     m_seedNumber->SetDecimals(settings.seeds == Seeds::Fraction ? 2 : 0);
     m_seedNumber->SetValue(settings.seedNumber);
     m_update->setCurrentIndex(settings.update == Update::Sync ? 0 : 1);
+    m_start->SetValue(settings.startShare);
     // A file's graph has its own nodes and ties: its family's numbers rest.
     for (QWidget* control : std::initializer_list<QWidget*> { m_nodes, m_familyNumber, m_rewiring, m_graphSeed })
         control->setEnabled(!settings.file);
@@ -173,6 +174,8 @@ void ExplorerWindow::ShowNetwork(const NetworkSettings& settings)
 {
     StopCrowds();
     SetPlaying(false);
+    if (!m_networkMode)
+        m_planStart = m_start->Value();
     m_networkMode = true;
     m_curve->SetClickable(false);
     // The Steps control shows the steps the network runs.
@@ -200,6 +203,7 @@ void ExplorerWindow::LeaveNetwork()
     m_stripNetworkKey.clear();
     m_networkMode = false;
     m_curve->SetClickable(true);
+    m_start->SetValue(m_planStart);  // the plan's start again
     const QSignalBlocker blocker(m_kind);
     m_kind->setCurrentIndex(0);
 }
@@ -353,6 +357,7 @@ void ExplorerWindow::NetworkChanged()
         settings.seedNumber = std::round(settings.seedNumber);
     settings.update = m_update->currentIndex() == 0 ? Update::Sync : Update::Async;
     settings.seed = static_cast<std::uint32_t>(m_graphSeed->value());
+    settings.startShare = m_start->Value();
     const DataSetSource& source = m_model.Source(m_model.DataSet());
     settings.entry = source.entry;
     settings.exit = source.exit;

@@ -531,6 +531,10 @@
 <context>
     <name>tolvane::explorer::ExplorerWindow</name>
     <message>
+        <source>The share of the nodes, in percent, taking part at step 0 only (drawn at random; they may leave).</source>
+        <translation>ステップ 0 でだけ参加するノードの割合 (%)（ランダムに選ばれ、離脱することもある）。</translation>
+    </message>
+    <message>
         <source>file: %1</source>
         <translation>ファイル：%1</translation>
     </message>

@@ -3,6 +3,7 @@
 // range or no number is refused where it shows, keeping the previous one.
 
 #include "explorer/ExplorerWindow.h"
+#include "explorer/Lessons.h"
 #include "explorer/NumberControl.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ private slots:
     void aBadValueIsRefusedVisibly();
     void wholeNumbersRefuseAFraction();
     void everyLessonHasAKeyOfItsOwn();
+    void startShowsTheNetworksStartShare();
     void theSpreadLessonsTwoValuesGiveTheirOutcomes();
     void aRunShowsItsStartAndPlayWaitsForOne();
     void everyControlSaysWhatItDoes();
@@ -169,6 +171,36 @@ void NumberControlTest::everyLessonHasAKeyOfItsOwn()
         keys.insert(text[1].toUpper());
     }
     QVERIFY(count >= 11);
+}
+
+void NumberControlTest::startShowsTheNetworksStartShare()
+{
+    // "Leaving on a network" starts half the nodes in: "Start %" shows 50
+    // and can be changed there; the next lesson's network starts from none,
+    // and back on a plan the plan's start returns. No greyed value stands
+    // for another one in use.
+    ExplorerWindow window;
+    window.show();
+    auto* start = window.findChild<NumberControl*>(QStringLiteral("start"));
+    QVERIFY(start);
+    const double planStart = start->Value();
+    const auto& lessons = Lessons();
+    const auto index = [&](const QString& key) {
+        return static_cast<int>(std::find_if(lessons.begin(), lessons.end(), [&](const Lesson& lesson) { return lesson.key == key; }) - lessons.begin());
+    };
+    window.ShowLesson(index(QStringLiteral("network-exits")), 0);
+    QTRY_VERIFY(window.Network().Ready());
+    QCOMPARE(window.Network().Settings().startShare, 50.0);
+    QCOMPARE(start->Value(), 50.0);
+    QVERIFY(start->isEnabled());
+    Type(*start, "20");
+    QTRY_COMPARE(window.Network().Settings().startShare, 20.0);
+    window.ShowLesson(index(QStringLiteral("cascade-window")), 0);
+    QTRY_COMPARE(window.Network().Settings().startShare, 0.0);
+    QCOMPARE(start->Value(), 0.0);
+    window.ShowLesson(index(QStringLiteral("riot")), 0);
+    QVERIFY(!window.NetworkShown());
+    QCOMPARE(start->Value(), planStart);
 }
 
 void NumberControlTest::theSpreadLessonsTwoValuesGiveTheirOutcomes()
