@@ -274,6 +274,7 @@ void ExplorerWindow::BuildControls()
         } else {
             ShowPlan();
         }
+        LessonLeft();
     });
     connect(m_networkView, &NetworkView::nodeClicked, this, &ExplorerWindow::ToggleSeed);
     connect(m_dataSet, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -320,6 +321,7 @@ void ExplorerWindow::BuildControls()
         m_stripKey.reset();
         ShowSource();
         Refresh();
+        LessonLeft();
         CrowdsChanged();
     });
     connect(m_start, &NumberControl::valueChanged, this, [this](double value) {

@@ -265,12 +265,14 @@ void ExplorerWindow::SetSteps(int steps)
             settings.steps = steps;
             MakeNetwork(settings);
         }
+        LessonLeft();
         return;
     }
     // The run shown so far keeps its place where it still has one.
     if (!m_model.Runs().empty())
         m_shownSteps = std::min(m_shownSteps, static_cast<int>(m_model.Runs().back().levels.size()) - 1);
     Refresh();
+    LessonLeft();
 }
 
 void ExplorerWindow::Refresh()

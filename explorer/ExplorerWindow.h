@@ -41,6 +41,8 @@ class QProgressDialog;
 
 namespace tolvane::explorer {
 
+struct LessonStep;
+
 // The explorer: a population from a plan (or a data file) on the left, its
 // charts on the right, updated while a slider moves, and the runs animated
 // step by step.
@@ -140,8 +142,14 @@ private:
     QWidget* BuildLessonPanel();
     void ShowLessonText();
     void ShowLessonSteps();
-    // The numbers moved away from the lesson's.
+    // Something shown changed: the panel says whether the population is
+    // still one of the lesson's views (then that view's text) or no longer.
     void LessonLeft();
+    // What a lesson's view shows and what the window shows now, as text
+    // that is equal when they show the same population and steps.
+    std::string LessonStepKey(const LessonStep& view) const;
+    std::string ShownKey() const;
+    static std::string PlanKey(const DataSetSource& source, int dataSet);
     // A file is in: the lesson that asked for it goes on.
     void LessonFileRead(const QString& path);
     void FitToScreen();
@@ -241,6 +249,8 @@ private:
     int m_lesson = -1;
     int m_lessonStep = 0;
     bool m_lessonChanged = false;
+    // The lesson's text as its own population made it.
+    QString m_lessonBody;
     // The example file a lesson waits for.
     QString m_lessonFile;
 

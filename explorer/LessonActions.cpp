@@ -131,7 +131,11 @@ void ExplorerWindow::ShowLessonText()
         return;
     const Lesson& shown = Lessons()[static_cast<std::size_t>(m_lesson)];
     m_lessonTitle->setText(shown.title);
-    QString html = QStringLiteral("<p><i>%1</i></p>").arg(shown.summary.toHtmlEscaped()) + shown.text(m_model, m_lessonStep);
+    // The text is computed from the lesson's own population, and kept as it
+    // was once the numbers move away from it: never rewritten for another.
+    if (!m_lessonChanged)
+        m_lessonBody = shown.text(m_model, m_lessonStep);
+    QString html = QStringLiteral("<p><i>%1</i></p>").arg(shown.summary.toHtmlEscaped()) + m_lessonBody;
     if (m_lessonChanged)
         html = QStringLiteral("<p style=\"background:#fff3cd\">%1 <a href=\"lesson:back\">%2</a></p>")
                    .arg(tr("The numbers have changed since the lesson set them; its text tells of its own."), tr("Back to the lesson"))
@@ -139,10 +143,60 @@ void ExplorerWindow::ShowLessonText()
     m_lessonText->setHtml(html);
 }
 
+std::string ExplorerWindow::LessonStepKey(const LessonStep& view) const
+{
+    // What a view shows, as text: a population and how long its runs go.
+    const int steps = view.network ? view.network->steps : 0;
+    if (view.network)
+        return "network " + view.network->CommandText();
+    if (!view.exampleFile.isEmpty())
+        return "file " + QDir(ExamplesFolder()).filePath(view.exampleFile).toStdString() + " " + std::to_string(steps);
+    if (view.members)
+        return "named " + view.label.toStdString() + " " + std::to_string(steps);
+    return "plan " + PlanKey(*view.plan, 0) + " " + std::to_string(steps);
+}
+
+std::string ExplorerWindow::ShownKey() const
+{
+    const int steps = m_stepsBox->value();
+    if (m_networkMode)
+        return m_network.Ready() ? "network " + m_network.Settings().CommandText() : std::string("network");
+    if (m_model.FromFile())
+        return "file " + *m_model.OpenedFile() + " " + std::to_string(steps);
+    if (m_model.OpenedFile())
+        return "named " + *m_model.OpenedFile() + " " + std::to_string(steps);
+    return "plan " + PlanKey(m_model.Source(m_model.DataSet()), m_model.DataSet()) + " " + std::to_string(steps);
+}
+
+std::string ExplorerWindow::PlanKey(const DataSetSource& source, int dataSet)
+{
+    return std::to_string(dataSet) + " " + std::to_string(source.members) + " " + DistributionText(source.entry) + " " + DistributionText(source.exit) + " "
+        + (source.crowd == Crowd::Random ? "random " + std::to_string(source.seed) : std::string("quantile"));
+}
+
 void ExplorerWindow::LessonLeft()
 {
-    // The text stays that of the lesson's numbers, and says so once.
-    if (m_lesson < 0 || m_lessonChanged || !m_lessonFile.isEmpty())
+    // Nothing to compare while the lesson's own file is still being read.
+    if (m_lesson < 0 || !m_lessonFile.isEmpty())
+        return;
+    // One of the lesson's own views is no departure: typing the value a view
+    // sets (the spread lesson's 12.22) shows that view and its text.
+    const Lesson& shown = Lessons()[static_cast<std::size_t>(m_lesson)];
+    const std::string key = ShownKey();
+    for (std::size_t step = 0; step < shown.steps.size(); ++step) {
+        if (LessonStepKey(shown.steps[step]) != key)
+            continue;
+        if (m_lessonChanged || static_cast<int>(step) != m_lessonStep) {
+            m_lessonChanged = false;
+            m_lessonStep = static_cast<int>(step);
+            ShowLessonSteps();
+            ShowLessonText();
+        }
+        return;
+    }
+    // Any other population: the text stays that of the lesson's numbers,
+    // and says so once.
+    if (m_lessonChanged)
         return;
     m_lessonChanged = true;
     ShowLessonText();

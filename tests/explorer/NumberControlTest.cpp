@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <algorithm>
 
@@ -33,6 +34,7 @@ private slots:
     void wholeNumbersRefuseAFraction();
     void everyLessonHasAKeyOfItsOwn();
     void startShowsTheNetworksStartShare();
+    void aLessonsTextIsItsOwnPopulations();
     void theSpreadLessonsTwoValuesGiveTheirOutcomes();
     void aRunShowsItsStartAndPlayWaitsForOne();
     void everyControlSaysWhatItDoes();
@@ -201,6 +203,46 @@ void NumberControlTest::startShowsTheNetworksStartShare()
     window.ShowLesson(index(QStringLiteral("riot")), 0);
     QVERIFY(!window.NetworkShown());
     QCOMPARE(start->Value(), planStart);
+}
+
+void NumberControlTest::aLessonsTextIsItsOwnPopulations()
+{
+    ExplorerWindow window;
+    window.show();
+    auto* text = window.findChild<QTextBrowser*>(QStringLiteral("lessonText"));
+    auto* spread = window.findChild<NumberControl*>(QStringLiteral("entrySecond"));
+    QVERIFY(text && spread);
+    const auto& lessons = Lessons();
+    const auto index = [&](const QString& key) {
+        return static_cast<int>(std::find_if(lessons.begin(), lessons.end(), [&](const Lesson& lesson) { return lesson.key == key; }) - lessons.begin());
+    };
+    const QString changed = QStringLiteral("The numbers have changed");
+    // Typing the value the spread lesson invites is its second view, not a
+    // departure: its text follows, unflagged.
+    window.ShowLesson(index(QStringLiteral("spread")), 0);
+    QVERIFY(text->toPlainText().contains(QStringLiteral("settles at 6 %")));
+    Type(*spread, QString::number(TippingSpread(), 'f', 2));
+    QVERIFY2(!text->toPlainText().contains(changed), qPrintable(text->toPlainText()));
+    QVERIFY(text->toPlainText().contains(QStringLiteral("settles at 100 %")));
+    // Any other value is: flagged, and the text stays the lesson's own.
+    Type(*spread, QStringLiteral("30"));
+    QVERIFY(text->toPlainText().contains(changed));
+    QVERIFY(text->toPlainText().contains(QStringLiteral("settles at 100 %")));
+    // An example file's lesson, then a network: flagged, the file's numbers
+    // kept, never recomputed for the network.
+    window.ShowLesson(index(QStringLiteral("example-stops")), 0);
+    QTRY_VERIFY(window.Model().FromFile() && !text->toPlainText().isEmpty());
+    QTRY_VERIFY(!window.Opening());
+    const QString before = text->toPlainText();
+    QVERIFY(!before.contains(changed));
+    QComboBox* kind = nullptr;
+    for (QComboBox* box : window.findChildren<QComboBox*>())
+        if (box->accessibleName() == QStringLiteral("Population kind"))
+            kind = box;
+    QVERIFY(kind);
+    kind->setCurrentIndex(1);
+    QVERIFY(text->toPlainText().contains(changed));
+    QVERIFY2(text->toPlainText().endsWith(before), qPrintable(text->toPlainText()));
 }
 
 void NumberControlTest::theSpreadLessonsTwoValuesGiveTheirOutcomes()
