@@ -111,8 +111,10 @@ std::vector<double> ExplorerModel::Run(double start) const
     if (m_steps > 0)
         return RunLevels(m_curve, start, RunLength { m_steps, false });
     // Until it stands on its cycle, at least the classic 50 steps.
-    const int settled = static_cast<int>(RunLevels(m_curve, start, RunLength { 0, true }).size()) - 1;
-    return RunLevels(m_curve, start, RunLength { std::max(StepCount, settled), false });
+    std::vector<double> settled = RunLevels(m_curve, start, RunLength { 0, true });
+    if (static_cast<int>(settled.size()) > StepCount)
+        return settled;
+    return RunLevels(m_curve, start, RunLength { StepCount, false });
 }
 
 void ExplorerModel::SetSteps(int steps)

@@ -82,7 +82,6 @@ public:
     // the classic StepCount so that a cycle is seen going round.
     static constexpr int MaxSteps = 100000;
     void SetSteps(int steps);
-    int Steps() const { return m_steps; }
     void StartRun(double start, std::optional<std::uint32_t> seed = std::nullopt);
     // A random start, seeded as the companion seeds a run.
     std::uint32_t StartRandomRun(std::uint32_t seed);

@@ -210,7 +210,10 @@ void ExplorerWindow::LeaveNetwork()
 
 bool ExplorerWindow::IsGraphFile(const QString& path)
 {
-    for (const char* ending : { ".graphml", ".gml", ".net", ".paj", ".edges", ".edgelist" })
+    // The endings the graph reader goes by, and an edge list's own.
+    if (graph::GraphFormatOf(QFile::encodeName(path).toStdString()) != graph::GraphFormat::EdgeList)
+        return true;
+    for (const char* ending : { ".edges", ".edgelist" })
         if (path.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
             return true;
     // Any other name: an edge list by its first line that holds anything,
@@ -304,6 +307,7 @@ void ExplorerWindow::OpenGraphFile(const QString& path)
                     settings.seeds = Seeds::TopDegree;
                 RememberRecent(path);
                 ShowNetwork(settings);
+                LessonLeft();
             },
             Qt::QueuedConnection);
     });

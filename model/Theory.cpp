@@ -20,7 +20,7 @@ double Moved(const std::vector<std::pair<int, double>>& entries, long long m, lo
 // The chance that a node of degree k, with n of its neighbours each taking
 // part with chance q, is moved: Σ over m of Binomial(n, m, q) · P(moved by
 // m of k). The binomial is summed only where it is not negligible (within
-// about nine standard deviations of its mode), and the thresholds are met
+// ten standard deviations and 40 terms of its mode), and the thresholds are met
 // in order along it, so a degree costs its binomial's spread, not k²: any
 // degree is answered in memory that grows with the degree alone.
 class Movers {
@@ -71,7 +71,7 @@ public:
         // The terms from the mode outwards by the ratio of neighbours, then
         // each threshold's tail P(m ≥ t) as its need is passed.
         const double ratio = q / (1 - q);
-        std::vector<double>& terms = Terms();
+        std::vector<double>& terms = m_terms;
         terms.assign(static_cast<std::size_t>(high - low + 1), 0);
         terms[static_cast<std::size_t>(mode - low)] = std::exp(std::lgamma(static_cast<double>(total) + 1) - std::lgamma(static_cast<double>(mode) + 1)
             - std::lgamma(static_cast<double>(total - mode) + 1) + static_cast<double>(mode) * std::log(q) + static_cast<double>(total - mode) * std::log1p(-q));
@@ -98,13 +98,9 @@ public:
     }
 
 private:
-    static std::vector<double>& Terms()
-    {
-        thread_local std::vector<double> terms;
-        return terms;
-    }
-
     std::vector<std::pair<int, double>> m_entries;
+    // The binomial's terms, kept between calls to save allocations.
+    mutable std::vector<double> m_terms;
 };
 
 }

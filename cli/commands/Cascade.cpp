@@ -60,8 +60,6 @@ public:
             if (!m_runsText.empty())
                 m_runs = *ParseWhole<int>(m_runsText, 1, MaxRuns);
             m_threads = m_threadsText.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : *ParseWhole<int>(m_threadsText, 1, 1024);
-            if (m_plot == "-")
-                throw CLI::ValidationError("--plot", "the levels go to standard output; give the picture a file name (FILE.png)");
             if (!m_nodesFile.empty() && m_runs > 1)
                 throw CLI::ValidationError("--nodes", "writes the nodes of one run; give --runs 1");
             if (!m_nodesFile.empty() && !m_plot.empty() && SamePath(m_nodesFile, m_plot))

@@ -314,8 +314,6 @@ private:
             throw CLI::ValidationError("--repeats", "only random crowds repeat; a quantile crowd is one crowd");
         if (!m_start.empty())
             scan.start = *ParseStart(m_start);
-        if (m_plot == "-")
-            throw CLI::ValidationError("--plot", "the rows go to standard output; give the picture a file name (FILE.png)");
         m_header = !m_noHeader;
         scan.threads = m_threads.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : *ParseWhole<int>(m_threads, 1, 1024);
         if (!m_shard.empty())
@@ -354,8 +352,6 @@ private:
         setup.threads = m_threads.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : *ParseWhole<int>(m_threads, 1, 1024);
         if (!m_shard.empty())
             std::tie(setup.shardIndex, setup.shardCount) = Shard(m_shard);
-        if (m_plot == "-")
-            throw CLI::ValidationError("--plot", "the rows go to standard output; give the picture a file name (FILE.png)");
         m_header = !m_noHeader;
         const auto mentions = [&](const std::string& text) { return SubstituteVariable(text, setup.variable, 1) != text || SubstituteVariable(text, setup.variable, 2) != text; };
         if (!mentions(setup.family) && !mentions(setup.entry) && !mentions(setup.exit))

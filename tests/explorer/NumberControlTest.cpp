@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 
 #include <algorithm>
@@ -243,6 +245,17 @@ void NumberControlTest::aLessonsTextIsItsOwnPopulations()
     kind->setCurrentIndex(1);
     QVERIFY(text->toPlainText().contains(changed));
     QVERIFY2(text->toPlainText().endsWith(before), qPrintable(text->toPlainText()));
+    // A graph file opened during a lesson leaves it too.
+    window.ShowLesson(index(QStringLiteral("riot")), 0);
+    QVERIFY(!text->toPlainText().contains(changed));
+    QTemporaryDir folder;
+    QFile edges(folder.filePath(QStringLiteral("friends.txt")));
+    QVERIFY(edges.open(QIODevice::WriteOnly));
+    edges.write("ann bob\nbob cy\n");
+    edges.close();
+    window.OpenGraphFile(edges.fileName());
+    QTRY_VERIFY(window.Network().Settings().file != nullptr);
+    QVERIFY(text->toPlainText().contains(changed));
 }
 
 void NumberControlTest::theSpreadLessonsTwoValuesGiveTheirOutcomes()
