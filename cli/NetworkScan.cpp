@@ -69,12 +69,14 @@ std::optional<std::string> CheckNetworkScan(const NetworkScanSetup& setup)
             return std::string("--theory is for Poisson degrees: --graph er:N,Z or config:N,poisson:Z");
         if (setup.theory && !EntryProbabilities(at->entry))
             return std::string("--theory takes normal, uniform or const entries");
-        if (setup.seeds.kind == graph::NodeChoice::Kind::List || ((setup.seeds.kind == graph::NodeChoice::Kind::Count || setup.seeds.kind == graph::NodeChoice::Kind::TopDegree)
-                                                                && setup.seeds.count > static_cast<std::uint64_t>(at->family.nodes))) {
-            if (setup.seeds.kind != graph::NodeChoice::Kind::List)
-                return "at " + setup.variable + " = " + ScanValueText(setup.grid.Value(index), false) + ": --seeds " + setup.seeds.text + ": the graph has only "
-                    + std::to_string(at->family.nodes) + " nodes";
-        }
+        const std::string where = "at " + setup.variable + " = " + ScanValueText(setup.grid.Value(index), false) + ": ";
+        if ((setup.seeds.kind == graph::NodeChoice::Kind::Count || setup.seeds.kind == graph::NodeChoice::Kind::TopDegree)
+            && setup.seeds.count > static_cast<std::uint64_t>(at->family.nodes))
+            return where + "--seeds " + setup.seeds.text + ": the graph has only " + std::to_string(at->family.nodes) + " nodes";
+        // A family's nodes are numbered 0 … N − 1 at every value.
+        if (setup.seeds.kind == graph::NodeChoice::Kind::List)
+            if (const auto problem = graph::ListProblem(setup.seeds, static_cast<std::uint32_t>(std::min<std::int64_t>(at->family.nodes, UINT32_MAX))))
+                return where + *problem;
     }
     return std::nullopt;
 }
@@ -116,6 +118,7 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         population.exit = at.exit;
         population.crowd = setup.crowd;
         population.seeds = setup.seeds;
+        population.start = setup.start;
         std::atomic<std::int64_t> finished { 0 };
         std::thread reporter;
         std::atomic<bool> over { false };
@@ -137,7 +140,7 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         // any number of threads.
         std::exception_ptr failure;
         try {
-            result.finals = *graph::RealisationFinals(population, setup.update, setup.seed, index, setup.repeats, setup.threads, nullptr, &finished);
+            result.finals = *graph::RealisationFinals(population, setup.rule, setup.seed, index, setup.repeats, setup.threads, nullptr, &finished);
         } catch (...) {
             failure = std::current_exception();
         }

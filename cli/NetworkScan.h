@@ -25,7 +25,10 @@ struct NetworkScanSetup {
     std::string exit;  // empty: never
     Crowd crowd = Crowd::Random;
     graph::NodeChoice seeds;
-    Update update = Update::Sync;
+    // Nodes taking part at step 0 only (random:FRACTION), or none.
+    std::optional<graph::NodeChoice> start;
+    // The update, and how long each run goes (steps, or the settle limit).
+    NetworkRunSetup rule;
     int repeats = 100;
     std::uint64_t seed = 0;
     // A run is a global cascade when it ends above this percentage.

@@ -164,28 +164,37 @@ void StripView::SetEmpty(QString reason)
 {
     m_reason = std::move(reason);
     m_points.clear();
-    m_cascades.clear();
+    m_network.clear();
     update();
 }
 
-void StripView::SetCascades(QString name, std::vector<std::pair<double, double>> shares, std::optional<std::pair<double, double>> window, double current)
+void StripView::SetNetworkStrip(QString name, const NetworkStrip& strip, std::vector<NetworkStripPoint> points, std::optional<std::pair<double, double>> window,
+    double current)
 {
     m_name = std::move(name);
     m_reason.clear();
     m_points.clear();
-    m_cascades = std::move(shares);
-    m_window = window;
+    m_network = std::move(points);
+    m_cascades = strip.cascades;
+    m_repeats = strip.repeats;
+    m_window = strip.cascades ? window : std::nullopt;
     m_current = current;
-    m_log = false;
+    m_log = strip.logarithmic;
     update();
 }
 
 LiveFrame StripView::Frame() const
 {
-    if (m_cascades.size() >= 2) {
-        const double low = m_cascades.front().first, high = m_cascades.back().first;
-        LiveFrame frame { tr("Global cascades"), m_name, tr("networks (%)"), low, high, NiceStep(high - low), 100 };
-        frame.legend = { { LegendEntry::Mark::FilledDot, QColor(20, 130, 50), tr("runs above 1 %") }, { LegendEntry::Mark::Line, QColor(30, 60, 200), tr("now") } };
+    if (m_network.size() >= 2) {
+        const double low = m_network.front().value, high = m_network.back().value;
+        LiveFrame frame { m_cascades ? tr("Global cascades: %1 networks a value").arg(m_repeats) : tr("Where the runs end: %1 networks a value").arg(m_repeats),
+            m_name, m_cascades ? tr("networks (%)") : tr("final level (%)"), low, high, NiceStep(high - low), 100 };
+        frame.logX = m_log;
+        if (m_cascades)
+            frame.legend = { { LegendEntry::Mark::FilledDot, QColor(20, 130, 50), tr("runs above 1 %") } };
+        else
+            frame.legend = { { LegendEntry::Mark::FilledDot, QColor(20, 130, 50), tr("median") }, { LegendEntry::Mark::Box, QColor(185, 225, 190), tr("middle half") } };
+        frame.legend.push_back({ LegendEntry::Mark::Line, QColor(30, 60, 200), tr("now") });
         if (m_window)
             frame.legend.push_back({ LegendEntry::Mark::Box, QColor(205, 235, 205), tr("theory: possible") });
         return frame;
@@ -205,8 +214,8 @@ void StripView::mousePressEvent(QMouseEvent* event)
 {
     const LivePlot plot = Plot();
     const double value = plot.XAt(event->position().x());
-    if (m_cascades.size() >= 2) {
-        if (value >= m_cascades.front().first && value <= m_cascades.back().first)
+    if (m_network.size() >= 2) {
+        if (value >= m_network.front().value && value <= m_network.back().value)
             emit valueChosen(value);
         return;
     }
@@ -218,23 +227,32 @@ void StripView::mousePressEvent(QMouseEvent* event)
 
 void StripView::DrawContent(QPainter& painter, const LivePlot& plot) const
 {
-    if (m_cascades.size() >= 2) {
+    if (m_network.size() >= 2) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        const double low = m_cascades.front().first, high = m_cascades.back().first;
+        const double low = m_network.front().value, high = m_network.back().value;
         if (m_window && m_window->second > low && m_window->first < high)
             painter.fillRect(QRectF(plot.At(std::max(low, m_window->first), 100), plot.At(std::min(high, m_window->second), 0)), QColor(205, 235, 205, 200));
+        const auto level = [this](const NetworkStripPoint& point) { return m_cascades ? 100 * point.shareGlobal : point.row.median; };
+        if (!m_cascades) {
+            // The middle half of the runs' final levels, a bar at each value.
+            const double half = std::max(2.0, 3 * plot.Scale());
+            for (const NetworkStripPoint& point : m_network) {
+                const QPointF top = plot.At(point.value, point.row.q75), bottom = plot.At(point.value, point.row.q25);
+                painter.fillRect(QRectF(top.x() - half, top.y(), 2 * half, std::max(1.0, bottom.y() - top.y())), QColor(185, 225, 190));
+            }
+        }
         QPainterPath line;
-        for (std::size_t i = 0; i < m_cascades.size(); ++i) {
-            const QPointF at = plot.At(m_cascades[i].first, 100 * m_cascades[i].second);
+        for (std::size_t i = 0; i < m_network.size(); ++i) {
+            const QPointF at = plot.At(m_network[i].value, level(m_network[i]));
             i == 0 ? line.moveTo(at) : line.lineTo(at);
         }
         painter.setPen(QPen(QColor(20, 130, 50), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(line);
         painter.setBrush(QColor(20, 130, 50));
-        for (const auto& [value, share] : m_cascades)
-            painter.drawEllipse(plot.At(value, 100 * share), 2.5, 2.5);
+        for (const NetworkStripPoint& point : m_network)
+            painter.drawEllipse(plot.At(point.value, level(point)), 2.5, 2.5);
         if (m_current >= low && m_current <= high) {
             painter.setPen(QPen(QColor(30, 60, 200), 1.5));
             painter.drawLine(plot.At(m_current, 0), plot.At(m_current, 100));

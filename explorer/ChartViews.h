@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExplorerModel.h"
+#include "NetworkModel.h"
 
 #include "charts/LiveCharts.h"
 
@@ -119,11 +120,14 @@ public:
     // value; a logarithmic axis for member counts.
     void SetStrip(QString name, const std::vector<QuantileRow>& rows, double current, bool logarithmic = false);
     void SetEmpty(QString reason);
-    // For a network: the share of global cascades (0 … 1) at each value of
-    // the family's number, the theory's window where there is one, and the
-    // current value.
-    void SetCascades(QString name, std::vector<std::pair<double, double>> shares, std::optional<std::pair<double, double>> window, double current);
-    const std::vector<std::pair<double, double>>& Cascades() const { return m_cascades; }
+    // For a network: at each value of the moved number the share of global
+    // cascades or where the runs end (as `strip` counts), the theory's
+    // window where there is one, and the current value.
+    void SetNetworkStrip(QString name, const NetworkStrip& strip, std::vector<NetworkStripPoint> points, std::optional<std::pair<double, double>> window,
+        double current);
+    const std::vector<NetworkStripPoint>& NetworkPoints() const { return m_network; }
+    bool CountsCascades() const { return m_cascades; }
+    int NetworksAValue() const { return m_repeats; }
 
 signals:
     void valueChosen(double value);
@@ -137,7 +141,9 @@ private:
     QString m_name;
     QString m_reason;
     std::vector<QuantileRow> m_points;
-    std::vector<std::pair<double, double>> m_cascades;
+    std::vector<NetworkStripPoint> m_network;
+    bool m_cascades = true;
+    int m_repeats = 0;
     std::optional<std::pair<double, double>> m_window;
     double m_current = 0;
     bool m_log = false;
@@ -156,6 +162,7 @@ public:
     void SetProgress(int done, int count, bool networks = false);
     void SetEmpty(QString reason);
     const std::optional<RandomRow>& Crowds() const { return m_row; }
+    const std::optional<double>& ShareGlobal() const { return m_shareGlobal; }
 
 protected:
     LiveFrame Frame() const override;

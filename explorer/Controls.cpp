@@ -309,6 +309,10 @@ void ExplorerWindow::BuildControls()
     connect(m_crowdCount, &QSpinBox::valueChanged, this, [this] {
         if (m_lowerRight->currentWidget() == m_crowds)
             DrawManyCrowds();
+        // A network's strip counts as many networks a value, as far as the
+        // graph's size allows.
+        if (m_networkMode && m_network.Ready())
+            UpdateNetworkStrip();
     });
     connect(m_lowerRight, &QTabWidget::currentChanged, this, [this] {
         if (m_lowerRight->currentWidget() == m_crowds)

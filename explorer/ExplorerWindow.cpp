@@ -76,7 +76,9 @@ ExplorerWindow::ExplorerWindow(QWidget* parent)
     connect(m_curve, &CurveView::startChosen, this, &ExplorerWindow::StartRunAt);
     connect(m_strip, &StripView::valueChosen, this, [this](double value) {
         if (m_networkMode) {
-            m_familyNumber->SetValue(value);
+            // The number the strip moves: the share rewired for the small
+            // world, the family's number otherwise.
+            (m_network.Settings().family == NetworkSettings::Family::SmallWorld && !m_network.Settings().file ? m_rewiring : m_familyNumber)->SetValue(value);
             NetworkChanged();
             return;
         }

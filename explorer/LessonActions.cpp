@@ -77,6 +77,12 @@ void ExplorerWindow::ShowLesson(int lesson, int step)
         return;
     }
     m_lessonFile.clear();
+    {
+        // The crowds or networks a view counts at once.
+        const QSignalBlocker blocker(m_crowdCount);
+        if (view.crowds > 0)
+            m_crowdCount->setValue(view.crowds);
+    }
     if (view.network) {
         ShowNetwork(*view.network);
         m_lowerRight->setCurrentWidget(m_strip);
@@ -91,11 +97,6 @@ void ExplorerWindow::ShowLesson(int lesson, int step)
         m_start->SetValue(view.starts.back());
     m_runSeed->clear();
     m_shownSteps = 0;
-    {
-        const QSignalBlocker blocker(m_crowdCount);
-        if (view.crowds > 0)
-            m_crowdCount->setValue(view.crowds);
-    }
     {
         const QSignalBlocker blocker(m_lowerRight);
         m_lowerRight->setCurrentWidget(view.crowds > 0 ? static_cast<QWidget*>(m_crowds) : m_strip);
@@ -266,13 +267,13 @@ void ExplorerWindow::DrawManyNetworks()
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     m_crowdJob = job;
     m_crowds->SetProgress(0, job->count, true);
-    const Update update = settings.update;
+    const NetworkRunSetup rule = settings.Rule();
     const std::uint32_t seed = settings.seed;
     // The file's graph, if that is the graph, lives as long as the work.
-    m_background.Start([this, job, population, update, seed, threads, file = settings.file] {
+    m_background.Start([this, job, population, rule, seed, threads, file = settings.file] {
         std::optional<std::vector<double>> finals;
         try {
-            finals = graph::RealisationFinals(population, update, seed, 0, job->count, threads, &job->stop, &job->networksDone);
+            finals = graph::RealisationFinals(population, rule, seed, 0, job->count, threads, &job->stop, &job->networksDone);
         } catch (const std::exception&) {
             // Memory for as many graphs as threads was checked by the
             // settings' bounds; a failure shows no row.

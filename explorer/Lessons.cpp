@@ -196,30 +196,34 @@ std::vector<Lesson> MakeLessons()
     };
     using Family = NetworkSettings::Family;
     using Seeds = NetworkSettings::Seeds;
-    // One person at random among 1,000 who each need 18 % of their friends.
+    // One person at random among 1,000 who each need 18 % of their friends;
+    // the share of global cascades counted on as many networks as the
+    // strip and "Many networks" count.
+    constexpr int WindowNetworks = 100;
     const NetworkSettings sparse = network(Family::Random, 1000, 3, 18, std::nullopt, Seeds::Fraction, 0.1, 1);
     NetworkSettings dense = sparse;
     dense.number = 8;
     lessons.push_back({ QStringLiteral("cascade-window"), QCoreApplication::translate("Lessons", "The cascade window"),
         QCoreApplication::translate("Lessons", "One early adopter among people who each need 18 % of their friends: a sparse network catches fire, a dense one does not."),
         {
-            { QCoreApplication::translate("Lessons", "Mean degree 3"), std::nullopt, std::nullopt, {}, Parameter::EntryFirst, {}, 0, sparse },
-            { QCoreApplication::translate("Lessons", "Mean degree 8"), std::nullopt, std::nullopt, {}, Parameter::EntryFirst, {}, 0, dense },
+            { QCoreApplication::translate("Lessons", "Mean degree 3"), std::nullopt, std::nullopt, {}, Parameter::EntryFirst, {}, WindowNetworks, sparse },
+            { QCoreApplication::translate("Lessons", "Mean degree 8"), std::nullopt, std::nullopt, {}, Parameter::EntryFirst, {}, WindowNetworks, dense },
         },
         [sparse, dense](const ExplorerModel&, int step) {
             const NetworkSettings& shown = step == 0 ? sparse : dense;
             NetworkModel model;
             model.Set(shown);
             const auto window = CascadeWindow(*EntryProbabilities(shown.entry));
-            return Parts(QCoreApplication::translate("Lessons", "%1 people, each with %2 friends on average, one of them starts. This time the run ends at %3 %. Of 100 such "
-                            "networks, %4 % of the runs reach more than 1 %: at mean degree 3 that was %5 %, at 8 it is %6 %. The theory says global cascades are "
-                            "possible for mean degrees from %7 to %8.")
+            return Parts(QCoreApplication::translate("Lessons", "%1 people, each with %2 friends on average, one of them starts. This time the run ends at %3 %. Of %4 such "
+                            "networks (the strip's and “Many networks”), %5 % of the runs reach more than 1 %: at mean degree 3 that is %6 %, at 8 it is %7 %. "
+                            "The theory says global cascades are possible for mean degrees from %8 to %9.")
                              .arg(shown.nodes)
                              .arg(Level(shown.number))
                              .arg(Level(model.Run().Final()))
-                             .arg(Percent(ShareGlobal(shown, 100)))
-                             .arg(Percent(ShareGlobal(sparse, 100)))
-                             .arg(Percent(ShareGlobal(dense, 100)))
+                             .arg(WindowNetworks)
+                             .arg(Percent(ShareGlobal(shown, WindowNetworks)))
+                             .arg(Percent(ShareGlobal(sparse, WindowNetworks)))
+                             .arg(Percent(ShareGlobal(dense, WindowNetworks)))
                              .arg(window ? QString::number(window->first, 'f', 2) : QStringLiteral("–"))
                              .arg(window ? QString::number(window->second, 'f', 2) : QStringLiteral("–")),
                 QCoreApplication::translate("Lessons", "Move the mean degree from 1 to 10 and press “New network” at each: where does one person stop being enough?"),
@@ -365,7 +369,7 @@ double ShareGlobal(const NetworkSettings& settings, int realisations, double abo
 {
     const graph::NetworkPopulation population = settings.Population();
     int global = 0;
-    const std::vector<double> finals = graph::RealisationFinals(population, settings.update, settings.seed, 0, realisations, 1, nullptr, nullptr).value();
+    const std::vector<double> finals = graph::RealisationFinals(population, settings.Rule(), settings.seed, 0, realisations, 1, nullptr, nullptr).value();
     for (double final : finals)
         global += final > above;
     return static_cast<double>(global) / realisations;

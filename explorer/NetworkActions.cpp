@@ -201,6 +201,7 @@ void ExplorerWindow::LeaveNetwork()
     StopNetworkStrip();
     m_pendingNetwork.reset();
     m_stripNetworkKey.clear();
+    m_strip->setToolTip(tr("Where runs from nobody settle as the last moved number changes; click to set it."));
     m_networkMode = false;
     m_curve->SetClickable(true);
     m_start->SetValue(m_planStart);  // the plan's start again
@@ -547,7 +548,7 @@ void ExplorerWindow::LayOut()
 
 struct ExplorerWindow::StripJob {
     std::atomic<bool> stop { false };
-    std::vector<std::pair<double, double>> shares;
+    std::vector<NetworkStripPoint> points;
 };
 
 void ExplorerWindow::StopNetworkStrip()
@@ -562,80 +563,63 @@ void ExplorerWindow::StopNetworkStrip()
 void ExplorerWindow::UpdateNetworkStrip()
 {
     const NetworkSettings& settings = m_network.Settings();
-    if (settings.file) {
+    const auto strip = StripOf(settings, m_crowdCount->value());
+    if (!strip) {
         StopNetworkStrip();
         m_stripNetworkKey.clear();
         m_strip->SetEmpty(tr("a file's graph has no number to move"));
         return;
     }
-    const FamilyNumber number = NumberOf(settings.family);
-    // The strip over the family's number: the theory's window for random
-    // graphs, and every value's networks as the companion's scan makes them.
+    // The theory's window for random graphs.
     std::optional<std::pair<double, double>> window;
     if (settings.family == Family::Random && settings.exit.kind == Distribution::Kind::Never)
         if (const auto entries = EntryProbabilities(settings.entry))
             window = CascadeWindow(*entries);
-    NetworkSettings key = settings;
-    key.number = 0;
-    key.clicked.clear();
-    const std::string keyText = key.CommandText() + " " + settings.SeedsText() + " " + std::to_string(settings.startShare);
-    const QString name = tr(number.name);
+    const QString name = strip->moves == NetworkStrip::Moves::Rewiring ? tr("rewired (P)") : tr(NumberOf(settings.family).name);
+    // Every number but the moved one: the same strip while only it moves.
+    const std::string keyText = strip->ScanText(settings, 0) + " " + std::to_string(strip->repeats);
+    const double current = strip->Current(settings);
     if (keyText == m_stripNetworkKey) {
         if (!m_stripJob)
-            m_strip->SetCascades(name, m_strip->Cascades(), window, settings.number);
+            m_strip->SetNetworkStrip(name, *strip, m_strip->NetworkPoints(), window, current);
         return;
     }
     StopNetworkStrip();
     m_stripNetworkKey = keyText;
-    m_strip->SetEmpty(tr("counting global cascades over %1 …").arg(name));
-    // The values a scan would take: halves up to 10 for the mean degree,
-    // whole numbers up to 12 for the others, as far as the nodes allow.
-    std::vector<double> values;
-    if (settings.family == Family::Random) {
-        for (int i = 1; i <= 20; ++i)
-            values.push_back(0.5 * i);
-    } else {
-        for (int i = static_cast<int>(number.low); i <= std::min(12, static_cast<int>(number.high)); ++i) {
-            NetworkSettings at = settings;
-            at.number = i;
-            if (!NetworkModel::Problem(at))
-                values.push_back(i);
-        }
-    }
-    if (values.size() < 2)
+    if (strip->values.size() < 2) {
+        m_strip->SetEmpty(tr("too few values of %1 for a strip").arg(name));
         return;
-    // Enough networks a value to tell the share, few enough for a large graph.
-    const double work = static_cast<double>(settings.nodes) * static_cast<double>(values.size());
-    const int repeats = static_cast<int>(std::clamp(4e6 / work, 4.0, 40.0));
+    }
+    m_strip->SetEmpty(strip->cascades ? tr("counting global cascades over %1 …").arg(name) : tr("running networks over %1 …").arg(name));
+    m_strip->setToolTip(tr("Each value's networks are those of the companion's scan of that value alone, for example:") + QStringLiteral("\n")
+        + QString::fromStdString(strip->ScanText(settings, strip->values[strip->values.size() / 2])));
     auto job = std::make_shared<StripJob>();
     m_stripJob = job;
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    m_background.Start([this, job, settings, values, repeats, threads, window, name] {
-        for (std::size_t index = 0; index < values.size() && !job->stop; ++index) {
-            NetworkSettings at = settings;
-            at.number = values[index];
-            const graph::NetworkPopulation population = at.Population();
+    m_background.Start([this, job, settings, strip = *strip, threads, window, name] {
+        for (double value : strip.values) {
+            if (job->stop)
+                return;
             try {
-                const auto finals = graph::RealisationFinals(population, at.update, at.seed, static_cast<std::int64_t>(index), repeats, threads, &job->stop, nullptr);
-                if (!finals)
+                auto point = StripPointAt(strip, settings, value, threads, &job->stop);
+                if (!point)
                     return;
-                int global = 0;
-                for (double final : *finals)
-                    global += final > 1;
-                job->shares.emplace_back(values[index], static_cast<double>(global) / repeats);
+                job->points.push_back(std::move(*point));
             } catch (const std::exception&) {
-                return;  // a value the family cannot take: the strip stops there
+                break;  // a value the family cannot take: the strip stops there
             }
         }
-        if (job->stop)
-            return;
         QMetaObject::invokeMethod(
-            this, [this, job, window, name] {
+            this, [this, job, strip, window, name] {
                 if (job != m_stripJob)
                     return;
                 m_stripJob.reset();
-                if (m_networkMode)
-                    m_strip->SetCascades(name, job->shares, window, m_network.Settings().number);
+                if (!m_networkMode)
+                    return;
+                if (job->points.size() < 2)
+                    m_strip->SetEmpty(tr("too few values of %1 for a strip").arg(name));
+                else
+                    m_strip->SetNetworkStrip(name, strip, job->points, window, strip.Current(m_network.Settings()));
             },
             Qt::QueuedConnection);
     });

@@ -66,6 +66,33 @@ graph::NetworkPopulation NetworkSettings::Population() const
     return population;
 }
 
+NetworkRunSetup NetworkSettings::Rule() const
+{
+    NetworkRunSetup rule;
+    rule.update = update;
+    const bool grows = exit.kind == Distribution::Kind::Never && update == Update::Sync && startShare <= 0;
+    if (steps > 0)
+        rule.steps = steps;
+    else if (!grows)
+        rule.settleLimit = ShownSteps;
+    return rule;
+}
+
+namespace {
+
+// " --steps N" or " --settle-limit N" where the run is not the companion's
+// default (until settled, at most 100,000 steps).
+std::string RuleText(const NetworkRunSetup& rule)
+{
+    if (rule.steps)
+        return " --steps " + std::to_string(*rule.steps);
+    if (rule.settleLimit != NetworkRunSetup::MaxSettleSteps)
+        return " --settle-limit " + std::to_string(rule.settleLimit);
+    return {};
+}
+
+}
+
 std::string NetworkSettings::CommandText() const
 {
     std::string command = (file ? "tolvane-cli cascade --graph-file " : "tolvane-cli cascade --graph ") + FamilyText() + " --entry " + DistributionText(entry);
@@ -78,9 +105,7 @@ std::string NetworkSettings::CommandText() const
         command += " --start random:" + ShortestDecimal(startShare / 100);
     if (update == Update::Async)
         command += " --update async";
-    if (steps > 0)
-        command += " --steps " + std::to_string(steps);
-    return command + " --seed " + std::to_string(seed);
+    return command + RuleText(Rule()) + " --seed " + std::to_string(seed);
 }
 
 std::string NetworkSettings::ScanText(int count) const
@@ -97,11 +122,104 @@ std::string NetworkSettings::ScanText(int count) const
     command += " --seeds " + SeedsText();
     if (update == Update::Async)
         command += " --update async";
-    command += " --repeats " + std::to_string(count) + " --seed " + std::to_string(seed);
-    // The scan sets no nodes at step 0 only.
     if (startShare > 0)
-        command += "  (without the start share)";
-    return command;
+        command += " --start random:" + ShortestDecimal(startShare / 100);
+    return command + RuleText(Rule()) + " --repeats " + std::to_string(count) + " --seed " + std::to_string(seed);
+}
+
+NetworkSettings NetworkStrip::At(const NetworkSettings& settings, double value) const
+{
+    NetworkSettings at = settings;
+    (moves == Moves::Rewiring ? at.rewiring : at.number) = value;
+    at.clicked = settings.clicked;
+    return at;
+}
+
+double NetworkStrip::Current(const NetworkSettings& settings) const
+{
+    return moves == Moves::Rewiring ? settings.rewiring : settings.number;
+}
+
+std::string NetworkStrip::ScanText(const NetworkSettings& settings, double value) const
+{
+    // The family's text with the moved number written as its letter.
+    const NetworkSettings at = At(settings, value);
+    std::string family = at.FamilyText();
+    const std::string letter = moves == Moves::Rewiring ? "P" : settings.family == NetworkSettings::Family::Random ? "Z"
+        : settings.family == NetworkSettings::Family::Regular                                                 ? "K"
+        : settings.family == NetworkSettings::Family::Preferential                                            ? "M"
+                                                                                                               : "R";
+    const std::size_t colon = family.find(':');
+    std::vector<std::string> parts;
+    for (std::size_t from = colon + 1;;) {
+        const std::size_t comma = family.find(',', from);
+        parts.push_back(family.substr(from, comma - from));
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    parts[moves == Moves::Rewiring ? 2 : 1] = letter;
+    family = family.substr(0, colon + 1) + parts[0];
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        family += "," + parts[i];
+    const std::string text = ShortestDecimal(value);
+    std::string command = "tolvane-cli scan --graph " + family + " --vary " + letter + "=" + text + ":" + text + ":1 --entry0 " + DistributionText(at.entry);
+    if (at.exit.kind != Distribution::Kind::Never)
+        command += " --exit0 " + DistributionText(at.exit);
+    command += at.crowd == Crowd::Quantile ? " --crowd quantile" : " --crowd random";
+    command += " --seeds " + at.SeedsText();
+    if (at.update == Update::Async)
+        command += " --update async";
+    if (at.startShare > 0)
+        command += " --start random:" + ShortestDecimal(at.startShare / 100);
+    return command + RuleText(at.Rule()) + " --repeats " + std::to_string(repeats) + " --seed " + std::to_string(at.seed);
+}
+
+std::optional<NetworkStrip> StripOf(const NetworkSettings& settings, int repeats)
+{
+    if (settings.file)
+        return std::nullopt;
+    using Family = NetworkSettings::Family;
+    NetworkStrip strip;
+    if (settings.family == Family::SmallWorld) {
+        // The share rewired, from a few shortcuts to every tie: most of
+        // what happens is below a tenth.
+        strip.moves = NetworkStrip::Moves::Rewiring;
+        strip.logarithmic = true;
+        strip.values = { 0.001, 0.002, 0.005, 0.01, 0.02, 0.03, 0.05, 0.07, 0.1, 0.2, 0.3, 0.5, 1 };
+    } else if (settings.family == Family::Random) {
+        // Halves up to 10 for the mean degree.
+        for (int i = 1; i <= 20; ++i)
+            strip.values.push_back(0.5 * i);
+    } else {
+        // Whole numbers up to 12, as far as the nodes allow.
+        const double high = settings.family == Family::Regular ? 40 : 20;
+        for (int i = 1; i <= std::min(12.0, high); ++i)
+            if (!NetworkModel::Problem(strip.At(settings, i)))
+                strip.values.push_back(i);
+    }
+    strip.cascades = settings.exit.kind == Distribution::Kind::Never && settings.startShare == 0;
+    // Enough networks a value to tell the share, few enough for a large
+    // graph to be done in seconds.
+    const double work = static_cast<double>(settings.nodes) * static_cast<double>(std::max<std::size_t>(strip.values.size(), 1));
+    strip.repeats = std::clamp(static_cast<int>(std::min(4e6 / work, 1e9)), 4, std::max(4, repeats));
+    return strip;
+}
+
+std::optional<NetworkStripPoint> StripPointAt(const NetworkStrip& strip, const NetworkSettings& settings, double value, int threads, const std::atomic<bool>* stop)
+{
+    const NetworkSettings at = strip.At(settings, value);
+    const auto finals = graph::RealisationFinals(at.Population(), at.Rule(), at.seed, 0, strip.repeats, threads, stop, nullptr);
+    if (!finals)
+        return std::nullopt;
+    NetworkStripPoint point;
+    point.value = value;
+    int global = 0;
+    for (double final : *finals)
+        global += final > 1;
+    point.shareGlobal = static_cast<double>(global) / static_cast<double>(std::max<std::size_t>(finals->size(), 1));
+    point.row = RowOfFinals(*finals);
+    return point;
 }
 
 RandomRow RowOfFinals(std::vector<double> finals)
@@ -168,17 +286,8 @@ void NetworkModel::Set(const NetworkSettings& settings, const std::atomic<bool>*
     }
 
     const Adjacency& graph = Graph();
-    NetworkRunSetup setup;
-    setup.update = m_settings.update;
+    NetworkRunSetup setup = m_settings.Rule();
     setup.orderSeed = m_made->orderSeed;
-    // A run that only grows settles in at most as many steps as there are
-    // nodes, one visit per tie in all; others may swing for ever and are
-    // shown for their first ShownSteps steps.
-    const bool grows = population.exit == std::nullopt && setup.update == Update::Sync && !population.start;
-    if (m_settings.steps > 0)
-        setup.steps = m_settings.steps;
-    else if (!grows)
-        setup.settleLimit = ShownSteps;
     m_setup = setup;
     m_run = RunNetwork(graph, m_made->thresholds, m_made->held, m_made->start, setup);
     m_changes.clear();

@@ -7,6 +7,7 @@
 #include "model/Scan.h"
 #include "model/Theory.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -48,12 +49,59 @@ struct NetworkSettings {
     std::string SeedsText() const;
     // The population these settings make (valid while `file` lives).
     graph::NetworkPopulation Population() const;
+    // How its runs go: the update, and the steps or the settle limit. A run
+    // that only grows settles by itself; one that may swing (exits, nodes
+    // set in at step 0, one at a time) is followed until settled for at
+    // most ShownSteps steps, its companion commands saying so.
+    NetworkRunSetup Rule() const;
+    // A run that may swing is followed this long when no steps are set.
+    static constexpr int ShownSteps = 500;
     // The companion's command for the same run.
     std::string CommandText() const;
     // The companion's scan that makes the same `count` networks (the node
     // count is its varied number, at one value).
     std::string ScanText(int count) const;
 };
+
+// The strip of a network population: the number it moves, the values it
+// takes and what it counts at each. Where the runs only grow from their
+// seeds (no exits, nobody set in at step 0, everyone at once) it counts
+// global cascades, the share of runs ending above 1 %; otherwise it shows
+// where the runs end (their median and middle half). The networks at each
+// value are those of the companion's scan of that value alone (ScanText),
+// so the strip, "Many networks" and a lesson agree where their counts do.
+struct NetworkStrip {
+    enum class Moves { Number, Rewiring };
+    Moves moves = Moves::Number;
+    std::vector<double> values;
+    bool logarithmic = false;
+    bool cascades = true;
+    int repeats = 0;
+
+    // The settings with the moved number at `value`, and its value now.
+    NetworkSettings At(const NetworkSettings& settings, double value) const;
+    double Current(const NetworkSettings& settings) const;
+    // `tolvane-cli scan` of one value, with the same networks.
+    std::string ScanText(const NetworkSettings& settings, double value) const;
+};
+
+// The strip for these settings with at most `repeats` networks a value
+// (fewer for large graphs, at least 4), or nothing for a file's graph,
+// which has no number to move.
+std::optional<NetworkStrip> StripOf(const NetworkSettings& settings, int repeats);
+
+// One value of a strip: where its networks' runs end, and the share that
+// went global (above 1 %).
+struct NetworkStripPoint {
+    double value = 0;
+    RandomRow row;
+    double shareGlobal = 0;
+};
+
+// The strip's networks at one value, on `threads` threads; nothing when
+// `stop` was set. Throws what a realisation throws.
+std::optional<NetworkStripPoint> StripPointAt(const NetworkStrip& strip, const NetworkSettings& settings, double value, int threads,
+    const std::atomic<bool>* stop = nullptr);
 
 // Final levels summed up as a random scan's row: mean, quartiles, the share
 // above half and the histogram of whole levels (each rounded).
@@ -71,7 +119,7 @@ public:
     // Graphs up to this many nodes are run at all.
     static constexpr std::int64_t MostNodes = 1'000'000;
     // A run that does not settle is shown this many steps.
-    static constexpr int ShownSteps = 500;
+    static constexpr int ShownSteps = NetworkSettings::ShownSteps;
 
     // Why the settings make no graph (in the explorer's words are the
     // caller's), or nothing when they do.

@@ -157,6 +157,16 @@ std::vector<std::uint32_t> DrawNodes(std::uint32_t nodes, std::uint64_t count, s
     return chosen;
 }
 
+std::optional<std::string> ListProblem(const NodeChoice& choice, std::uint32_t nodes)
+{
+    try {
+        ParseList(choice, nodes, nullptr);
+    } catch (const std::exception& problem) {
+        return problem.what();
+    }
+    return std::nullopt;
+}
+
 std::vector<std::uint32_t> ChooseNodes(const Adjacency& graph, const NodeChoice& choice, std::uint64_t seed, const std::vector<std::string>* names)
 {
     const std::uint32_t nodes = graph.Nodes();

@@ -30,6 +30,10 @@ std::optional<NodeChoice> ParseChoice(const std::string& text, bool start);
 // Throws for more nodes than the graph has or a list naming none of its.
 std::vector<std::uint32_t> ChooseNodes(const Adjacency& graph, const NodeChoice& choice, std::uint64_t seed, const std::vector<std::string>* names);
 
+// Why a list names no node of a graph of `nodes` nodes numbered from 0 (an
+// id beyond them, a name), or nothing when every item is one of its.
+std::optional<std::string> ListProblem(const NodeChoice& choice, std::uint32_t nodes);
+
 // Part `part` of a realisation's seed: the graph (1), the thresholds (2),
 // the seeds (3), the start (4) and the order of updates (5) each draw from
 // their own.

@@ -32,7 +32,7 @@ void Redraw(Realisation& made, const NetworkPopulation& population, std::uint64_
     made.orderSeed = Mix(seed, 5);
 }
 
-std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& population, Update update, std::uint64_t seed, std::int64_t index,
+std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& population, const NetworkRunSetup& rule, std::uint64_t seed, std::int64_t index,
     int repeats, int threads, const std::atomic<bool>* stop, std::atomic<std::int64_t>* finished)
 {
     std::vector<double> finals(static_cast<std::size_t>(std::max(repeats, 0)), 0);
@@ -46,7 +46,9 @@ std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& po
             try {
                 const Realisation made = Realise(population, CrowdSeed(seed, index, repeat), stop);
                 NetworkRunSetup run;
-                run.update = update;
+                run.update = rule.update;
+                run.steps = rule.steps;
+                run.settleLimit = rule.settleLimit;
                 run.orderSeed = made.orderSeed;
                 run.stop = stop;
                 finals[static_cast<std::size_t>(repeat)] = RunNetwork(made.Graph(), made.thresholds, made.held, made.start, run).Final();

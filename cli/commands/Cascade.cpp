@@ -41,6 +41,8 @@ public:
             ->check(OneOf({ "sync", "async" }));
         line.Add("--steps", m_stepsText, "N", "run N steps (default: until settled)")->check(WholeNumber<int>(0, NetworkRunSetup::MaxSettleSteps));
         line.Flag("--until-settled", m_untilSettled, "run until a fixed point or a cycle, at most 100,000 steps (the default)");
+        line.Add("--settle-limit", m_limitText, "N", "run until settled, at most N steps (1 … 100,000, default 100,000)")
+            ->check(WholeNumber<int>(1, NetworkRunSetup::MaxSettleSteps));
         line.Add("--runs", m_runsText, "K", "runs, each with its own graph, thresholds and seeds (1 … " + std::to_string(MaxRuns) + ", default 1)")
             ->check(WholeNumber<int>(1, MaxRuns));
         AddSeed(line, m_seeds);
@@ -54,8 +56,12 @@ public:
             m_network.Check();
             if (!m_stepsText.empty() && m_untilSettled)
                 throw CLI::ValidationError("--steps", "give --steps or --until-settled, not both");
+            if (!m_stepsText.empty() && !m_limitText.empty())
+                throw CLI::ValidationError("--steps", "give --steps or --settle-limit, not both");
             if (!m_stepsText.empty())
                 m_setup.steps = *ParseWhole<int>(m_stepsText, 0, NetworkRunSetup::MaxSettleSteps);
+            if (!m_limitText.empty())
+                m_setup.settleLimit = *ParseWhole<int>(m_limitText, 1, NetworkRunSetup::MaxSettleSteps);
             m_setup.update = m_updateText == "async" ? Update::Async : Update::Sync;
             if (!m_runsText.empty())
                 m_runs = *ParseWhole<int>(m_runsText, 1, MaxRuns);
@@ -191,7 +197,7 @@ private:
 
     void ShowProgress(ProgressBar& progress, int run, int step, double level) const
     {
-        const int limit = m_setup.steps.value_or(NetworkRunSetup::MaxSettleSteps);
+        const int limit = m_setup.steps.value_or(m_setup.settleLimit);
         const double seconds = std::chrono::duration<double>(progress.Elapsed()).count();
         const double left = step > 0 ? seconds / step * (limit - step) : 0;
         char text[200];
@@ -224,7 +230,7 @@ private:
         WriteOutput(m_nodesFile, graph::NodeStatesCsv(first, last, names), m_force ? Replace::Always : Replace::Never);
     }
 
-    std::string m_updateText, m_stepsText, m_runsText, m_threadsText, m_nodesFile, m_plot;
+    std::string m_updateText, m_stepsText, m_limitText, m_runsText, m_threadsText, m_nodesFile, m_plot;
     bool m_untilSettled = false, m_force = false;
     NetworkOptions m_network;
     NetworkRunSetup m_setup;

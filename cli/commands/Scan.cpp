@@ -122,8 +122,9 @@ public:
         AddSeed(line, m_seeds);
         line.Add("--data-set", m_dataSet, "D", "the data set the plan's columns are read for (default 0)")
             ->check(Requiring("0, ＴＶ or TV, or 1, 服装 or fashion", [](const std::string& text) { return ParseDataSet(text).has_value(); }));
-        line.Add("--start", m_start, "L", "the level runs start from (0 ≤ L < 100, default 0)")
-            ->check(Requiring("a level 0 ≤ L < 100", [](const std::string& text) { return ParseStart(text).has_value(); }));
+        line.Add("--start", m_start, "L", "the level runs start from (0 ≤ L < 100, default 0); with --graph, nodes taking part at step 0 only: random:FRACTION")
+            ->check(Requiring("a level 0 ≤ L < 100, or random:FRACTION with --graph",
+                [](const std::string& text) { return ParseStart(text).has_value() || graph::ParseChoice(text, true).has_value(); }));
         AddFormat(line, m_format);
         line.Add("--plot", m_plot, "FILE.png", "the bifurcation picture: levels reached across the values")->check(PathName())->check(PngName(false));
         line.Flag("--force", m_force, "replace any existing file");
@@ -131,17 +132,18 @@ public:
         line.Flag("--no-header", m_noHeader, "CSV without its header line, for joining shards");
         line.Add("--threads", m_threads, "T", "threads to run on (default: every core)")->check(WholeNumber<int>(1, 1024));
         line.Add("--graph", m_graph, "FAMILY", "scan over graphs of this family (er:N,Z …, the varied name may stand in it); --entry0 and --exit0 are then the nodes' thresholds, random crowds unless --crowd says");
-        line.Add("--seeds", m_seedChoice, "CHOICE", "with --graph: nodes held taking part, random:FRACTION, count:K or top-degree:K (default count:1)")
-            ->check(Requiring("random:FRACTION, count:K or top-degree:K", [](const std::string& text) {
-                const auto choice = graph::ParseChoice(text, false);
-                return choice && choice->kind != graph::NodeChoice::Kind::List;
-            }));
+        line.Add("--seeds", m_seedChoice, "CHOICE", "with --graph: nodes held taking part, random:FRACTION, count:K, top-degree:K or nodes:LIST of ids (default count:1)")
+            ->check(Requiring("random:FRACTION, count:K, top-degree:K or nodes:LIST", [](const std::string& text) { return graph::ParseChoice(text, false).has_value(); }));
         line.Add("--global", m_global, "P", "with --graph: a run is a global cascade when it ends above P percent (default 1)")
             ->check(Requiring("a percentage 0 ≤ P < 100", [](const std::string& text) {
                 const auto value = ParseStart(text);
                 return value.has_value();
             }));
         line.Add("--update", m_update, "RULE", "with --graph: sync (the default) or async")->check(OneOf({ "sync", "async" }));
+        line.Add("--steps", m_steps, "N", "with --graph: each run goes N steps (default: until settled)")
+            ->check(WholeNumber<int>(0, NetworkRunSetup::MaxSettleSteps));
+        line.Add("--settle-limit", m_settleLimit, "N", "with --graph: each run goes until settled, at most N steps (default 100,000)")
+            ->check(WholeNumber<int>(1, NetworkRunSetup::MaxSettleSteps));
         line.Flag("--theory", m_theory, "with --graph er:N,Z or config:N,poisson:Z: the theory's columns beside the simulated ones");
         AddVerbose(line, m_seeds);
         line.AfterParsing([this] { Finish(); });
@@ -276,11 +278,19 @@ private:
 
     static Json NetworkMeta(const NetworkScanSetup& setup)
     {
-        return Json { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "vary", setup.variable }, { "from", setup.grid.from },
+        Json meta { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "vary", setup.variable }, { "from", setup.grid.from },
             { "to", setup.grid.to }, { "step", setup.grid.step }, { "graph", setup.family }, { "entry", setup.entry },
             { "exit", setup.exit.empty() ? "never" : setup.exit }, { "crowd", setup.crowd == Crowd::Random ? "random" : "quantile" },
-            { "seeds", setup.seeds.text }, { "update", setup.update == Update::Sync ? "sync" : "async" }, { "global", setup.global },
+            { "seeds", setup.seeds.text }, { "update", setup.rule.update == Update::Sync ? "sync" : "async" }, { "global", setup.global },
             { "repeats", setup.repeats }, { "shard", std::to_string(setup.shardIndex) + "/" + std::to_string(setup.shardCount) }, { "seed", setup.seed } };
+        // Said only when given: the head of a scan without it stays as it was.
+        if (setup.start)
+            meta["start"] = setup.start->text;
+        if (setup.rule.steps)
+            meta["steps"] = *setup.rule.steps;
+        if (setup.rule.settleLimit != NetworkRunSetup::MaxSettleSteps)
+            meta["settle_limit"] = setup.rule.settleLimit;
+        return meta;
     }
 
     // --shard K/N.
@@ -301,11 +311,13 @@ private:
             FinishOverGraphs();
             return;
         }
-        for (const std::string* given : { &m_seedChoice, &m_global, &m_update })
+        for (const std::string* given : { &m_seedChoice, &m_global, &m_update, &m_steps, &m_settleLimit })
             if (!given->empty())
-                throw CLI::ValidationError("--seeds", "--seeds, --global and --update are for a scan over graphs (--graph)");
+                throw CLI::ValidationError("--seeds", "--seeds, --global, --update, --steps and --settle-limit are for a scan over graphs (--graph)");
         if (m_theory)
             throw CLI::ValidationError("--theory", "the theory is for a scan over graphs (--graph)");
+        if (!m_start.empty() && !ParseStart(m_start))
+            throw CLI::ValidationError("--start", "random:FRACTION is for a scan over graphs (--graph); a well-mixed scan starts from a level 0 ≤ L < 100");
         ScanSetup& scan = m_scan;
         if (!m_dataSet.empty())
             scan.dataSet = *ParseDataSet(m_dataSet);
@@ -332,9 +344,9 @@ private:
 
     void FinishOverGraphs()
     {
-        if (!m_members.empty() || !m_distributions[2].empty() || !m_distributions[3].empty() || !m_dataSet.empty() || !m_start.empty())
+        if (!m_members.empty() || !m_distributions[2].empty() || !m_distributions[3].empty() || !m_dataSet.empty())
             throw CLI::ValidationError("--graph", "a scan over graphs takes the nodes' thresholds as --entry0 and --exit0, and no --members, --entry1, "
-                                                  "--exit1, --data-set or --start");
+                                                  "--exit1 or --data-set");
         NetworkScanSetup setup;
         std::tie(setup.variable, setup.grid) = ParseVary(m_vary);
         setup.family = m_graph;
@@ -344,9 +356,20 @@ private:
         setup.exit = m_distributions[1];
         setup.crowd = m_crowdGiven ? m_scan.crowd : Crowd::Random;
         setup.seeds = *graph::ParseChoice(m_seedChoice.empty() ? "count:1" : m_seedChoice, false);
+        if (!m_start.empty()) {
+            setup.start = graph::ParseChoice(m_start, true);
+            if (!setup.start)
+                throw CLI::ValidationError("--start", "a scan over graphs starts nodes at random: random:FRACTION, not '" + m_start + "'");
+        }
         if (!m_global.empty())
             setup.global = *ParseStart(m_global);
-        setup.update = m_update == "async" ? Update::Async : Update::Sync;
+        setup.rule.update = m_update == "async" ? Update::Async : Update::Sync;
+        if (!m_steps.empty() && !m_settleLimit.empty())
+            throw CLI::ValidationError("--steps", "give --steps or --settle-limit, not both");
+        if (!m_steps.empty())
+            setup.rule.steps = *ParseWhole<int>(m_steps, 0, NetworkRunSetup::MaxSettleSteps);
+        if (!m_settleLimit.empty())
+            setup.rule.settleLimit = *ParseWhole<int>(m_settleLimit, 1, NetworkRunSetup::MaxSettleSteps);
         setup.repeats = m_repeats.empty() ? 1000 : *ParseWhole<int>(m_repeats, 1, 1'000'000);
         setup.theory = m_theory;
         setup.threads = m_threads.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : *ParseWhole<int>(m_threads, 1, 1024);
@@ -363,7 +386,7 @@ private:
 
     ScanSetup m_scan;
     std::optional<NetworkScanSetup> m_network;
-    std::string m_graph, m_seedChoice, m_global, m_update;
+    std::string m_graph, m_seedChoice, m_global, m_update, m_steps, m_settleLimit;
     bool m_theory = false;
     bool m_crowdGiven = false;
     SeedOptions m_seeds;

@@ -4,6 +4,7 @@
 // read a file to choose its icon.
 
 #include "explorer/ExplorerWindow.h"
+#include "explorer/Lessons.h"
 #include "explorer/NumberControl.h"
 
 #include "model/MemberFile.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <filesystem>
@@ -89,6 +91,7 @@ private slots:
     void theDialogNeverOpensAFileForItsIcon();
     void theClassicWindowsCopyGoesWhenItEnds();
     void aNetworksExportsAreTheCompanions();
+    void aNetworksStripIsTheCompanionsScan_data();
     void aNetworksStripIsTheCompanionsScan();
     void aLargeNetworkIsMadeBesideTheWindow();
     void aGraphFileBecomesTheNetwork();
@@ -338,30 +341,74 @@ void ExplorerFilesTest::aNetworksExportsAreTheCompanions()
     QVERIFY2(takingPart > 200, qPrintable(QString::number(takingPart)));
 }
 
+void ExplorerFilesTest::aNetworksStripIsTheCompanionsScan_data()
+{
+    // Lessons' networks: the strip moves the number the lesson talks about
+    // and counts what means something for the population.
+    QTest::addColumn<QString>("lesson");
+    QTest::addColumn<int>("view");
+    QTest::addColumn<QString>("moved");
+    QTest::addColumn<bool>("cascades");
+    QTest::newRow("random graph: global cascades over Z") << "cascade-window" << 0 << "Z" << true;
+    QTest::newRow("small world: over the share rewired") << "clustering" << 1 << "P" << true;
+    QTest::newRow("half start in, with exits: where runs end") << "network-exits" << 0 << "R" << false;
+}
+
 void ExplorerFilesTest::aNetworksStripIsTheCompanionsScan()
 {
-    // The strip of a random network: the share of global cascades at each
-    // mean degree 0.5 … 10, as the companion's scan over the same values
-    // finds it (40 networks a value for 300 nodes).
+    QFETCH(QString, lesson);
+    QFETCH(int, view);
+    QFETCH(QString, moved);
+    QFETCH(bool, cascades);
+    const auto& lessons = Lessons();
+    const auto found = std::find_if(lessons.begin(), lessons.end(), [&](const Lesson& l) { return l.key == lesson; });
+    QVERIFY(found != lessons.end());
     ExplorerWindow window;
-    NetworkSettings settings;
-    settings.nodes = 300;
-    settings.seeds = NetworkSettings::Seeds::Fraction;
-    settings.seedNumber = 0.5;
-    settings.seed = 3;
-    window.ShowNetwork(settings);
-    QTRY_VERIFY_WITH_TIMEOUT(window.Strip().Cascades().size() == 20, 120000);
+    window.ShowLesson(static_cast<int>(found - lessons.begin()), view);
+    const NetworkSettings settings = window.Network().Settings();
+    QVERIFY(StripOf(settings, 100));
+    QTRY_VERIFY_WITH_TIMEOUT(window.Strip().NetworkPoints().size() == StripOf(settings, 100)->values.size(), 120000);
+    const auto strip = StripOf(settings, window.Strip().NetworksAValue());
+    QCOMPARE(window.Strip().CountsCascades(), cascades);
+    // The strip's axis names the moved number, and its title how many
+    // networks each value holds.
+    QCOMPARE(window.Strip().NetworksAValue(), strip->repeats);
+    const QString text = QString::fromStdString(strip->ScanText(settings, strip->values[2]));
+    QVERIFY2(text.contains(" --vary " + moved + "="), qPrintable(text));
+    // Each value is the companion's scan of that value alone: the command
+    // the strip's tooltip gives, run as it stands.
     test::TempDir dir;
-    const test::Outcome scan = test::RunProgram(dir.Path(), TOLVANE_CLI,
-        { "scan", "--graph", "er:300,Z", "--vary", "Z=0.5:10:0.5", "--entry0", "const:18", "--crowd", "random", "--seeds", "random:0.005", "--repeats", "40",
-            "--seed", "3", "--format", "csv", "--no-header" });
-    QCOMPARE(scan.status, 0);
-    const std::vector<std::string> rows = test::Lines(scan.out);
-    QCOMPARE(rows.size(), std::size_t { 20 });
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t index : { std::size_t { 2 }, strip->values.size() - 1 }) {
+        QStringList words = QString::fromStdString(strip->ScanText(settings, strip->values[index])).split(' ');
+        words.removeFirst();
+        std::vector<std::string> arguments;
+        for (const QString& word : words)
+            arguments.push_back(word.toStdString());
+        for (const char* more : { "--format", "csv", "--no-header" })
+            arguments.emplace_back(more);
+        const test::Outcome scan = test::RunProgram(dir.Path(), TOLVANE_CLI, arguments);
+        QCOMPARE(scan.status, 0);
         // value,crowds,mean,min,q25,median,q75,max,share_above_half,share_global
-        const std::string global = rows[i].substr(rows[i].rfind(',') + 1);
-        QCOMPARE(window.Strip().Cascades()[i].second, std::stod(global));
+        const QStringList fields = QString::fromStdString(test::Lines(scan.out).at(0)).split(',');
+        const NetworkStripPoint& point = window.Strip().NetworkPoints()[index];
+        QCOMPARE(fields[1].toInt(), strip->repeats);
+        QCOMPARE(point.shareGlobal, fields[9].toDouble());
+        QCOMPARE(point.row.median, fields[5].toDouble());
+    }
+    if (lesson == "cascade-window") {
+        // The lesson's share, the strip's at Z = 3 and "Many networks" are
+        // one number on the same networks.
+        QCOMPARE(strip->repeats, 100);
+        const auto at3 = std::find_if(window.Strip().NetworkPoints().begin(), window.Strip().NetworkPoints().end(), [](const auto& p) { return p.value == 3; });
+        QVERIFY(at3 != window.Strip().NetworkPoints().end());
+        QCOMPARE(at3->shareGlobal, ShareGlobal(settings, 100));
+        window.DrawManyCrowds();
+        QTRY_VERIFY_WITH_TIMEOUT(window.Crowds().ShareGlobal().has_value(), 60000);
+        QCOMPARE(window.Crowds().Crowds()->crowds, 100);
+        QCOMPARE(*window.Crowds().ShareGlobal(), at3->shareGlobal);
+        const QString lessonText = window.findChild<QTextBrowser*>(QStringLiteral("lessonText"))->toPlainText();
+        const QString share = QString::number(100 * at3->shareGlobal, 'f', 1);
+        QVERIFY2(lessonText.contains("100 such networks") && lessonText.contains("that is " + share + " %"), qPrintable(lessonText));
     }
 }
 
