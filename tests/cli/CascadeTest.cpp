@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,56 @@ TEST_F(Cascade, AScanOverGraphsShowsTheWindowTheSameOnAnyThreadsAndShards)
     EXPECT_EQ(field(rows[1], 10), 0);
     // The cascades that go global end near the theory's size.
     EXPECT_NEAR(field(rows[0], 7), field(rows[0], 12), 3);
+}
+
+
+TEST_F(Cascade, AScanOverGraphsTakesTheRunsStartSeedsAndSteps)
+{
+    // Each row: the scan's own options, and the final levels every
+    // realisation must end at (min and max), or the message it is refused
+    // with.
+    struct Case {
+        std::vector<std::string> options;
+        double low, high;
+        std::string refusal;
+    };
+    const std::vector<Case> cases {
+        // Half the nodes in at step 0 and no step taken: exactly half.
+        { { "--graph", "ring:200,R", "--entry0", "const:50", "--exit0", "const:90", "--seeds", "count:0", "--start", "random:0.5", "--steps", "0" }, 50, 50, "" },
+        // Node 0 held, one step: it and its two neighbours, 1.5 %.
+        { { "--graph", "ring:200,R", "--entry0", "const:50", "--seeds", "nodes:0", "--steps", "1" }, 1.5, 1.5, "" },
+        // Until settled: the ring fills from node 0.
+        { { "--graph", "ring:200,R", "--entry0", "const:50", "--seeds", "nodes:0" }, 100, 100, "" },
+        // At most 10 steps to settle: 21 nodes.
+        { { "--graph", "ring:200,R", "--entry0", "const:50", "--seeds", "nodes:0", "--settle-limit", "10" }, 10.5, 10.5, "" },
+        { { "--graph", "ring:200,R", "--entry0", "const:50", "--seeds", "nodes:0,200" }, 0, 0, "200" },
+        { { "--graph", "ring:200,R", "--entry0", "const:50", "--seeds", "nodes:0", "--steps", "3", "--settle-limit", "5" }, 0, 0, "not both" },
+        { { "--graph", "ring:200,R", "--entry0", "const:50", "--start", "count:3" }, 0, 0, "random:FRACTION" },
+        { { "--members", "M", "--entry0", "uniform:0,99", "--start", "random:0.5" }, 0, 0, "--graph" },
+        { { "--members", "M", "--entry0", "uniform:0,99", "--steps", "4" }, 0, 0, "--graph" },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments { "scan", "--vary", c.options[0] == "--members" ? "M=100:100:1" : "R=1:1:1", "--repeats", "3", "--seed", "2",
+            "--format", "csv", "--no-header" };
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const test::Outcome outcome = test::RunProgram(folder.Path(), TOLVANE_CLI, arguments);
+        std::string shown;
+        for (const std::string& option : c.options)
+            shown += option + " ";
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(outcome.status, 2) << shown;
+            EXPECT_NE(outcome.err.find(c.refusal), std::string::npos) << shown << ": " << outcome.err;
+            continue;
+        }
+        ASSERT_EQ(outcome.status, 0) << shown << ": " << outcome.err;
+        // value,crowds,mean,min,q25,median,q75,max,...
+        std::vector<std::string> fields;
+        std::stringstream row(test::Lines(outcome.out).at(0));
+        for (std::string field; std::getline(row, field, ',');)
+            fields.push_back(field);
+        EXPECT_EQ(std::stod(fields[3]), c.low) << shown;
+        EXPECT_EQ(std::stod(fields[7]), c.high) << shown;
+    }
 }
 
 }
