@@ -187,14 +187,41 @@ LivePlot::LivePlot(const LiveFrame& frame, QSize size)
     const double left = MarginLeft * scale / 2;
     const double width = size.width() - 6 * scale;
     const double line = metrics.height() + 2 * scale;
-    // The title first, shortened only when it alone is wider than the chart;
-    // then the legend's entries, row after row.
-    m_title = boldMetrics.elidedText(frame.title, Qt::ElideRight, width - left);
-    m_titleElided = m_title != frame.title;
-    double x = left + boldMetrics.horizontalAdvance(m_title) + 18 * scale;
-    double y = 6 * scale;
+    // The title first, wrapped at its spaces where it is wider than the
+    // chart and shortened only when three lines do not hold it; then the
+    // legend's entries, row after row, after the title's last line.
+    const double room = std::max(1.0, width - left);
+    const QStringList words = frame.title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString current;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString longer = current.isEmpty() ? words[i] : current + QLatin1Char(' ') + words[i];
+        if (current.isEmpty() || boldMetrics.horizontalAdvance(longer) <= room) {
+            current = longer;
+            continue;
+        }
+        if (m_title.size() == 2) {
+            // The third line takes the rest, shortened.
+            current = longer;
+            for (qsizetype j = i + 1; j < words.size(); ++j)
+                current += QLatin1Char(' ') + words[j];
+            break;
+        }
+        m_title << current;
+        current = words[i];
+    }
+    if (!current.isEmpty() || m_title.isEmpty())
+        m_title << current;
+    const QString last = boldMetrics.elidedText(m_title.back(), Qt::ElideRight, room);
+    m_titleElided = last != m_title.back();
+    m_title.back() = last;
+    double x = left + boldMetrics.horizontalAdvance(m_title.back()) + 18 * scale;
+    double y = 6 * scale + (m_title.size() - 1) * line;
     for (const LegendEntry& entry : frame.legend) {
-        const double w = EntryWidth(entry, metrics, scale);
+        LegendEntry shown = entry;
+        const double mark = EntryWidth(LegendEntry { entry.mark, entry.colour, QString() }, metrics, scale);
+        shown.text = metrics.elidedText(entry.text, Qt::ElideRight, std::max(1.0, room - mark));
+        m_legendText << shown.text;
+        const double w = EntryWidth(shown, metrics, scale);
         if (x + w > width && x > left) {
             x = left;
             y += line;
@@ -337,7 +364,8 @@ LivePlot DrawLiveFrame(QPainter& painter, const LiveFrame& frame, QSize size)
     QFont bold = font;
     bold.setBold(true);
     painter.setFont(bold);
-    painter.drawText(QPointF(MarginLeft * scale / 2, 6 * scale + metrics.ascent()), plot.m_title);
+    for (qsizetype i = 0; i < plot.m_title.size(); ++i)
+        painter.drawText(QPointF(MarginLeft * scale / 2, 6 * scale + metrics.ascent() + i * (metrics.height() + 2 * scale)), plot.m_title[i]);
     painter.setFont(font);
     for (std::size_t i = 0; i < frame.legend.size(); ++i) {
         const LegendEntry& entry = frame.legend[i];
@@ -347,7 +375,7 @@ LivePlot DrawLiveFrame(QPainter& painter, const LiveFrame& frame, QSize size)
             at += QPointF(15 * scale, 0);
         }
         painter.setPen(Ink);
-        painter.drawText(at + QPointF(0, metrics.ascent()), entry.text);
+        painter.drawText(at + QPointF(0, metrics.ascent()), plot.m_legendText[static_cast<qsizetype>(i)]);
     }
     painter.setClipRect(area.adjusted(-6 * scale, -6 * scale, 6 * scale, (BasinBandHeight + 4) * scale));
     return plot;

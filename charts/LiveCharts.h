@@ -55,8 +55,10 @@ public:
     // The value across at a horizontal position, for clicks.
     double XAt(double position) const;
     double Scale() const { return m_frame.scale; }
-    // Whether the title had to be shortened to fit.
+    // Whether the title had to be shortened to fit (it wraps first, on up
+    // to three lines), and the lines it is written on.
     bool TitleElided() const { return m_titleElided; }
+    const QStringList& TitleLines() const { return m_title; }
     // The ticks across and up, thinned until no two numbers touch, and
     // where the numbers under the axis stand.
     std::vector<double> XTicks() const;
@@ -71,7 +73,10 @@ private:
     QRectF m_area;
     // The legend's rows: each entry's place, left to right.
     std::vector<QPointF> m_legendAt;
-    QString m_title;
+    // Each entry's text, shortened only where it alone is wider than the
+    // chart.
+    QStringList m_legendText;
+    QStringList m_title;
     bool m_titleElided = false;
 };
 

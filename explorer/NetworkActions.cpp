@@ -516,8 +516,11 @@ void ExplorerWindow::LayOut()
     if (m_laidOutVersion == m_network.GraphVersion())
         return;
     m_laidOutVersion = m_network.GraphVersion();
+    // A ring, and a small world that is mostly ring, round a circle; a
+    // small world with many ties rewired is laid out by its ties, so that a
+    // node's neighbours lie near it.
     const Family family = m_network.Settings().family;
-    if (family == Family::Ring || family == Family::SmallWorld) {
+    if (!m_network.Settings().file && (family == Family::Ring || (family == Family::SmallWorld && m_network.Settings().rewiring < 0.25))) {
         m_networkView->SetPlaces(graph::CircleLayout(m_network.Graph().Nodes()), true);
         return;
     }

@@ -12,9 +12,13 @@
 namespace tolvane::explorer {
 
 // The network drawn node by node: nodes taking part in orange, the others
-// pale, seeds ringed in black, ties as thin grey lines. The wheel (or + and
-// −) zooms about the pointer, dragging (or the arrow keys) pans, 0 shows
-// the whole graph again; a click on a node asks to make or unmake it a seed.
+// pale, seeds ringed in black with a black centre, ties as light grey
+// lines under them. Nodes are never drawn smaller than a pointer can hit:
+// where the whole graph would make them smaller, the picture opens zoomed
+// in on the first seed. The node under the pointer is named and its ties
+// and neighbours are drawn in blue. The wheel (or + and −) zooms about the
+// pointer, dragging (or the arrow keys) pans, 0 shows the whole graph
+// again; a click on a node asks to make or unmake it a seed.
 class NetworkView : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +42,13 @@ public:
     void Draw(QPainter& painter, QSizeF size, bool whole) const;
 
     static QColor TakingPartColour();
+    static QColor HighlightColour();
+    // The smallest radius a node is drawn with on screen (pixels).
+    static constexpr double ClickableRadius = 4;
+    double NodeRadius() const { return Radius(size(), false); }
+    double ZoomShown() const { return m_zoom; }
+    // The node under the pointer, whose ties are shown.
+    std::optional<std::uint32_t> Hovered() const { return m_hover; }
 
 signals:
     void nodeClicked(std::uint32_t node);
@@ -49,11 +60,19 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QPointF Place(std::uint32_t node, QSizeF size, bool whole) const;
+    // The radius that keeps the whole graph's nodes apart, and the one
+    // drawn (at least ClickableRadius on screen).
+    double FittedRadius(QSizeF size) const;
     double Radius(QSizeF size, bool whole) const;
     void Zoom(double factor, QPointF about);
+    // Zoomed in on the first seed far enough for nodes to be told apart,
+    // where the whole graph crowds them.
+    void FitToClicks();
 
     const NetworkModel& m_model;
     std::optional<std::vector<graph::Point>> m_places;
@@ -65,6 +84,9 @@ private:
     std::optional<QPointF> m_pressed;
     QPointF m_lastMouse;
     bool m_dragged = false;
+    // Until the reader zooms or pans, the picture keeps itself clickable.
+    bool m_autoFit = true;
+    std::optional<std::uint32_t> m_hover;
 };
 
 }

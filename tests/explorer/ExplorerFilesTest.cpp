@@ -5,6 +5,7 @@
 
 #include "explorer/ExplorerWindow.h"
 #include "explorer/Lessons.h"
+#include "explorer/NetworkView.h"
 #include "explorer/NumberControl.h"
 
 #include "model/MemberFile.h"
@@ -93,6 +94,8 @@ private slots:
     void aNetworksExportsAreTheCompanions();
     void aNetworksStripIsTheCompanionsScan_data();
     void aNetworksStripIsTheCompanionsScan();
+    void aLessonsNetworkCanBeClickedAt800x600_data();
+    void aLessonsNetworkCanBeClickedAt800x600();
     void aLargeNetworkIsMadeBesideTheWindow();
     void aGraphFileBecomesTheNetwork();
     void theLastGraphFileChosenWins();
@@ -410,6 +413,55 @@ void ExplorerFilesTest::aNetworksStripIsTheCompanionsScan()
         const QString share = QString::number(100 * at3->shareGlobal, 'f', 1);
         QVERIFY2(lessonText.contains("100 such networks") && lessonText.contains("that is " + share + " %"), qPrintable(lessonText));
     }
+}
+
+void ExplorerFilesTest::aLessonsNetworkCanBeClickedAt800x600_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::newRow("clustered ring of 400") << 0;
+    QTest::newRow("the same ring rewired") << 1;
+}
+
+void ExplorerFilesTest::aLessonsNetworkCanBeClickedAt800x600()
+{
+    // "Click two neighbours of a seed": on a small screen the picture shows
+    // the seed and at least two of its neighbours, each drawn large enough
+    // to hit and hit where it is drawn; the pointer over the seed names it,
+    // and a click makes a neighbour a seed.
+    QFETCH(int, view);
+    const auto& lessons = Lessons();
+    const auto found = std::find_if(lessons.begin(), lessons.end(), [](const Lesson& l) { return l.key == "clustering"; });
+    QVERIFY(found != lessons.end());
+    ExplorerWindow window;
+    window.resize(780, 540);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.ShowLesson(static_cast<int>(found - lessons.begin()), view);
+    const NetworkView& picture = window.NetworkPicture();
+    QTRY_VERIFY_WITH_TIMEOUT(picture.HasPlaces(), 30000);
+    QVERIFY(picture.NodeRadius() >= NetworkView::ClickableRadius);
+    const Adjacency& graph = window.Network().Graph();
+    const std::uint32_t seed = window.Network().Held().front();
+    const QRectF inside = QRectF(picture.rect()).adjusted(picture.NodeRadius(), picture.NodeRadius(), -picture.NodeRadius(), -picture.NodeRadius());
+    QVERIFY(inside.contains(picture.PlaceOf(seed)));
+    std::vector<std::uint32_t> reachable;
+    for (std::uint64_t i = graph.offsets[seed]; i < graph.offsets[seed + 1]; ++i) {
+        const std::uint32_t neighbour = graph.seenBy[i];
+        const auto held = window.Network().Held();
+        if (inside.contains(picture.PlaceOf(neighbour)) && picture.NodeAt(picture.PlaceOf(neighbour)) == neighbour
+            && std::find(held.begin(), held.end(), neighbour) == held.end())
+            reachable.push_back(neighbour);
+    }
+    QVERIFY2(reachable.size() >= 2, qPrintable(QString::number(reachable.size())));
+    auto* target = const_cast<NetworkView*>(&picture);
+    QCOMPARE(picture.NodeAt(picture.PlaceOf(seed)), std::optional<std::uint32_t>(seed));
+    QTest::mouseMove(target, QPoint(1, 1));
+    QTest::mouseMove(target, picture.PlaceOf(seed).toPoint());
+    QTRY_COMPARE(picture.Hovered(), std::optional<std::uint32_t>(seed));
+    const std::uint32_t chosen = reachable.front();
+    QTest::mouseClick(target, Qt::LeftButton, {}, picture.PlaceOf(chosen).toPoint());
+    const auto held = window.Network().Held();
+    QVERIFY(std::find(held.begin(), held.end(), chosen) != held.end());
 }
 
 void ExplorerFilesTest::aLargeNetworkIsMadeBesideTheWindow()
