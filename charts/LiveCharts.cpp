@@ -217,17 +217,42 @@ LivePlot::LivePlot(const LiveFrame& frame, QSize size)
     double x = left + boldMetrics.horizontalAdvance(m_title.back()) + 18 * scale;
     double y = 6 * scale + (m_title.size() - 1) * line;
     for (const LegendEntry& entry : frame.legend) {
-        LegendEntry shown = entry;
+        // An entry wider than the chart wraps at its spaces onto rows of
+        // its own (shortened only where one word is wider still).
         const double mark = EntryWidth(LegendEntry { entry.mark, entry.colour, QString() }, metrics, scale);
-        shown.text = metrics.elidedText(entry.text, Qt::ElideRight, std::max(1.0, room - mark));
-        m_legendText << shown.text;
-        const double w = EntryWidth(shown, metrics, scale);
-        if (x + w > width && x > left) {
+        const double textRoom = std::max(1.0, room - mark);
+        QStringList lines;
+        if (metrics.horizontalAdvance(entry.text) <= textRoom) {
+            lines << entry.text;
+        } else {
+            QString current;
+            for (const QString& word : entry.text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const QString longer = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+                if (!current.isEmpty() && metrics.horizontalAdvance(longer) > textRoom) {
+                    lines << current;
+                    current = word;
+                } else {
+                    current = longer;
+                }
+            }
+            lines << current;
+            for (QString& text : lines)
+                text = metrics.elidedText(text, Qt::ElideRight, textRoom);
+        }
+        double w = 0;
+        for (const QString& text : lines)
+            w = std::max(w, EntryWidth(LegendEntry { entry.mark, entry.colour, text }, metrics, scale));
+        if ((x + w > width || lines.size() > 1) && x > left) {
             x = left;
             y += line;
         }
         m_legendAt.emplace_back(x, y);
+        m_legendLines.push_back(lines);
         x += w;
+        if (lines.size() > 1) {
+            y += (lines.size() - 1) * line;
+            x = width;  // the next entry on a row of its own
+        }
     }
     const double top = y + line + 8 * scale;
     m_area = QRectF(MarginLeft * scale, top, std::max(1.0, size.width() - (MarginLeft + MarginRight) * scale),
@@ -311,8 +336,13 @@ std::vector<QRectF> LivePlot::LegendRects() const
 {
     const QFontMetricsF metrics(LiveFont(m_frame.scale));
     std::vector<QRectF> rects;
-    for (std::size_t i = 0; i < m_legendAt.size(); ++i)
-        rects.emplace_back(m_legendAt[i], QSizeF(EntryWidth(m_frame.legend[i], metrics, m_frame.scale) - 10 * m_frame.scale, metrics.height()));
+    for (std::size_t i = 0; i < m_legendAt.size(); ++i) {
+        double width = 0;
+        for (const QString& text : m_legendLines[i])
+            width = std::max(width, EntryWidth(LegendEntry { m_frame.legend[i].mark, {}, text }, metrics, m_frame.scale) - 10 * m_frame.scale);
+        const auto lines = static_cast<double>(m_legendLines[i].size());
+        rects.emplace_back(m_legendAt[i], QSizeF(width, metrics.height() * lines + 2 * m_frame.scale * (lines - 1)));
+    }
     return rects;
 }
 
@@ -375,7 +405,9 @@ LivePlot DrawLiveFrame(QPainter& painter, const LiveFrame& frame, QSize size)
             at += QPointF(15 * scale, 0);
         }
         painter.setPen(Ink);
-        painter.drawText(at + QPointF(0, metrics.ascent()), plot.m_legendText[static_cast<qsizetype>(i)]);
+        const QStringList& lines = plot.m_legendLines[i];
+        for (qsizetype row = 0; row < lines.size(); ++row)
+            painter.drawText(at + QPointF(0, metrics.ascent() + row * (metrics.height() + 2 * scale)), lines[row]);
     }
     painter.setClipRect(area.adjusted(-6 * scale, -6 * scale, 6 * scale, (BasinBandHeight + 4) * scale));
     return plot;

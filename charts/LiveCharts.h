@@ -73,9 +73,8 @@ private:
     QRectF m_area;
     // The legend's rows: each entry's place, left to right.
     std::vector<QPointF> m_legendAt;
-    // Each entry's text, shortened only where it alone is wider than the
-    // chart.
-    QStringList m_legendText;
+    // Each entry's text on its lines.
+    std::vector<QStringList> m_legendLines;
     QStringList m_title;
     bool m_titleElided = false;
 };

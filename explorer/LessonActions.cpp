@@ -7,12 +7,14 @@
 #include "graph/Realisation.h"
 #include "platform/core/NumberText.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -347,6 +349,13 @@ void ExplorerWindow::SetStyle(bool large)
     if (large)
         style += QStringLiteral("QWidget { font-size: %1pt; }").arg(QApplication::font().pointSizeF() * 1.4);
     setStyleSheet(style);
+    // Some widgets (a number box's editor, a scroll area's viewport) keep
+    // the font a style sheet gave them when the sheet goes: every widget
+    // but the lesson's bold title inherits its parent's again.
+    if (!large)
+        for (QWidget* widget : findChildren<QWidget*>())
+            if (widget != m_lessonTitle && widget->parentWidget() && widget->font().pointSizeF() != widget->parentWidget()->font().pointSizeF())
+                widget->setFont(QFont());
     if (m_controlScroll)
         FitControlColumn();
 }

@@ -211,7 +211,12 @@ void ChartsTest::liveFramesKeepNumbersAndLegendsApart()
     LiveFrame members { QStringLiteral("Where runs from nobody settle"), QStringLiteral("Members"), QStringLiteral("level"), 1, 1e6, 1, 100 };
     members.logX = true;
     LiveFrame spread { QStringLiteral("Strip"), QStringLiteral("spread"), QStringLiteral("level"), -50, 200, 0.5, 100 };
-    for (LiveFrame frame : { curve, members, spread }) {
+    // A long title and a long legend entry wrap where they do not fit: never
+    // shortened while each word fits.
+    LiveFrame strip { QStringLiteral("Global cascades: 1000 networks a value"), QStringLiteral("mean degree (Z)"), QStringLiteral("networks (%)"), 0.5, 10, 1, 100 };
+    strip.legend = { { LegendEntry::Mark::DashedLine, QColor(120, 40, 150), QStringLiteral("theory's final level: 94.06 %") },
+        { LegendEntry::Mark::Line, QColor(30, 60, 200), QStringLiteral("now") } };
+    for (LiveFrame frame : { curve, members, spread, strip }) {
         for (double scale : { 1.0, 1.6 }) {
             frame.scale = scale;
             for (int width = static_cast<int>(200 * std::max(1.0, scale * 1.25)); width <= 2000; width += 37) {
@@ -224,6 +229,8 @@ void ChartsTest::liveFramesKeepNumbersAndLegendsApart()
                 const auto ys = plot.YTicks();
                 QVERIFY(ys.size() >= 2);
                 QVERIFY(plot.At(0, ys[0]).y() - plot.At(0, ys[1]).y() >= QFontMetricsF(LiveFont(scale)).height());
+                QVERIFY2(!plot.TitleElided(), qPrintable(QStringLiteral("%1 shortened at width %2").arg(frame.title).arg(width)));
+                QCOMPARE(plot.TitleLines().join(QLatin1Char(' ')), frame.title);
                 for (const QRectF& entry : plot.LegendRects()) {
                     QVERIFY2(entry.left() >= 0 && entry.right() <= width, qPrintable(QStringLiteral("legend cut at width %1").arg(width)));
                     QVERIFY(entry.bottom() <= plot.Area().top());
