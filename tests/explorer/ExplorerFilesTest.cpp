@@ -23,10 +23,12 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QFontInfo>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -101,6 +103,8 @@ private slots:
     void aLessonsNetworkCanBeClickedAt800x600_data();
     void aLessonsNetworkCanBeClickedAt800x600();
     void presentationModeComesBackToEveryFont();
+    void everyLessonWalkedAsAClassWould_data();
+    void everyLessonWalkedAsAClassWould();
     void aLargeNetworkIsMadeBesideTheWindow();
     void aGraphFileBecomesTheNetwork();
     void theLastGraphFileChosenWins();
@@ -498,6 +502,144 @@ void ExplorerFilesTest::presentationModeComesBackToEveryFont()
     for (const auto& [widget, size] : before)
         if (after.count(widget))
             QVERIFY2(after.at(widget) == size, qPrintable(QStringLiteral("%1 %2: %3 after %4").arg(widget->metaObject()->className(), widget->objectName()).arg(after.at(widget)).arg(size)));
+}
+
+void ExplorerFilesTest::everyLessonWalkedAsAClassWould_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("800x600") << QSize(780, 540);
+    QTest::newRow("1024x768") << QSize(1000, 700);
+}
+
+namespace {
+
+QString Whole(double level)
+{
+    return QString::number(level, 'f', level == std::floor(level) ? 0 : 2);
+}
+
+// Every number of a lesson text's "What you see:" part.
+std::vector<double> NumbersIn(const QString& text)
+{
+    std::vector<double> numbers;
+    const QRegularExpression number(QStringLiteral("(\\d+(?:\\.\\d+)?)"));
+    for (auto match = number.globalMatch(text); match.hasNext();)
+        numbers.push_back(match.next().captured(1).toDouble());
+    return numbers;
+}
+
+}
+
+void ExplorerFilesTest::everyLessonWalkedAsAClassWould()
+{
+    // Every view of every lesson, opened in a window the size of a small
+    // projector: each number its text states is the one the screen shows
+    // (the run drawn, the network's run, the crowds' histogram, the strip),
+    // the summary is never cut, and the instructions a test can follow
+    // lead where the text says.
+    QFETCH(QSize, size);
+    ExplorerWindow window;
+    window.resize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto* text = window.findChild<QTextBrowser*>(QStringLiteral("lessonText"));
+    const auto* summary = window.findChild<QLabel*>(QStringLiteral("summary"));
+    QVERIFY(text && summary);
+    const auto& lessons = Lessons();
+    for (std::size_t index = 0; index < lessons.size(); ++index) {
+        const Lesson& lesson = lessons[index];
+        for (std::size_t view = 0; view < lesson.steps.size(); ++view) {
+            const QString where = lesson.key + QStringLiteral(" view %1").arg(view);
+            window.ShowLesson(static_cast<int>(index), static_cast<int>(view));
+            QTRY_VERIFY_WITH_TIMEOUT(!window.Opening(), 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(text->toPlainText().contains(QStringLiteral("What you see:")), qPrintable(where), 20000);
+            const QString see = text->toPlainText().section(QStringLiteral("What you see:"), 1).section(QStringLiteral("Try:"), 0, 0);
+            // The summary holds every number: wrapped, never cut.
+            QTRY_VERIFY2(summary->heightForWidth(summary->width()) <= summary->height() + 1, qPrintable(where + ": " + summary->text()));
+            const auto& runs = window.Model().Runs();
+            const auto states = [&](const QString& phrase) { QVERIFY2(see.contains(phrase), qPrintable(where + ": no \"" + phrase + "\" in: " + see)); };
+            const QString key = lesson.key;
+            if (key == "riot" || key == "spread" || key == "example-stops" || key == "example-climbs" || key == "example-tv") {
+                QVERIFY(!runs.empty());
+                const double final = runs.back().levels.back();
+                if (key == "riot" && view == 0)
+                    states(QStringLiteral("ends at %1 % after %2 steps").arg(Whole(final)).arg(runs.back().levels.size() - 1));
+                else if (key == "riot")
+                    states(QStringLiteral("stops at %1 %").arg(Whole(final)));
+                else if (key == "spread")
+                    states(QStringLiteral("settles at %1 %").arg(Whole(final)));
+                else
+                    states(QStringLiteral("ends at %1").arg(Whole(final)));
+            } else if (key == "city") {
+                QTRY_VERIFY_WITH_TIMEOUT(window.Crowds().Crowds().has_value(), 60000);
+                const RandomRow& row = *window.Crowds().Crowds();
+                states(QStringLiteral("Of %1 crowds, %2 % never start").arg(row.crowds).arg(100.0 * row.histogram[0] / row.crowds, 0, 'f', 1));
+                states(QStringLiteral("half end at %1 %").arg(Whole(row.median)));
+                states(QStringLiteral("%1 % end above half").arg(100 * row.shareAboveHalf, 0, 'f', 1));
+            } else if (key == "cycle" || key == "tent") {
+                QVERIFY(!runs.empty());
+                // The levels named in the cycle are the ones the run drawn
+                // goes round at its end.
+                const auto& levels = runs.front().levels;
+                const auto numbers = NumbersIn(see.section(key == "cycle" ? QStringLiteral("goes round") : QStringLiteral("cycle of"), 1));
+                if (key == "cycle") {
+                    const std::size_t period = static_cast<std::size_t>(numbers.back());
+                    QCOMPARE(numbers.size() - 1, period);
+                    for (std::size_t i = 0; i < period; ++i)
+                        QVERIFY2(std::find(levels.end() - static_cast<std::ptrdiff_t>(period), levels.end(), numbers[i]) != levels.end(), qPrintable(where));
+                } else {
+                    QVERIFY(runs.size() >= 2);
+                    int parting = -1;
+                    for (std::size_t i = 0; i < std::min(runs[0].levels.size(), runs[1].levels.size()) && parting < 0; ++i)
+                        if (std::abs(runs[0].levels[i] - runs[1].levels[i]) > 10)
+                            parting = static_cast<int>(i);
+                    states(QStringLiteral("apart after %1 steps").arg(parting));
+                }
+            } else {
+                // A network: the run on the screen is the network's.
+                QTRY_VERIFY_WITH_TIMEOUT(window.Network().Ready(), 20000);
+                const NetworkRun& run = window.Network().Run();
+                QVERIFY2(summary->text().contains(QStringLiteral("Final %1 %").arg(run.Final(), 0, 'g', 4)), qPrintable(where + ": " + summary->text()));
+                if (key == "cascade-window")
+                    states(QStringLiteral("This time the run ends at %1 %").arg(Whole(run.Final())));
+                else if (key == "clustering" && view == 0)
+                    states(QStringLiteral("on the ring the run reaches %1 % in %2 steps").arg(Whole(run.Final())).arg(run.Steps()));
+                else if (key == "clustering")
+                    states(QStringLiteral("the same two reach %1 %").arg(Whole(run.Final())));
+                else if (key == "network-exits" && view == 0) {
+                    const auto [low, high] = std::minmax_element(run.levels.begin() + 1, run.levels.end());
+                    states(QStringLiteral("swings between %1 % and %2 %").arg(Whole(*low), Whole(*high)));
+                } else if (key == "network-exits" && run.period == 1) {
+                    states(QStringLiteral("settles at %1 % after %2 steps").arg(Whole(run.Final())).arg(run.Steps()));
+                }
+                if (key == "cascade-window") {
+                    // The share the text gives for this view is the strip's at
+                    // the view's mean degree.
+                    QTRY_VERIFY_WITH_TIMEOUT(!window.Strip().NetworkPoints().empty(), 120000);
+                    const double z = window.Network().Settings().number;
+                    for (const NetworkStripPoint& point : window.Strip().NetworkPoints())
+                        if (point.value == z)
+                            states(QStringLiteral("%1 % of the runs reach more than 1 %").arg(100 * point.shareGlobal, 0, 'f', 1));
+                }
+            }
+            // The instructions a class follows, where they lead.
+            if (key == "riot" && view == 1) {
+                // "Click in the reaction curve above 2 %": the riot comes back.
+                window.StartRunAt(3);
+                QCOMPARE(window.Model().Runs().back().levels.back(), 100.0);
+            } else if (key == "example-climbs") {
+                // "Click at 0 % in the curve": the run climbs to everyone, one
+                // level a step, the steps the question asks for shown.
+                window.StartRunAt(0);
+                const auto& climbed = window.Model().Runs().back().levels;
+                QCOMPARE(climbed.back(), 100.0);
+                QCOMPARE(climbed.size(), std::size_t { 101 });
+            } else if (key == "example-stops") {
+                window.StartRunAt(3);
+                QCOMPARE(window.Model().Runs().back().levels.back(), 100.0);
+            }
+        }
+    }
 }
 
 void ExplorerFilesTest::aLargeNetworkIsMadeBesideTheWindow()
