@@ -30,19 +30,27 @@ xdotool type --delay 30 10
 key Return
 sleep 1.5
 "$probe" grab "$work/before.png"
-(( $("$probe" count "$work/before.png" 0 0 1024 768 "$taking_part") == 0 )) || fail "nodes take part before any seed was clicked"
+# Before a click only the picture's key shows the taking-part colour (one
+# small dot).
+key_dot=$("$probe" count "$work/before.png" 0 0 1024 768 "$taking_part")
+(( key_dot < 150 )) || fail "nodes take part before any seed was clicked ($key_dot taking-part pixels)"
 read -r L T R B <<<"$("$probe" box "$work/before.png" "$resting")"
 [[ $L != none ]] || fail "no network drawn: no node in the resting colour"
 (( R - L > 100 && B - T > 100 )) || fail "the ring is drawn ${L},${T} to ${R},${B}, too small"
 
-# The ring's node 0 sits at the top, in the middle: click it.
+# The ring's node 0 is its highest node, in the middle (the picture opens
+# zoomed in on it where the whole ring would crowd its nodes): click it.
 xdotool mousemove --sync $(( (L + R) / 2 )) $(( T + 3 )) click 1
+# The whole ring again (0, the picture has the keyboard after the click),
+# the pointer off it, to watch the colour go round.
+xdotool key 0
+xdotool mousemove --sync 5 5
 sleep 1
 "$probe" grab "$work/early.png"
 sleep 3
 "$probe" grab "$work/later.png"
-early=$("$probe" count "$work/early.png" 0 0 1024 768 "$taking_part")
-later=$("$probe" count "$work/later.png" 0 0 1024 768 "$taking_part")
+early=$(( $("$probe" count "$work/early.png" 0 0 1024 768 "$taking_part") - key_dot ))
+later=$(( $("$probe" count "$work/later.png" 0 0 1024 768 "$taking_part") - key_dot ))
 (( early > 0 )) || fail "clicking the top node made no seed"
 (( later > 2 * early )) || fail "the run did not spread: $early taking-part pixels after a second, $later three seconds later"
 [[ -n $screenshot_out ]] && "$probe" grab "$screenshot_out"
