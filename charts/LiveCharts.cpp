@@ -255,8 +255,23 @@ LivePlot::LivePlot(const LiveFrame& frame, QSize size)
         }
     }
     const double top = y + line + 8 * scale;
-    m_area = QRectF(MarginLeft * scale, top, std::max(1.0, size.width() - (MarginLeft + MarginRight) * scale),
-        std::max(1.0, size.height() - top - MarginBottom * scale));
+    // The title across: on two lines (at its last spaces that let the first
+    // fit) where one is too narrow, the plot giving up a line for it.
+    const double across = size.width() - 8 * scale;
+    m_xTitle = { frame.xTitle };
+    if (metrics.horizontalAdvance(frame.xTitle) > across) {
+        for (qsizetype space = frame.xTitle.lastIndexOf(QLatin1Char(' ')); space > 0; space = frame.xTitle.lastIndexOf(QLatin1Char(' '), space - 1)) {
+            const QString first = frame.xTitle.left(space);
+            if (metrics.horizontalAdvance(first) <= across) {
+                m_xTitle = { first, frame.xTitle.mid(space + 1) };
+                break;
+            }
+        }
+    }
+    for (QString& text : m_xTitle)
+        text = metrics.elidedText(text, Qt::ElideRight, across);
+    const double below = MarginBottom * scale + (m_xTitle.size() - 1) * line;
+    m_area = QRectF(MarginLeft * scale, top, std::max(1.0, size.width() - (MarginLeft + MarginRight) * scale), std::max(1.0, size.height() - top - below));
 }
 
 QPointF LivePlot::At(double x, double y) const
@@ -379,10 +394,13 @@ LivePlot DrawLiveFrame(QPainter& painter, const LiveFrame& frame, QSize size)
         const QPointF at = plot.At(x, 0);
         painter.drawText(QPointF(at.x() - metrics.horizontalAdvance(text) / 2, at.y() + (BasinBandHeight + 4) * scale + metrics.ascent()), text);
     }
-    const QString xTitle = metrics.elidedText(frame.xTitle, Qt::ElideRight, size.width() - 8 * scale);
-    const double titleWidth = metrics.horizontalAdvance(xTitle);
-    const double titleLeft = std::clamp(area.center().x() - titleWidth / 2, 4 * scale, std::max(4 * scale, size.width() - 4 * scale - titleWidth));
-    painter.drawText(QPointF(titleLeft, size.height() - 6 * scale), xTitle);
+    for (qsizetype i = 0; i < plot.m_xTitle.size(); ++i) {
+        const QString& xTitle = plot.m_xTitle[i];
+        const double titleWidth = metrics.horizontalAdvance(xTitle);
+        const double titleLeft = std::clamp(area.center().x() - titleWidth / 2, 4 * scale, std::max(4 * scale, size.width() - 4 * scale - titleWidth));
+        const double lines = static_cast<double>(plot.m_xTitle.size() - 1 - i);
+        painter.drawText(QPointF(titleLeft, size.height() - 6 * scale - lines * (metrics.height() + 2 * scale)), xTitle);
+    }
     painter.save();
     const QString yTitle = metrics.elidedText(frame.yTitle, Qt::ElideRight, area.height() + 20 * scale);
     painter.translate(4 * scale, area.center().y() + metrics.horizontalAdvance(yTitle) / 2);

@@ -59,6 +59,7 @@ public:
     // to three lines), and the lines it is written on.
     bool TitleElided() const { return m_titleElided; }
     const QStringList& TitleLines() const { return m_title; }
+    const QStringList& XTitleLines() const { return m_xTitle; }
     // The ticks across and up, thinned until no two numbers touch, and
     // where the numbers under the axis stand.
     std::vector<double> XTicks() const;
@@ -76,6 +77,8 @@ private:
     // Each entry's text on its lines.
     std::vector<QStringList> m_legendLines;
     QStringList m_title;
+    // The title across the foot, on one line or two.
+    QStringList m_xTitle;
     bool m_titleElided = false;
 };
 

@@ -181,7 +181,13 @@ void NetworkView::Draw(QPainter& painter, QSizeF size, bool whole) const
         held[node] = true;
     const std::vector<std::uint8_t> state = m_state.size() == graph.Nodes() ? m_state : m_model.StateAt(m_step);
     const QRectF shown = QRectF(QPointF(0, 0), size).adjusted(-radius - 4, -radius - 4, radius + 4, radius + 4);
-    for (std::uint32_t node = 0; node < graph.Nodes(); ++node) {
+    // Seeds, the node under the pointer and its neighbours last, on top of
+    // the others.
+    std::vector<std::uint32_t> order(graph.Nodes());
+    for (std::uint32_t node = 0; node < graph.Nodes(); ++node)
+        order[node] = node;
+    std::stable_partition(order.begin(), order.end(), [&](std::uint32_t node) { return !held[node] && !near[node] && !(hovering && node == *m_hover); });
+    for (std::uint32_t node : order) {
         const QPointF at = Place(node, size, whole);
         if (!shown.contains(at))
             continue;
@@ -209,6 +215,9 @@ void NetworkView::Draw(QPainter& painter, QSizeF size, bool whole) const
     const QFontMetricsF metrics(font);
     double x = 6;
     const double y = size.height() - 8;
+    // On a pale band of their own, over whatever nodes lie there.
+    const QColor band(255, 255, 255, 215);
+    painter.fillRect(QRectF(0, y - metrics.ascent() - 4, size.width(), metrics.height() + 8), band);
     const auto mark = [&](const QColor& fill, bool seed, const QString& text) {
         painter.setPen(seed ? QPen(Qt::black, 2) : QPen(QColor(90, 90, 90), 0.6));
         painter.setBrush(fill);
@@ -231,6 +240,8 @@ void NetworkView::Draw(QPainter& painter, QSizeF size, bool whole) const
     else if (m_zoom > 1.01)
         note = tr("zoomed in (0: the whole network)");
     if (!note.isEmpty()) {
+        const QRectF room = QRectF(4, 2, size.width() - 8, 2 * metrics.height() + 6);
+        painter.fillRect(painter.boundingRect(room.adjusted(2, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note).adjusted(-3, -1, 3, 1), band);
         painter.setPen(QColor(60, 60, 70));
         painter.drawText(QRectF(6, 4, size.width() - 12, 2 * metrics.height() + 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
     }

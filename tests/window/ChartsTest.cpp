@@ -205,7 +205,7 @@ void ChartsTest::liveFramesKeepNumbersAndLegendsApart()
     // that in presentation mode):
     // no two tick numbers touch (they once ran together as "0 102030…"),
     // and the legend stands inside the chart and above the plot.
-    LiveFrame curve { QStringLiteral("Reaction curve"), QStringLiteral("level"), QStringLiteral("next") };
+    LiveFrame curve { QStringLiteral("Reaction curve"), QStringLiteral("level taking part (%) - click to start a run"), QStringLiteral("next") };
     curve.legend = CurveLegend(QStringLiteral("attracting"), QStringLiteral("isolated"), QStringLiteral("unreached"), QStringLiteral("tipping"),
         QStringLiteral("basin"));
     LiveFrame members { QStringLiteral("Where runs from nobody settle"), QStringLiteral("Members"), QStringLiteral("level"), 1, 1e6, 1, 100 };
@@ -231,6 +231,7 @@ void ChartsTest::liveFramesKeepNumbersAndLegendsApart()
                 QVERIFY(plot.At(0, ys[0]).y() - plot.At(0, ys[1]).y() >= QFontMetricsF(LiveFont(scale)).height());
                 QVERIFY2(!plot.TitleElided(), qPrintable(QStringLiteral("%1 shortened at width %2").arg(frame.title).arg(width)));
                 QCOMPARE(plot.TitleLines().join(QLatin1Char(' ')), frame.title);
+                QCOMPARE(plot.XTitleLines().join(QLatin1Char(' ')), frame.xTitle);
                 for (const QRectF& entry : plot.LegendRects()) {
                     QVERIFY2(entry.left() >= 0 && entry.right() <= width, qPrintable(QStringLiteral("legend cut at width %1").arg(width)));
                     QVERIFY(entry.bottom() <= plot.Area().top());
