@@ -140,7 +140,7 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         // any number of threads.
         std::exception_ptr failure;
         try {
-            result.finals = *graph::RealisationFinals(population, setup.rule, setup.seed, index, setup.repeats, setup.threads, nullptr, &finished);
+            result.finals = *graph::RealisationFinals(population, setup.rule, setup.seed, result.value, setup.repeats, setup.threads, nullptr, &finished);
         } catch (...) {
             failure = std::current_exception();
         }

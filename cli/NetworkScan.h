@@ -15,7 +15,7 @@ namespace tolvane::cli {
 
 // A scan over graphs: one number of the graph family or of the thresholds
 // varied over a grid; at each value `repeats` realisations, each with its
-// own graph, thresholds and seeds drawn from CrowdSeed(seed, index, repeat),
+// own graph, thresholds and seeds drawn from CrowdSeed(seed, value, repeat),
 // run until settled.
 struct NetworkScanSetup {
     std::string variable;

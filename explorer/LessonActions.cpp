@@ -237,7 +237,8 @@ void ExplorerWindow::DrawManyCrowds()
     job->count = m_crowdCount->value();
     const DataSetSource& source = m_model.Source(m_model.DataSet());
     const PopulationPlan plan = m_model.CurrentPlan();
-    const RandomCrowds crowds { m_model.DataSet(), m_start->Value(), source.seed, 0, job->count };
+    // The crowds of the companion's scan at M = the member count.
+    const RandomCrowds crowds { m_model.DataSet(), m_start->Value(), source.seed, static_cast<double>(source.members), job->count };
     job->command = QStringLiteral("tolvane-cli scan --members M --vary M=%1:%1:1 --entry0 %2 --exit0 %3 --entry1 %2 --exit1 %3 --crowd random "
                                   "--repeats %4 --seed %5 --start %6 --data-set %7")
                        .arg(source.members)
@@ -271,11 +272,13 @@ void ExplorerWindow::DrawManyNetworks()
     m_crowds->SetProgress(0, job->count, true);
     const NetworkRunSetup rule = settings.Rule();
     const std::uint32_t seed = settings.seed;
+    // The networks of the companion's scan at the strip's number's value.
+    const double value = settings.ScanValue();
     // The file's graph, if that is the graph, lives as long as the work.
-    m_background.Start([this, job, population, rule, seed, threads, file = settings.file] {
+    m_background.Start([this, job, population, rule, seed, value, threads, file = settings.file] {
         std::optional<std::vector<double>> finals;
         try {
-            finals = graph::RealisationFinals(population, rule, seed, 0, job->count, threads, &job->stop, &job->networksDone);
+            finals = graph::RealisationFinals(population, rule, seed, value, job->count, threads, &job->stop, &job->networksDone);
         } catch (const std::exception&) {
             // Memory for as many graphs as threads was checked by the
             // settings' bounds; a failure shows no row.

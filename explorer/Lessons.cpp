@@ -369,7 +369,7 @@ double ShareGlobal(const NetworkSettings& settings, int realisations, double abo
 {
     const graph::NetworkPopulation population = settings.Population();
     int global = 0;
-    const std::vector<double> finals = graph::RealisationFinals(population, settings.Rule(), settings.seed, 0, realisations, 1, nullptr, nullptr).value();
+    const std::vector<double> finals = graph::RealisationFinals(population, settings.Rule(), settings.seed, settings.ScanValue(), realisations, 1, nullptr, nullptr).value();
     for (double final : finals)
         global += final > above;
     return static_cast<double>(global) / realisations;
@@ -378,7 +378,7 @@ double ShareGlobal(const NetworkSettings& settings, int realisations, double abo
 RandomRow ManyCrowdsOf(const ExplorerModel& model, double start, int crowds, int threads)
 {
     const DataSetSource& source = model.Source(model.DataSet());
-    return *SettleRandomCrowds(model.CurrentPlan(), { model.DataSet(), start, source.seed, 0, crowds }, threads);
+    return *SettleRandomCrowds(model.CurrentPlan(), { model.DataSet(), start, source.seed, static_cast<double>(source.members), crowds }, threads);
 }
 
 }

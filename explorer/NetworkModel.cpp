@@ -112,19 +112,15 @@ std::string NetworkSettings::ScanText(int count) const
 {
     if (file)
         return "tolvane-cli cascade --graph-file " + filePath + " … --runs " + std::to_string(count) + " (a scan takes no graph file)";
-    const std::string family = FamilyText();
-    const std::size_t colon = family.find(':'), comma = family.find(',');
-    std::string command = "tolvane-cli scan --graph " + family.substr(0, colon + 1) + "N" + family.substr(comma) + " --vary N=" + std::to_string(nodes) + ":"
-        + std::to_string(nodes) + ":1 --entry0 " + DistributionText(entry);
-    if (exit.kind != Distribution::Kind::Never)
-        command += " --exit0 " + DistributionText(exit);
-    command += crowd == Crowd::Quantile ? " --crowd quantile" : " --crowd random";
-    command += " --seeds " + SeedsText();
-    if (update == Update::Async)
-        command += " --update async";
-    if (startShare > 0)
-        command += " --start random:" + ShortestDecimal(startShare / 100);
-    return command + RuleText(Rule()) + " --repeats " + std::to_string(count) + " --seed " + std::to_string(seed);
+    NetworkStrip strip = *StripOf(*this, count);
+    strip.repeats = count;
+    return strip.ScanText(*this, strip.Current(*this));
+}
+
+double NetworkSettings::ScanValue() const
+{
+    const auto strip = StripOf(*this, 1);
+    return strip ? strip->Current(*this) : 0;
 }
 
 NetworkSettings NetworkStrip::At(const NetworkSettings& settings, double value) const
@@ -209,7 +205,7 @@ std::optional<NetworkStrip> StripOf(const NetworkSettings& settings, int repeats
 std::optional<NetworkStripPoint> StripPointAt(const NetworkStrip& strip, const NetworkSettings& settings, double value, int threads, const std::atomic<bool>* stop)
 {
     const NetworkSettings at = strip.At(settings, value);
-    const auto finals = graph::RealisationFinals(at.Population(), at.Rule(), at.seed, 0, strip.repeats, threads, stop, nullptr);
+    const auto finals = graph::RealisationFinals(at.Population(), at.Rule(), at.seed, value, strip.repeats, threads, stop, nullptr);
     if (!finals)
         return std::nullopt;
     NetworkStripPoint point;

@@ -58,9 +58,10 @@ struct NetworkSettings {
     static constexpr int ShownSteps = 500;
     // The companion's command for the same run.
     std::string CommandText() const;
-    // The companion's scan that makes the same `count` networks (the node
-    // count is its varied number, at one value).
+    // The companion's scan that makes the same `count` networks: over the
+    // number the strip moves, at its value now (ScanValue).
     std::string ScanText(int count) const;
+    double ScanValue() const;
 };
 
 // The strip of a network population: the number it moves, the values it

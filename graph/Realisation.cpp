@@ -32,7 +32,7 @@ void Redraw(Realisation& made, const NetworkPopulation& population, std::uint64_
     made.orderSeed = Mix(seed, 5);
 }
 
-std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& population, const NetworkRunSetup& rule, std::uint64_t seed, std::int64_t index,
+std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& population, const NetworkRunSetup& rule, std::uint64_t seed, double value,
     int repeats, int threads, const std::atomic<bool>* stop, std::atomic<std::int64_t>* finished)
 {
     std::vector<double> finals(static_cast<std::size_t>(std::max(repeats, 0)), 0);
@@ -44,7 +44,7 @@ std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& po
             if (stop && *stop)
                 return;
             try {
-                const Realisation made = Realise(population, CrowdSeed(seed, index, repeat), stop);
+                const Realisation made = Realise(population, CrowdSeed(seed, value, repeat), stop);
                 NetworkRunSetup run;
                 run.update = rule.update;
                 run.steps = rule.steps;

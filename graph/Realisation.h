@@ -51,14 +51,14 @@ Realisation Realise(const NetworkPopulation& population, std::uint64_t seed, con
 void Redraw(Realisation& made, const NetworkPopulation& population, std::uint64_t seed);
 
 // The final levels of realisations 0 … repeats − 1 at a scan's value
-// `index`: realisation r drawn with Realise from CrowdSeed(seed, index, r)
+// `value`: realisation r drawn with Realise from CrowdSeed(seed, value, r)
 // and run as `rule` says (its update, steps and settle limit; the rest of
 // it is the realisation's own). Shared among `threads` threads (the
 // caller's among them), the same numbers on any number of them. `finished`,
 // when given, counts the realisations done; `stop`, when set, ends the work
 // early, inside a graph's making or a run too, and nothing is returned.
 // Throws what a realisation throws.
-std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& population, const NetworkRunSetup& rule, std::uint64_t seed, std::int64_t index,
+std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& population, const NetworkRunSetup& rule, std::uint64_t seed, double value,
     int repeats, int threads, const std::atomic<bool>* stop, std::atomic<std::int64_t>* finished);
 
 }

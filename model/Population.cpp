@@ -97,6 +97,13 @@ long long Draw(const Distribution& distribution, Random& random, std::int64_t me
 
 constexpr long long MaxValue = 1'000'000'000;
 
+// The seed of column `column`'s stream.
+std::uint64_t ColumnSeed(std::uint64_t seed, int column)
+{
+    Random mixer(seed ^ (0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(column + 1)));
+    return mixer.Next();
+}
+
 // The four values of one member, each drawn (or computed) in column order.
 template<typename Value>
 void MemberValues(const PopulationPlan& plan, Value&& value, long long values[4])
@@ -107,17 +114,25 @@ void MemberValues(const PopulationPlan& plan, Value&& value, long long values[4]
     values[3] = value(plan.exit1);
 }
 
-// Visits every member's four values, drawn or computed.
+// Visits every member's four values, drawn or computed. Each column (data
+// set 0's entries, its exits, data set 1's entries, its exits) draws from a
+// stream of its own, derived from the plan's seed and the column: a change
+// to one column's distribution never moves another's values.
 template<typename Visit>
 void ForEachMember(const PopulationPlan& plan, Crowd crowd, Visit&& visit)
 {
-    Random random(plan.seed);
+    Random streams[4] = { Random(ColumnSeed(plan.seed, 0)), Random(ColumnSeed(plan.seed, 1)), Random(ColumnSeed(plan.seed, 2)),
+        Random(ColumnSeed(plan.seed, 3)) };
     long long values[4];
     for (std::int64_t member = 0; member < plan.members; ++member) {
-        if (crowd == Crowd::Random)
-            MemberValues(plan, [&](const Distribution& d) { return Draw(d, random, member); }, values);
-        else
+        if (crowd == Crowd::Random) {
+            values[0] = Draw(plan.entry0, streams[0], member);
+            values[1] = Draw(plan.exit0, streams[1], member);
+            values[2] = Draw(plan.entry1, streams[2], member);
+            values[3] = Draw(plan.exit1, streams[3], member);
+        } else {
             MemberValues(plan, [&](const Distribution& d) { return QuantileValue(d, member, plan.members); }, values);
+        }
         visit(values);
     }
 }

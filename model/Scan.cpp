@@ -361,9 +361,14 @@ std::string ScanValueText(double value, bool memberCount)
     return memberCount ? PlanNumber(value) : Shortest(value);
 }
 
-std::uint64_t CrowdSeed(std::uint64_t seed, std::int64_t index, int repeat)
+std::uint64_t CrowdSeed(std::uint64_t seed, double value, int repeat)
 {
-    return Mix(Mix(seed) ^ Mix(static_cast<std::uint64_t>(index) * 0x100000001B3ull + static_cast<std::uint64_t>(repeat)));
+    // FNV-1a over the value's shortest decimal: 3, 0.1 and 1e-05 read the
+    // same whichever grid made them.
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (const char c : Shortest(value == 0 ? 0.0 : value))
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    return Mix(Mix(seed) ^ Mix(hash + static_cast<std::uint64_t>(repeat)));
 }
 
 void RunQuantileScan(const ScanSetup& setup, const std::function<void(std::vector<QuantileRow>&)>& block,
@@ -381,7 +386,8 @@ void RunRandomScan(const ScanSetup& setup, const std::function<void(std::vector<
 {
     RunBlocks<RandomRow>(setup, [&](std::int64_t index) {
         PopulationPlan plan = *setup.plan.At(setup.grid.Value(index));
-        RandomRow row = *SettleRandomCrowds(plan, { setup.dataSet, setup.start, setup.seed, index, setup.repeats });
+        RandomRow row = *SettleRandomCrowds(plan, { setup.dataSet, setup.start, setup.seed, setup.grid.Value(index), setup.repeats });
+        row.index = index;
         row.value = setup.grid.Value(index);
         return row;
     }, block, progress);
@@ -401,7 +407,7 @@ std::optional<RandomRow> SettleRandomCrowds(PopulationPlan plan, const RandomCro
         for (int repeat; (repeat = cursor.fetch_add(1)) < count;) {
             if (stop && stop->load(std::memory_order_relaxed))
                 return;
-            own.seed = CrowdSeed(crowds.seed, crowds.index, repeat);
+            own.seed = CrowdSeed(crowds.seed, crowds.value, repeat);
             finals[static_cast<std::size_t>(repeat)] = Settle(CurveOfCrowd(own, crowds.dataSet, Crowd::Random), crowds.start).final;
             const int done = finished.fetch_add(1) + 1;
             if (progress && threads <= 1)
@@ -426,7 +432,7 @@ std::optional<RandomRow> SettleRandomCrowds(PopulationPlan plan, const RandomCro
         return std::nullopt;
 
     RandomRow row;
-    row.index = crowds.index;
+    row.index = 0;
     row.crowds = count;
     for (int final : finals)
         ++row.histogram[static_cast<std::size_t>(final)];

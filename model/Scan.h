@@ -124,9 +124,11 @@ struct ScanSetup {
 // plan.Mentions(ScanPlan::Part::Members), asked once per scan.
 std::string ScanValueText(double value, bool memberCount);
 
-// The seed of random crowd `repeat` at value `index`: the same whatever the
-// number of threads or shards.
-std::uint64_t CrowdSeed(std::uint64_t seed, std::int64_t index, int repeat);
+// The seed of random crowd (or network) `repeat` at a scan's value `value`:
+// from the value itself (its shortest decimal), never from its place in the
+// grid, so that a value gives the same crowds in any grid, shard or number
+// of threads, and two scans can be compared value by value.
+std::uint64_t CrowdSeed(std::uint64_t seed, double value, int repeat);
 
 // One value of a scan over quantile crowds: where the one crowd settles.
 struct QuantileRow {
@@ -152,19 +154,19 @@ struct RandomRow {
     std::array<int, CurveLevels> histogram {};
 };
 
-// Random crowds of one plan, as a random scan draws them at one value: crowd
-// r of `count` comes from the seed CrowdSeed(seed, index, r), and each runs
-// from `start`.
+// Random crowds of one plan, as a random scan draws them at the scan's value
+// `value`: crowd r of `count` comes from the seed CrowdSeed(seed, value, r),
+// and each runs from `start`.
 struct RandomCrowds {
     int dataSet = 0;
     double start = 0;
     std::uint64_t seed = 0;
-    std::int64_t index = 0;
+    double value = 0;
     int count = 1;
 };
 
 // Where the crowds settle, summed up as a random scan's row at that value
-// (`value` is left 0). The work is shared among `threads` threads and the
+// (its index left 0). The work is shared among `threads` threads and the
 // row is the same on any number of them. When `stop` turns true the work
 // ends early and nothing is returned; `progress` hears how many crowds are
 // done.

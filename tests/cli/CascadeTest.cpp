@@ -299,5 +299,25 @@ TEST_F(Cascade, AScanOverGraphsTakesTheRunsStartSeedsAndSteps)
     }
 }
 
+
+TEST_F(Cascade, AValuesNetworksAreTheSameInAnyGrid)
+{
+    // Z = 3 alone and inside a grid from 0.5: the same networks, so the
+    // same row (common random numbers for comparing scans value by value).
+    const auto row = [&](const std::string& grid) {
+        const test::Outcome outcome = test::RunProgram(folder.Path(), TOLVANE_CLI,
+            { "scan", "--graph", "er:300,Z", "--entry0", "const:18", "--seeds", "count:1", "--vary", grid, "--repeats", "40", "--seed", "1", "--format", "csv",
+                "--no-header" });
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        for (const std::string& line : test::Lines(outcome.out))
+            if (line.rfind("3,", 0) == 0)
+                return line;
+        return std::string("no row for 3 in ") + outcome.out;
+    };
+    const std::string alone = row("Z=3:3:1");
+    EXPECT_EQ(row("Z=0.5:10:0.5"), alone);
+    EXPECT_EQ(row("Z=1:5:2"), alone);
+}
+
 }
 }

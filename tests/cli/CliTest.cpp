@@ -612,5 +612,66 @@ TEST_F(Companion, ThePlanMakesTheSameCrowdInEveryCommand)
     EXPECT_EQ(settled, "72");
 }
 
+
+TEST_F(Companion, EachThingDrawnHasAStreamOfItsOwn)
+{
+    // Editing one data set's distributions never moves the other's members:
+    // the columns of data set 0 (entry and exit) stay as they were whatever
+    // data set 1 asks for, and the other way round.
+    const auto columns = [&](std::vector<std::string> extra, int first, const char* entry0 = "uniform:0,99") {
+        std::vector<std::string> arguments { "generate", "--members", "60", "--entry0", entry0, "--exit0", "normal:70,10", "--seed", "1" };
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const auto outcome = RunCli(folder, arguments);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        std::string kept;
+        for (const std::string& line : Lines(outcome.out)) {
+            std::istringstream fields(line);
+            std::string value[4];
+            fields >> value[0] >> value[1] >> value[2] >> value[3];
+            kept += value[first] + " " + value[first + 1] + "\n";
+        }
+        return kept;
+    };
+    const std::string dataSet0 = columns({}, 0);
+    for (const std::vector<std::string>& other : std::vector<std::vector<std::string>> {
+             { "--entry1", "const:50" }, { "--entry1", "uniform:0,99", "--exit1", "never" }, { "--exit1", "normal:10,90" } })
+        EXPECT_EQ(columns(other, 0), dataSet0) << other[0] << " " << other[1];
+    const std::string dataSet1 = columns({}, 2);
+    EXPECT_EQ(columns({}, 2, "const:3"), dataSet1);
+    // The scan's random crowds of data set 0 alike.
+    std::string scans[2];
+    for (int i = 0; i < 2; ++i) {
+        std::vector<std::string> arguments { "scan", "--members", "100", "--entry0", "uniform:0,H", "--vary", "H=99:99:1", "--crowd", "random", "--repeats", "200",
+            "--seed", "1", "--format", "json" };
+        if (i == 1)
+            arguments.insert(arguments.end(), { "--entry1", "uniform:0,99", "--exit1", "never" });
+        const auto outcome = RunCli(folder, arguments);
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        scans[i] = nlohmann::json::parse(outcome.out)["rows"].dump();
+    }
+    EXPECT_EQ(scans[0], scans[1]);
+}
+
+TEST_F(Companion, AValuesCrowdsAreTheSameInAnyGrid)
+{
+    // Value 99 alone, in a grid that reaches it from 90, and in another
+    // shard: the same crowds, so the same row.
+    const auto row = [&](const std::string& grid, std::vector<std::string> extra) {
+        std::vector<std::string> arguments { "scan", "--members", "100", "--entry0", "uniform:0,H", "--vary", grid, "--crowd", "random", "--repeats", "100",
+            "--seed", "4", "--format", "csv", "--no-header" };
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const auto outcome = RunCli(folder, arguments);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        for (const std::string& line : Lines(outcome.out))
+            if (line.rfind("99,", 0) == 0)
+                return line;
+        return std::string("no row for 99 in ") + outcome.out;
+    };
+    const std::string alone = row("H=99:99:1", {});
+    EXPECT_EQ(row("H=90:99:3", {}), alone);
+    EXPECT_EQ(row("H=95:99:2", { "--shard", "0/2", "--threads", "1" }), alone);
+    EXPECT_EQ(row("H=90:99:0.5", { "--threads", "2" }), alone);
+}
+
 }
 }

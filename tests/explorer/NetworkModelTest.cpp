@@ -108,8 +108,8 @@ TEST(NetworkModel, ManyNetworksAreTheCompanionsScan)
     population.entry = settings.entry;
     population.crowd = settings.crowd;
     population.seeds = *graph::ParseChoice(settings.SeedsText(), false);
-    const auto one = graph::RealisationFinals(population, settings.Rule(), settings.seed, 0, 40, 1, nullptr, nullptr);
-    const auto two = graph::RealisationFinals(population, settings.Rule(), settings.seed, 0, 40, 2, nullptr, nullptr);
+    const auto one = graph::RealisationFinals(population, settings.Rule(), settings.seed, settings.ScanValue(), 40, 1, nullptr, nullptr);
+    const auto two = graph::RealisationFinals(population, settings.Rule(), settings.seed, settings.ScanValue(), 40, 2, nullptr, nullptr);
     ASSERT_TRUE(one && two);
     EXPECT_EQ(*one, *two);
     const RandomRow row = RowOfFinals(*one);
@@ -126,7 +126,7 @@ TEST(NetworkModel, ManyNetworksAreTheCompanionsScan)
     EXPECT_DOUBLE_EQ(companion["mean"].get<double>(), row.mean);
     // A stopped drawing gives nothing.
     const std::atomic<bool> stop { true };
-    EXPECT_FALSE(graph::RealisationFinals(population, settings.Rule(), settings.seed, 0, 40, 2, &stop, nullptr).has_value());
+    EXPECT_FALSE(graph::RealisationFinals(population, settings.Rule(), settings.seed, settings.ScanValue(), 40, 2, &stop, nullptr).has_value());
 }
 
 TEST(NetworkModel, TheGraphStaysWhileThresholdsAndSeedsMove)
