@@ -594,7 +594,7 @@ void ExplorerWindow::UpdateNetworkStrip()
         return;
     }
     m_strip->SetEmpty(strip->cascades ? tr("counting global cascades over %1 …").arg(name) : tr("running networks over %1 …").arg(name));
-    m_strip->setToolTip(tr("Each value's networks are those of the companion's scan of that value alone, for example:") + QStringLiteral("\n")
+    m_strip->setToolTip(tr("Each value's networks are those the companion's scan makes at that value, in any grid; for example:") + QStringLiteral("\n")
         + QString::fromStdString(strip->ScanText(settings, strip->values[strip->values.size() / 2])));
     auto job = std::make_shared<StripJob>();
     m_stripJob = job;

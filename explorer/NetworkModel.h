@@ -69,8 +69,9 @@ struct NetworkSettings {
 // seeds (no exits, nobody set in at step 0, everyone at once) it counts
 // global cascades, the share of runs ending above 1 %; otherwise it shows
 // where the runs end (their median and middle half). The networks at each
-// value are those of the companion's scan of that value alone (ScanText),
-// so the strip, "Many networks" and a lesson agree where their counts do.
+// value are those the companion's scan makes at that value in any grid
+// (ScanText), so the strip, "Many networks" and a lesson agree where their
+// counts do.
 struct NetworkStrip {
     enum class Moves { Number, Rewiring };
     Moves moves = Moves::Number;

@@ -1541,8 +1541,8 @@
     </message>
     <message>
         <location filename="../NetworkActions.cpp" line="597" />
-        <source>Each value's networks are those of the companion's scan of that value alone, for example:</source>
-        <translation>各値のネットワークは、その値だけをコンパニオンで走査したときと同じものです。例：</translation>
+        <source>Each value's networks are those the companion's scan makes at that value, in any grid; for example:</source>
+        <translation>各値のネットワークは、どの格子でもその値でコンパニオンの走査が作るものと同じです。例：</translation>
     </message>
     <message>
         <location filename="../NetworkActions.cpp" line="635" />
