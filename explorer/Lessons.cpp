@@ -200,6 +200,9 @@ std::vector<Lesson> MakeLessons()
     // the share of global cascades counted on as many networks as the
     // strip and "Many networks" count.
     constexpr int WindowNetworks = 100;
+    // The networks a value the other network lessons' strips and "Many
+    // networks" count: enough to see the shape, done in a few seconds.
+    constexpr int LessonNetworks = 100;
     const NetworkSettings sparse = network(Family::Random, 1000, 3, 18, std::nullopt, Seeds::Fraction, 0.1, 1);
     NetworkSettings dense = sparse;
     dense.number = 8;
@@ -239,8 +242,8 @@ std::vector<Lesson> MakeLessons()
     lessons.push_back({ QStringLiteral("clustering"), QCoreApplication::translate("Lessons", "Clustered against random ties"),
         QCoreApplication::translate("Lessons", "People who need two friends: a ring of neighbours against the same ring with its ties rewired at random."),
         {
-            { QCoreApplication::translate("Lessons", "Clustered ring"), std::nullopt, std::nullopt, {}, Parameter::EntryFirst, {}, 0, clustered },
-            { QCoreApplication::translate("Lessons", "Ties rewired"), std::nullopt, std::nullopt, {}, Parameter::EntryFirst, {}, 0, rewired },
+            { QCoreApplication::translate("Lessons", "Clustered ring"), std::nullopt, std::nullopt, {}, Parameter::EntryFirst, {}, LessonNetworks, clustered },
+            { QCoreApplication::translate("Lessons", "Ties rewired"), std::nullopt, std::nullopt, {}, Parameter::EntryFirst, {}, LessonNetworks, rewired },
         },
         [clustered, rewired](const ExplorerModel&, int step) {
             NetworkModel ring, random;
@@ -266,8 +269,8 @@ std::vector<Lesson> MakeLessons()
     lessons.push_back({ QStringLiteral("network-exits"), QCoreApplication::translate("Lessons", "Leaving on a network"),
         QCoreApplication::translate("Lessons", "Join when half your six neighbours do, leave when all of them do: everyone at once against one at a time."),
         {
-            { QCoreApplication::translate("Lessons", "Everyone at once"), std::nullopt, std::nullopt, {}, Parameter::ExitFirst, {}, 0, swinging },
-            { QCoreApplication::translate("Lessons", "One at a time"), std::nullopt, std::nullopt, {}, Parameter::ExitFirst, {}, 0, settling },
+            { QCoreApplication::translate("Lessons", "Everyone at once"), std::nullopt, std::nullopt, {}, Parameter::ExitFirst, {}, LessonNetworks, swinging },
+            { QCoreApplication::translate("Lessons", "One at a time"), std::nullopt, std::nullopt, {}, Parameter::ExitFirst, {}, LessonNetworks, settling },
         },
         [swinging, settling](const ExplorerModel&, int) {
             NetworkModel atOnce, inTurn;
