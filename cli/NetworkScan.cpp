@@ -57,6 +57,15 @@ bool Poisson(const graph::Family& family)
 
 }
 
+std::int64_t SmallestGraph(const NetworkScanSetup& setup)
+{
+    std::int64_t smallest = INT64_MAX;
+    for (std::int64_t index = setup.shardIndex; index < setup.grid.Count(); index += setup.shardCount)
+        if (const auto at = At(setup, setup.grid.Value(index), nullptr))
+            smallest = std::min<std::int64_t>(smallest, at->family.nodes);
+    return smallest;
+}
+
 std::optional<std::string> CheckNetworkScan(const NetworkScanSetup& setup)
 {
     const std::int64_t count = setup.grid.Count();
@@ -139,8 +148,9 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         // Each realisation on whichever thread takes it: the same numbers on
         // any number of threads.
         std::exception_ptr failure;
+        std::vector<double> beyond;
         try {
-            result.finals = *graph::RealisationFinals(population, setup.rule, setup.seed, result.value, setup.repeats, setup.threads, nullptr, &finished);
+            result.finals = *graph::RealisationFinals(population, setup.rule, setup.seed, result.value, setup.repeats, setup.threads, nullptr, &finished, &beyond);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -161,8 +171,9 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         for (double final : finals) {
             sum += final;
             aboveHalf += final > 50;
-            global += final > setup.global;
         }
+        for (double joined : beyond)
+            global += graph::GlobalCascade(joined, setup.global);
         result.mean = sum / setup.repeats;
         result.min = finals.front();
         result.max = finals.back();

@@ -31,7 +31,9 @@ struct NetworkScanSetup {
     NetworkRunSetup rule;
     int repeats = 100;
     std::uint64_t seed = 0;
-    // A run is a global cascade when it ends above this percentage.
+    // A run is a global cascade when the nodes that joined beyond the seeds
+    // and start nodes are at least this percentage of the nodes that are
+    // not seeds (graph::GlobalCascade).
     double global = 1;
     bool theory = false;
     int shardIndex = 0;
@@ -56,6 +58,9 @@ struct NetworkRow {
 // (the first such value), or nothing when every value is good. Also
 // whether the theory applies (Poisson degrees: er or config:N,poisson:Z).
 std::optional<std::string> CheckNetworkScan(const NetworkScanSetup& setup);
+
+// The fewest nodes a graph of the shard's values has.
+std::int64_t SmallestGraph(const NetworkScanSetup& setup);
 
 // Throws graph::GraphMemoryError when the largest graph of the shard, once
 // on every thread, needs more memory than the machine has.

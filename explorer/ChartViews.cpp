@@ -176,6 +176,7 @@ void StripView::SetNetworkStrip(QString name, const NetworkStrip& strip, std::ve
     m_points.clear();
     m_network = std::move(points);
     m_cascades = strip.cascades;
+    m_small = strip.small;
     m_repeats = strip.repeats;
     m_window = strip.cascades ? window : std::nullopt;
     m_current = current;
@@ -187,11 +188,14 @@ LiveFrame StripView::Frame() const
 {
     if (m_network.size() >= 2) {
         const double low = m_network.front().value, high = m_network.back().value;
-        LiveFrame frame { m_cascades ? tr("Global cascades: %1 networks a value").arg(m_repeats) : tr("Where the runs end: %1 networks a value").arg(m_repeats),
+        QString title = m_cascades ? tr("Global cascades: %1 networks a value").arg(m_repeats) : tr("Where the runs end: %1 networks a value").arg(m_repeats);
+        if (m_cascades && m_small)
+            title += tr(" (a small graph: a cascade may be a handful of nodes)");
+        LiveFrame frame { title,
             m_name, m_cascades ? tr("networks (%)") : tr("final level (%)"), low, high, NiceStep(high - low), 100 };
         frame.logX = m_log;
         if (m_cascades)
-            frame.legend = { { LegendEntry::Mark::FilledDot, QColor(20, 130, 50), tr("runs above 1 %") } };
+            frame.legend = { { LegendEntry::Mark::FilledDot, QColor(20, 130, 50), tr("global: beyond the seeds, ≥ 1 % of the others") } };
         else
             frame.legend = { { LegendEntry::Mark::FilledDot, QColor(20, 130, 50), tr("median") }, { LegendEntry::Mark::Box, QColor(185, 225, 190), tr("middle half") } };
         frame.legend.push_back({ LegendEntry::Mark::Line, QColor(30, 60, 200), tr("now") });
@@ -298,7 +302,7 @@ LiveFrame CrowdsView::Frame() const
     if (m_row && m_shareGlobal) {
         LiveFrame frame { tr("Many networks"), tr("final level (%)"), tr("networks (%)"), 0, 100, 10, CrowdsHeight(*m_row) };
         frame.legend = { { LegendEntry::Mark::None, {}, tr("%1 networks").arg(m_row->crowds) },
-            { LegendEntry::Mark::None, {}, tr("global (above 1 %): %1 %").arg(100 * *m_shareGlobal, 0, 'f', 1) },
+            { LegendEntry::Mark::None, {}, tr("global (beyond the seeds, ≥ 1 %): %1 %").arg(100 * *m_shareGlobal, 0, 'f', 1) },
             { LegendEntry::Mark::DashedLine, {}, tr("median: %1 %").arg(m_row->median, 0, 'g', 6) } };
         return frame;
     }

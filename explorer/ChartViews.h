@@ -143,6 +143,7 @@ private:
     std::vector<QuantileRow> m_points;
     std::vector<NetworkStripPoint> m_network;
     bool m_cascades = true;
+    bool m_small = false;
     int m_repeats = 0;
     std::optional<std::pair<double, double>> m_window;
     double m_current = 0;

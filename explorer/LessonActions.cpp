@@ -42,7 +42,7 @@ struct ExplorerWindow::CrowdJob {
     int count = 0;
     std::optional<RandomRow> row;
     QString command;
-    // Networks: the share of runs that went global (above 1 %).
+    // Networks: the share of runs that went global (graph::GlobalCascade).
     std::optional<double> shareGlobal;
     std::atomic<std::int64_t> networksDone { 0 };
 };
@@ -277,8 +277,9 @@ void ExplorerWindow::DrawManyNetworks()
     // The file's graph, if that is the graph, lives as long as the work.
     m_background.Start([this, job, population, rule, seed, value, threads, file = settings.file] {
         std::optional<std::vector<double>> finals;
+        std::vector<double> beyond;
         try {
-            finals = graph::RealisationFinals(population, rule, seed, value, job->count, threads, &job->stop, &job->networksDone);
+            finals = graph::RealisationFinals(population, rule, seed, value, job->count, threads, &job->stop, &job->networksDone, &beyond);
         } catch (const std::exception&) {
             // Memory for as many graphs as threads was checked by the
             // settings' bounds; a failure shows no row.
@@ -287,8 +288,8 @@ void ExplorerWindow::DrawManyNetworks()
             return;
         job->row = RowOfFinals(*finals);
         int global = 0;
-        for (double final : *finals)
-            global += final > 1;
+        for (double joined : beyond)
+            global += graph::GlobalCascade(joined, 1);
         job->shareGlobal = static_cast<double>(global) / std::max<std::size_t>(finals->size(), 1);
         QMetaObject::invokeMethod(this, [this, job] { FinishCrowds(job); }, Qt::QueuedConnection);
     });

@@ -218,7 +218,7 @@ std::vector<Lesson> MakeLessons()
             model.Set(shown);
             const auto window = CascadeWindow(*EntryProbabilities(shown.entry));
             return Parts(QCoreApplication::translate("Lessons", "%1 people, each with %2 friends on average, one of them starts. This time the run ends at %3 %. Of %4 such "
-                            "networks (the strip's and “Many networks”), %5 % of the runs reach more than 1 %: at mean degree 3 that is %6 %, at 8 it is %7 %. "
+                            "networks (the strip's and “Many networks”), %5 % of the runs spread beyond the seed to at least 1 % of the others: at mean degree 3 that is %6 %, at 8 it is %7 %. "
                             "The theory says global cascades are possible for mean degrees from %8 to %9.")
                              .arg(shown.nodes)
                              .arg(Level(shown.number))
@@ -372,9 +372,10 @@ double ShareGlobal(const NetworkSettings& settings, int realisations, double abo
 {
     const graph::NetworkPopulation population = settings.Population();
     int global = 0;
-    const std::vector<double> finals = graph::RealisationFinals(population, settings.Rule(), settings.seed, settings.ScanValue(), realisations, 1, nullptr, nullptr).value();
-    for (double final : finals)
-        global += final > above;
+    std::vector<double> beyond;
+    graph::RealisationFinals(population, settings.Rule(), settings.seed, settings.ScanValue(), realisations, 1, nullptr, nullptr, &beyond).value();
+    for (double joined : beyond)
+        global += graph::GlobalCascade(joined, above);
     return static_cast<double>(global) / realisations;
 }
 

@@ -56,9 +56,10 @@ bool ApplyLessonStep(ExplorerModel& model, const LessonStep& step);
 // lesson shows from both sides.
 double TippingSpread();
 
-// The share of `realisations` networks of these settings whose run ends
-// above `above` percent: graphs, thresholds and seeds drawn as the
-// companion's `scan --graph … --seed` draws them at the scan's first value.
+// The share of `realisations` networks of these settings that are global
+// cascades (nodes beyond the seeds at least `above` % of the others):
+// graphs, thresholds and seeds drawn as the companion's `scan --graph …
+// --seed` draws them at the strip's value.
 double ShareGlobal(const NetworkSettings& settings, int realisations, double above = 1);
 
 // Where the random crowds of the model's plan settle from `start`: what the

@@ -195,6 +195,7 @@ std::optional<NetworkStrip> StripOf(const NetworkSettings& settings, int repeats
                 strip.values.push_back(i);
     }
     strip.cascades = settings.exit.kind == Distribution::Kind::Never && settings.startShare == 0;
+    strip.small = settings.nodes < static_cast<std::int64_t>(graph::SmallForGlobal);
     // Enough networks a value to tell the share, few enough for a large
     // graph to be done in seconds.
     const double work = static_cast<double>(settings.nodes) * static_cast<double>(std::max<std::size_t>(strip.values.size(), 1));
@@ -205,14 +206,15 @@ std::optional<NetworkStrip> StripOf(const NetworkSettings& settings, int repeats
 std::optional<NetworkStripPoint> StripPointAt(const NetworkStrip& strip, const NetworkSettings& settings, double value, int threads, const std::atomic<bool>* stop)
 {
     const NetworkSettings at = strip.At(settings, value);
-    const auto finals = graph::RealisationFinals(at.Population(), at.Rule(), at.seed, value, strip.repeats, threads, stop, nullptr);
+    std::vector<double> beyond;
+    const auto finals = graph::RealisationFinals(at.Population(), at.Rule(), at.seed, value, strip.repeats, threads, stop, nullptr, &beyond);
     if (!finals)
         return std::nullopt;
     NetworkStripPoint point;
     point.value = value;
     int global = 0;
-    for (double final : *finals)
-        global += final > 1;
+    for (double joined : beyond)
+        global += graph::GlobalCascade(joined, 1);
     point.shareGlobal = static_cast<double>(global) / static_cast<double>(std::max<std::size_t>(finals->size(), 1));
     point.row = RowOfFinals(*finals);
     return point;

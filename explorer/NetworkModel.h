@@ -67,7 +67,7 @@ struct NetworkSettings {
 // The strip of a network population: the number it moves, the values it
 // takes and what it counts at each. Where the runs only grow from their
 // seeds (no exits, nobody set in at step 0, everyone at once) it counts
-// global cascades, the share of runs ending above 1 %; otherwise it shows
+// global cascades (graph::GlobalCascade at 1 %); otherwise it shows
 // where the runs end (their median and middle half). The networks at each
 // value are those the companion's scan makes at that value in any grid
 // (ScanText), so the strip, "Many networks" and a lesson agree where their
@@ -78,6 +78,8 @@ struct NetworkStrip {
     std::vector<double> values;
     bool logarithmic = false;
     bool cascades = true;
+    // Fewer nodes than graph::SmallForGlobal: a global cascade is a handful.
+    bool small = false;
     int repeats = 0;
 
     // The settings with the moved number at `value`, and its value now.
@@ -93,7 +95,7 @@ struct NetworkStrip {
 std::optional<NetworkStrip> StripOf(const NetworkSettings& settings, int repeats);
 
 // One value of a strip: where its networks' runs end, and the share that
-// went global (above 1 %).
+// went global (beyond the seeds, at least 1 % of the others).
 struct NetworkStripPoint {
     double value = 0;
     RandomRow row;

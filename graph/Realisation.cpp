@@ -33,9 +33,11 @@ void Redraw(Realisation& made, const NetworkPopulation& population, std::uint64_
 }
 
 std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& population, const NetworkRunSetup& rule, std::uint64_t seed, double value,
-    int repeats, int threads, const std::atomic<bool>* stop, std::atomic<std::int64_t>* finished)
+    int repeats, int threads, const std::atomic<bool>* stop, std::atomic<std::int64_t>* finished, std::vector<double>* beyond)
 {
     std::vector<double> finals(static_cast<std::size_t>(std::max(repeats, 0)), 0);
+    if (beyond)
+        beyond->assign(finals.size(), 0);
     std::atomic<int> next { 0 };
     std::exception_ptr failure;
     std::mutex failureLock;
@@ -51,7 +53,21 @@ std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& po
                 run.settleLimit = rule.settleLimit;
                 run.orderSeed = made.orderSeed;
                 run.stop = stop;
-                finals[static_cast<std::size_t>(repeat)] = RunNetwork(made.Graph(), made.thresholds, made.held, made.start, run).Final();
+                std::vector<std::uint8_t> last;
+                finals[static_cast<std::size_t>(repeat)] = RunNetwork(made.Graph(), made.thresholds, made.held, made.start, run, nullptr, beyond ? &last : nullptr).Final();
+                if (beyond) {
+                    // The nodes in at the end that were neither seeds nor start
+                    // nodes, of the nodes that are not seeds.
+                    for (std::uint32_t node : made.held)
+                        last[node] = 0;
+                    for (std::uint32_t node : made.start)
+                        last[node] = 0;
+                    std::uint64_t joined = 0;
+                    for (std::uint8_t state : last)
+                        joined += state != 0;
+                    const std::uint64_t others = made.Graph().Nodes() - made.held.size();
+                    (*beyond)[static_cast<std::size_t>(repeat)] = others == 0 ? 0 : 100.0 * static_cast<double>(joined) / static_cast<double>(others);
+                }
             } catch (const GraphWorkStopped&) {
                 return;
             } catch (...) {

@@ -57,8 +57,23 @@ void Redraw(Realisation& made, const NetworkPopulation& population, std::uint64_
 // caller's among them), the same numbers on any number of them. `finished`,
 // when given, counts the realisations done; `stop`, when set, ends the work
 // early, inside a graph's making or a run too, and nothing is returned.
-// Throws what a realisation throws.
+// Throws what a realisation throws. `beyond`, when given, receives for each
+// realisation the nodes that took part at the end beyond the seeds and the
+// start nodes, in percent of the nodes that are not seeds: what counts a
+// run as a global cascade (GlobalCascade).
 std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& population, const NetworkRunSetup& rule, std::uint64_t seed, double value,
-    int repeats, int threads, const std::atomic<bool>* stop, std::atomic<std::int64_t>* finished);
+    int repeats, int threads, const std::atomic<bool>* stop, std::atomic<std::int64_t>* finished, std::vector<double>* beyond = nullptr);
+
+// A run is a global cascade when the nodes that joined beyond the seeds
+// (and the start nodes) are at least `percent` % of the nodes that are not
+// seeds: one seed alone is never a cascade, however small the graph.
+inline bool GlobalCascade(double beyond, double percent)
+{
+    return beyond > 0 && beyond >= percent;
+}
+
+// Below this many nodes one node is a large share: a global cascade there is
+// a handful of nodes, which the scan and the explorer say once.
+inline constexpr std::uint64_t SmallForGlobal = 1000;
 
 }

@@ -12,10 +12,12 @@
 #include "ScanPicture.h"
 #include "Seeds.h"
 
+#include "graph/Realisation.h"
 #include "model/Analysis.h"
 #include "model/Scan.h"
 #include "platform/core/FileOutput.h"
 
+#include <cstdio>
 #include <thread>
 
 namespace tolvane::cli::commands {
@@ -134,7 +136,7 @@ public:
         line.Add("--graph", m_graph, "FAMILY", "scan over graphs of this family (er:N,Z …, the varied name may stand in it); --entry0 and --exit0 are then the nodes' thresholds, random crowds unless --crowd says");
         line.Add("--seeds", m_seedChoice, "CHOICE", "with --graph: nodes held taking part, random:FRACTION, count:K, top-degree:K or nodes:LIST of ids (default count:1)")
             ->check(Requiring("random:FRACTION, count:K, top-degree:K or nodes:LIST", [](const std::string& text) { return graph::ParseChoice(text, false).has_value(); }));
-        line.Add("--global", m_global, "P", "with --graph: a run is a global cascade when it ends above P percent (default 1)")
+        line.Add("--global", m_global, "P", "with --graph: a run is a global cascade when the nodes that joined beyond the seeds and start nodes are at least P percent of the nodes that are not seeds (default 1)")
             ->check(Requiring("a percentage 0 ≤ P < 100", [](const std::string& text) {
                 const auto value = ParseStart(text);
                 return value.has_value();
@@ -229,6 +231,11 @@ private:
         if (plotting)
             CheckOutput(m_plot, m_force ? Replace::Always : Replace::IfPng);
         CheckNetworkScanMemory(setup);
+        if (const std::int64_t smallest = SmallestGraph(setup); smallest < static_cast<std::int64_t>(graph::SmallForGlobal))
+            std::fprintf(stderr,
+                "tolvane-cli: note: graphs of %lld nodes: a global cascade (nodes joined beyond the seeds, at least %s %% of the others) is a handful of "
+                "nodes there; share_global says little below %llu nodes\n",
+                static_cast<long long>(smallest), Decimal(setup.global).c_str(), static_cast<unsigned long long>(graph::SmallForGlobal));
         const std::int64_t count = setup.grid.Count();
         const std::int64_t values = count > setup.shardIndex ? (count - setup.shardIndex - 1) / setup.shardCount + 1 : 0;
         ScanPlotCollector plot(setup.grid.Value(setup.shardIndex < count ? setup.shardIndex : 0),

@@ -117,47 +117,47 @@
 <context>
     <name>Lessons</name>
     <message>
-        <location filename="../Lessons.cpp" line="307" />
+        <location filename="../Lessons.cpp" line="310" />
         <source>Buying a television: a few buy at once and almost nobody gives the set back. The run from 10 % ends at %1.</source>
         <translation>テレビの購入：すぐに買う人が少しいて、手放す人はほとんどいません。10 % からの実行は %1 で終わります。</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="308" />
+        <location filename="../Lessons.cpp" line="311" />
         <source>Switch the data set to 服装 (fashion) and start a run near 40 %: people leave as it becomes common.</source>
         <translation>データセットを 服装 に切り替え、40 % 付近から実行を始めてみましょう。広まるにつれて人が離れていきます。</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="309" />
+        <location filename="../Lessons.cpp" line="312" />
         <source>Which of the two needs a push from outside to take off?</source>
         <translation>二つのうち、広まるために外からのひと押しが必要なのはどちらでしょう？</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="313" />
+        <location filename="../Lessons.cpp" line="316" />
         <source>Every level draws one member more than it holds. The run from 50 % ends at %1.</source>
         <translation>どの水準も、いまより一人多くを呼び込みます。50 % からの実行は %1 で終わります。</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="314" />
+        <location filename="../Lessons.cpp" line="317" />
         <source>Click at 0 % in the curve: the run climbs all the way, one step at a time.</source>
         <translation>曲線の 0 % をクリックしてみましょう。実行は一歩ずつ最後まで上ります。</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="315" />
+        <location filename="../Lessons.cpp" line="318" />
         <source>How many steps does a run from nobody need to reach everyone?</source>
         <translation>誰もいない状態から全員に届くまで、何ステップかかるでしょう？</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="318" />
+        <location filename="../Lessons.cpp" line="321" />
         <source>Level 1 now draws only itself. The run from nobody ends at %1.</source>
         <translation>水準 1 はもう自分自身しか呼び込みません。誰もいない状態からの実行は %1 で終わります。</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="319" />
+        <location filename="../Lessons.cpp" line="322" />
         <source>Click above 2 % in the curve and compare.</source>
         <translation>曲線の 2 % より上をクリックして比べてみましょう。</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="320" />
+        <location filename="../Lessons.cpp" line="323" />
         <source>Where would you place one more person to bring the cascade back?</source>
         <translation>連鎖を取り戻すには、もう一人をどこに置けばよいでしょう？</translation>
     </message>
@@ -348,167 +348,167 @@
         <translation>群衆の行く末が最初の一人の多い少ないで変わるなら、予測は何を約束できるでしょう？</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="217" />
-        <source>%1 people, each with %2 friends on average, one of them starts. This time the run ends at %3 %. Of %4 such networks (the strip's and “Many networks”), %5 % of the runs reach more than 1 %: at mean degree 3 that is %6 %, at 8 it is %7 %. The theory says global cascades are possible for mean degrees from %8 to %9.</source>
-        <translation>%1 人が平均 %2 人の友人を持ち、そのうち一人が始めます。今回の実行は %3 % で終わります。このようなネットワーク %4 個（帯グラフと「多くのネットワーク」と同じもの）のうち、%5 % の実行が 1 % を超えます。平均次数 3 では %6 %、8 では %7 % です。理論によれば、全体に広がるカスケードは平均次数 %8 から %9 の間で起こりえます。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="305" />
+        <location filename="../Lessons.cpp" line="308" />
         <source>Television and fashion</source>
         <translation>テレビと服装</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="306" />
+        <location filename="../Lessons.cpp" line="309" />
         <source>An example file: buying a television (ＴＶ) and following a fashion (服装).</source>
         <translation>例のファイル：テレビの購入（ＴＶ）と流行の服装（服装）。</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="310" />
+        <location filename="../Lessons.cpp" line="313" />
         <source>The classic cascade</source>
         <translation>古典的な連鎖</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="311" />
+        <location filename="../Lessons.cpp" line="314" />
         <source>An example file: 100 members with thresholds 0, 1, …, 99, a run climbing one level a step.</source>
         <translation>例のファイル：しきい値 0, 1, …, 99 の 100 人。実行は一歩ごとに一つ上ります。</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="316" />
+        <location filename="../Lessons.cpp" line="319" />
         <source>The cascade that stops</source>
         <translation>止まる連鎖</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="317" />
+        <location filename="../Lessons.cpp" line="320" />
         <source>An example file: the classic cascade with the member at 1 moved to 2.</source>
         <translation>例のファイル：古典的な連鎖で、1 の人を 2 へ移したもの。</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="206" />
+        <location filename="../Lessons.cpp" line="209" />
         <source>The cascade window</source>
         <translation>カスケードの窓</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="207" />
+        <location filename="../Lessons.cpp" line="210" />
         <source>One early adopter among people who each need 18 % of their friends: a sparse network catches fire, a dense one does not.</source>
         <translation>友人の 18 % が参加すれば自分も参加する人々の中に、早く始める人が一人。まばらなネットワークには火がつき、密なネットワークにはつきません。</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="209" />
+        <location filename="../Lessons.cpp" line="212" />
         <source>Mean degree 3</source>
         <translation>平均次数 3</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="210" />
+        <location filename="../Lessons.cpp" line="213" />
         <source>Mean degree 8</source>
         <translation>平均次数 8</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="229" />
+        <location filename="../Lessons.cpp" line="220" />
+        <source>%1 people, each with %2 friends on average, one of them starts. This time the run ends at %3 %. Of %4 such networks (the strip's and “Many networks”), %5 % of the runs spread beyond the seed to at least 1 % of the others: at mean degree 3 that is %6 %, at 8 it is %7 %. The theory says global cascades are possible for mean degrees from %8 to %9.</source>
+        <translation>%1 人が平均 %2 人の友人を持ち、そのうち一人が始めます。今回の実行は %3 % で終わります。このようなネットワーク %4 個（帯グラフと「多くのネットワーク」と同じもの）のうち、%5 % の実行がシードを越えてほかの人の 1 % 以上に広がります。平均次数 3 では %6 %、8 では %7 % です。理論によれば、全体に広がるカスケードは平均次数 %8 から %9 の間で起こりえます。</translation>
+    </message>
+    <message>
+        <location filename="../Lessons.cpp" line="232" />
         <source>Move the mean degree from 1 to 10 and press “New network” at each: where does one person stop being enough?</source>
         <translation>平均次数を 1 から 10 まで動かし、それぞれで「新しいネットワーク」を押してみましょう。一人では足りなくなるのはどこからでしょう？</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="230" />
+        <location filename="../Lessons.cpp" line="233" />
         <source>With more friends everyone is better connected. Why does the cascade die?</source>
         <translation>友人が多いほど、みんなはよくつながっています。それなのに、なぜカスケードは消えるのでしょう？</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="239" />
+        <location filename="../Lessons.cpp" line="242" />
         <source>Clustered against random ties</source>
         <translation>まとまったつながりと無作為なつながり</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="240" />
+        <location filename="../Lessons.cpp" line="243" />
         <source>People who need two friends: a ring of neighbours against the same ring with its ties rewired at random.</source>
         <translation>友人二人が必要な人々：隣人の輪と、そのつながりを無作為につなぎ替えた同じ輪。</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="242" />
+        <location filename="../Lessons.cpp" line="245" />
         <source>Clustered ring</source>
         <translation>まとまった輪</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="243" />
+        <location filename="../Lessons.cpp" line="246" />
         <source>Ties rewired</source>
         <translation>つなぎ替えた輪</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="249" />
+        <location filename="../Lessons.cpp" line="252" />
         <source>%1 people, each tied to %2 neighbours, join when half of them take part. Two seeds side by side: on the ring the run reaches %3 % in %4 steps; with every tie rewired at random, the same two reach %5 %.</source>
         <translation>%1 人がそれぞれ %2 人の隣人とつながり、その半分が参加すれば参加します。隣り合う二人のシード：輪の上では実行は %4 ステップで %3 % に届きます。すべてのつながりを無作為につなぎ替えると、同じ二人からは %5 % にしか届きません。</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="256" />
+        <location filename="../Lessons.cpp" line="259" />
         <source>Press “Ties rewired”, then set the share rewired between 0 and 0.1: how few shortcuts stop the spread?</source>
         <translation>「つなぎ替えた輪」を押し、つなぎ替えの割合を 0 から 0.1 の間にしてみましょう。広がりを止めるには近道がいくつあれば足りるでしょう？</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="257" />
+        <location filename="../Lessons.cpp" line="260" />
         <source>Click two neighbours of a seed to make them seeds too, and play again.</source>
         <translation>シードの隣人二人をクリックしてシードにし、もう一度再生しましょう。</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="258" />
+        <location filename="../Lessons.cpp" line="261" />
         <source>Random ties spread news fast. Why do they slow down a behaviour that needs two friends?</source>
         <translation>無作為なつながりはニュースを速く広めます。それなのに、なぜ友人二人が必要な行動は遅くなるのでしょう？</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="266" />
+        <location filename="../Lessons.cpp" line="269" />
         <source>Leaving on a network</source>
         <translation>ネットワーク上で離れる</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="267" />
+        <location filename="../Lessons.cpp" line="270" />
         <source>Join when half your six neighbours do, leave when all of them do: everyone at once against one at a time.</source>
         <translation>六人の隣人の半分が参加すれば参加し、全員が参加すれば離れる：全員が同時に見る場合と、一人ずつ見る場合。</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="269" />
+        <location filename="../Lessons.cpp" line="272" />
         <source>Everyone at once</source>
         <translation>全員が同時に</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="270" />
+        <location filename="../Lessons.cpp" line="273" />
         <source>One at a time</source>
         <translation>一人ずつ</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="278" />
+        <location filename="../Lessons.cpp" line="281" />
         <source>never settles in %1 steps</source>
         <translation>%1 ステップたっても落ち着きません</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="279" />
+        <location filename="../Lessons.cpp" line="282" />
         <source>settles after %1 steps</source>
         <translation>%1 ステップ後に落ち着きます</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="280" />
+        <location filename="../Lessons.cpp" line="283" />
         <source>repeats every %1 steps</source>
         <translation>%1 ステップごとに繰り返します</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="281" />
+        <location filename="../Lessons.cpp" line="284" />
         <source>settles at %1 % after %2 steps</source>
         <translation>%2 ステップ後に %1 % で落ち着きます</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="284" />
+        <location filename="../Lessons.cpp" line="287" />
         <source>is still moving after %1 steps</source>
         <translation>%1 ステップたってもまだ動いています</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="285" />
+        <location filename="../Lessons.cpp" line="288" />
         <source>%1 people on a ring, half of them in at the start. When everyone looks at once the level swings between %2 % and %3 % and %4; when people look one at a time it %5.</source>
         <translation>輪の上の %1 人、最初はその半分が参加しています。全員が同時に見ると、水準は %2 % と %3 % の間を揺れ、%4。一人ずつ見ると、%5。</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="292" />
+        <location filename="../Lessons.cpp" line="295" />
         <source>Step through the first few steps of both and watch single nodes flicker.</source>
         <translation>両方の最初の数ステップを一歩ずつ進め、一つひとつのノードが点滅するのを見ましょう。</translation>
     </message>
     <message>
-        <location filename="../Lessons.cpp" line="293" />
+        <location filename="../Lessons.cpp" line="296" />
         <source>The people and their ties are the same. Why does the timing of looking decide whether the crowd ever comes to rest?</source>
         <translation>人々もつながりも同じです。見るタイミングだけで、群衆が落ち着くかどうかが決まるのはなぜでしょう？</translation>
     </message>
@@ -524,85 +524,85 @@
 <context>
     <name>tolvane::explorer::CrowdsView</name>
     <message>
-        <location filename="../ChartViews.cpp" line="276" />
+        <location filename="../ChartViews.cpp" line="280" />
         <source>Where many random crowds of the plan settle. The same numbers as:</source>
         <translation>計画から引いた多くの無作為な群衆の落ち着き先。次と同じ数値です：</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="285" />
+        <location filename="../ChartViews.cpp" line="289" />
         <source>drawing crowds: %1 of %2</source>
         <translation>群衆を引いています：%2 のうち %1</translation>
     </message>
     <message>
         <location filename="../ChartViews.cpp" line="305" />
+        <source>global (beyond the seeds, ≥ 1 %): %1 %</source>
+        <translation>全体（シードを越えて 1 % 以上）：%1 %</translation>
+    </message>
+    <message>
+        <location filename="../ChartViews.cpp" line="309" />
         <source>Many random crowds</source>
         <translation>多くの無作為な群衆</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="305" />
+        <location filename="../ChartViews.cpp" line="309" />
         <source>level where the run settles (%)</source>
         <translation>実行が落ち着く水準 (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="305" />
+        <location filename="../ChartViews.cpp" line="309" />
         <source>crowds (%)</source>
         <translation>群衆 (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="308" />
+        <location filename="../ChartViews.cpp" line="312" />
         <source>%1 crowds</source>
         <translation>%1 の群衆</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="309" />
+        <location filename="../ChartViews.cpp" line="313" />
         <source>never start: %1 %</source>
         <translation>始まらない：%1 %</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="302" />
-        <location filename="../ChartViews.cpp" line="310" />
+        <location filename="../ChartViews.cpp" line="306" />
+        <location filename="../ChartViews.cpp" line="314" />
         <source>median: %1 %</source>
         <translation>中央値：%1 %</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="311" />
+        <location filename="../ChartViews.cpp" line="315" />
         <source>above half: %1 %</source>
         <translation>半数超：%1 %</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="275" />
+        <location filename="../ChartViews.cpp" line="279" />
         <source>Where the runs on many networks of these settings end. The same numbers as:</source>
         <translation>この設定の多くのネットワークで実行が終わる水準。次と同じ数値です：</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="285" />
+        <location filename="../ChartViews.cpp" line="289" />
         <source>making networks: %1 of %2</source>
         <translation>ネットワークを作成中：%2 個中 %1 個</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="299" />
+        <location filename="../ChartViews.cpp" line="303" />
         <source>Many networks</source>
         <translation>多くのネットワーク</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="299" />
+        <location filename="../ChartViews.cpp" line="303" />
         <source>final level (%)</source>
         <translation>最終水準 (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="299" />
+        <location filename="../ChartViews.cpp" line="303" />
         <source>networks (%)</source>
         <translation>ネットワーク (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="300" />
+        <location filename="../ChartViews.cpp" line="304" />
         <source>%1 networks</source>
         <translation>ネットワーク %1 個</translation>
-    </message>
-    <message>
-        <location filename="../ChartViews.cpp" line="301" />
-        <source>global (above 1 %): %1 %</source>
-        <translation>全体に広がる（1 % 超）：%1 %</translation>
     </message>
 </context>
 <context>
@@ -1708,27 +1708,27 @@
         <translation>ネットワークを配置しています…</translation>
     </message>
     <message>
-        <location filename="../NetworkView.cpp" line="225" />
+        <location filename="../NetworkView.cpp" line="234" />
         <source>taking part</source>
         <translation>参加</translation>
     </message>
     <message>
-        <location filename="../NetworkView.cpp" line="226" />
+        <location filename="../NetworkView.cpp" line="235" />
         <source>not</source>
         <translation>不参加</translation>
     </message>
     <message>
-        <location filename="../NetworkView.cpp" line="227" />
+        <location filename="../NetworkView.cpp" line="236" />
         <source>seed</source>
         <translation>シード</translation>
     </message>
     <message>
-        <location filename="../NetworkView.cpp" line="230" />
+        <location filename="../NetworkView.cpp" line="239" />
         <source>node %1: %2 ties</source>
         <translation>ノード %1：つながり %2</translation>
     </message>
     <message>
-        <location filename="../NetworkView.cpp" line="232" />
+        <location filename="../NetworkView.cpp" line="241" />
         <source>zoomed in (0: the whole network)</source>
         <translation>拡大中（0：ネットワーク全体）</translation>
     </message>
@@ -1754,63 +1754,68 @@
 <context>
     <name>tolvane::explorer::StripView</name>
     <message>
-        <location filename="../ChartViews.cpp" line="190" />
+        <location filename="../ChartViews.cpp" line="191" />
         <source>Global cascades: %1 networks a value</source>
         <translation>全体に広がるカスケード：各値 %1 ネットワーク</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="190" />
+        <location filename="../ChartViews.cpp" line="191" />
         <source>Where the runs end: %1 networks a value</source>
         <translation>実行の終わる水準：各値 %1 ネットワーク</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="191" />
+        <location filename="../ChartViews.cpp" line="193" />
+        <source> (a small graph: a cascade may be a handful of nodes)</source>
+        <translation>（小さなグラフ：カスケードは数ノードのこともあります）</translation>
+    </message>
+    <message>
+        <location filename="../ChartViews.cpp" line="195" />
         <source>final level (%)</source>
         <translation>最終水準 (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="196" />
+        <location filename="../ChartViews.cpp" line="198" />
+        <source>global: beyond the seeds, ≥ 1 % of the others</source>
+        <translation>全体：シードを越えてほかの 1 % 以上</translation>
+    </message>
+    <message>
+        <location filename="../ChartViews.cpp" line="200" />
         <source>median</source>
         <translation>中央値</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="196" />
+        <location filename="../ChartViews.cpp" line="200" />
         <source>middle half</source>
         <translation>中央の半分</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="205" />
+        <location filename="../ChartViews.cpp" line="209" />
         <source>Where runs from nobody settle</source>
         <translation>誰もいない状態からの実行が落ち着く水準</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="205" />
+        <location filename="../ChartViews.cpp" line="209" />
         <source>level (%)</source>
         <translation>水準 (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="208" />
+        <location filename="../ChartViews.cpp" line="212" />
         <source>settled levels</source>
         <translation>落ち着く水準</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="197" />
-        <location filename="../ChartViews.cpp" line="209" />
+        <location filename="../ChartViews.cpp" line="201" />
+        <location filename="../ChartViews.cpp" line="213" />
         <source>now</source>
         <translation>現在</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="191" />
+        <location filename="../ChartViews.cpp" line="195" />
         <source>networks (%)</source>
         <translation>ネットワーク (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="194" />
-        <source>runs above 1 %</source>
-        <translation>1 % を超えた実行</translation>
-    </message>
-    <message>
-        <location filename="../ChartViews.cpp" line="199" />
+        <location filename="../ChartViews.cpp" line="203" />
         <source>theory: possible</source>
         <translation>理論：起こりうる</translation>
     </message>

@@ -319,5 +319,37 @@ TEST_F(Cascade, AValuesNetworksAreTheSameInAnyGrid)
     EXPECT_EQ(row("Z=1:5:2"), alone);
 }
 
+
+TEST_F(Cascade, AGlobalCascadeIsCountedBeyondItsSeeds)
+{
+    // Each row: graph, entry, seeds; the share of global cascades; whether
+    // the small-graph note comes.
+    struct Case {
+        const char* graph;
+        const char* entry;
+        const char* seeds;
+        double shareGlobal;
+        bool note;
+    };
+    const std::vector<Case> cases {
+        // One seed of 50 is 2 % of the nodes, yet nobody joins it: no cascade.
+        { "ring:50,R", "const:100", "count:1", 0, true },
+        // One neighbour of two is enough: everyone joins.
+        { "ring:50,R", "const:50", "count:1", 1, true },
+        // Ten seeds of 1,000 (1 %) alone: no cascade, and no note.
+        { "ring:1000,R", "const:100", "count:10", 0, false },
+        { "ring:1000,R", "const:50", "count:1", 1, false },
+    };
+    for (const Case& c : cases) {
+        const test::Outcome outcome = test::RunProgram(folder.Path(), TOLVANE_CLI,
+            { "scan", "--graph", c.graph, "--vary", "R=1:1:1", "--entry0", c.entry, "--seeds", c.seeds, "--repeats", "4", "--seed", "1", "--format", "csv",
+                "--no-header" });
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const std::string row = test::Lines(outcome.out).at(0);
+        EXPECT_EQ(std::stod(row.substr(row.rfind(',') + 1)), c.shareGlobal) << c.graph << " " << c.entry << ": " << row;
+        EXPECT_EQ(outcome.err.find("a handful of nodes") != std::string::npos, c.note) << c.graph << ": " << outcome.err;
+    }
+}
+
 }
 }

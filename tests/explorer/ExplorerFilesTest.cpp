@@ -619,7 +619,7 @@ void ExplorerFilesTest::everyLessonWalkedAsAClassWould()
                     const double z = window.Network().Settings().number;
                     for (const NetworkStripPoint& point : window.Strip().NetworkPoints())
                         if (point.value == z)
-                            states(QStringLiteral("%1 % of the runs reach more than 1 %").arg(100 * point.shareGlobal, 0, 'f', 1));
+                            states(QStringLiteral("%1 % of the runs spread beyond the seed").arg(100 * point.shareGlobal, 0, 'f', 1));
                 }
             }
             // The instructions a class follows, where they lead.
