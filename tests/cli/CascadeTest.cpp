@@ -267,6 +267,8 @@ TEST_F(Cascade, AScanOverGraphsTakesTheRunsStartSeedsAndSteps)
         { { "--graph", "ring:200,R", "--entry0", "const:50", "--seeds", "nodes:0", "--steps", "1" }, 1.5, 1.5, "" },
         // Until settled: the ring fills from node 0.
         { { "--graph", "ring:200,R", "--entry0", "const:50", "--seeds", "nodes:0" }, 100, 100, "" },
+        // An exit below the entry never comes: the ring fills and stays full.
+        { { "--graph", "ring:200,R", "--entry0", "const:50", "--exit0", "const:40", "--seeds", "nodes:0" }, 100, 100, "" },
         // At most 10 steps to settle: 21 nodes.
         { { "--graph", "ring:200,R", "--entry0", "const:50", "--seeds", "nodes:0", "--settle-limit", "10" }, 10.5, 10.5, "" },
         { { "--graph", "ring:200,R", "--entry0", "const:50", "--seeds", "nodes:0,200" }, 0, 0, "200" },
