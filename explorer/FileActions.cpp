@@ -480,7 +480,7 @@ QString ExplorerWindow::ExportRun(const QString& path)
         std::vector<std::uint8_t> last;
         m_network.NodeStates(first, last);
         const auto& file = m_network.Settings().file;
-        return WriteFile(path, graph::NodeStatesCsv(first, last, file ? &file->names : nullptr));
+        return WriteFile(path, graph::NodeStatesCsv(first, last, file ? &file->names : nullptr, m_network.Thresholds()));
     }
     std::string text = "run,seed,step,level\n";
     int number = 1;

@@ -17,13 +17,22 @@ std::string CsvField(std::string_view text)
     return field + '"';
 }
 
-std::string NodeStatesCsv(const std::vector<std::int32_t>& first, const std::vector<std::uint8_t>& last, const std::vector<std::string>* names)
+std::string NodeStatesCsv(const std::vector<std::int32_t>& first, const std::vector<std::uint8_t>& last, const std::vector<std::string>* names,
+    const NodeThresholds& thresholds)
 {
-    std::string text = names ? "node,name,state,first_step\n" : "node,state,first_step\n";
+    // Hundredths of a percent as the shortest decimal: 1800 is 18, 1250 12.5.
+    const auto percent = [](std::int32_t hundredths) {
+        std::string text = std::to_string(hundredths / 100);
+        if (const int rest = hundredths % 100; rest != 0)
+            text += (rest % 10 == 0 ? "." + std::to_string(rest / 10) : (rest < 10 ? ".0" : ".") + std::to_string(rest));
+        return text;
+    };
+    std::string text = "node,name,entry,exit,state,first_step\n";
     for (std::size_t node = 0; node < first.size(); ++node) {
         text += std::to_string(node) + ',';
-        if (names)
-            text += CsvField((*names)[node]) + ',';
+        text += (names ? CsvField((*names)[node]) : std::to_string(node)) + ',';
+        text += percent(thresholds.entry[node]) + ',';
+        text += (thresholds.exit[node] == NodeThresholds::NeverLeaves ? std::string("never") : percent(thresholds.exit[node])) + ',';
         text += last[node] ? "1," : "0,";
         if (first[node] >= 0)
             text += std::to_string(first[node]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Network.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,9 +14,12 @@ namespace tolvane::graph {
 // surrounding blanks.
 std::string CsvField(std::string_view text);
 
-// Every node's state at the last step (1 taking part) and the first step it
-// took part at (empty: never), one line a node: "node,state,first_step", or
-// with the graph file's names "node,name,state,first_step".
-std::string NodeStatesCsv(const std::vector<std::int32_t>& first, const std::vector<std::uint8_t>& last, const std::vector<std::string>* names);
+// Every node, one line each: its id, its name (the graph file's, or the id
+// where the graph has none), the entry and exit thresholds drawn for it in
+// percent of its neighbours ("never" for an exit that never comes), its
+// state at the last step (1 taking part) and the first step it took part at
+// (empty: never): "node,name,entry,exit,state,first_step".
+std::string NodeStatesCsv(const std::vector<std::int32_t>& first, const std::vector<std::uint8_t>& last, const std::vector<std::string>* names,
+    const NodeThresholds& thresholds);
 
 }

@@ -48,7 +48,7 @@ public:
         AddSeed(line, m_seeds);
         line.Add("--threads", m_threadsText, "T", "threads to run on (default: every core)")->check(WholeNumber<int>(1, 1024));
         AddFormat(line, m_format);
-        line.Add("--nodes", m_nodesFile, "FILE", "write each node's final state and first step taking part (CSV) to FILE")->check(PathName());
+        line.Add("--nodes", m_nodesFile, "FILE", "write each node's name, entry and exit thresholds, final state and first step taking part (CSV) to FILE")->check(PathName());
         line.Add("--plot", m_plot, "FILE.png", "the picture: every run's level over its steps")->check(PathName())->check(PngName(false));
         line.Flag("--force", m_force, "replace an existing --nodes file, or any file at --plot (without: only a PNG picture)");
         AddVerbose(line, m_seeds);
@@ -92,6 +92,7 @@ public:
             std::uint64_t edges = 0;
             std::vector<std::int32_t> first;
             std::vector<std::uint8_t> last;
+            NodeThresholds thresholds;  // with --nodes
         };
         // A long run (a large graph whose exits swing, say) tells how far
         // it is on a terminal.
@@ -117,6 +118,8 @@ public:
                         setup.progress = [&, r](int step, double level) { ShowProgress(progress, r, step, level); };
                         result.run = RunNetwork(made.Graph(), made.thresholds, made.held, made.start, setup, m_nodesFile.empty() ? nullptr : &result.first,
                             m_nodesFile.empty() ? nullptr : &result.last);
+                        if (!m_nodesFile.empty())
+                            result.thresholds = made.thresholds;
                     } catch (...) {
                         std::lock_guard lock(failureLock);
                         if (!failure)
@@ -169,7 +172,7 @@ public:
                     pictured.push_back(SeriesPoints(run.levels));
             }
             if (!m_nodesFile.empty())
-                WriteNodes(results.front().first, results.front().last, m_network.Names());
+                WriteNodes(results.front().first, results.front().last, m_network.Names(), results.front().thresholds);
         }
         if (m_format == Format::Json)
             Print("]}\n");
@@ -225,9 +228,10 @@ private:
         return text + (*run.period == 1 ? std::string("a fixed point") : "a cycle of period " + std::to_string(*run.period));
     }
 
-    void WriteNodes(const std::vector<std::int32_t>& first, const std::vector<std::uint8_t>& last, const std::vector<std::string>* names) const
+    void WriteNodes(const std::vector<std::int32_t>& first, const std::vector<std::uint8_t>& last, const std::vector<std::string>* names,
+        const NodeThresholds& thresholds) const
     {
-        WriteOutput(m_nodesFile, graph::NodeStatesCsv(first, last, names), m_force ? Replace::Always : Replace::Never);
+        WriteOutput(m_nodesFile, graph::NodeStatesCsv(first, last, names, thresholds), m_force ? Replace::Always : Replace::Never);
     }
 
     std::string m_updateText, m_stepsText, m_limitText, m_runsText, m_threadsText, m_nodesFile, m_plot;

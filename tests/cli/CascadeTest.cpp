@@ -87,7 +87,7 @@ TEST_F(Cascade, NodesAreWrittenWithTheirNames)
     const test::Outcome run = Run({ "--graph-file", "g.txt", "--entry", "const:50", "--seeds", "nodes:a", "--nodes", "nodes.csv" });
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("1 self-loops and 0 repeated edges dropped"), std::string::npos) << run.err;
-    EXPECT_EQ(test::ReadFile(folder.Path() / "nodes.csv"), "node,name,state,first_step\n0,a,1,0\n1,b,1,1\n2,c,1,2\n");
+    EXPECT_EQ(test::ReadFile(folder.Path() / "nodes.csv"), "node,name,entry,exit,state,first_step\n0,a,50,never,1,0\n1,b,50,never,1,1\n2,c,50,never,1,2\n");
     // Not again without --force.
     EXPECT_EQ(Run({ "--graph-file", "g.txt", "--entry", "const:50", "--nodes", "nodes.csv" }).status, 1);
 }
@@ -180,7 +180,7 @@ TEST_F(Cascade, NamesWithCommasQuotesAndLineBreaksReadBack)
                               "<node id=\"c\"><data key=\"n\">c</data></node><edge source=\"a\" target=\"b\"/><edge source=\"b\" target=\"c\"/></graph></graphml>\n");
     const test::Outcome run = Run({ "--graph-file", "g.graphml", "--entry", "const:50", "--seeds", "nodes:\"smith,ann \"\"bob\"\"\"", "--nodes", "nodes.csv" });
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(test::ReadFile(folder.Path() / "nodes.csv"), "node,name,state,first_step\n0,\"smith,ann \"\"bob\"\"\",1,0\n1,\"two\nlines\",1,1\n2,c,1,2\n");
+    EXPECT_EQ(test::ReadFile(folder.Path() / "nodes.csv"), "node,name,entry,exit,state,first_step\n0,\"smith,ann \"\"bob\"\"\",50,never,1,0\n1,\"two\nlines\",50,never,1,1\n2,c,50,never,1,2\n");
     const std::pair<const char*, const char*> mistakes[] = {
         { "nodes:\"smith", "without its closing quote" },
         { "nodes:\"c\"x", "a comma must follow the quoted name" },

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <sstream>
 
 namespace tolvane::explorer {
@@ -69,21 +70,30 @@ TEST(NetworkModel, TheDrawnStatesAreTheCompanionsRun)
         ASSERT_TRUE(model.Pictured());
         std::vector<std::string> arguments = Words(settings.CommandText());
         arguments.erase(arguments.begin());  // the program's name
-        // The explorer shows at most ShownSteps steps of a run that does not settle.
-        if (!model.Run().period)
-            arguments.insert(arguments.end(), { "--steps", std::to_string(model.Run().Steps()) });
         arguments.insert(arguments.end(), { "--format", "json", "--nodes", "nodes.csv", "--force" });
         const test::Outcome run = test::RunProgram(folder.Path(), TOLVANE_CLI, arguments);
         ASSERT_EQ(run.status, 0) << run.err;
         const auto json = nlohmann::json::parse(run.out);
         EXPECT_EQ(json["runs"][0]["levels"].get<std::vector<double>>(), model.Run().levels);
-        // node,state,first_step a line.
+        // node,name,entry,exit,state,first_step a line: the thresholds drawn
+        // and the last state are the explorer's.
         const std::vector<std::string> lines = test::Lines(test::ReadFile(folder.Path() / "nodes.csv"));
         const std::vector<std::uint8_t> last = model.StateAt(model.AnimatedSteps());
         ASSERT_EQ(lines.size(), last.size() + 1);
+        EXPECT_EQ(lines[0], "node,name,entry,exit,state,first_step");
         int differ = 0;
-        for (std::size_t node = 0; node < last.size(); ++node)
-            differ += lines[node + 1].substr(lines[node + 1].find(',') + 1, 1) != (last[node] ? "1" : "0");
+        for (std::size_t node = 0; node < last.size(); ++node) {
+            std::vector<std::string> fields;
+            std::stringstream line(lines[node + 1]);
+            for (std::string field; std::getline(line, field, ',');)
+                fields.push_back(field);
+            if (lines[node + 1].back() == ',')
+                fields.emplace_back();  // never took part: no first step
+            ASSERT_EQ(fields.size(), 6u) << lines[node + 1];
+            const std::int32_t exit = model.Thresholds().exit[node];
+            differ += fields[4] != (last[node] ? "1" : "0") || std::lround(std::stod(fields[2]) * 100) != model.Thresholds().entry[node]
+                || (exit == NodeThresholds::NeverLeaves ? fields[3] != "never" : std::lround(std::stod(fields[3]) * 100) != exit);
+        }
         EXPECT_EQ(differ, 0);
         // Along the way the drawn states add up to the run's levels.
         for (int step = 0; step <= model.AnimatedSteps(); step += 7) {
