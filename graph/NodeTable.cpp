@@ -1,5 +1,7 @@
 #include "NodeTable.h"
 
+#include <charconv>
+
 namespace tolvane::graph {
 
 std::string CsvField(std::string_view text)
@@ -22,10 +24,10 @@ std::string NodeStatesCsv(const std::vector<std::int32_t>& first, const std::vec
 {
     // Hundredths of a percent as the shortest decimal: 1800 is 18, 1250 12.5.
     const auto percent = [](std::int32_t hundredths) {
-        std::string text = std::to_string(hundredths / 100);
-        if (const int rest = hundredths % 100; rest != 0)
-            text += (rest % 10 == 0 ? "." + std::to_string(rest / 10) : (rest < 10 ? ".0" : ".") + std::to_string(rest));
-        return text;
+        // The shortest text of the double nearest x.yz is "x.yz" itself.
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(hundredths) / 100).ptr;
+        return std::string(buffer, end);
     };
     std::string text = "node,name,entry,exit,state,first_step\n";
     for (std::size_t node = 0; node < first.size(); ++node) {
