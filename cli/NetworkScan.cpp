@@ -50,9 +50,32 @@ std::optional<AtValue> At(const NetworkScanSetup& setup, double value, std::stri
     return at;
 }
 
-bool Poisson(const graph::Family& family)
+// The degrees of a family the theory of random graphs covers: Erdős–Rényi
+// and configuration-model graphs, and random regular ones. Rings, small
+// worlds and preferential attachment are no such graphs (clustered, or
+// with degrees that depend on each other).
+std::optional<DegreeDistribution> TheoryDegrees(const graph::Family& family)
 {
-    return family.kind == graph::Family::Kind::ErdosRenyi || family.kind == graph::Family::Kind::ConfigPoisson;
+    DegreeDistribution degrees;
+    switch (family.kind) {
+    case graph::Family::Kind::ErdosRenyi:
+    case graph::Family::Kind::ConfigPoisson:
+        degrees.kind = DegreeDistribution::Kind::Poisson;
+        degrees.mean = family.a;
+        return degrees;
+    case graph::Family::Kind::Regular:
+        degrees.kind = DegreeDistribution::Kind::Regular;
+        degrees.regular = static_cast<int>(family.a);
+        return degrees;
+    case graph::Family::Kind::ConfigPowerLaw:
+        degrees.kind = DegreeDistribution::Kind::PowerLaw;
+        degrees.gamma = family.gamma;
+        degrees.low = static_cast<int>(family.b);
+        degrees.high = static_cast<int>(family.c);
+        return degrees;
+    default:
+        return std::nullopt;
+    }
 }
 
 }
@@ -74,8 +97,12 @@ std::optional<std::string> CheckNetworkScan(const NetworkScanSetup& setup)
         const auto at = At(setup, setup.grid.Value(index), &problem);
         if (!at)
             return "at " + setup.variable + " = " + ScanValueText(setup.grid.Value(index), false) + ": " + problem;
-        if (setup.theory && !Poisson(at->family))
-            return std::string("--theory is for Poisson degrees: --graph er:N,Z or config:N,poisson:Z");
+        if (setup.theory && !TheoryDegrees(at->family))
+            return std::string("--theory is for random graphs: --graph er:N,Z, regular:N,K, config:N,poisson:Z or config:N,powerlaw:G,KMIN,KMAX");
+        if (setup.theory && !setup.exit.empty())
+            return std::string("--theory has no exits: the theory's cascades only grow, so it would not describe runs with --exit0");
+        if (setup.theory && setup.start)
+            return std::string("--theory takes no --start: the theory's cascades grow from the seeds alone");
         if (setup.theory && !EntryProbabilities(at->entry))
             return std::string("--theory takes normal, uniform or const entries");
         const std::string where = "at " + setup.variable + " = " + ScanValueText(setup.grid.Value(index), false) + ": ";
@@ -183,8 +210,7 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         result.shareAboveHalf = static_cast<double>(aboveHalf) / setup.repeats;
         result.shareGlobal = static_cast<double>(global) / setup.repeats;
         if (setup.theory) {
-            DegreeDistribution degrees;
-            degrees.mean = at.family.a;
+            const DegreeDistribution degrees = *TheoryDegrees(at.family);
             const double fraction = setup.seeds.kind == graph::NodeChoice::Kind::Fraction ? setup.seeds.fraction : 0;
             result.theory = CascadeTheoryOf(degrees, *EntryProbabilities(at.entry), fraction);
         }

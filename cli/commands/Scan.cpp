@@ -146,7 +146,7 @@ public:
             ->check(WholeNumber<int>(0, NetworkRunSetup::MaxSettleSteps));
         line.Add("--settle-limit", m_settleLimit, "N", "with --graph: each run goes until settled, at most N steps (default 100,000)")
             ->check(WholeNumber<int>(1, NetworkRunSetup::MaxSettleSteps));
-        line.Flag("--theory", m_theory, "with --graph er:N,Z or config:N,poisson:Z: the theory's columns beside the simulated ones");
+        line.Flag("--theory", m_theory, "with --graph er:N,Z, regular:N,K or config:N,…: the theory's columns beside the simulated ones (no --exit0 or --start)");
         AddVerbose(line, m_seeds);
         line.AfterParsing([this] { Finish(); });
     }

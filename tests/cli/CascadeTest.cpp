@@ -353,5 +353,39 @@ TEST_F(Cascade, AGlobalCascadeIsCountedBeyondItsSeeds)
     }
 }
 
+
+TEST_F(Cascade, AScanGivesTheTheoryWhereItApplies)
+{
+    // The theory's columns for every random family the theory command
+    // takes, the same numbers as `theory` prints; refused where the theory
+    // does not describe the runs.
+    const std::pair<const char*, const char*> families[] = { { "er:2000,Z", "poisson:3" }, { "regular:2000,Z", "regular:3" },
+        { "config:2000,powerlaw:2.5,Z,50", "powerlaw:2.5,3,50" } };
+    for (const auto& [graph, degrees] : families) {
+        const test::Outcome scan = test::RunProgram(folder.Path(), TOLVANE_CLI,
+            { "scan", "--graph", graph, "--vary", "Z=3:3:1", "--entry0", "const:18", "--seeds", "count:1", "--repeats", "2", "--seed", "1", "--theory", "--format",
+                "json" });
+        ASSERT_EQ(scan.status, 0) << graph << ": " << scan.err;
+        const auto row = nlohmann::json::parse(scan.out)["rows"][0]["theory"];
+        const test::Outcome theory = test::RunProgram(folder.Path(), TOLVANE_CLI, { "theory", "--entry", "const:18", "--degrees", degrees, "--format", "json" });
+        ASSERT_EQ(theory.status, 0) << theory.err;
+        const auto expected = nlohmann::json::parse(theory.out);
+        EXPECT_EQ(row["condition"], expected["condition"]) << graph;
+        EXPECT_EQ(row["final"], expected["final"]) << graph;
+    }
+    const std::pair<std::vector<std::string>, const char*> refused[] = {
+        { { "--graph", "ring:200,Z" }, "--theory is for random graphs" },
+        { { "--graph", "er:200,Z", "--exit0", "const:50" }, "no exits" },
+        { { "--graph", "er:200,Z", "--start", "random:0.1" }, "no --start" },
+    };
+    for (const auto& [options, message] : refused) {
+        std::vector<std::string> arguments { "scan", "--vary", "Z=3:3:1", "--entry0", "const:18", "--repeats", "2", "--theory" };
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const test::Outcome scan = test::RunProgram(folder.Path(), TOLVANE_CLI, arguments);
+        EXPECT_EQ(scan.status, 2) << message;
+        EXPECT_NE(scan.err.find(message), std::string::npos) << scan.err;
+    }
+}
+
 }
 }
