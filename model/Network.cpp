@@ -239,8 +239,10 @@ NetworkRun Grow(const Adjacency& graph, const NodeThresholds& thresholds, const 
         next.clear();
         if (settled) {
             run.period = 1;
-            if (!setup.steps)
+            if (!setup.steps) {
+                run.enters = step - 1;
                 break;
+            }
         } else if (setup.steps) {
             run.period = std::nullopt;
         }
@@ -253,6 +255,14 @@ NetworkRun Grow(const Adjacency& graph, const NodeThresholds& thresholds, const 
     return run;
 }
 
+}
+
+std::string SettlingText(const NetworkRun& run)
+{
+    if (!run.enters || !run.period)
+        return {};
+    const std::string what = *run.period == 1 ? std::string("a fixed point") : "a cycle of period " + std::to_string(*run.period);
+    return "enters " + what + " at step " + std::to_string(*run.enters) + " (repeats from step " + std::to_string(*run.enters + *run.period) + ")";
 }
 
 NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, const std::vector<std::uint32_t>& seeds,
@@ -324,7 +334,7 @@ NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, 
     std::unordered_map<std::uint64_t, int> seen;
     std::vector<std::uint8_t> kept;
     std::uint64_t keptHash = 0;
-    int keptStep = -1, keptUntil = -1;
+    int keptStep = -1, keptUntil = -1, keptFrom = -1;
     if (setup.update == Update::Sync && !setup.steps)
         seen.emplace(hash, 0);
 
@@ -385,6 +395,7 @@ NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, 
         }
         if (changed == 0) {
             run.period = 1;
+            run.enters = step - 1;
             break;
         }
         if (setup.update != Update::Sync)
@@ -397,7 +408,15 @@ NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, 
                 for (std::uint32_t node = 0; node < nodes && same; ++node)
                     same = (state[node] & On) == kept[node];
                 if (same) {
+                    // The state at keptStep first came at keptFrom: the run
+                    // entered its cycle there (its hash was new until then)
+                    // and first repeated at keptStep. The steps after it,
+                    // which confirmed the repeat, are the cycle once more.
                     run.period = step - keptStep;
+                    run.enters = keptFrom;
+                    run.levels.resize(static_cast<std::size_t>(keptStep) + 1);
+                    if (setup.changes)
+                        setup.changes->resize(static_cast<std::size_t>(keptStep) + 1);
                     break;
                 }
             }
@@ -412,6 +431,7 @@ NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, 
                 kept[node] = state[node] & On;
             keptHash = hash;
             keptStep = step;
+            keptFrom = where->second;
             keptUntil = step + (step - where->second);
             where->second = step;
         }

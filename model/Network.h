@@ -109,9 +109,20 @@ struct NetworkRun {
     // 1 for a fixed point, p for a cycle of period p (synchronous runs),
     // nothing when the run stopped before it settled.
     std::optional<int> period;
+    // For a run until settled: the step whose state the run comes back to
+    // `period` steps later, the first that does. The run ends there plus
+    // the period, where the state first repeats (a fixed point at step s
+    // repeats at s + 1).
+    std::optional<int> enters;
     int Steps() const { return static_cast<int>(levels.size()) - 1; }
     double Final() const { return levels.back(); }
 };
+
+// "enters a fixed point at step 12 (repeats from step 13)", "enters a cycle
+// of period 3 at step 2 (repeats from step 5)": where a settled run enters
+// its cycle, for fixed points and cycles alike. Empty for a run without
+// `enters`.
+std::string SettlingText(const NetworkRun& run);
 
 // Runs the rule. Seeds and start nodes are node ids below the node count.
 // Changes are followed incrementally: a node's count of active nodes it sees

@@ -158,7 +158,7 @@ public:
                         levels.push_back(Number(level));
                     text += (r > 0 ? "," : "")
                         + JsonDump(Json { { "seed", seeds[r] }, { "levels", levels }, { "final", Number(run.Final()) }, { "steps", run.Steps() },
-                            { "period", run.period ? Json(*run.period) : Json(nullptr) } });
+                            { "period", run.period ? Json(*run.period) : Json(nullptr) }, { "enters", run.enters ? Json(*run.enters) : Json(nullptr) } });
                 } else {
                     const std::string front = several ? std::to_string(r + 1) + separator + std::to_string(seeds[r]) + separator : std::string();
                     for (std::size_t step = 0; step < run.levels.size(); ++step)
@@ -225,7 +225,9 @@ private:
         std::string text = "final " + Decimal(run.Final()) + " % after " + std::to_string(run.Steps()) + (run.Steps() == 1 ? " step: " : " steps: ");
         if (!run.period)
             return text + "not settled";
-        return text + (*run.period == 1 ? std::string("a fixed point") : "a cycle of period " + std::to_string(*run.period));
+        if (!run.enters)
+            return text + (*run.period == 1 ? std::string("a fixed point") : "a cycle of period " + std::to_string(*run.period));
+        return text + SettlingText(run);
     }
 
     void WriteNodes(const std::vector<std::int32_t>& first, const std::vector<std::uint8_t>& last, const std::vector<std::string>* names,

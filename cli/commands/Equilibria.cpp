@@ -28,7 +28,11 @@ struct NetworkComparison {
     {
         std::string text = "on the graph the run from " + seeds + " (" + Decimal(seedShare) + " % of nodes) ends at " + Decimal(run.Final()) + " % after "
             + std::to_string(run.Steps()) + (run.Steps() == 1 ? " step" : " steps");
-        text += !run.period ? std::string(" without settling") : *run.period == 1 ? std::string(" (a fixed point)") : " (a cycle of period " + std::to_string(*run.period) + ")";
+        text += !run.period ? std::string(" without settling")
+            : run.enters    ? " (it enters " + std::string(*run.period == 1 ? "a fixed point" : "a cycle of period " + std::to_string(*run.period)) + " at step "
+                    + std::to_string(*run.enters) + " and repeats it from step " + std::to_string(*run.enters + *run.period) + ")"
+            : *run.period == 1 ? std::string(" (a fixed point)")
+                               : " (a cycle of period " + std::to_string(*run.period) + ")";
         text += "; the same thresholds well mixed, started at " + Decimal(seedShare) + " %, end at " + Decimal(wellMixedFinal) + " %. ";
         if (run.Final() > wellMixedFinal + 1)
             text += "Each node sees only its neighbours, so a few who take part can be a large share of someone's neighbourhood while they are a tiny share "

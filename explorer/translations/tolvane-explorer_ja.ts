@@ -1545,12 +1545,22 @@
         <translation>各値のネットワークは、どの格子でもその値でコンパニオンの走査が作るものと同じです。例：</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="635" />
+        <location filename="../NetworkActions.cpp" line="637" />
         <source>not settled after %1 steps</source>
         <translation>%1 ステップ後も落ち着かない</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="636" />
+        <location filename="../NetworkActions.cpp" line="638" />
+        <source>enters a fixed point at step %1 (repeats from step %2)</source>
+        <translation>ステップ %1 で不動点に入る（ステップ %2 から繰り返し）</translation>
+    </message>
+    <message>
+        <location filename="../NetworkActions.cpp" line="639" />
+        <source>enters a cycle of period %1 at step %2 (repeats from step %3)</source>
+        <translation>ステップ %2 で周期 %1 のサイクルに入る（ステップ %3 から繰り返し）</translation>
+    </message>
+    <message>
+        <location filename="../NetworkActions.cpp" line="640" />
         <source>a fixed point after %1 steps</source>
         <translation>%1 ステップ後に不動点</translation>
     </message>
@@ -1561,42 +1571,42 @@
         <translation>(%1 行目)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="636" />
+        <location filename="../NetworkActions.cpp" line="640" />
         <source>a fixed point after 1 step</source>
         <translation>1 ステップ後に不動点</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="635" />
+        <location filename="../NetworkActions.cpp" line="637" />
         <source>not settled after 1 step</source>
         <translation>1 ステップ後も落ち着かない</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="637" />
+        <location filename="../NetworkActions.cpp" line="641" />
         <source>a cycle of period %1</source>
         <translation>周期 %1 のサイクル</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="640" />
+        <location filename="../NetworkActions.cpp" line="644" />
         <source>%1 nodes, %2 ties. Final %3 % (%4); the same people well mixed from %5 %: %6 %.</source>
         <translation>ノード %1、つながり %2。最終 %3 %（%4）。同じ人々がよく混ざっていれば %5 % から：%6 %。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="649" />
+        <location filename="../NetworkActions.cpp" line="653" />
         <source> Theory: global cascades %1 (condition %2), expected final %3 %.</source>
         <translation> 理論：全体に広がるカスケードは%1（条件 %2）、予想される最終 %3 %。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="648" />
+        <location filename="../NetworkActions.cpp" line="652" />
         <source> Theory for random graphs with these degrees: global cascades %1 (condition %2), expected final %3 %.</source>
         <translation> この次数のランダムグラフの理論：全体に広がるカスケードは%1（条件 %2）、予想される最終 %3 %。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="650" />
+        <location filename="../NetworkActions.cpp" line="654" />
         <source>possible</source>
         <translation>起こりうる</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="650" />
+        <location filename="../NetworkActions.cpp" line="654" />
         <source>impossible</source>
         <translation>起こらない</translation>
     </message>

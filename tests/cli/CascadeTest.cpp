@@ -46,12 +46,12 @@ TEST_F(Cascade, ARingBlockSpreadsStepByStep)
     EXPECT_EQ(lines[2], "2\t15");
     // 97 nodes to reach, 6 a step: everyone at step 17, and a step that
     // changes nothing shows the fixed point.
-    EXPECT_EQ(lines.back(), "# final 100 % after 18 steps: a fixed point");
+    EXPECT_EQ(lines.back(), "# final 100 % after 18 steps: enters a fixed point at step 17 (repeats from step 18)");
     // At 16.67 % one in six is not enough: two are, two nodes a side a step.
     EXPECT_EQ(test::Lines(Run({ "--graph", "ring:100,3", "--entry", "const:16.67", "--seeds", "nodes:0-2" }).out)[1], "1\t7");
     // Above 50 % four are needed, more than the block shows a node: nothing moves.
     EXPECT_EQ(test::Lines(Run({ "--graph", "ring:100,3", "--entry", "const:50.01", "--seeds", "nodes:0-2" }).out).back(),
-        "# final 3 % after 1 step: a fixed point");
+        "# final 3 % after 1 step: enters a fixed point at step 0 (repeats from step 1)");
 }
 
 TEST_F(Cascade, TheSeedAloneDecidesWhateverTheThreadsAndTheRule)
@@ -79,6 +79,50 @@ TEST_F(Cascade, AnExitMakesAPairSwing)
     const auto run = Json({ "--graph-file", "pair.txt", "--entry", "const:0", "--exit", "const:100", "--seeds", "random:0", "--start", "random:1" });
     EXPECT_EQ(run["runs"][0]["period"], 2);
     EXPECT_EQ(run["runs"][0]["levels"][1], 0);
+    // Both in, both out, both in: the cycle is entered at step 0 and first
+    // repeats at step 2, where the run ends (not a period later).
+    EXPECT_EQ(run["runs"][0]["enters"], 0);
+    EXPECT_EQ(run["runs"][0]["steps"], 2);
+}
+
+TEST_F(Cascade, ACycleIsReportedWhereTheRunEntersIt)
+{
+    // Swinging rings: the state at the step a run is said to enter its
+    // cycle comes back `period` steps later, and the state a step before
+    // does not. Checked with the nodes' states of runs of exactly that
+    // many steps.
+    for (const char* seed : { "2", "5" }) {
+        const std::vector<std::string> base { "--graph", "ring:300,3", "--entry", "const:50", "--exit", "const:75", "--seeds", "count:0", "--start", "random:0.5",
+            "--seed", seed };
+        const auto run = Json(base)["runs"][0];
+        ASSERT_TRUE(run["period"].is_number() && run["enters"].is_number()) << run.dump();
+        const int period = run["period"], enters = run["enters"];
+        EXPECT_EQ(run["steps"], enters + period) << "ends where the state first repeats";
+        const auto states = [&](int steps) {
+            std::vector<std::string> arguments = base;
+            arguments.insert(arguments.end(), { "--steps", std::to_string(steps), "--nodes", "states.csv", "--force" });
+            EXPECT_EQ(Run(arguments).status, 0);
+            std::string column;
+            for (const std::string& line : test::Lines(test::ReadFile(folder.Path() / "states.csv"))) {
+                // node,name,entry,exit,state,first_step
+                std::size_t at = 0;
+                for (int comma = 0; comma < 4; ++comma)
+                    at = line.find(',', at) + 1;
+                column += line.substr(at, 1);
+            }
+            return column;
+        };
+        EXPECT_EQ(states(enters), states(enters + period)) << "seed " << seed;
+        if (enters > 0) {
+            EXPECT_NE(states(enters - 1), states(enters - 1 + period)) << "seed " << seed;
+        }
+        // Text and JSON say the same.
+        const test::Outcome text = Run(base);
+        EXPECT_NE(text.out.find("enters a " + std::string(period == 1 ? "fixed point" : "cycle of period " + std::to_string(period)) + " at step "
+                      + std::to_string(enters) + " (repeats from step " + std::to_string(enters + period) + ")"),
+            std::string::npos)
+            << text.out.substr(text.out.rfind('#'));
+    }
 }
 
 TEST_F(Cascade, NodesAreWrittenWithTheirNames)
