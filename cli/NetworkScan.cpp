@@ -80,6 +80,22 @@ std::optional<DegreeDistribution> TheoryDegrees(const graph::Family& family)
 
 }
 
+namespace {
+
+// The q-quantile (q a multiple of ¼) of sorted node counts, interpolated as
+// numpy does, in percent of `nodes`: computed in whole numbers and divided
+// once, so that a level such as 2.485 prints as 2.485.
+double CountQuantile(const std::vector<std::int64_t>& counts, int quarters, std::int64_t nodes)
+{
+    const std::int64_t h4 = static_cast<std::int64_t>(counts.size() - 1) * quarters;  // 4 × (n − 1) × q
+    const std::size_t low = static_cast<std::size_t>(h4 / 4);
+    const std::int64_t part = h4 % 4;
+    const std::int64_t high = counts[std::min(low + 1, counts.size() - 1)];
+    return static_cast<double>(100 * ((4 - part) * counts[low] + part * high)) / static_cast<double>(4 * nodes);
+}
+
+}
+
 std::int64_t SmallestGraph(const NetworkScanSetup& setup)
 {
     std::int64_t smallest = INT64_MAX;
@@ -193,20 +209,27 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         std::vector<double>& finals = result.finals;
         std::sort(finals.begin(), finals.end());
         result.realisations = setup.repeats;
-        double sum = 0;
+        // The levels are node counts in percent of the nodes: the summary is
+        // computed from the counts and divided once, so that it prints as the
+        // decimal it is (81.697, not 81.69700000000002).
+        const std::int64_t nodes = at.family.nodes;
+        std::vector<std::int64_t> counts;
+        counts.reserve(finals.size());
+        std::int64_t sum = 0;
         int aboveHalf = 0, global = 0;
         for (double final : finals) {
-            sum += final;
+            counts.push_back(std::llround(final * static_cast<double>(nodes) / 100));
+            sum += counts.back();
             aboveHalf += final > 50;
         }
         for (double joined : beyond)
             global += graph::GlobalCascade(joined, setup.global);
-        result.mean = sum / setup.repeats;
+        result.mean = static_cast<double>(100 * sum) / (static_cast<double>(nodes) * setup.repeats);
         result.min = finals.front();
         result.max = finals.back();
-        result.q25 = Quantile(finals, 0.25);
-        result.median = Quantile(finals, 0.5);
-        result.q75 = Quantile(finals, 0.75);
+        result.q25 = CountQuantile(counts, 1, nodes);
+        result.median = CountQuantile(counts, 2, nodes);
+        result.q75 = CountQuantile(counts, 3, nodes);
         result.shareAboveHalf = static_cast<double>(aboveHalf) / setup.repeats;
         result.shareGlobal = static_cast<double>(global) / setup.repeats;
         if (setup.theory) {

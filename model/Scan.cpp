@@ -358,7 +358,13 @@ bool ScanPlan::Mentions() const
 
 std::string ScanValueText(double value, bool memberCount)
 {
-    return memberCount ? PlanNumber(value) : Shortest(value);
+    if (memberCount)
+        return PlanNumber(value);
+    // A grid's value as a decimal is written, never in exponent form: 0.0005
+    // beside 0.001, not 5e-04 (the shortest fixed text that reads back).
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return std::string(text, result.ptr);
 }
 
 std::uint64_t CrowdSeed(std::uint64_t seed, double value, int repeat)

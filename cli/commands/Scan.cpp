@@ -240,7 +240,7 @@ private:
         const std::int64_t values = count > setup.shardIndex ? (count - setup.shardIndex - 1) / setup.shardCount + 1 : 0;
         ScanPlotCollector plot(setup.grid.Value(setup.shardIndex < count ? setup.shardIndex : 0),
             setup.grid.Value(values > 0 ? setup.shardIndex + (values - 1) * setup.shardCount : 0), values);
-        std::string header = "value,crowds,mean,min,q25,median,q75,max,share_above_half,share_global";
+        std::string header = "value,networks,mean,min,q25,median,q75,max,share_above_half,share_global";
         if (setup.theory)
             header += ",theory_possible,theory_condition,theory_final";
         {
@@ -250,7 +250,7 @@ private:
             meta.repeats = setup.repeats;
             RowWriter writer(m_format, m_header, meta, header.c_str(), NetworkMeta(setup));
             RunNetworkScan(setup, [&](const NetworkRow& row) {
-                Json json { { "value", row.value }, { "crowds", row.realisations }, { "mean", Number(row.mean) }, { "min", Number(row.min) },
+                Json json { { "value", row.value }, { "networks", row.realisations }, { "mean", Number(row.mean) }, { "min", Number(row.min) },
                     { "q25", Number(row.q25) }, { "median", Number(row.median) }, { "q75", Number(row.q75) }, { "max", Number(row.max) },
                     { "share_above_half", Number(row.shareAboveHalf) }, { "share_global", Number(row.shareGlobal) } };
                 std::vector<std::string> fields { ScanValueText(row.value, false), std::to_string(row.realisations), Decimal(row.mean), Decimal(row.min),
@@ -417,7 +417,11 @@ const CommandInfo scan {
     "it stands on its cycle. Quantile crowds (the default, one expected crowd a value): lines\n"
     "VALUE FINAL CYCLE STEPS, FINAL the lowest level of the cycle. Random crowds (--repeats R a\n"
     "value, default 1000): VALUE CROWDS MEAN MIN Q25 MEDIAN Q75 MAX SHARE_ABOVE_HALF of the FINALs;\n"
-    "JSON adds the 101 counts of crowds by FINAL. Entries below 0 count as 0, above 100 as 100:\n"
+    "JSON adds the 101 counts of crowds by FINAL. Over graphs (--graph; --repeats R networks a\n"
+    "value, default 1000): VALUE NETWORKS MEAN MIN Q25 MEDIAN Q75 MAX SHARE_ABOVE_HALF SHARE_GLOBAL\n"
+    "of the final levels (percent of the nodes), SHARE_GLOBAL the share of global cascades (see\n"
+    "--global); with --theory also THEORY_POSSIBLE (1 or 0) THEORY_CONDITION THEORY_FINAL. A value\n"
+    "is written as a decimal (0.0005, never 5e-04). Entries below 0 count as 0, above 100 as 100:\n"
     "such a member takes part only when everyone does, which a run from below never reaches, so\n"
     "never joins (as in generate's files). --shard K/N computes the values\n"
     "whose index is K modulo N; shards' outputs, concatenated (--no-header) and sorted, equal the\n"

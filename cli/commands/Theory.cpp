@@ -90,8 +90,10 @@ public:
     explicit TheoryCommand(CommandLine& line)
     {
         line.Add("--entry", m_entryText, "DIST", "the entry thresholds in percent of neighbours: normal:MEAN,SD, uniform:LOW,HIGH or const:V")
+            ->required()
             ->check(DistributionText(false));
         line.Add("--degrees", m_degreesText, "DEGREES", "poisson:Z, regular:K or powerlaw:GAMMA,KMIN,KMAX")
+            ->required()
             ->check(Requiring("poisson:Z, regular:K or powerlaw:GAMMA,KMIN,KMAX (KMAX at most 100000)",
                 [](const std::string& text) { return ParseDegrees(text).has_value(); }));
         line.Add("--seeds", m_seedsText, "random:FRACTION", "the seed fraction (default: a vanishing seed)")
@@ -99,8 +101,6 @@ public:
         line.Flag("--window", m_window, "the range of mean degree where global cascades are possible (Poisson degrees)");
         AddFormat(line, m_format, { "text", "json" });
         line.AfterParsing([this] {
-            if (m_entryText.empty() || m_degreesText.empty())
-                throw CLI::ValidationError("--entry", "the theory needs --entry and --degrees");
             m_entries = EntryProbabilities(*ParseDistribution(m_entryText, false));
             if (!m_entries)
                 throw CLI::ValidationError("--entry", "the theory takes normal, uniform or const entries");

@@ -431,5 +431,31 @@ TEST_F(Cascade, AScanGivesTheTheoryWhereItApplies)
     }
 }
 
+
+TEST_F(Cascade, AScanOverGraphsPrintsItsNumbersAsDecimals)
+{
+    // Levels are node counts in percent: their mean and quartiles print as
+    // the decimals they are, and grid values never in exponent form.
+    const test::Outcome scan = test::RunProgram(folder.Path(), TOLVANE_CLI,
+        { "scan", "--graph", "ws:1000,2,P", "--vary", "P=0.0005:0.001:0.0005", "--entry0", "const:50", "--seeds", "random:0.01", "--repeats", "40", "--seed", "3",
+            "--format", "csv" });
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    const auto lines = test::Lines(scan.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "value,networks,mean,min,q25,median,q75,max,share_above_half,share_global");
+    EXPECT_EQ(lines[1].substr(0, 7), "0.0005,");
+    for (std::size_t row = 1; row < lines.size(); ++row) {
+        std::stringstream fields(lines[row]);
+        for (std::string field; std::getline(fields, field, ',');) {
+            // A level of 1,000 nodes has at most one place; the mean of 40
+            // such, a quartile between two, a share of 40 a few more: never
+            // the 15 digits of a sum's rounding errors.
+            const auto point = field.find('.');
+            EXPECT_TRUE(point == std::string::npos || field.size() - point - 1 <= 6) << field << " in " << lines[row];
+            EXPECT_EQ(field.find('e'), std::string::npos) << field;
+        }
+    }
+}
+
 }
 }
