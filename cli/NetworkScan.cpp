@@ -14,22 +14,48 @@ namespace tolvane::cli {
 namespace {
 
 struct AtValue {
-    graph::Family family;
+    std::optional<graph::Family> family;  // none for a file's graph
+    std::int64_t nodes = 0;
     Distribution entry;
     std::optional<Distribution> exit;
+    graph::NodeChoice seeds;
+    std::optional<graph::NodeChoice> start;
 };
 
 std::optional<AtValue> At(const NetworkScanSetup& setup, double value, std::string* problem)
 {
     AtValue at;
-    const std::string familyText = SubstituteVariable(setup.family, setup.variable, value);
-    const graph::FamilyText family = graph::ParseFamily(familyText);
-    if (!family.family) {
+    if (setup.file) {
+        at.nodes = setup.file->graph.Nodes();
+    } else {
+        const std::string familyText = SubstituteVariable(setup.family, setup.variable, value);
+        const graph::FamilyText family = graph::ParseFamily(familyText);
+        if (!family.family) {
+            if (problem)
+                *problem = "--graph " + familyText + ": " + family.problem;
+            return std::nullopt;
+        }
+        at.family = *family.family;
+        at.nodes = at.family->nodes;
+    }
+    // The seeds and the start at the value.
+    const std::string seedsText = SubstituteVariable(setup.seedsText, setup.variable, value);
+    const auto seeds = graph::ParseChoice(seedsText, false);
+    if (!seeds) {
         if (problem)
-            *problem = "--graph " + familyText + ": " + family.problem;
+            *problem = "--seeds " + seedsText + " is no choice of nodes";
         return std::nullopt;
     }
-    at.family = *family.family;
+    at.seeds = *seeds;
+    if (!setup.startText.empty()) {
+        const std::string startText = SubstituteVariable(setup.startText, setup.variable, value);
+        at.start = graph::ParseChoice(startText, true);
+        if (!at.start) {
+            if (problem)
+                *problem = "--start " + startText + " is no random:FRACTION";
+            return std::nullopt;
+        }
+    }
     // A distribution's text at the value, or why it is none.
     const auto distribution = [&](const std::string& text, bool exit, const char* option) -> std::optional<Distribution> {
         const std::string atValue = SubstituteVariable(text, setup.variable, value);
@@ -54,6 +80,28 @@ std::optional<AtValue> At(const NetworkScanSetup& setup, double value, std::stri
 // and configuration-model graphs, and random regular ones. Rings, small
 // worlds and preferential attachment are no such graphs (clustered, or
 // with degrees that depend on each other).
+std::optional<DegreeDistribution> TheoryDegrees(const graph::Family& family);
+
+// The theory's degrees at a value: the family's, or those of random graphs
+// with a file's own degrees (an undirected file).
+std::optional<DegreeDistribution> TheoryDegreesAt(const NetworkScanSetup& setup, const AtValue& at)
+{
+    if (at.family)
+        return TheoryDegrees(*at.family);
+    const Adjacency& graph = setup.file->graph;
+    if (graph.directed || graph.Nodes() == 0)
+        return std::nullopt;
+    DegreeDistribution degrees;
+    degrees.kind = DegreeDistribution::Kind::Given;
+    for (std::uint32_t node = 0; node < graph.Nodes(); ++node) {
+        const std::uint32_t degree = graph.Degree(node);
+        if (degree >= degrees.given.size())
+            degrees.given.resize(degree + 1, 0.0);
+        degrees.given[degree] += 1.0 / graph.Nodes();
+    }
+    return degrees;
+}
+
 std::optional<DegreeDistribution> TheoryDegrees(const graph::Family& family)
 {
     DegreeDistribution degrees;
@@ -101,7 +149,7 @@ std::int64_t SmallestGraph(const NetworkScanSetup& setup)
     std::int64_t smallest = INT64_MAX;
     for (std::int64_t index = setup.shardIndex; index < setup.grid.Count(); index += setup.shardCount)
         if (const auto at = At(setup, setup.grid.Value(index), nullptr))
-            smallest = std::min<std::int64_t>(smallest, at->family.nodes);
+            smallest = std::min<std::int64_t>(smallest, at->nodes);
     return smallest;
 }
 
@@ -113,40 +161,56 @@ std::optional<std::string> CheckNetworkScan(const NetworkScanSetup& setup)
         const auto at = At(setup, setup.grid.Value(index), &problem);
         if (!at)
             return "at " + setup.variable + " = " + ScanValueText(setup.grid.Value(index), false) + ": " + problem;
-        if (setup.theory && !TheoryDegrees(at->family))
-            return std::string("--theory is for random graphs: --graph er:N,Z, regular:N,K, config:N,poisson:Z or config:N,powerlaw:G,KMIN,KMAX");
+        if (setup.theory && !TheoryDegreesAt(setup, *at))
+            return std::string(setup.file ? "--theory takes the degrees of an undirected graph file"
+                                          : "--theory is for random graphs: --graph er:N,Z, regular:N,K, config:N,poisson:Z or config:N,powerlaw:G,KMIN,KMAX");
         if (setup.theory && !setup.exit.empty())
             return std::string("--theory has no exits: the theory's cascades only grow, so it would not describe runs with --exit0");
-        if (setup.theory && setup.start)
+        if (setup.theory && at->start)
             return std::string("--theory takes no --start: the theory's cascades grow from the seeds alone");
         if (setup.theory && !EntryProbabilities(at->entry))
             return std::string("--theory takes normal, uniform or const entries");
         const std::string where = "at " + setup.variable + " = " + ScanValueText(setup.grid.Value(index), false) + ": ";
-        if ((setup.seeds.kind == graph::NodeChoice::Kind::Count || setup.seeds.kind == graph::NodeChoice::Kind::TopDegree)
-            && setup.seeds.count > static_cast<std::uint64_t>(at->family.nodes))
-            return where + "--seeds " + setup.seeds.text + ": the graph has only " + std::to_string(at->family.nodes) + " nodes";
-        // A family's nodes are numbered 0 … N − 1 at every value.
-        if (setup.seeds.kind == graph::NodeChoice::Kind::List)
-            if (const auto problem = graph::ListProblem(setup.seeds, static_cast<std::uint32_t>(std::min<std::int64_t>(at->family.nodes, UINT32_MAX))))
+        if ((at->seeds.kind == graph::NodeChoice::Kind::Count || at->seeds.kind == graph::NodeChoice::Kind::TopDegree)
+            && at->seeds.count > static_cast<std::uint64_t>(at->nodes))
+            return where + "--seeds " + at->seeds.text + ": the graph has only " + std::to_string(at->nodes) + " nodes";
+        if (at->seeds.kind == graph::NodeChoice::Kind::List) {
+            // A family's nodes are numbered 0 … N − 1 at every value; a
+            // file's have their names.
+            if (setup.file) {
+                try {
+                    graph::ChooseNodes(setup.file->graph, at->seeds, 0, &setup.file->names);
+                } catch (const std::exception& failure) {
+                    return where + failure.what();
+                }
+            } else if (const auto problem = graph::ListProblem(at->seeds, static_cast<std::uint32_t>(std::min<std::int64_t>(at->nodes, UINT32_MAX)))) {
                 return where + *problem;
+            }
+        }
     }
     return std::nullopt;
 }
 
 void CheckNetworkScanMemory(const NetworkScanSetup& setup)
 {
+    const int threads = std::min(setup.threads, setup.repeats);
+    if (setup.file) {
+        // The file's graph is shared: each thread holds a run's state.
+        graph::CheckMemory(graph::RunBytes(setup.file->graph.Nodes()) * static_cast<std::uint64_t>(threads),
+            "runs on " + setup.filePath + " on " + std::to_string(threads) + " threads", "use fewer threads");
+        return;
+    }
     // Every thread holds one graph at a time; the largest graph counts.
     std::uint64_t largest = 0;
     double at = 0;
     for (std::int64_t index = setup.shardIndex; index < setup.grid.Count(); index += setup.shardCount) {
         const double value = setup.grid.Value(index);
-        const std::uint64_t bytes = graph::FamilyBytes(At(setup, value, nullptr)->family);
+        const std::uint64_t bytes = graph::FamilyBytes(*At(setup, value, nullptr)->family);
         if (bytes > largest) {
             largest = bytes;
             at = value;
         }
     }
-    const int threads = std::min(setup.threads, setup.repeats);
     graph::CheckMemory(largest * static_cast<std::uint64_t>(threads),
         "the graph " + SubstituteVariable(setup.family, setup.variable, at) + (threads > 1 ? " (on " + std::to_string(threads) + " threads)" : std::string()),
         threads > 1 ? "use fewer nodes or fewer threads" : "use fewer nodes");
@@ -166,11 +230,12 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         const AtValue at = *At(setup, result.value, nullptr);
         graph::NetworkPopulation population;
         population.family = at.family;
+        population.file = setup.file.get();
         population.entry = at.entry;
         population.exit = at.exit;
         population.crowd = setup.crowd;
-        population.seeds = setup.seeds;
-        population.start = setup.start;
+        population.seeds = at.seeds;
+        population.start = at.start;
         std::atomic<std::int64_t> finished { 0 };
         std::thread reporter;
         std::atomic<bool> over { false };
@@ -212,7 +277,7 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         // The levels are node counts in percent of the nodes: the summary is
         // computed from the counts and divided once, so that it prints as the
         // decimal it is (81.697, not 81.69700000000002).
-        const std::int64_t nodes = at.family.nodes;
+        const std::int64_t nodes = at.nodes;
         std::vector<std::int64_t> counts;
         counts.reserve(finals.size());
         std::int64_t sum = 0;
@@ -233,8 +298,8 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         result.shareAboveHalf = static_cast<double>(aboveHalf) / setup.repeats;
         result.shareGlobal = static_cast<double>(global) / setup.repeats;
         if (setup.theory) {
-            const DegreeDistribution degrees = *TheoryDegrees(at.family);
-            const double fraction = setup.seeds.kind == graph::NodeChoice::Kind::Fraction ? setup.seeds.fraction : 0;
+            const DegreeDistribution degrees = *TheoryDegreesAt(setup, at);
+            const double fraction = at.seeds.kind == graph::NodeChoice::Kind::Fraction ? at.seeds.fraction : 0;
             result.theory = CascadeTheoryOf(degrees, *EntryProbabilities(at.entry), fraction);
         }
         row(result);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graph/Graph.h"
 #include "graph/NodeChoice.h"
 
 #include "model/Network.h"
@@ -7,6 +8,7 @@
 #include "model/Theory.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,13 +22,18 @@ namespace tolvane::cli {
 struct NetworkScanSetup {
     std::string variable;
     ScanGrid grid;
+    // A family (the varied name may stand in it), or a graph file's graph,
+    // read once and shared by every realisation and thread.
     std::string family;
+    std::shared_ptr<const graph::GraphFile> file;
+    std::string filePath;
     std::string entry;
     std::string exit;  // empty: never
     Crowd crowd = Crowd::Random;
-    graph::NodeChoice seeds;
-    // Nodes taking part at step 0 only (random:FRACTION), or none.
-    std::optional<graph::NodeChoice> start;
+    // The seeds and the nodes taking part at step 0 only (random:FRACTION,
+    // or none), as given: the varied name may stand in them (random:F).
+    std::string seedsText = "count:1";
+    std::string startText;
     // The update, and how long each run goes (steps, or the settle limit).
     NetworkRunSetup rule;
     int repeats = 100;

@@ -17,12 +17,27 @@
 #include "model/Scan.h"
 #include "platform/core/FileOutput.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <thread>
 
 namespace tolvane::cli::commands {
 
 namespace {
+
+// "random:F", "count:K": a choice whose number is a name (the varied one,
+// checked once the grid is known).
+bool NamesANumber(const std::string& text)
+{
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 >= text.size())
+        return false;
+    const std::string kind = text.substr(0, colon), name = text.substr(colon + 1);
+    if (kind != "random" && kind != "count" && kind != "top-degree")
+        return false;
+    return std::isalpha(static_cast<unsigned char>(name[0])) && std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
 
 // A value in JSON: a member count as a whole number.
 Json ValueJson(double value, bool memberCount)
@@ -126,7 +141,7 @@ public:
             ->check(Requiring("0, ＴＶ or TV, or 1, 服装 or fashion", [](const std::string& text) { return ParseDataSet(text).has_value(); }));
         line.Add("--start", m_start, "L", "the level runs start from (0 ≤ L < 100, default 0); with --graph, nodes taking part at step 0 only: random:FRACTION")
             ->check(Requiring("a level 0 ≤ L < 100, or random:FRACTION with --graph",
-                [](const std::string& text) { return ParseStart(text).has_value() || graph::ParseChoice(text, true).has_value(); }));
+                [](const std::string& text) { return ParseStart(text).has_value() || graph::ParseChoice(text, true).has_value() || NamesANumber(text); }));
         AddFormat(line, m_format);
         line.Add("--plot", m_plot, "FILE.png", "the bifurcation picture: levels reached across the values")->check(PathName())->check(PngName(false));
         line.Flag("--force", m_force, "replace any existing file");
@@ -134,8 +149,11 @@ public:
         line.Flag("--no-header", m_noHeader, "CSV without its header line, for joining shards");
         line.Add("--threads", m_threads, "T", "threads to run on (default: every core)")->check(WholeNumber<int>(1, 1024));
         line.Add("--graph", m_graph, "FAMILY", "scan over graphs of this family (er:N,Z …, the varied name may stand in it); --entry0 and --exit0 are then the nodes' thresholds, random crowds unless --crowd says");
-        line.Add("--seeds", m_seedChoice, "CHOICE", "with --graph: nodes held taking part, random:FRACTION, count:K, top-degree:K or nodes:LIST of ids (default count:1)")
-            ->check(Requiring("random:FRACTION, count:K, top-degree:K or nodes:LIST", [](const std::string& text) { return graph::ParseChoice(text, false).has_value(); }));
+        line.Add("--graph-file", m_graphFile, "PATH", "scan over one graph read from a file (as cascade reads it), the varied name in --entry0, --exit0, --seeds or --start")
+            ->check(PathName());
+        line.Flag("--directed", m_directed, "with --graph-file: the file's edges are directed");
+        line.Add("--seeds", m_seedChoice, "CHOICE", "with --graph: nodes held taking part, random:FRACTION, count:K, top-degree:K or nodes:LIST of ids (names for a file; default count:1); the varied name may stand for the number")
+            ->check(Requiring("random:FRACTION, count:K, top-degree:K or nodes:LIST", [](const std::string& text) { return graph::ParseChoice(text, false).has_value() || NamesANumber(text); }));
         line.Add("--global", m_global, "P", "with --graph: a run is a global cascade when the nodes that joined beyond the seeds and start nodes are at least P percent of the nodes that are not seeds (default 1)")
             ->check(Requiring("a percentage 0 ≤ P < 100", [](const std::string& text) {
                 const auto value = ParseStart(text);
@@ -225,6 +243,16 @@ private:
     void RunOverGraphs()
     {
         NetworkScanSetup setup = *m_network;
+        if (!setup.filePath.empty()) {
+            // Read once; every realisation draws its people on these ties.
+            auto file = std::make_shared<graph::GraphFile>(graph::ReadGraphFile(setup.filePath, m_directed));
+            if (file->dropped.selfLoops || file->dropped.repeated)
+                std::fprintf(stderr, "tolvane-cli: %s: %llu self-loops and %llu repeated edges dropped\n", setup.filePath.c_str(),
+                    static_cast<unsigned long long>(file->dropped.selfLoops), static_cast<unsigned long long>(file->dropped.repeated));
+            setup.file = std::move(file);
+            if (const auto problem = CheckNetworkScan(setup))
+                throw std::runtime_error(setup.filePath + ": " + *problem);
+        }
         setup.seed = FirstSeed(m_seeds);
         TellSeeds(m_seeds, { static_cast<std::uint32_t>(setup.seed) });
         const bool plotting = !m_plot.empty();
@@ -280,19 +308,20 @@ private:
             writer.Finish();
         }
         if (plotting)
-            RenderScanPlot(plot, setup.variable, "graphs " + setup.family + ", " + std::to_string(setup.repeats) + " a value", m_plot, m_force);
+            RenderScanPlot(plot, setup.variable, (setup.file ? "the graph " + setup.filePath : "graphs " + setup.family) + ", " + std::to_string(setup.repeats) + " a value",
+                m_plot, m_force);
     }
 
     static Json NetworkMeta(const NetworkScanSetup& setup)
     {
         Json meta { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "vary", setup.variable }, { "from", setup.grid.from },
-            { "to", setup.grid.to }, { "step", setup.grid.step }, { "graph", setup.family }, { "entry", setup.entry },
+            { "to", setup.grid.to }, { "step", setup.grid.step }, { "graph", setup.file ? setup.filePath : setup.family }, { "entry", setup.entry },
             { "exit", setup.exit.empty() ? "never" : setup.exit }, { "crowd", setup.crowd == Crowd::Random ? "random" : "quantile" },
-            { "seeds", setup.seeds.text }, { "update", setup.rule.update == Update::Sync ? "sync" : "async" }, { "global", setup.global },
+            { "seeds", setup.seedsText }, { "update", setup.rule.update == Update::Sync ? "sync" : "async" }, { "global", setup.global },
             { "repeats", setup.repeats }, { "shard", std::to_string(setup.shardIndex) + "/" + std::to_string(setup.shardCount) }, { "seed", setup.seed } };
         // Said only when given: the head of a scan without it stays as it was.
-        if (setup.start)
-            meta["start"] = setup.start->text;
+        if (!setup.startText.empty())
+            meta["start"] = setup.startText;
         if (setup.rule.steps)
             meta["steps"] = *setup.rule.steps;
         if (setup.rule.settleLimit != NetworkRunSetup::MaxSettleSteps)
@@ -314,10 +343,12 @@ private:
     // The options that hang together, checked together.
     void Finish()
     {
-        if (!m_graph.empty()) {
+        if (!m_graph.empty() || !m_graphFile.empty()) {
             FinishOverGraphs();
             return;
         }
+        if (m_directed)
+            throw CLI::ValidationError("--directed", "only a graph file has directed edges (--graph-file)");
         for (const std::string* given : { &m_seedChoice, &m_global, &m_update, &m_steps, &m_settleLimit })
             if (!given->empty())
                 throw CLI::ValidationError("--seeds", "--seeds, --global, --update, --steps and --settle-limit are for a scan over graphs (--graph)");
@@ -354,19 +385,24 @@ private:
         if (!m_members.empty() || !m_distributions[2].empty() || !m_distributions[3].empty() || !m_dataSet.empty())
             throw CLI::ValidationError("--graph", "a scan over graphs takes the nodes' thresholds as --entry0 and --exit0, and no --members, --entry1, "
                                                   "--exit1 or --data-set");
+        if (!m_graph.empty() && !m_graphFile.empty())
+            throw CLI::ValidationError("--graph", "give --graph or --graph-file, not both");
+        if (m_directed && m_graphFile.empty())
+            throw CLI::ValidationError("--directed", "only a graph file has directed edges (--graph-file)");
         NetworkScanSetup setup;
         std::tie(setup.variable, setup.grid) = ParseVary(m_vary);
         setup.family = m_graph;
+        setup.filePath = m_graphFile;
         if (m_distributions[0].empty())
             throw CLI::ValidationError("--entry0", "a scan over graphs needs the nodes' entry thresholds (--entry0)");
         setup.entry = m_distributions[0];
         setup.exit = m_distributions[1];
         setup.crowd = m_crowdGiven ? m_scan.crowd : Crowd::Random;
-        setup.seeds = *graph::ParseChoice(m_seedChoice.empty() ? "count:1" : m_seedChoice, false);
+        setup.seedsText = m_seedChoice.empty() ? "count:1" : m_seedChoice;
         if (!m_start.empty()) {
-            setup.start = graph::ParseChoice(m_start, true);
-            if (!setup.start)
+            if (!graph::ParseChoice(m_start, true) && !NamesANumber(m_start))
                 throw CLI::ValidationError("--start", "a scan over graphs starts nodes at random: random:FRACTION, not '" + m_start + "'");
+            setup.startText = m_start;
         }
         if (!m_global.empty())
             setup.global = *ParseStart(m_global);
@@ -384,17 +420,20 @@ private:
             std::tie(setup.shardIndex, setup.shardCount) = Shard(m_shard);
         m_header = !m_noHeader;
         const auto mentions = [&](const std::string& text) { return SubstituteVariable(text, setup.variable, 1) != text || SubstituteVariable(text, setup.variable, 2) != text; };
-        if (!mentions(setup.family) && !mentions(setup.entry) && !mentions(setup.exit))
-            throw CLI::ValidationError("--vary", "'" + setup.variable + "' stands nowhere in --graph, --entry0 or --exit0; write it in place of a number");
-        if (const auto problem = CheckNetworkScan(setup))
-            throw CLI::ValidationError("--graph", *problem);
+        if (!mentions(setup.family) && !mentions(setup.entry) && !mentions(setup.exit) && !mentions(setup.seedsText) && !mentions(setup.startText))
+            throw CLI::ValidationError("--vary", "'" + setup.variable + "' stands nowhere in --graph, --entry0, --exit0, --seeds or --start; write it in place of a number");
+        // A file's graph is checked once it is read (RunOverGraphs).
+        if (setup.filePath.empty())
+            if (const auto problem = CheckNetworkScan(setup))
+                throw CLI::ValidationError("--graph", *problem);
         m_network = setup;
     }
 
     ScanSetup m_scan;
     std::optional<NetworkScanSetup> m_network;
-    std::string m_graph, m_seedChoice, m_global, m_update, m_steps, m_settleLimit;
+    std::string m_graph, m_graphFile, m_seedChoice, m_global, m_update, m_steps, m_settleLimit;
     bool m_theory = false;
+    bool m_directed = false;
     bool m_crowdGiven = false;
     SeedOptions m_seeds;
     Format m_format = Format::Text;

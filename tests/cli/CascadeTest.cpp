@@ -457,5 +457,48 @@ TEST_F(Cascade, AScanOverGraphsPrintsItsNumbersAsDecimals)
     }
 }
 
+
+TEST_F(Cascade, AScanRunsOnAGraphFile)
+{
+    // A path of five named nodes and a triangle hung on it; seeds by name.
+    folder.Write("g.txt", "# five and a triangle\nann bob\nbob cy\ncy dee\ndee eve\neve fay\nfay gus\ngus eve\n");
+    const test::Outcome scan = test::RunProgram(folder.Path(), TOLVANE_CLI,
+        { "scan", "--graph-file", "g.txt", "--vary", "T=30:70:20", "--entry0", "const:T", "--seeds", "nodes:ann", "--repeats", "3", "--seed", "1", "--format",
+            "csv", "--no-header" });
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    const auto rows = test::Lines(scan.out);
+    ASSERT_EQ(rows.size(), 3u);
+    // Each value's runs are the cascade's on the same file (the thresholds
+    // are constant: every realisation is the same run).
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string entry = "const:" + std::to_string(30 + 20 * i);
+        const test::Outcome run = Run({ "--graph-file", "g.txt", "--entry", entry, "--seeds", "nodes:ann" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string last = test::Lines(run.out).back();
+        const std::string final = last.substr(8, last.find(' ', 8) - 8);  // "# final X % …"
+        EXPECT_EQ(rows[i].substr(0, rows[i].find(',', rows[i].find(',') + 1)), std::to_string(30 + 20 * i) + ",3") << rows[i];
+        EXPECT_NE(rows[i].find("," + final + "," + final + ","), std::string::npos) << entry << ": " << rows[i] << " against " << last;
+    }
+    // The seed share varied, with the theory of the file's own degrees.
+    const test::Outcome share = test::RunProgram(folder.Path(), TOLVANE_CLI,
+        { "scan", "--graph-file", "g.txt", "--vary", "F=0.2:0.4:0.2", "--entry0", "const:50", "--seeds", "random:F", "--repeats", "4", "--theory", "--format",
+            "json" });
+    ASSERT_EQ(share.status, 0) << share.err;
+    const auto json = nlohmann::json::parse(share.out);
+    EXPECT_EQ(json["meta"]["graph"], "g.txt");
+    EXPECT_EQ(json["meta"]["seeds"], "random:F");
+    ASSERT_EQ(json["rows"].size(), 2u);
+    EXPECT_TRUE(json["rows"][0]["theory"]["final"].is_number());
+    // Mistakes: a name the file lacks, both kinds of graph.
+    const test::Outcome missing = test::RunProgram(folder.Path(), TOLVANE_CLI,
+        { "scan", "--graph-file", "g.txt", "--vary", "T=30:30:1", "--entry0", "const:T", "--seeds", "nodes:zed", "--repeats", "1" });
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("zed"), std::string::npos) << missing.err;
+    const test::Outcome both = test::RunProgram(folder.Path(), TOLVANE_CLI,
+        { "scan", "--graph", "er:10,T", "--graph-file", "g.txt", "--vary", "T=3:3:1", "--entry0", "const:18", "--repeats", "1" });
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("not both"), std::string::npos) << both.err;
+}
+
 }
 }
