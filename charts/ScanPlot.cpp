@@ -102,7 +102,8 @@ public:
 
 }
 
-QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, const QString& variable, const QString& title, int scale)
+QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, const QString& variable, const QString& title, int scale,
+    std::optional<std::pair<double, double>> window)
 {
     double low = points.empty() ? 0 : points.front().value;
     double high = points.empty() ? 1 : points.back().value;
@@ -119,9 +120,14 @@ QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, co
     auto x = [&](double value) { return frame.X(value); };
     auto y = [&](double level) { return frame.Y(level); };
 
-    // The theory's window: every value where it allows global cascades,
-    // shaded to halfway to its neighbours.
-    if (theory) {
+    // The theory's window: as computed where it is known, otherwise every
+    // value where it allows global cascades, shaded to halfway to its
+    // neighbours.
+    if (theory && window) {
+        const double from = std::max(low, window->first), to = std::min(high, window->second);
+        if (from < to)
+            painter.fillRect(QRectF(QPointF(x(from), area.top()), QPointF(x(to), area.bottom())), WindowColour);
+    } else if (theory) {
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (!points[i].theoryPossible.value_or(false))
                 continue;
@@ -167,15 +173,20 @@ QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, co
 
     // The share of global cascades, and the final level the theory expects
     // from the scan's seeds (for a single seed, 0 outside the window).
-    const auto line = [&](auto value) {
+    const auto line = [&](auto value, bool breakAtWindow = false) {
         QPainterPath path;
         bool drawing = false;
+        std::optional<bool> inside;
         for (const auto& point : points) {
             const std::optional<double> level = value(point);
             if (!level) {
                 drawing = false;
                 continue;
             }
+            // The theory's level jumps at the window's edge: no ramp across it.
+            if (breakAtWindow && inside && point.theoryPossible && *inside != *point.theoryPossible)
+                drawing = false;
+            inside = point.theoryPossible;
             drawing ? path.lineTo(x(point.value), y(*level)) : path.moveTo(x(point.value), y(*level));
             drawing = true;
         }
@@ -184,7 +195,7 @@ QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, co
     painter.setBrush(Qt::NoBrush);
     if (theory) {
         painter.setPen(QPen(TheoryColour, 2, Qt::DashLine));
-        painter.drawPath(line([](const ScanPoint& point) { return point.theoryFinal; }));
+        painter.drawPath(line([](const ScanPoint& point) { return point.theoryFinal; }, true));
     }
     if (global) {
         painter.setPen(QPen(GlobalColour, 2.5));

@@ -34,7 +34,10 @@ struct ScanPoint {
 // share of global cascades as a line (on the same 0 … 100 % axis), and with
 // the theory its window shaded and its final level dashed, with a legend. `values` is how many values
 // the scan had: more than the points when they were gathered by column.
-QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, const QString& variable, const QString& title, int scale);
+// `window`, when given, is the theory's window over the varied number as
+// computed (its exact edges), shaded instead of the values it allows.
+QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, const QString& variable, const QString& title, int scale,
+    std::optional<std::pair<double, double>> window = std::nullopt);
 
 // The runs of a cascade over their steps: one line a run, the step across
 // (x of each point), the percentage of nodes taking part up (y), in the

@@ -144,6 +144,23 @@ double CountQuantile(const std::vector<std::int64_t>& counts, int quarters, std:
 
 }
 
+std::optional<std::pair<double, double>> VariedWindow(const NetworkScanSetup& setup)
+{
+    if (!setup.theory || setup.file || setup.family.empty())
+        return std::nullopt;
+    const std::string& name = setup.variable;
+    const std::string& family = setup.family;
+    const auto endsWith = [&](const std::string& tail) { return family.size() >= tail.size() && family.compare(family.size() - tail.size(), tail.size(), tail) == 0; };
+    const bool poissonMean = (family.rfind("er:", 0) == 0 && endsWith("," + name)) || (family.rfind("config:", 0) == 0 && endsWith(",poisson:" + name));
+    const bool entryVaries = SubstituteVariable(setup.entry, name, 1) != setup.entry || SubstituteVariable(setup.entry, name, 2) != setup.entry;
+    if (!poissonMean || entryVaries)
+        return std::nullopt;
+    const auto entries = EntryProbabilities(*ParseDistribution(setup.entry, false));
+    if (!entries)
+        return std::nullopt;
+    return CascadeWindow(*entries);
+}
+
 std::int64_t SmallestGraph(const NetworkScanSetup& setup)
 {
     std::int64_t smallest = INT64_MAX;

@@ -66,6 +66,11 @@ struct NetworkRow {
 // whether the theory applies (Poisson degrees: er or config:N,poisson:Z).
 std::optional<std::string> CheckNetworkScan(const NetworkScanSetup& setup);
 
+// The theory's window over the varied number, where it is the mean degree
+// of Poisson graphs (er:N,Z or config:N,poisson:Z) and the entries do not
+// vary; nothing otherwise.
+std::optional<std::pair<double, double>> VariedWindow(const NetworkScanSetup& setup);
+
 // The fewest nodes a graph of the shard's values has.
 std::int64_t SmallestGraph(const NetworkScanSetup& setup);
 

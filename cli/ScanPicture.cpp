@@ -75,13 +75,16 @@ std::vector<ScanPlotRow> ScanPlotCollector::Rows() const
     return rows;
 }
 
-void RenderScanPlot(const ScanPlotCollector& plot, const std::string& variable, const std::string& title, const std::string& out, bool force)
+void RenderScanPlot(const ScanPlotCollector& plot, const std::string& variable, const std::string& title, const std::string& out, bool force,
+    std::optional<std::pair<double, double>> window)
 {
     // The name, the title and the number of values; then one line a point:
     // VALUE Q25 MEDIAN Q75 (or - - -), then LEVEL:SHARE pairs; for a scan
     // over graphs then the share of global cascades, and the theory's
     // POSSIBLE (0 or 1) and FINAL, each - where there is none.
     std::string input = variable + "\n" + title + "\n" + std::to_string(plot.Values()) + "\n";
+    if (window)
+        input += "window\t" + ShortestDecimal(window->first) + '\t' + ShortestDecimal(window->second) + '\n';
     for (const auto& row : plot.Rows()) {
         input += ShortestDecimal(row.value);
         for (const auto& quartile : { row.q25, row.median, row.q75 })

@@ -62,7 +62,10 @@ private:
 // Draws the scan's bifurcation picture through the drawing program and
 // writes it as PNG to `out`, replacing a PNG picture there (any file with
 // `force`).
-void RenderScanPlot(const ScanPlotCollector& plot, const std::string& variable, const std::string& title, const std::string& out, bool force);
+// `window`: the theory's window over the varied number as computed, shaded
+// at its exact edges.
+void RenderScanPlot(const ScanPlotCollector& plot, const std::string& variable, const std::string& title, const std::string& out, bool force,
+    std::optional<std::pair<double, double>> window = std::nullopt);
 
 // A run's levels as its picture keeps them: every step while there are no
 // more than 1412, otherwise the lowest and the highest level of each of 706

@@ -143,7 +143,7 @@ std::optional<double> Quartile(const std::string& field, const Input& input)
     return value;
 }
 
-void ReadScan(QString& variable, QString& title, std::size_t& values, std::vector<ScanPoint>& points)
+void ReadScan(QString& variable, QString& title, std::size_t& values, std::vector<ScanPoint>& points, std::optional<std::pair<double, double>>& window)
 {
     Input input;
     std::string line;
@@ -155,7 +155,22 @@ void ReadScan(QString& variable, QString& title, std::size_t& values, std::vecto
     title = QString::fromStdString(line);
     if (!input.Next(line) || !ReadNumber(line, values))
         input.Fail("no count of values");
+    bool first = true;
     while (input.Next(line)) {
+        // The theory's window as computed, "window LOW HIGH", before the points.
+        if (first && line.rfind("window\t", 0) == 0) {
+            first = false;
+            std::istringstream fields(line.substr(7));
+            std::string low, high;
+            std::getline(fields, low, '\t');
+            std::getline(fields, high);
+            double from = 0, to = 0;
+            if (!ReadNumber(low, from) || !ReadNumber(high, to) || !std::isfinite(from) || !std::isfinite(to) || from > to)
+                input.Fail("the window is not two numbers LOW ≤ HIGH");
+            window = std::pair { from, to };
+            continue;
+        }
+        first = false;
         std::istringstream fields(line);
         std::string value, q25, median, q75, levels;
         std::getline(fields, value, '\t');
@@ -250,10 +265,11 @@ int main(int argc, char** argv)
     QString variable, title;
     std::size_t values = 0;
     std::vector<ScanPoint> points;
+    std::optional<std::pair<double, double>> window;
     std::vector<std::vector<QPointF>> runs;
     try {
         if (request.scanPlot)
-            ReadScan(variable, title, values, points);
+            ReadScan(variable, title, values, points, window);
         else if (request.seriesPlot)
             ReadSeries(title, runs);
         else
@@ -272,7 +288,7 @@ int main(int argc, char** argv)
 
     QImage picture;
     if (request.scanPlot) {
-        picture = DrawScanPlot(points, values, variable, title, request.scale);
+        picture = DrawScanPlot(points, values, variable, title, request.scale, window);
     } else if (request.seriesPlot) {
         picture = DrawSeriesPlot(runs, title, request.scale);
     } else {

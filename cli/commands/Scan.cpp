@@ -309,7 +309,7 @@ private:
         }
         if (plotting)
             RenderScanPlot(plot, setup.variable, (setup.file ? "the graph " + setup.filePath : "graphs " + setup.family) + ", " + std::to_string(setup.repeats) + " a value",
-                m_plot, m_force);
+                m_plot, m_force, VariedWindow(setup));
     }
 
     static Json NetworkMeta(const NetworkScanSetup& setup)

@@ -266,6 +266,22 @@ void ChartsTest::scanOverGraphsShadesTheTheorysWindow()
     // The share of global cascades climbs to 100 % at 2: green at the top.
     const QColor top = at(2, 100);
     QVERIFY(top.green() > top.red() + 40 && top.green() > top.blue() + 40);
+    // The window as computed (1.8 … 3.2): shaded at its own edges, and the
+    // theory's level does not ramp from 3 (inside) to 4 (outside).
+    const QImage exact = DrawScanPlot(points, points.size(), QStringLiteral("Z"), QStringLiteral("graphs"), 1, std::pair { 1.8, 3.2 });
+    const auto exactAt = [&](double value, double level) { return QColor(exact.pixel(static_cast<int>(70 + value * 176.5), static_cast<int>(440 - level * 3.78))); };
+    QCOMPARE(exactAt(1.85, 45), window);
+    QCOMPARE(exactAt(3.15, 45), window);
+    QVERIFY(exactAt(1.75, 45) != window);
+    QVERIFY(exactAt(3.25, 45) != window);
+    // Between 3 and 4 at the theory's 90 % (outside it is 90 too here, so a
+    // ramp would be a flat dashed line): no purple there.
+    int theoryInk = 0;
+    for (int x = static_cast<int>(70 + 3.3 * 176.5); x < static_cast<int>(70 + 3.7 * 176.5); ++x) {
+        const QColor ink(exact.pixel(x, static_cast<int>(440 - 90 * 3.78)));
+        theoryInk += ink.red() > 90 && ink.blue() > 110 && ink.green() < 90;
+    }
+    QCOMPARE(theoryInk, 0);
     // Without graph columns, no legend row and no shading: the old picture.
     std::vector<ScanPoint> plain { { 0, {}, {}, {}, { { 0, 1.0 } } }, { 4, {}, {}, {}, { { 0, 1.0 } } } };
     const QImage old = DrawScanPlot(plain, 2, QStringLiteral("Z"), QStringLiteral("plain"), 1);
