@@ -500,5 +500,47 @@ TEST_F(Cascade, AScanRunsOnAGraphFile)
     EXPECT_NE(both.err.find("not both"), std::string::npos) << both.err;
 }
 
+
+TEST_F(Cascade, GraphFilesAsOtherProgramsWriteThem)
+{
+    // The karate club as networkx writes it in Pajek (bare labels, vertex
+    // attributes), GML and GraphML: the same 34 named nodes and 78 ties, so
+    // the same run from the same member.
+    std::string first;
+    for (const char* name : { "karate.net", "karate.gml", "karate.graphml" }) {
+        const std::string path = std::string(TOLVANE_TEST_GRAPHS) + "/" + name;
+        const auto run = Json({ "--graph-file", path, "--entry", "const:30", "--seeds", "nodes:m0,m33", "--seed", "1" });
+        EXPECT_EQ(run["meta"]["nodes"], 34) << name;
+        EXPECT_EQ(run["meta"]["edges"], 78) << name;
+        const std::string levels = run["runs"][0]["levels"].dump();
+        if (first.empty())
+            first = levels;
+        EXPECT_EQ(levels, first) << name;
+    }
+    // Pajek's own forms: a project's partition after the network, lists of
+    // ties, arcs beside edges (an edge then goes both ways), comments; and
+    // its mistakes, each with its line.
+    folder.Write("p.net", "% a comment\n*Network n\n*Vertices 4\n1 \"a b\" 0.1 0.2 0.0 ic Red\n2 c\n*Edgeslist\n1 2 3\n*Arcs\n4 1 2.5\n"
+                          "*Partition p\n*Vertices 4\n1\n1\n2\n2\n");
+    const test::Outcome run = Run({ "--graph-file", "p.net", "--entry", "const:1", "--seeds", "nodes:\"a b\"", "--nodes", "nodes.csv" });
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(test::ReadFile(folder.Path() / "nodes.csv"),
+        "node,name,entry,exit,state,first_step\n0,a b,1,never,1,0\n1,c,1,never,1,1\n2,3,1,never,1,1\n3,4,1,never,0,\n");
+    const std::pair<const char*, const char*> mistakes[] = {
+        { "*Vertices 3\n1 x\n*Arcs\n1 2\n2 4\n", "line 5: '4' is no vertex of 1 … 3" },
+        { "*Vertices 3\n1 \"x\n", "line 2: a quoted label without its closing quote" },
+        { "1 2\n", "line 1: a line before *Vertices" },
+        { "*Edges\n1 2\n", "line 1: edges before *Vertices" },
+        { "*Vertices 2\n*Matrix\n0 1\n1 0\n", "line 2: a *Matrix section is not read" },
+        { "*Vertices 3\n*Edges\n1\n", "line 3: one vertex; a tie is two" },
+    };
+    for (const auto& [text, message] : mistakes) {
+        folder.Write("m.net", text);
+        const test::Outcome bad = Run({ "--graph-file", "m.net", "--entry", "const:1" });
+        EXPECT_EQ(bad.status, 1) << text;
+        EXPECT_NE(bad.err.find(message), std::string::npos) << text << " → " << bad.err;
+    }
+}
+
 }
 }

@@ -75,8 +75,15 @@ make_files 200000 400000 "$work/edgy"
 make_files 600000 60000 "$work/nodey"
 printf 'graph [\n node [ id 0 ]\n node [ id 1 ]\n edge [ source 0 target 1 ]\n]\n' >"$work/tiny.gml"
 igraph_base=$(peak_kb "$cli" cascade --graph-file "$work/tiny.gml" "${run[@]}")
-for file in "$work"/edgy.{gml,graphml,net} "$work"/nodey.{gml,graphml,net}; do
+for file in "$work"/edgy.{gml,graphml} "$work"/nodey.{gml,graphml}; do
     check_estimate "${file##*/}" "$igraph_base" "$cli" cascade --graph-file "$file" "${run[@]}"
+done
+# Pajek files are read by the program itself, as edge lists are, in far
+# less memory than igraph's reader took: a larger one to measure.
+awk 'BEGIN { srand(5); n = 1000000; print "*Vertices " n; for (i = 1; i <= n; i++) printf "%d \"n%d\"\n", i, i
+    print "*Edges"; for (e = 0; e < 3000000; e++) printf "%d %d\n", int(rand() * n) + 1, int(rand() * n) + 1 }' >"$work/big.net"
+for file in "$work"/big.net "$work"/nodey.net; do
+    check_estimate "${file##*/}" "$base" "$cli" cascade --graph-file "$file" "${run[@]}"
 done
 awk 'BEGIN { srand(3); for (e = 0; e < 3000000; e++) printf "%d %d\n", int(rand() * 1000000), int(rand() * 1000000) }' >"$work/numbers.edges"
 for file in "$work"/edgy.edges "$work"/numbers.edges; do
