@@ -91,15 +91,7 @@ std::optional<DegreeDistribution> TheoryDegreesAt(const NetworkScanSetup& setup,
     const Adjacency& graph = setup.file->graph;
     if (graph.directed || graph.Nodes() == 0)
         return std::nullopt;
-    DegreeDistribution degrees;
-    degrees.kind = DegreeDistribution::Kind::Given;
-    for (std::uint32_t node = 0; node < graph.Nodes(); ++node) {
-        const std::uint32_t degree = graph.Degree(node);
-        if (degree >= degrees.given.size())
-            degrees.given.resize(degree + 1, 0.0);
-        degrees.given[degree] += 1.0 / graph.Nodes();
-    }
-    return degrees;
+    return graph::DegreesOf(graph);
 }
 
 std::optional<DegreeDistribution> TheoryDegrees(const graph::Family& family)

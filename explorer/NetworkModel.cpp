@@ -304,17 +304,10 @@ void NetworkModel::Set(const NetworkSettings& settings, const std::atomic<bool>*
     if ((fileDegrees || (!m_settings.file && m_settings.family == NetworkSettings::Family::Random)) && !population.exit) {
         if (const auto entries = EntryProbabilities(m_settings.entry)) {
             DegreeDistribution degrees;
-            if (fileDegrees) {
-                degrees.kind = DegreeDistribution::Kind::Given;
-                for (std::uint32_t node = 0; node < graph.Nodes(); ++node) {
-                    const std::uint32_t degree = graph.Degree(node);
-                    if (degree >= degrees.given.size())
-                        degrees.given.resize(degree + 1, 0.0);
-                    degrees.given[degree] += 1.0 / graph.Nodes();
-                }
-            } else {
+            if (fileDegrees)
+                degrees = graph::DegreesOf(graph);
+            else
                 degrees.mean = m_settings.number;
-            }
             const double fraction = m_settings.seeds == NetworkSettings::Seeds::Fraction ? m_settings.seedNumber / 100 : 0;
             m_theory = CascadeTheoryOf(degrees, *entries, fraction);
         }

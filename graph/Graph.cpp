@@ -1249,4 +1249,17 @@ GraphFile ReadGraphFile(const std::string& path, bool directed, const ReadContro
     return file;
 }
 
+DegreeDistribution DegreesOf(const Adjacency& graph)
+{
+    DegreeDistribution degrees;
+    degrees.kind = DegreeDistribution::Kind::Given;
+    for (std::uint32_t node = 0; node < graph.Nodes(); ++node) {
+        const std::uint32_t degree = graph.Degree(node);
+        if (degree >= degrees.given.size())
+            degrees.given.resize(degree + 1, 0.0);
+        degrees.given[degree] += 1.0 / graph.Nodes();
+    }
+    return degrees;
+}
+
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Network.h"
+#include "model/Theory.h"
 
 #include <atomic>
 #include <cstdint>
@@ -135,6 +136,10 @@ constexpr std::size_t MaxGraphLine = 1 << 20;
 // take; for an edge list each time its list of edges would double, and
 // for the adjacency before it is built.
 GraphFile ReadGraphFile(const std::string& path, bool directed, const ReadControl& control = {});
+
+// A graph's own degree distribution (the share of nodes of each degree), for
+// the theory of random graphs with these degrees.
+DegreeDistribution DegreesOf(const Adjacency& graph);
 
 // The formats by the file's ending.
 enum class GraphFormat { EdgeList, GraphML, GML, Pajek };
