@@ -296,18 +296,25 @@ void NetworkModel::Set(const NetworkSettings& settings, const std::atomic<bool>*
         RunNetwork(graph, m_made->thresholds, m_made->held, m_made->start, shown);
     }
 
-    // The theory of random graphs: of the family's for a random family, of
-    // random graphs with the file's own degrees for a file's (undirected)
-    // graph; none where it does not apply (exits, other families, a ladder).
+    // The theory of random graphs, as the companion's scan gives it: of the
+    // family's degrees for a random or a random regular family, of random
+    // graphs with the file's own degrees for a file's (undirected) graph;
+    // none where it does not describe the runs (exits, a share in at the
+    // start, rings, small worlds, preferential attachment, a ladder).
     m_theory.reset();
     const bool fileDegrees = m_settings.file && !graph.directed;
-    if ((fileDegrees || (!m_settings.file && m_settings.family == NetworkSettings::Family::Random)) && !population.exit) {
+    const bool randomFamily = !m_settings.file && (m_settings.family == NetworkSettings::Family::Random || m_settings.family == NetworkSettings::Family::Regular);
+    if ((fileDegrees || randomFamily) && !population.exit && !population.start) {
         if (const auto entries = EntryProbabilities(m_settings.entry)) {
             DegreeDistribution degrees;
-            if (fileDegrees)
+            if (fileDegrees) {
                 degrees = graph::DegreesOf(graph);
-            else
+            } else if (m_settings.family == NetworkSettings::Family::Regular) {
+                degrees.kind = DegreeDistribution::Kind::Regular;
+                degrees.regular = static_cast<int>(m_settings.number);
+            } else {
                 degrees.mean = m_settings.number;
+            }
             const double fraction = m_settings.seeds == NetworkSettings::Seeds::Fraction ? m_settings.seedNumber / 100 : 0;
             m_theory = CascadeTheoryOf(degrees, *entries, fraction);
         }

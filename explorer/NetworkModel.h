@@ -155,7 +155,8 @@ public:
     // part at (−1: never): what `tolvane-cli cascade --nodes` writes.
     void NodeStates(std::vector<std::int32_t>& firstStep, std::vector<std::uint8_t>& finalState) const;
 
-    // For random families (Poisson degrees) with entries the theory takes.
+    // For random and random regular families and undirected files' graphs,
+    // with entries the theory takes, no exits and no start share.
     const std::optional<CascadeTheory>& Theory() const { return m_theory; }
 
 private:

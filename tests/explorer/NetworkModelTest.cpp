@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 #include <cmath>
 #include <sstream>
 
@@ -166,4 +168,47 @@ TEST(NetworkModel, TheGraphStaysWhileThresholdsAndSeedsMove)
 }
 
 }
+TEST(NetworkModel, TheTheoryIsShownWhereItDescribesTheRuns)
+{
+    // The theory beside the run for the families the companion's scan gives
+    // it for, the same numbers as `tolvane-cli theory`; none for clustered
+    // families, exits or a share in at the start.
+    struct Case {
+        Family family;
+        double number;
+        std::optional<std::string> degrees;  // the theory command's, where there is one
+        bool exits = false;
+        double start = 0;
+    };
+    const std::vector<Case> cases {
+        { Family::Random, 3, "poisson:3" },
+        { Family::Regular, 4, "regular:4" },
+        { Family::Ring, 2, std::nullopt },
+        { Family::Preferential, 2, std::nullopt },
+        { Family::Random, 3, std::nullopt, true },
+        { Family::Random, 3, std::nullopt, false, 10 },
+    };
+    test::TempDir folder;
+    for (const Case& c : cases) {
+        NetworkSettings settings;
+        settings.family = c.family;
+        settings.number = c.number;
+        settings.nodes = 400;
+        if (c.exits)
+            settings.exit = { Distribution::Kind::Constant, 60, 0 };
+        settings.startShare = c.start;
+        NetworkModel model;
+        model.Set(settings);
+        SCOPED_TRACE(settings.CommandText());
+        ASSERT_EQ(model.Theory().has_value(), c.degrees.has_value());
+        if (!c.degrees)
+            continue;
+        const test::Outcome theory = test::RunProgram(folder.Path(), TOLVANE_CLI, { "theory", "--entry", "const:18", "--degrees", *c.degrees, "--format", "json" });
+        ASSERT_EQ(theory.status, 0) << theory.err;
+        const auto expected = nlohmann::json::parse(theory.out);
+        EXPECT_DOUBLE_EQ(model.Theory()->condition, expected["condition"].get<double>());
+        EXPECT_DOUBLE_EQ(model.Theory()->final, expected["final"].get<double>());
+    }
+}
+
 }
