@@ -19,17 +19,41 @@ x_session_cleanup() {
 trap x_session_cleanup EXIT
 
 x_session_start() {
-    # Xvfb picks a free display number itself and writes it to fd 3.
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-    [[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=:$(head -n1 "$work/display")
-    export QT_QPA_PLATFORM=xcb
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start: $(cat "$work/openbox.log")"
+    # Xvfb picks a free display number itself and writes it to fd 3. Under a
+    # loaded machine, with other tests starting servers of their own, the
+    # server can be slow to answer or lose a race for a display: wait until it
+    # answers, and start it again (and openbox) if it or the window manager
+    # went away.
+    local attempt
+    for attempt in 1 2 3; do
+        rm -f "$work/display"
+        Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+        xvfb_pid=$!
+        for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+        [[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+        export DISPLAY=:$(head -n1 "$work/display")
+        export QT_QPA_PLATFORM=xcb
+        for _ in $(seq 100); do
+            xprop -root >/dev/null 2>&1 && break
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if xprop -root >/dev/null 2>&1; then
+            openbox --sm-disable >"$work/openbox.log" 2>&1 &
+            wm_pid=$!
+            for _ in $(seq 150); do
+                xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+                kill -0 "$wm_pid" 2>/dev/null || break
+                sleep 0.1
+            done
+            kill "$wm_pid" 2>/dev/null || true
+            wm_pid=
+        fi
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=
+    done
+    fail "no X server with openbox after $attempt tries: Xvfb: $(cat "$work/xvfb.log"); openbox: $(cat "$work/openbox.log" 2>/dev/null)"
 }
 
 x_session_program() {
