@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <map>
 
 namespace tolvane::cli {
 
@@ -43,18 +44,9 @@ CLI::Option* CommandLine::Flag(const std::string& name, bool& target, const std:
 
 void CommandLine::Parse(std::vector<std::string> arguments)
 {
+    m_arguments = arguments;
     try {
-        // An option that takes a value takes one: a second --vary or --seed
-        // would silently replace the first.
-        for (const CLI::Option* option : Options()) {
-            if (option->get_type_name().empty())  // a flag
-                continue;
-            const std::string name = option->get_name();
-            const auto given = std::count_if(arguments.begin(), arguments.end(),
-                [&](const std::string& argument) { return argument == name || argument.starts_with(name + "="); });
-            if (given > 1)
-                throw CLI::ValidationError(name, "given more than once; give it once");
-        }
+        CheckInOrder(arguments);
         std::reverse(arguments.begin(), arguments.end());
         m_app.parse(arguments);
         if (const auto extra = m_app.remaining(); !extra.empty())
@@ -64,6 +56,68 @@ void CommandLine::Parse(std::vector<std::string> arguments)
     } catch (const CLI::ParseError& error) {
         throw UsageError(error.what(), m_command);
     }
+}
+
+namespace {
+
+// "--name=value" split; "--name" alone has no value.
+std::pair<std::string, std::optional<std::string>> Split(const std::string& argument)
+{
+    const auto equals = argument.find('=');
+    if (argument.starts_with("--") && equals != std::string::npos)
+        return { argument.substr(0, equals), argument.substr(equals + 1) };
+    return { argument, std::nullopt };
+}
+
+}
+
+void CommandLine::CheckInOrder(const std::vector<std::string>& arguments)
+{
+    std::map<std::string, int> seen;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        auto [name, value] = Split(arguments[i]);
+        CLI::Option* option = name.starts_with("-") ? m_app.get_option_no_throw(name) : nullptr;
+        if (!option)
+            throw CLI::ExtrasError("unexpected '" + arguments[i] + "'", CLI::ExitCodes::ExtrasError);
+        name = option->get_name();
+        // An option that takes a value takes one: a second --vary or --seed
+        // would silently replace the first.
+        if (!option->get_type_name().empty() && ++seen[name] > 1)
+            throw CLI::ValidationError(name, "given more than once; give it once");
+        if (option->get_type_name().empty())  // a flag: CLI11 tells what is wrong with one
+            continue;
+        if (!value) {
+            // A missing value is told by CLI11, in its place.
+            if (i + 1 >= arguments.size() || m_app.get_option_no_throw(Split(arguments[i + 1]).first))
+                return;
+            value = arguments[++i];
+        }
+        for (int index = 0;; ++index) {
+            CLI::Validator* validator = nullptr;
+            try {
+                validator = option->get_validator(index);
+            } catch (const CLI::OptionNotFound&) {
+                break;
+            }
+            std::string text = *value;
+            const std::string problem = (*validator)(text);
+            if (!problem.empty())
+                throw CLI::ValidationError(name, problem);
+        }
+    }
+}
+
+std::string CommandLine::Given(const std::string& name) const
+{
+    for (std::size_t i = 0; i < m_arguments.size(); ++i) {
+        const auto [given, value] = Split(m_arguments[i]);
+        if (given != name)
+            continue;
+        if (value)
+            return *value;
+        return i + 1 < m_arguments.size() ? m_arguments[i + 1] : std::string();
+    }
+    return {};
 }
 
 std::vector<const CLI::Option*> CommandLine::Options() const
@@ -107,6 +161,25 @@ CLI::Validator Requiring(const std::string& what, std::function<bool(const std::
 {
     return CLI::Validator(
         [what, accepts](std::string& text) { return accepts(text) ? std::string() : "must be " + what + ", not '" + text + "'"; }, "");
+}
+
+CLI::Validator Throwing(std::function<void(const std::string&)> check)
+{
+    return CLI::Validator(
+        [check](std::string& text) -> std::string {
+            try {
+                check(text);
+                return {};
+            } catch (const CLI::ValidationError& error) {
+                // "--vary: must be …": the option's name is said by whoever reports it.
+                const std::string what = error.what();
+                const auto colon = what.find(": ");
+                return what.starts_with("-") && colon != std::string::npos ? what.substr(colon + 2) : what;
+            } catch (const std::exception& error) {
+                return error.what();
+            }
+        },
+        "");
 }
 
 CLI::Validator OneOf(const std::vector<std::string>& words)

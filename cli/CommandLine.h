@@ -38,7 +38,14 @@ public:
     void AfterParsing(std::function<void()> step) { m_steps.push_back(std::move(step)); }
 
     // Reads the arguments after the command's name. Throws UsageError.
+    // Each option's own text is checked in the order the options were given,
+    // so of two mistakes the first on the command line is named; how the
+    // options fit together is checked after (the AfterParsing steps).
     void Parse(std::vector<std::string> arguments);
+
+    // An option's text as given ("" when not given), for a check of one
+    // option that depends on another's text (the varied name of a scan).
+    std::string Given(const std::string& name) const;
 
     // The options in the order they were declared: "[--file PATH] …".
     std::string Synopsis() const;
@@ -48,14 +55,19 @@ public:
 
 private:
     std::vector<const CLI::Option*> Options() const;
+    void CheckInOrder(const std::vector<std::string>& arguments);
 
     std::string m_command;
     CLI::App m_app;
     std::vector<std::function<void()>> m_steps;
+    std::vector<std::string> m_arguments;
 };
 
 // Checks of an option's text.
 CLI::Validator Requiring(const std::string& what, std::function<bool(const std::string&)> accepts);
+// A check that throws (CLI::ValidationError or std::runtime_error): its
+// message, without the option's name, is the check's.
+CLI::Validator Throwing(std::function<void(const std::string&)> check);
 CLI::Validator OneOf(const std::vector<std::string>& words);
 // A path; "--out --members 5" forgot the name, so a name that begins with
 // "--" is refused (a file of that name is written as ./--name).

@@ -9,7 +9,11 @@ namespace tolvane::cli {
 void NetworkOptions::Add(CommandLine& line, bool withStart, bool required)
 {
     m_required = required;
-    line.Add("--graph", m_familyText, "FAMILY", "a graph family: er:N,Z, regular:N,K, ring:N,R, ws:N,R,P, ba:N,M, config:N,poisson:Z|powerlaw:G,KMIN,KMAX");
+    line.Add("--graph", m_familyText, "FAMILY", "a graph family: er:N,Z, regular:N,K, ring:N,R, ws:N,R,P, ba:N,M, config:N,poisson:Z|powerlaw:G,KMIN,KMAX")
+        ->check(Throwing([](const std::string& text) {
+            if (const graph::FamilyText family = graph::ParseFamily(text); !family.family)
+                throw std::runtime_error(family.problem);
+        }));
     line.Add("--graph-file", m_graphFile, "PATH", "a graph file: an edge list, GraphML (.graphml), GML (.gml) or Pajek (.net)")->check(PathName());
     line.Flag("--directed", m_directed, "the edge list's edges are directed: influence runs from the first name to the second");
     line.Add("--entry", m_entryText, "DIST", "the entry thresholds, in percent of neighbours (" + DistributionWords(false) + ")")->check(DistributionText(false));

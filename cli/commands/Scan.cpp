@@ -39,6 +39,26 @@ bool NamesANumber(const std::string& text)
     return std::isalpha(static_cast<unsigned char>(name[0])) && std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
+// The name --vary gives (NAME=…), for the checks of the options that may
+// hold it; empty when it gives none that could be one.
+std::string VariedName(const CommandLine& line)
+{
+    const std::string text = line.Given("--vary");
+    const std::string name = text.substr(0, std::min(text.find('='), text.size()));
+    if (name.empty() || name.size() == text.size() || !std::isalpha(static_cast<unsigned char>(name[0]))
+        || !std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
+        return {};
+    return name;
+}
+
+// Whether `text` holds the varied name in place of a number (checked at
+// every value once the grid is known).
+bool HoldsVaried(const std::string& text, const CommandLine& line)
+{
+    const std::string name = VariedName(line);
+    return !name.empty() && SubstituteVariable(text, name, 1) != text;
+}
+
 // A value in JSON: a member count as a whole number.
 Json ValueJson(double value, bool memberCount)
 {
@@ -127,13 +147,26 @@ class ScanCommand : public Command {
 public:
     explicit ScanCommand(CommandLine& line)
     {
-        line.Add("--members", m_members, "N", "members, a whole number or the varied name (default 100)");
+        // Each option's own text is checked where it stands on the command
+        // line; one that holds the varied name, at every value later.
+        const CommandLine& given = line;
+        line.Add("--members", m_members, "N", "members, a whole number or the varied name (default 100)")
+            ->check(Requiring("a whole number 1 … " + std::to_string(MaxMembers) + " or the varied name", [&given](const std::string& text) {
+                return text == VariedName(given) || ParseWhole<std::int64_t>(text, 1, MaxMembers).has_value();
+            }));
         const char* names[] = { "--entry0", "--exit0", "--entry1", "--exit1" };
         const char* meanings[] = { "entry of data set 0 (default normal:40,15)", "exit of data set 0 (default never)",
             "entry of data set 1 (default normal:25,10)", "exit of data set 1 (default normal:60,15)" };
-        for (std::size_t i = 0; i < m_distributions.size(); ++i)
-            line.Add(names[i], m_distributions[i], "DIST", meanings[i]);
-        line.Add("--vary", m_vary, "NAME=FROM:TO:STEP", "the number that varies and its grid")->required();
+        for (std::size_t i = 0; i < m_distributions.size(); ++i) {
+            const bool exit = i % 2 == 1;
+            line.Add(names[i], m_distributions[i], "DIST", meanings[i])
+                ->check(Requiring(DistributionWords(exit) + " (SD not negative, LOW not above HIGH)", [&given, exit](const std::string& text) {
+                    return HoldsVaried(text, given) || ParseDistribution(text, exit).has_value();
+                }));
+        }
+        line.Add("--vary", m_vary, "NAME=FROM:TO:STEP", "the number that varies and its grid")
+            ->required()
+            ->check(Throwing([](const std::string& text) { ParseVary(text); }));
         AddCrowd(line, m_scan.crowd, Crowd::Quantile, &m_crowdGiven);
         line.Add("--repeats", m_repeats, "R", "random crowds a value (1 … 1000000, default 1000)")->check(WholeNumber<int>(1, 1'000'000));
         AddSeed(line, m_seeds);
@@ -145,10 +178,16 @@ public:
         AddFormat(line, m_format);
         line.Add("--plot", m_plot, "FILE.png", "the bifurcation picture: levels reached across the values")->check(PathName())->check(PngName(false));
         line.Flag("--force", m_force, "replace any existing file");
-        line.Add("--shard", m_shard, "K/N", "only the values whose index is K modulo N (0 ≤ K < N)");
+        line.Add("--shard", m_shard, "K/N", "only the values whose index is K modulo N (0 ≤ K < N)")->check(Throwing([](const std::string& text) { Shard(text); }));
         line.Flag("--no-header", m_noHeader, "CSV without its header line, for joining shards");
         line.Add("--threads", m_threads, "T", "threads to run on (default: every core)")->check(WholeNumber<int>(1, 1024));
-        line.Add("--graph", m_graph, "FAMILY", "scan over graphs of this family (er:N,Z …, the varied name may stand in it); --entry0 and --exit0 are then the nodes' thresholds, random crowds unless --crowd says");
+        line.Add("--graph", m_graph, "FAMILY", "scan over graphs of this family (er:N,Z …, the varied name may stand in it); --entry0 and --exit0 are then the nodes' thresholds, random crowds unless --crowd says")
+            ->check(Throwing([&given](const std::string& text) {
+                if (HoldsVaried(text, given))
+                    return;
+                if (const graph::FamilyText family = graph::ParseFamily(text); !family.family)
+                    throw std::runtime_error(family.problem);
+            }));
         line.Add("--graph-file", m_graphFile, "PATH", "scan over one graph read from a file (as cascade reads it), the varied name in --entry0, --exit0, --seeds or --start")
             ->check(PathName());
         line.Flag("--directed", m_directed, "with --graph-file: the file's edges are directed");
