@@ -134,11 +134,14 @@ public:
             return;
         }
         std::string text = "cascades_possible\t" + std::string(theory.possible ? "yes" : "no") + "\n";
-        text += "condition\t" + Fixed(theory.condition, 6) + "\n";
-        text += "final\t" + Fixed(theory.final, 4) + "\n";
+        // As every other output: the shortest decimal that reads back to the
+        // same number, so the text and the JSON (and a scan's theory
+        // columns) agree digit for digit.
+        text += "condition\t" + Decimal(theory.condition) + "\n";
+        text += "final\t" + Decimal(theory.final) + "\n";
         if (m_window && window.has_value()) {
             const auto [low, high] = window.value();
-            text += "window\t" + Fixed(low, 4) + "\t" + Fixed(high, 4) + "\n";
+            text += "window\t" + Decimal(low) + "\t" + Decimal(high) + "\n";
         } else if (m_window) {
             text += "window\tnone\n";
         }
@@ -146,13 +149,6 @@ public:
     }
 
 private:
-    static std::string Fixed(double value, int places)
-    {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
-        return buffer;
-    }
-
     std::string m_entryText, m_degreesText, m_seedsText;
     bool m_window = false;
     Format m_format = Format::Text;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
@@ -416,6 +419,14 @@ TEST_F(Cascade, AScanGivesTheTheoryWhereItApplies)
         const auto expected = nlohmann::json::parse(theory.out);
         EXPECT_EQ(row["condition"], expected["condition"]) << graph;
         EXPECT_EQ(row["final"], expected["final"]) << graph;
+        // The text gives the same numbers, every digit of them.
+        const test::Outcome text = test::RunProgram(folder.Path(), TOLVANE_CLI, { "theory", "--entry", "const:18", "--degrees", degrees });
+        ASSERT_EQ(text.status, 0) << text.err;
+        for (const char* name : { "condition", "final" }) {
+            const auto at = text.out.find(std::string(name) + "\t");
+            ASSERT_NE(at, std::string::npos) << text.out;
+            EXPECT_EQ(std::strtod(text.out.c_str() + at + std::strlen(name) + 1, nullptr), expected[name].get<double>()) << name << " in " << text.out;
+        }
     }
     const std::pair<std::vector<std::string>, const char*> refused[] = {
         { { "--graph", "ring:200,Z" }, "--theory is for random graphs" },
