@@ -120,22 +120,6 @@ std::optional<DegreeDistribution> TheoryDegrees(const graph::Family& family)
 
 }
 
-namespace {
-
-// The q-quantile (q a multiple of ¼) of sorted node counts, interpolated as
-// numpy does, in percent of `nodes`: computed in whole numbers and divided
-// once, so that a level such as 2.485 prints as 2.485.
-double CountQuantile(const std::vector<std::int64_t>& counts, int quarters, std::int64_t nodes)
-{
-    const std::int64_t h4 = static_cast<std::int64_t>(counts.size() - 1) * quarters;  // 4 × (n − 1) × q
-    const std::size_t low = static_cast<std::size_t>(h4 / 4);
-    const std::int64_t part = h4 % 4;
-    const std::int64_t high = counts[std::min(low + 1, counts.size() - 1)];
-    return static_cast<double>(100 * ((4 - part) * counts[low] + part * high)) / static_cast<double>(4 * nodes);
-}
-
-}
-
 std::optional<std::pair<double, double>> VariedWindow(const NetworkScanSetup& setup)
 {
     if (!setup.theory || setup.file || setup.family.empty())
@@ -283,28 +267,17 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         std::vector<double>& finals = result.finals;
         std::sort(finals.begin(), finals.end());
         result.realisations = setup.repeats;
-        // The levels are node counts in percent of the nodes: the summary is
-        // computed from the counts and divided once, so that it prints as the
-        // decimal it is (81.697, not 81.69700000000002).
-        const std::int64_t nodes = at.nodes;
-        std::vector<std::int64_t> counts;
-        counts.reserve(finals.size());
-        std::int64_t sum = 0;
-        int aboveHalf = 0, global = 0;
-        for (double final : finals) {
-            counts.push_back(std::llround(final * static_cast<double>(nodes) / 100));
-            sum += counts.back();
-            aboveHalf += final > 50;
-        }
+        const graph::FinalsSummary summary = graph::SummariseFinals(finals, at.nodes);
+        result.mean = summary.mean;
+        result.min = summary.min;
+        result.max = summary.max;
+        result.q25 = summary.q25;
+        result.median = summary.median;
+        result.q75 = summary.q75;
+        result.shareAboveHalf = summary.shareAboveHalf;
+        int global = 0;
         for (double joined : beyond)
             global += graph::GlobalCascade(joined, setup.global);
-        result.mean = static_cast<double>(100 * sum) / (static_cast<double>(nodes) * setup.repeats);
-        result.min = finals.front();
-        result.max = finals.back();
-        result.q25 = CountQuantile(counts, 1, nodes);
-        result.median = CountQuantile(counts, 2, nodes);
-        result.q75 = CountQuantile(counts, 3, nodes);
-        result.shareAboveHalf = static_cast<double>(aboveHalf) / setup.repeats;
         result.shareGlobal = static_cast<double>(global) / setup.repeats;
         if (setup.theory) {
             const DegreeDistribution degrees = *TheoryDegreesAt(setup, at);

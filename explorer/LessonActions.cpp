@@ -286,7 +286,7 @@ void ExplorerWindow::DrawManyNetworks()
         }
         if (!finals)
             return;
-        job->row = RowOfFinals(*finals);
+        job->row = RowOfFinals(*finals, graph::NodesOf(population));
         int global = 0;
         for (double joined : beyond)
             global += graph::GlobalCascade(joined, 1);

@@ -127,7 +127,6 @@ NetworkSettings NetworkStrip::At(const NetworkSettings& settings, double value) 
 {
     NetworkSettings at = settings;
     (moves == Moves::Rewiring ? at.rewiring : at.number) = value;
-    at.clicked = settings.clicked;
     return at;
 }
 
@@ -216,31 +215,27 @@ std::optional<NetworkStripPoint> StripPointAt(const NetworkStrip& strip, const N
     for (double joined : beyond)
         global += graph::GlobalCascade(joined, 1);
     point.shareGlobal = static_cast<double>(global) / static_cast<double>(std::max<std::size_t>(finals->size(), 1));
-    point.row = RowOfFinals(*finals);
+    point.row = RowOfFinals(*finals, graph::NodesOf(at.Population()));
     return point;
 }
 
-RandomRow RowOfFinals(std::vector<double> finals)
+RandomRow RowOfFinals(std::vector<double> finals, std::int64_t nodes)
 {
     RandomRow row {};
     std::sort(finals.begin(), finals.end());
     row.crowds = static_cast<int>(finals.size());
     if (finals.empty())
         return row;
-    double sum = 0;
-    int aboveHalf = 0;
-    for (double final : finals) {
-        sum += final;
-        aboveHalf += final > 50;
+    for (double final : finals)
         ++row.histogram[static_cast<std::size_t>(std::clamp(std::lround(final), 0L, 100L))];
-    }
-    row.mean = sum / static_cast<double>(finals.size());
-    row.min = static_cast<int>(std::lround(finals.front()));
-    row.max = static_cast<int>(std::lround(finals.back()));
-    row.q25 = Quantile(finals, 0.25);
-    row.median = Quantile(finals, 0.5);
-    row.q75 = Quantile(finals, 0.75);
-    row.shareAboveHalf = static_cast<double>(aboveHalf) / static_cast<double>(finals.size());
+    const graph::FinalsSummary summary = graph::SummariseFinals(finals, nodes);
+    row.mean = summary.mean;
+    row.min = static_cast<int>(std::lround(summary.min));
+    row.max = static_cast<int>(std::lround(summary.max));
+    row.q25 = summary.q25;
+    row.median = summary.median;
+    row.q75 = summary.q75;
+    row.shareAboveHalf = summary.shareAboveHalf;
     return row;
 }
 

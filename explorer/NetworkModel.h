@@ -107,9 +107,10 @@ struct NetworkStripPoint {
 std::optional<NetworkStripPoint> StripPointAt(const NetworkStrip& strip, const NetworkSettings& settings, double value, int threads,
     const std::atomic<bool>* stop = nullptr);
 
-// Final levels summed up as a random scan's row: mean, quartiles, the share
-// above half and the histogram of whole levels (each rounded).
-RandomRow RowOfFinals(std::vector<double> finals);
+// Final levels of networks of `nodes` nodes summed up as a random scan's
+// row: mean, quartiles and the share above half as the companion's scan
+// computes them, and the histogram of whole levels (each rounded).
+RandomRow RowOfFinals(std::vector<double> finals, std::int64_t nodes);
 
 // Everything the explorer shows of a network: the graph and its people
 // drawn exactly as the companion draws them for the same seed, one run of

@@ -3,6 +3,7 @@
 #include "model/Scan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -89,6 +90,53 @@ std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& po
     if (stop && *stop)
         return std::nullopt;
     return finals;
+}
+
+namespace {
+
+// The q-quantile (q a multiple of ¼) of sorted node counts, in percent of
+// `nodes`: computed in whole numbers and divided once.
+double CountQuantile(const std::vector<std::int64_t>& counts, int quarters, std::int64_t nodes)
+{
+    const std::int64_t h4 = static_cast<std::int64_t>(counts.size() - 1) * quarters;  // 4 × (n − 1) × q
+    const std::size_t low = static_cast<std::size_t>(h4 / 4);
+    const std::int64_t part = h4 % 4;
+    const std::int64_t high = counts[std::min(low + 1, counts.size() - 1)];
+    return static_cast<double>(100 * ((4 - part) * counts[low] + part * high)) / static_cast<double>(4 * nodes);
+}
+
+}
+
+FinalsSummary SummariseFinals(const std::vector<double>& sortedFinals, std::int64_t nodes)
+{
+    FinalsSummary summary;
+    if (sortedFinals.empty() || nodes <= 0)
+        return summary;
+    std::vector<std::int64_t> counts;
+    counts.reserve(sortedFinals.size());
+    std::int64_t sum = 0;
+    std::int64_t aboveHalf = 0;
+    for (double final : sortedFinals) {
+        counts.push_back(std::llround(final * static_cast<double>(nodes) / 100));
+        sum += counts.back();
+        aboveHalf += final > 50;
+    }
+    const double runs = static_cast<double>(sortedFinals.size());
+    summary.mean = static_cast<double>(100 * sum) / (static_cast<double>(nodes) * runs);
+    summary.min = sortedFinals.front();
+    summary.max = sortedFinals.back();
+    summary.q25 = CountQuantile(counts, 1, nodes);
+    summary.median = CountQuantile(counts, 2, nodes);
+    summary.q75 = CountQuantile(counts, 3, nodes);
+    summary.shareAboveHalf = static_cast<double>(aboveHalf) / runs;
+    return summary;
+}
+
+std::int64_t NodesOf(const NetworkPopulation& population)
+{
+    if (population.family)
+        return population.family->nodes;
+    return population.file ? static_cast<std::int64_t>(population.file->graph.Nodes()) : 0;
 }
 
 }

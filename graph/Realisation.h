@@ -64,6 +64,19 @@ void Redraw(Realisation& made, const NetworkPopulation& population, std::uint64_
 std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& population, const NetworkRunSetup& rule, std::uint64_t seed, double value,
     int repeats, int threads, const std::atomic<bool>* stop, std::atomic<std::int64_t>* finished, std::vector<double>* beyond = nullptr);
 
+// What many runs' final levels come to. Each level is a node count in
+// percent of `nodes`; the mean and the quartiles (interpolated as numpy
+// does) are computed from the counts and divided once, so that each is the
+// decimal it is (81.697, not 81.69700000000002) wherever it is computed: the
+// companion's scan and the explorer print the same numbers.
+struct FinalsSummary {
+    double mean = 0, min = 0, q25 = 0, median = 0, q75 = 0, max = 0;
+    double shareAboveHalf = 0;
+};
+FinalsSummary SummariseFinals(const std::vector<double>& sortedFinals, std::int64_t nodes);
+// The nodes of the population's graphs.
+std::int64_t NodesOf(const NetworkPopulation& population);
+
 // A run is a global cascade when the nodes that joined beyond the seeds
 // (and the start nodes) are at least `percent` % of the nodes that are not
 // seeds: one seed alone is never a cascade, however small the graph.

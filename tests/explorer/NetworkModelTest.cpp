@@ -124,7 +124,7 @@ TEST(NetworkModel, ManyNetworksAreTheCompanionsScan)
     const auto two = graph::RealisationFinals(population, settings.Rule(), settings.seed, settings.ScanValue(), 40, 2, nullptr, nullptr);
     ASSERT_TRUE(one && two);
     EXPECT_EQ(*one, *two);
-    const RandomRow row = RowOfFinals(*one);
+    const RandomRow row = RowOfFinals(*one, graph::NodesOf(population));
     std::vector<std::string> arguments = Words(settings.ScanText(40));
     arguments.erase(arguments.begin());
     arguments.insert(arguments.end(), { "--format", "json" });
@@ -132,10 +132,10 @@ TEST(NetworkModel, ManyNetworksAreTheCompanionsScan)
     const test::Outcome scan = test::RunProgram(folder.Path(), TOLVANE_CLI, arguments);
     ASSERT_EQ(scan.status, 0) << scan.err;
     const auto companion = nlohmann::json::parse(scan.out)["rows"][0];
-    EXPECT_DOUBLE_EQ(companion["median"].get<double>(), row.median);
-    EXPECT_DOUBLE_EQ(companion["q25"].get<double>(), row.q25);
-    EXPECT_DOUBLE_EQ(companion["q75"].get<double>(), row.q75);
-    EXPECT_DOUBLE_EQ(companion["mean"].get<double>(), row.mean);
+    EXPECT_EQ(companion["median"].get<double>(), row.median);
+    EXPECT_EQ(companion["q25"].get<double>(), row.q25);
+    EXPECT_EQ(companion["q75"].get<double>(), row.q75);
+    EXPECT_EQ(companion["mean"].get<double>(), row.mean);
     // A stopped drawing gives nothing.
     const std::atomic<bool> stop { true };
     EXPECT_FALSE(graph::RealisationFinals(population, settings.Rule(), settings.seed, settings.ScanValue(), 40, 2, &stop, nullptr).has_value());
