@@ -515,10 +515,11 @@ TEST_F(Cascade, AScanRunsOnAGraphFile)
 TEST_F(Cascade, GraphFilesAsOtherProgramsWriteThem)
 {
     // The karate club as networkx writes it in Pajek (bare labels, vertex
-    // attributes), GML and GraphML: the same 34 named nodes and 78 ties, so
-    // the same run from the same member.
+    // attributes), GML and GraphML, and as igraph writes them (names as a
+    // GML `name`, GraphML data beside the nodes' own ids): the same 34 named
+    // nodes and 78 ties, so the same run from the same member.
     std::string first;
-    for (const char* name : { "karate.net", "karate.gml", "karate.graphml" }) {
+    for (const char* name : { "karate.net", "karate.gml", "karate.graphml", "karate-igraph.net", "karate-igraph.gml", "karate-igraph.graphml" }) {
         const std::string path = std::string(TOLVANE_TEST_GRAPHS) + "/" + name;
         const auto run = Json({ "--graph-file", path, "--entry", "const:30", "--seeds", "nodes:m0,m33", "--seed", "1" });
         EXPECT_EQ(run["meta"]["nodes"], 34) << name;
