@@ -6,6 +6,26 @@
 
 namespace tolvane::cli {
 
+CLI::Option* AddGraphFormat(CommandLine& line, std::string& text)
+{
+    return line.Add("--graph-format", text, "F", "with --graph-file: read it as edgelist, csv (a header names the columns), mtx (Matrix Market), graphml, gml or pajek (default: as its content shows)")
+        ->check(OneOf({ "edgelist", "csv", "mtx", "graphml", "gml", "pajek" }));
+}
+
+graph::GraphFormat GraphFormatFrom(const std::string& text)
+{
+    return text.empty() ? graph::GraphFormat::Detect : graph::ParseGraphFormat(text).value_or(graph::GraphFormat::Detect);
+}
+
+void TellReading(const std::string& path, const graph::GraphFile& file)
+{
+    if (file.dropped.selfLoops || file.dropped.repeated)
+        std::fprintf(stderr, "tolvane-cli: %s: %llu self-loops and %llu repeated edges dropped\n", path.c_str(),
+            static_cast<unsigned long long>(file.dropped.selfLoops), static_cast<unsigned long long>(file.dropped.repeated));
+    for (const std::string& note : file.notes)
+        std::fprintf(stderr, "tolvane-cli: %s: note: %s\n", path.c_str(), note.c_str());
+}
+
 void NetworkOptions::Add(CommandLine& line, bool withStart, bool required)
 {
     m_required = required;
@@ -14,8 +34,9 @@ void NetworkOptions::Add(CommandLine& line, bool withStart, bool required)
             if (const graph::FamilyText family = graph::ParseFamily(text); !family.family)
                 throw std::runtime_error(family.problem);
         }));
-    line.Add("--graph-file", m_graphFile, "PATH", "a graph file: an edge list, GraphML (.graphml), GML (.gml) or Pajek (.net)")->check(PathName());
+    line.Add("--graph-file", m_graphFile, "PATH", "a graph file: an edge list (blanks or commas, # or % comments), CSV with a header, Matrix Market, GraphML, GML or Pajek, told by its content; compressed with gzip, xz, zstd or bzip2 or not")->check(PathName());
     line.Flag("--directed", m_directed, "the edge list's edges are directed: influence runs from the first name to the second");
+    AddGraphFormat(line, m_graphFormat);
     line.Add("--entry", m_entryText, "DIST", "the entry thresholds, in percent of neighbours (" + DistributionWords(false) + ")")->check(DistributionText(false));
     line.Add("--exit", m_exitText, "DIST", "the exit thresholds (default never)")->check(DistributionText(true));
     AddCrowd(line, m_population.crowd, Crowd::Random);
@@ -36,12 +57,16 @@ void NetworkOptions::Check()
                 throw CLI::ValidationError(option, "belongs to a network population: give --graph or --graph-file too");
         if (m_directed)
             throw CLI::ValidationError("--directed", "only a graph file has directed edges");
+        if (!m_graphFormat.empty())
+            throw CLI::ValidationError("--graph-format", "is how a graph file is read: give --graph-file too");
         return;
     }
     if (!m_familyText.empty() && !m_graphFile.empty())
         throw CLI::ValidationError("--graph", "give a graph family (--graph) or a graph file (--graph-file), one of them");
     if (m_directed && m_graphFile.empty())
         throw CLI::ValidationError("--directed", "only a graph file has directed edges");
+    if (!m_graphFormat.empty() && m_graphFile.empty())
+        throw CLI::ValidationError("--graph-format", "is how a graph file is read: give --graph-file, not --graph");
     if (m_entryText.empty())
         throw CLI::ValidationError("--entry", "the entry thresholds are needed");
     if (!m_familyText.empty()) {
@@ -72,10 +97,8 @@ void NetworkOptions::Prepare(int copies, bool verbose)
         tell(all);
         return;
     }
-    m_file = graph::ReadGraphFile(m_graphFile, m_directed);
-    if (m_file->dropped.selfLoops || m_file->dropped.repeated)
-        std::fprintf(stderr, "tolvane-cli: %s: %llu self-loops and %llu repeated edges dropped\n", m_graphFile.c_str(),
-            static_cast<unsigned long long>(m_file->dropped.selfLoops), static_cast<unsigned long long>(m_file->dropped.repeated));
+    m_file = graph::ReadGraphFile(m_graphFile, m_directed, {}, GraphFormatFrom(m_graphFormat));
+    TellReading(m_graphFile, *m_file);
     // The reading counted one run; the other threads run beside it.
     const std::uint64_t runs = graph::RunBytes(m_file->graph.Nodes()) * static_cast<std::uint64_t>(copies - 1);
     graph::CheckMemory(runs, "runs on " + m_graphFile + " on " + std::to_string(copies) + " threads", "use --threads 1");

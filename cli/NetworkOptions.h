@@ -9,8 +9,16 @@
 
 namespace tolvane::cli {
 
+// --graph-format: how a graph file is read, by default as its content
+// shows; the format it names.
+CLI::Option* AddGraphFormat(CommandLine& line, std::string& text);
+graph::GraphFormat GraphFormatFrom(const std::string& text);
+// Says on standard error, once each, what reading `path` dropped (self
+// loops, repeated ties) and what it noted (ignored columns …).
+void TellReading(const std::string& path, const graph::GraphFile& file);
+
 // The options that make a network population, for every command that takes
-// one: --graph FAMILY or --graph-file PATH [--directed], --entry, --exit,
+// one: --graph FAMILY or --graph-file PATH [--directed] [--graph-format F], --entry, --exit,
 // --crowd, --seeds and, where asked, --start.
 class NetworkOptions {
 public:
@@ -39,7 +47,7 @@ public:
     const std::vector<std::string>* Names() const { return m_file ? &m_file->names : nullptr; }
 
 private:
-    std::string m_familyText, m_graphFile, m_entryText, m_exitText, m_seedsText, m_startText;
+    std::string m_familyText, m_graphFile, m_graphFormat, m_entryText, m_exitText, m_seedsText, m_startText;
     bool m_directed = false, m_required = true;
     std::optional<graph::GraphFile> m_file;
     graph::NetworkPopulation m_population;

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -226,6 +227,9 @@ bool ExplorerWindow::IsGraphFile(const QString& path)
     const QFileInfo info(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return false;
+    // No data file is compressed; a graph often is.
+    if (graph::IsCompressedFile(QFile::encodeName(path).toStdString()))
+        return true;
     const QByteArray head = file.read(1 << 16);
     for (QByteArray line : head.split('\n')) {
         line = line.trimmed();
@@ -235,15 +239,18 @@ bool ExplorerWindow::IsGraphFile(const QString& path)
             continue;
         if (line.startsWith('#') || line.startsWith('%'))
             return true;
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() != 2)
+        // Fields apart by blanks or commas (a CSV edge list).
+        const QList<QByteArray> fields = line.replace(',', ' ').simplified().split(' ');
+        if (fields.size() < 2)
             return false;
         const auto number = [](const QByteArray& field) {
             bool ok = false;
             field.toLongLong(&ok, 0);
             return ok || ((field.startsWith('$') || field.startsWith('x')) && field.size() > 1 && (field.mid(1).toLongLong(&ok, 16), ok));
         };
-        return !number(fields[0]) || !number(fields[1]);
+        // A data file's records are numbers only; names, or a weight
+        // written as networkx writes it, are an edge list's.
+        return std::any_of(fields.begin(), fields.end(), [&](const QByteArray& field) { return !number(field); });
     }
     return false;
 }
@@ -309,6 +316,14 @@ void ExplorerWindow::OpenGraphFile(const QString& path)
                 RememberRecent(path);
                 ShowNetwork(settings);
                 LessonLeft();
+                // What the reading dropped or ignored, said for a while.
+                QStringList said;
+                if (file->dropped.selfLoops || file->dropped.repeated)
+                    said << tr("%1 self-loops and %2 repeated ties dropped").arg(file->dropped.selfLoops).arg(file->dropped.repeated);
+                for (const std::string& note : file->notes)
+                    said << QString::fromStdString(note);
+                if (!said.isEmpty())
+                    statusBar()->showMessage(QFileInfo(path).fileName() + QStringLiteral(": ") + said.join(QStringLiteral("; ")), 12000);
             },
             Qt::QueuedConnection);
     });

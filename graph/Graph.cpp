@@ -1,5 +1,7 @@
 #include "Graph.h"
 
+#include "Decompress.h"
+
 #include <igraph.h>
 
 #include <algorithm>
@@ -718,24 +720,45 @@ public:
 
     std::uint64_t Size() const { return m_size; }
 
-    // Up to `capacity` bytes, 0 at the end; throws GraphWorkStopped when
-    // cancelled and GraphFileError when the system fails.
+    // Up to `capacity` bytes of the file's data (decompressed when the file
+    // is compressed), 0 at the end; throws GraphWorkStopped when cancelled
+    // and GraphFileError when the system fails or the compressed data is
+    // damaged.
     std::size_t Read(char* buffer, std::size_t capacity)
     {
         if (Cancelled())
             throw GraphWorkStopped();
-        for (;;) {
-            const ssize_t count = ::read(m_fd, buffer, capacity);
-            if (count >= 0) {
-                if (m_control.bytes)
-                    m_control.bytes->fetch_add(count);
-                return static_cast<std::size_t>(count);
-            }
-            if (errno != EINTR)
-                Refuse(m_path, 0, "cannot read the file (" + std::string(std::strerror(errno)) + ")");
+        Start();
+        if (m_peekAt < m_peeked.size()) {
+            const std::size_t count = std::min(capacity, m_peeked.size() - m_peekAt);
+            std::memcpy(buffer, m_peeked.data() + m_peekAt, count);
+            m_peekAt += count;
+            return count;
         }
+        return ReadData(buffer, capacity);
     }
 
+    // The first `count` bytes of the data (fewer in a shorter file), which
+    // Read then gives again from the start.
+    std::string_view Peek(std::size_t count)
+    {
+        Start();
+        while (m_peeked.size() < count) {
+            const std::size_t had = m_peeked.size();
+            m_peeked.resize(count);
+            const std::size_t got = ReadData(m_peeked.data() + had, count - had);
+            m_peeked.resize(had + got);
+            if (got == 0)
+                break;
+        }
+        return std::string_view(m_peeked).substr(0, count);
+    }
+
+    Compression Compressed()
+    {
+        Start();
+        return m_compression;
+    }
     bool Cancelled() const { return m_control.cancel && m_control.cancel->load(); }
 
     // A C stream over the same reads, for igraph's parsers: a cancel or a
@@ -762,11 +785,78 @@ public:
     }
 
 private:
+    // The file's bytes as they are on the disk: the few the compression
+    // was told by first, then the rest.
+    std::size_t ReadRaw(char* buffer, std::size_t capacity)
+    {
+        if (Cancelled())
+            throw GraphWorkStopped();
+        if (m_headAt < m_head.size()) {
+            const std::size_t count = std::min(capacity, m_head.size() - m_headAt);
+            std::memcpy(buffer, m_head.data() + m_headAt, count);
+            m_headAt += count;
+            return count;
+        }
+        return ReadFile(buffer, capacity);
+    }
+
+    std::size_t ReadFile(char* buffer, std::size_t capacity)
+    {
+        for (;;) {
+            const ssize_t count = ::read(m_fd, buffer, capacity);
+            if (count >= 0) {
+                if (m_control.bytes)
+                    m_control.bytes->fetch_add(count);
+                return static_cast<std::size_t>(count);
+            }
+            if (errno != EINTR)
+                Refuse(m_path, 0, "cannot read the file (" + std::string(std::strerror(errno)) + ")");
+        }
+    }
+
+    std::size_t ReadData(char* buffer, std::size_t capacity)
+    {
+        if (!m_decompressor)
+            return ReadRaw(buffer, capacity);
+        try {
+            return m_decompressor->Read(buffer, capacity);
+        } catch (const DecompressError& error) {
+            Refuse(m_path, 0, error.what());
+        }
+    }
+
+    // The first bytes tell whether the file is compressed, and how.
+    void Start()
+    {
+        if (m_started)
+            return;
+        m_started = true;
+        m_head.resize(6);
+        std::size_t have = 0;
+        while (have < m_head.size()) {
+            const std::size_t got = ReadFile(m_head.data() + have, m_head.size() - have);
+            if (got == 0)
+                break;
+            have += got;
+        }
+        m_head.resize(have);
+        m_compression = CompressionOf(m_head);
+        if (m_compression != Compression::None)
+            m_decompressor = Decompressor::Make(m_compression, [this](char* buffer, std::size_t capacity) { return ReadRaw(buffer, capacity); });
+    }
+
     std::string m_path;
     ReadControl m_control;
     int m_fd = -1;
     std::uint64_t m_size = 0;
     std::exception_ptr m_failure;
+    bool m_started = false;
+    std::string m_head;
+    std::size_t m_headAt = 0;
+    Compression m_compression = Compression::None;
+    std::unique_ptr<Decompressor> m_decompressor;
+    std::string m_peeked;
+    std::size_t m_peekAt = 0;
 };
 
 // Calls `line(text, number)` for every line of the source (without its
@@ -827,7 +917,136 @@ double BuildBytes(double nodes, double edges, bool directed)
     return 16 * nodes + 4 * ends + RunNodeBytes * nodes;
 }
 
-GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, std::uint64_t* peak)
+// The fields of an edge list's line: separated by blanks, or by commas
+// (blanks around them dropped) in a comma-separated file; a field in double
+// quotes may hold separators ("" for a quote). Returns false for a quote
+// left open.
+bool SplitFields(std::string_view line, bool commas, std::vector<std::string_view>& fields, std::string& unquoted)
+{
+    fields.clear();
+    unquoted.clear();
+    // Quoted fields are copied into `unquoted`, which must not move while
+    // `fields` points into it.
+    unquoted.reserve(line.size());
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    std::size_t i = 0;
+    for (;;) {
+        while (i < line.size() && blank(line[i]))
+            ++i;
+        if (i >= line.size())
+            break;
+        if (commas && line[i] == ',') {
+            // An empty field between two commas.
+            fields.emplace_back();
+            ++i;
+            continue;
+        }
+        if (line[i] == '"') {
+            const std::size_t begin = unquoted.size();
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        unquoted.push_back('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                unquoted.push_back(line[i++]);
+            }
+            if (!closed)
+                return false;
+            fields.emplace_back(std::string_view(unquoted).substr(begin));
+        } else if (commas) {
+            // Up to the next comma, blanks inside kept, at its end dropped.
+            const std::size_t begin = i;
+            while (i < line.size() && line[i] != ',')
+                ++i;
+            std::size_t end = i;
+            while (end > begin && blank(line[end - 1]))
+                --end;
+            fields.push_back(line.substr(begin, end - begin));
+        } else {
+            const std::size_t begin = i;
+            while (i < line.size() && !blank(line[i]))
+                ++i;
+            fields.push_back(line.substr(begin, i - begin));
+        }
+        while (i < line.size() && blank(line[i]))
+            ++i;
+        if (commas && i < line.size() && line[i] == ',') {
+            ++i;
+            // A comma at the end leaves an empty last field.
+            std::size_t k = i;
+            while (k < line.size() && blank(line[k]))
+                ++k;
+            if (k >= line.size())
+                fields.emplace_back();
+        }
+    }
+    return true;
+}
+
+// A line's data: without a comment ("#" anywhere, "%" first on the line)
+// and the blanks around it.
+std::string_view DataOf(std::string_view text)
+{
+    if (const std::size_t hash = text.find('#'); hash != std::string_view::npos)
+        text = text.substr(0, hash);
+    std::size_t first = 0;
+    while (first < text.size() && (text[first] == ' ' || text[first] == '\t' || text[first] == '\r'))
+        ++first;
+    text.remove_prefix(first);
+    if (!text.empty() && text.front() == '%')
+        return {};
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool EqualsWord(std::string_view text, std::string_view word)
+{
+    return text.size() == word.size()
+        && std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// The two columns a CSV header names as a tie's ends: source and target
+// (as network tools name them), from and to, or the first two.
+std::pair<std::size_t, std::size_t> HeaderColumns(const std::vector<std::string_view>& header)
+{
+    static constexpr std::pair<std::string_view, std::string_view> Pairs[] = {
+        { "source", "target" }, { "from", "to" }, { "src", "dst" }, { "node1", "node2" }, { "u", "v" }, { "head", "tail" },
+    };
+    for (const auto& [first, second] : Pairs) {
+        std::size_t a = header.size(), b = header.size();
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (a == header.size() && EqualsWord(header[i], first))
+                a = i;
+            else if (b == header.size() && EqualsWord(header[i], second))
+                b = i;
+        }
+        if (a < header.size() && b < header.size())
+            return { a, b };
+    }
+    return { 0, 1 };
+}
+
+// Whether a first line reads as a CSV header naming a tie's ends.
+bool LooksLikeHeader(const std::vector<std::string_view>& fields)
+{
+    if (fields.size() < 2)
+        return false;
+    const auto [a, b] = HeaderColumns(fields);
+    if (a != 0 || b != 1)
+        return true;
+    return (EqualsWord(fields[0], "source") && EqualsWord(fields[1], "target")) || (EqualsWord(fields[0], "from") && EqualsWord(fields[1], "to"));
+}
+
+GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, bool csv, std::uint64_t* peak)
 {
     GraphFile file;
     std::unordered_map<std::string, std::uint32_t> ids;
@@ -845,32 +1064,63 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, s
         }
         return at->second;
     };
+    // Told by the first line that holds data: whether commas separate the
+    // fields, and whether it is a header.
+    bool first = true, commas = csv, header = csv;
+    std::size_t fromColumn = 0, toColumn = 1, columns = 2;
+    std::int64_t extraLines = 0, firstExtra = 0;
+    std::vector<std::string_view> fields;
+    std::string unquoted;
     ForEachLine(source, path, [&](std::string_view text, std::int64_t line) {
         if (!IsText(text))
             Refuse(path, line, "bytes that are no UTF-8 text (is this an edge list?)");
-        std::string_view rest(text);
-        if (const std::size_t hash = rest.find('#'); hash != std::string_view::npos)
-            rest = rest.substr(0, hash);
-        std::string_view names[2];
-        int count = 0;
-        for (std::size_t i = 0; i < rest.size();) {
-            while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t' || rest[i] == '\r'))
-                ++i;
-            const std::size_t begin = i;
-            while (i < rest.size() && rest[i] != ' ' && rest[i] != '\t' && rest[i] != '\r')
-                ++i;
-            if (i > begin) {
-                if (count == 2)
-                    Refuse(path, line, "more than two names; an edge is two node names");
-                names[count++] = rest.substr(begin, i - begin);
-            }
-        }
-        if (count == 0)
+        const std::string_view data = DataOf(text);
+        if (data.empty())
             return;
-        if (count == 1)
-            Refuse(path, line, "one name; an edge is two node names");
-        const std::uint32_t from = id(names[0], line);
-        const std::uint32_t to = id(names[1], line);
+        if (first) {
+            first = false;
+            if (!commas && data.find(',') != std::string_view::npos) {
+                // Commas separate the fields when, split by them, the line
+                // has two fields or more and none holds a blank.
+                SplitFields(data, true, fields, unquoted);
+                commas = fields.size() >= 2
+                    && std::none_of(fields.begin(), fields.end(), [](std::string_view f) { return f.find_first_of(" \t") != std::string_view::npos; });
+            }
+            if (!SplitFields(data, commas, fields, unquoted))
+                Refuse(path, line, "a quoted name without its closing quote");
+            if (!header)
+                header = commas && LooksLikeHeader(fields);
+            if (header) {
+                if (fields.size() < 2)
+                    Refuse(path, line, "a header of one column; a tie is two nodes");
+                std::tie(fromColumn, toColumn) = HeaderColumns(fields);
+                columns = fields.size();
+                if (columns > 2) {
+                    std::string others;
+                    for (std::size_t i = 0; i < fields.size(); ++i)
+                        if (i != fromColumn && i != toColumn)
+                            others.append(others.empty() ? "" : ", ").append(fields[i].empty() ? std::string_view("(unnamed)") : fields[i]);
+                    std::string note = "the ties' ends are the columns ";
+                    note.append(fields[fromColumn]).append(" and ").append(fields[toColumn]).append("; the others (").append(others).append(") are ignored");
+                    file.notes.push_back(std::move(note));
+                }
+                return;
+            }
+        } else if (!SplitFields(data, commas, fields, unquoted)) {
+            Refuse(path, line, "a quoted name without its closing quote");
+        }
+        if (fields.size() < std::max(fromColumn, toColumn) + 1) {
+            if (fields.size() == 1 && !header)
+                Refuse(path, line, "one name; an edge is two node names");
+            Refuse(path, line, std::to_string(fields.size()) + (fields.size() == 1 ? " column" : " columns") + "; the ties' ends are in columns "
+                    + std::to_string(fromColumn + 1) + " and " + std::to_string(toColumn + 1));
+        }
+        if (fields[fromColumn].empty() || fields[toColumn].empty())
+            Refuse(path, line, "an empty name; an edge is two node names");
+        if (fields.size() > columns && extraLines++ == 0)
+            firstExtra = line;
+        const std::uint32_t from = id(fields[fromColumn], line);
+        const std::uint32_t to = id(fields[toColumn], line);
         // Before the list of edges doubles, the doubling (the old and the
         // new list at once) must fit beside the names.
         if (edges.size() == edges.capacity())
@@ -879,6 +1129,9 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, s
     });
     if (edges.empty())
         Refuse(path, 0, "no edges (an edge list holds two node names a line)");
+    if (extraLines > 0)
+        file.notes.push_back(std::to_string(extraLines) + (extraLines == 1 ? " line has" : " lines have") + " more columns than a tie's two ends (the first at line "
+            + std::to_string(firstExtra) + "); the others, such as weights or times, are ignored");
     ids = {};
     const double nodes = static_cast<double>(file.names.size()), count = static_cast<double>(edges.size());
     const std::uint64_t bytes = SaturatingBytes(nameBytes + EdgeBytes * count + BuildBytes(nodes, count, directed));
@@ -890,6 +1143,166 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, s
             edge(from, to);
     }, &file.dropped);
     return file;
+}
+
+// A whole number 1 … high in decimal digits, as Matrix Market writes its
+// indices and sizes.
+std::optional<std::uint64_t> Index(std::string_view text, std::uint64_t high)
+{
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > high)
+        return std::nullopt;
+    return value;
+}
+
+// A Matrix Market coordinate file: "%%MatrixMarket matrix coordinate
+// FIELD SYMMETRY", comments, "ROWS COLUMNS ENTRIES", then an entry "I J
+// [VALUE …]" a line. Nodes 1 … max(ROWS, COLUMNS), named by their number;
+// an entry is a tie from I to J, directed in a general matrix, both ways
+// in a symmetric one.
+GraphFile ReadMatrixMarket(Source& source, const std::string& path, bool directed, std::uint64_t* peak)
+{
+    GraphFile file;
+    bool banner = false, sized = false, symmetric = false, valued = false;
+    std::uint64_t rows = 0, columnCount = 0, declared = 0, nodes = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+    std::vector<std::string_view> fields;
+    std::string unquoted;
+    ForEachLine(source, path, [&](std::string_view text, std::int64_t line) {
+        if (!banner) {
+            banner = true;
+            SplitFields(text, false, fields, unquoted);
+            if (fields.size() < 5 || !EqualsWord(fields[0], "%%matrixmarket") || !EqualsWord(fields[1], "matrix"))
+                Refuse(path, line, "not a Matrix Market banner (%%MatrixMarket matrix coordinate pattern general …)");
+            if (!EqualsWord(fields[2], "coordinate"))
+                Refuse(path, line, "a dense (array) matrix; a graph is read from a coordinate matrix");
+            if (EqualsWord(fields[4], "general"))
+                symmetric = false;
+            else if (EqualsWord(fields[4], "symmetric") || EqualsWord(fields[4], "skew-symmetric") || EqualsWord(fields[4], "hermitian"))
+                symmetric = true;
+            else
+                Refuse(path, line, "an unknown symmetry '" + std::string(fields[4]) + "' (general, symmetric, skew-symmetric or hermitian)");
+            if (!EqualsWord(fields[3], "pattern") && !EqualsWord(fields[3], "real") && !EqualsWord(fields[3], "integer") && !EqualsWord(fields[3], "complex"))
+                Refuse(path, line, "an unknown field '" + std::string(fields[3]) + "' (pattern, real, integer or complex)");
+            valued = !EqualsWord(fields[3], "pattern");
+            return;
+        }
+        if (!IsText(text))
+            Refuse(path, line, "bytes that are no UTF-8 text (is this a Matrix Market file?)");
+        std::string_view data = text;
+        while (!data.empty() && (data.front() == ' ' || data.front() == '\t'))
+            data.remove_prefix(1);
+        if (data.empty() || data.front() == '%' || data.front() == '\r')
+            return;
+        SplitFields(data, false, fields, unquoted);
+        if (!sized) {
+            sized = true;
+            const auto r = fields.size() == 3 ? Index(fields[0], MaxNodes) : std::nullopt;
+            const auto c = fields.size() == 3 ? Index(fields[1], MaxNodes) : std::nullopt;
+            std::uint64_t entries = 0;
+            const auto [end, error] = fields.size() == 3 ? std::from_chars(fields[2].data(), fields[2].data() + fields[2].size(), entries)
+                                                         : std::from_chars_result { nullptr, std::errc::invalid_argument };
+            if (!r || !c || error != std::errc() || end != fields[2].data() + fields[2].size())
+                Refuse(path, line, "the size line must be ROWS COLUMNS ENTRIES, whole numbers (rows and columns 1 … 4294967294)");
+            rows = *r;
+            columnCount = *c;
+            declared = entries;
+            nodes = std::max(rows, columnCount);
+            // The declared size bounds the reading: names, the entries and
+            // the adjacency, checked before any of it is taken.
+            const double ends = static_cast<double>(declared);
+            const std::uint64_t bytes = SaturatingBytes(static_cast<double>(nodes) * 48 + EdgeBytes * ends
+                + BuildBytes(static_cast<double>(nodes), ends, directed || !symmetric));
+            if (peak)
+                *peak = bytes;
+            CheckMemory(bytes, "reading the graph file " + path, "use a smaller graph or a machine with more memory");
+            edges.reserve(static_cast<std::size_t>(declared));
+            return;
+        }
+        if (fields.size() < 2)
+            Refuse(path, line, "an entry must be ROW COLUMN [VALUE]");
+        const auto i = Index(fields[0], rows);
+        const auto j = Index(fields[1], columnCount);
+        if (!i || !j)
+        {
+            std::string why = "'";
+            why.append(fields[0]).append(" ").append(fields[1]).append("' is outside the ").append(std::to_string(rows)).append(" × ");
+            why.append(std::to_string(columnCount)).append(" matrix");
+            Refuse(path, line, why);
+        }
+        if (edges.size() >= declared)
+            Refuse(path, line, "more entries than the " + std::to_string(declared) + " the size line declares");
+        edges.emplace_back(static_cast<std::uint32_t>(*i - 1), static_cast<std::uint32_t>(*j - 1));
+    });
+    if (!banner)
+        Refuse(path, 0, "no edges (the file is empty)");
+    if (!sized)
+        Refuse(path, 0, "no size line (ROWS COLUMNS ENTRIES) after the banner");
+    if (edges.size() < declared)
+        Refuse(path, 0, "the size line declares " + std::to_string(declared) + " entries; the file holds " + std::to_string(edges.size()));
+    if (edges.empty())
+        Refuse(path, 0, "no edges (the matrix has no entries)");
+    const bool isDirected = !symmetric;
+    if (symmetric && directed)
+        file.notes.push_back("the matrix is symmetric: its ties go both ways, --directed or not");
+    if (valued)
+        file.notes.push_back("the entries' values are ignored: a tie stands wherever an entry is written");
+    file.names.reserve(static_cast<std::size_t>(nodes));
+    for (std::uint64_t node = 1; node <= nodes; ++node)
+        file.names.push_back(std::to_string(node));
+    file.graph = BuildAdjacency(static_cast<std::uint32_t>(nodes), isDirected, [&](const EdgeSink& edge) {
+        for (const auto& [from, to] : edges)
+            edge(from, to);
+    }, &file.dropped);
+    return file;
+}
+
+// The format the content shows: Matrix Market by its banner, GraphML by
+// XML, Pajek by a star line first, GML by "graph [" ; nothing for an
+// edge list or CSV, which the name or the first line tells.
+std::optional<GraphFormat> FormatByContent(std::string_view head)
+{
+    if (head.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        head.remove_prefix(ByteOrderMark.size());
+    std::size_t at = 0;
+    while (at < head.size() && std::isspace(static_cast<unsigned char>(head[at])))
+        ++at;
+    head.remove_prefix(at);
+    const auto startsWith = [&](std::string_view word) {
+        return head.size() >= word.size() && EqualsWord(head.substr(0, word.size()), word);
+    };
+    if (startsWith("%%matrixmarket"))
+        return GraphFormat::MatrixMarket;
+    if (startsWith("<?xml") || startsWith("<graphml"))
+        return GraphFormat::GraphML;
+    // The first line that is no "%" comment.
+    for (std::string_view rest = head; !rest.empty();) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        if (line.empty() || line.front() == '%' || line.front() == '\r')
+            continue;
+        if (line.front() == '*') {
+            for (std::string_view word : { "*vertices", "*network", "*arcs", "*edges" })
+                if (line.size() >= word.size() && EqualsWord(line.substr(0, word.size()), word))
+                    return GraphFormat::Pajek;
+        }
+        break;
+    }
+    // GML: a key "graph" followed by an opening bracket, within the head.
+    for (std::size_t found = head.find("graph"); found != std::string_view::npos; found = head.find("graph", found + 1)) {
+        if (found > 0 && !std::isspace(static_cast<unsigned char>(head[found - 1])))
+            continue;
+        std::size_t k = found + 5;
+        while (k < head.size() && std::isspace(static_cast<unsigned char>(head[k])))
+            ++k;
+        if (k < head.size() && head[k] == '[')
+            return GraphFormat::GML;
+    }
+    return std::nullopt;
 }
 
 // A Pajek file as the programs that write it write it: "*Vertices N", then
@@ -942,7 +1355,11 @@ GraphFile ReadPajek(Source& source, const std::string& path, bool directed, std:
         std::uint64_t id = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
         if (error != std::errc() || end != text.data() + text.size() || id < 1 || id > declared)
-            Refuse(path, line, "'" + std::string(text) + "' is no vertex of 1 … " + std::to_string(declared));
+        {
+            std::string why = "'";
+            why.append(text).append("' is no vertex of 1 … ").append(std::to_string(declared));
+            Refuse(path, line, why);
+        }
         return static_cast<std::uint32_t>(id - 1);
     };
     // An edge (no direction) in a file with arcs goes both ways: which ties
@@ -1218,32 +1635,80 @@ GraphFile ReadIgraphFile(const std::string& path, GraphFormat format, bool direc
 
 GraphFormat GraphFormatOf(const std::string& path)
 {
+    std::string_view name = path;
     const auto ends = [&](std::string_view ending) {
-        return path.size() >= ending.size()
-            && std::equal(ending.rbegin(), ending.rend(), path.rbegin(), [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+        return name.size() >= ending.size()
+            && std::equal(ending.rbegin(), ending.rend(), name.rbegin(), [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
     };
+    for (std::string_view compressed : { ".gz", ".xz", ".zst", ".bz2" })
+        if (ends(compressed)) {
+            name.remove_suffix(compressed.size());
+            break;
+        }
     if (ends(".graphml"))
         return GraphFormat::GraphML;
     if (ends(".gml"))
         return GraphFormat::GML;
     if (ends(".net") || ends(".paj"))
         return GraphFormat::Pajek;
+    if (ends(".mtx"))
+        return GraphFormat::MatrixMarket;
+    if (ends(".csv"))
+        return GraphFormat::Csv;
     return GraphFormat::EdgeList;
 }
 
-GraphFile ReadGraphFile(const std::string& path, bool directed, const ReadControl& control)
+std::optional<GraphFormat> ParseGraphFormat(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, GraphFormat> Names[] = {
+        { "edgelist", GraphFormat::EdgeList }, { "csv", GraphFormat::Csv }, { "mtx", GraphFormat::MatrixMarket },
+        { "graphml", GraphFormat::GraphML }, { "gml", GraphFormat::GML }, { "pajek", GraphFormat::Pajek },
+    };
+    for (const auto& [name, format] : Names)
+        if (text == name)
+            return format;
+    return std::nullopt;
+}
+
+bool IsCompressedFile(const std::string& path)
+{
+    try {
+        Source source(path, {});
+        return source.Compressed() != Compression::None;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+GraphFile ReadGraphFile(const std::string& path, bool directed, const ReadControl& control, GraphFormat format)
 {
     GraphFile file;
-    const GraphFormat format = GraphFormatOf(path);
     std::uint64_t peak = 0;
-    if (format == GraphFormat::Pajek) {
-        Source source(path, control);
+    Source source(path, control);
+    if (format == GraphFormat::Detect) {
+        const std::optional<GraphFormat> content = FormatByContent(source.Peek(1 << 16));
+        const GraphFormat named = GraphFormatOf(path);
+        // The content decides where it shows a format; an edge list shows
+        // none, so a name that promises more than it holds is read as what
+        // the name says (and refused as such, with the reason).
+        format = content ? *content : named;
+    }
+    switch (format) {
+    case GraphFormat::Pajek:
         file = ReadPajek(source, path, directed, &peak);
-    } else if (format != GraphFormat::EdgeList) {
+        break;
+    case GraphFormat::MatrixMarket:
+        file = ReadMatrixMarket(source, path, directed, &peak);
+        break;
+    case GraphFormat::GraphML:
+    case GraphFormat::GML:
         file = ReadIgraphFile(path, format, directed, control, &peak);
-    } else {
-        Source source(path, control);
-        file = ReadEdgeList(source, path, directed, &peak);
+        break;
+    case GraphFormat::Csv:
+    case GraphFormat::EdgeList:
+    case GraphFormat::Detect:
+        file = ReadEdgeList(source, path, directed, format == GraphFormat::Csv, &peak);
+        break;
     }
     file.peakBytes = peak;
     return file;

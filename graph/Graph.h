@@ -100,6 +100,9 @@ struct GraphFile {
     // The bytes the reading was checked to need at its peak, a run on the
     // graph included.
     std::uint64_t peakBytes = 0;
+    // What the reading did that the user should know (columns it ignored,
+    // a direction the file decided), each said once.
+    std::vector<std::string> notes;
 };
 
 // A graph file the reader refuses: the message names the file and, where
@@ -120,8 +123,20 @@ struct ReadControl {
 // The longest line a graph file may have.
 constexpr std::size_t MaxGraphLine = 1 << 20;
 
-// Reads an edge list (two node names a line, "#" starts a comment), or
-// GraphML (.graphml), GML (.gml) or Pajek (.net) by the file's ending.
+// The formats of graph files. Detect: by the file's content (after
+// decompression), then by its name's ending.
+enum class GraphFormat { Detect, EdgeList, Csv, MatrixMarket, GraphML, GML, Pajek };
+
+// Reads a graph file: an edge list (two node names a line, separated by
+// blanks, or by commas where the first line has them; "#" starts a comment,
+// as does "%" at the start of a line; columns after the first two, such as
+// weights and times, are ignored with a note), CSV with a header naming its
+// columns (the columns named source and target, from and to, or the first
+// two), a Matrix Market coordinate file (general: directed; symmetric:
+// undirected, whatever `directed` says; values ignored), GraphML, GML or
+// Pajek. The format is told by the content unless `format` says; a file
+// compressed with gzip, xz, zstd or bzip2 is read through its decompression
+// as a stream, told by its first bytes.
 // Only a regular file is read: a pipe, a device or a folder is refused
 // before anything is read from it, so nothing can block or go on for ever.
 // The file is read in pieces: a line longer than MaxGraphLine, or bytes
@@ -133,16 +148,23 @@ constexpr std::size_t MaxGraphLine = 1 << 20;
 // CheckMemory before it is taken: for GraphML, GML and Pajek before igraph
 // reads a byte, from the nodes and edges a quick pass counts (for Pajek
 // the vertices its header declares), each at what igraph was measured to
-// take; for an edge list each time its list of edges would double, and
-// for the adjacency before it is built.
-GraphFile ReadGraphFile(const std::string& path, bool directed, const ReadControl& control = {});
+// take; for a Matrix Market file from its declared size; for an edge list
+// each time its list of edges would double, and for the adjacency before
+// it is built. A compressed file's size says nothing of this: every check
+// counts what was decompressed.
+GraphFile ReadGraphFile(const std::string& path, bool directed, const ReadControl& control = {}, GraphFormat format = GraphFormat::Detect);
 
 // A graph's own degree distribution (the share of nodes of each degree), for
 // the theory of random graphs with these degrees.
 DegreeDistribution DegreesOf(const Adjacency& graph);
 
-// The formats by the file's ending.
-enum class GraphFormat { EdgeList, GraphML, GML, Pajek };
+// The format a file's name says (a compression's ending, .gz, .xz, .zst or
+// .bz2, looked past); EdgeList for any other name.
 GraphFormat GraphFormatOf(const std::string& path);
+// "edgelist", "csv", "mtx", "graphml", "gml" or "pajek".
+std::optional<GraphFormat> ParseGraphFormat(std::string_view text);
+// Whether the file is compressed in a way the reader reads (by its first
+// bytes); false for a file that cannot be read.
+bool IsCompressedFile(const std::string& path);
 
 }

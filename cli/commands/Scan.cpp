@@ -8,6 +8,7 @@
 #include "PlanOptions.h"
 #include "Progress.h"
 #include "ScanChecks.h"
+#include "NetworkOptions.h"
 #include "NetworkScan.h"
 #include "ScanPicture.h"
 #include "Seeds.h"
@@ -191,6 +192,7 @@ public:
         line.Add("--graph-file", m_graphFile, "PATH", "scan over one graph read from a file (as cascade reads it), the varied name in --entry0, --exit0, --seeds or --start")
             ->check(PathName());
         line.Flag("--directed", m_directed, "with --graph-file: the file's edges are directed");
+        AddGraphFormat(line, m_graphFormat);
         line.Add("--seeds", m_seedChoice, "CHOICE", "with --graph: nodes held taking part, random:FRACTION, count:K, top-degree:K or nodes:LIST of ids (names for a file; default count:1); the varied name may stand for the number")
             ->check(Requiring("random:FRACTION, count:K, top-degree:K or nodes:LIST", [](const std::string& text) { return graph::ParseChoice(text, false).has_value() || NamesANumber(text); }));
         line.Add("--global", m_global, "P", "with --graph: a run is a global cascade when the nodes that joined beyond the seeds and start nodes are at least P percent of the nodes that are not seeds (default 1)")
@@ -284,10 +286,8 @@ private:
         NetworkScanSetup setup = *m_network;
         if (!setup.filePath.empty()) {
             // Read once; every realisation draws its people on these ties.
-            auto file = std::make_shared<graph::GraphFile>(graph::ReadGraphFile(setup.filePath, m_directed));
-            if (file->dropped.selfLoops || file->dropped.repeated)
-                std::fprintf(stderr, "tolvane-cli: %s: %llu self-loops and %llu repeated edges dropped\n", setup.filePath.c_str(),
-                    static_cast<unsigned long long>(file->dropped.selfLoops), static_cast<unsigned long long>(file->dropped.repeated));
+            auto file = std::make_shared<graph::GraphFile>(graph::ReadGraphFile(setup.filePath, m_directed, {}, GraphFormatFrom(m_graphFormat)));
+            TellReading(setup.filePath, *file);
             setup.file = std::move(file);
             if (const auto problem = CheckNetworkScan(setup))
                 throw std::runtime_error(setup.filePath + ": " + *problem);
@@ -388,6 +388,8 @@ private:
         }
         if (m_directed)
             throw CLI::ValidationError("--directed", "only a graph file has directed edges (--graph-file)");
+        if (!m_graphFormat.empty())
+            throw CLI::ValidationError("--graph-format", "is how a graph file is read (--graph-file)");
         for (const std::string* given : { &m_seedChoice, &m_global, &m_update, &m_steps, &m_settleLimit })
             if (!given->empty())
                 throw CLI::ValidationError("--seeds", "--seeds, --global, --update, --steps and --settle-limit are for a scan over graphs (--graph)");
@@ -428,6 +430,8 @@ private:
             throw CLI::ValidationError("--graph", "give --graph or --graph-file, not both");
         if (m_directed && m_graphFile.empty())
             throw CLI::ValidationError("--directed", "only a graph file has directed edges (--graph-file)");
+        if (!m_graphFormat.empty() && m_graphFile.empty())
+            throw CLI::ValidationError("--graph-format", "is how a graph file is read (--graph-file)");
         NetworkScanSetup setup;
         std::tie(setup.variable, setup.grid) = ParseVary(m_vary);
         setup.family = m_graph;
@@ -470,7 +474,7 @@ private:
 
     ScanSetup m_scan;
     std::optional<NetworkScanSetup> m_network;
-    std::string m_graph, m_graphFile, m_seedChoice, m_global, m_update, m_steps, m_settleLimit;
+    std::string m_graph, m_graphFile, m_graphFormat, m_seedChoice, m_global, m_update, m_steps, m_settleLimit;
     bool m_theory = false;
     bool m_directed = false;
     bool m_crowdGiven = false;

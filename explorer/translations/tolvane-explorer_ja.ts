@@ -666,27 +666,27 @@
         <translation>ステップ 0 でだけ参加するノードの割合 (%)（ランダムに選ばれ、離脱することもある）。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="140" />
+        <location filename="../NetworkActions.cpp" line="141" />
         <source>file: %1</source>
         <translation>ファイル：%1</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="395" />
+        <location filename="../FileActions.cpp" line="396" />
         <source>Data file %1, data set %2</source>
         <translation>データファイル %1、データセット %2</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="398" />
+        <location filename="../FileActions.cpp" line="399" />
         <source>%1 members, entry %2, exit %3, %4 crowd, seed %5, data set %6</source>
         <translation>%1 人、参加 %2、離脱 %3、%4群衆、シード %5、データセット %6</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="401" />
+        <location filename="../FileActions.cpp" line="402" />
         <source>random</source>
         <translation>ランダムな</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="401" />
+        <location filename="../FileActions.cpp" line="402" />
         <source>expected</source>
         <translation>期待値の</translation>
     </message>
@@ -707,7 +707,7 @@
     </message>
     <message>
         <location filename="../ExplorerWindow.cpp" line="67" />
-        <location filename="../NetworkActions.cpp" line="204" />
+        <location filename="../NetworkActions.cpp" line="205" />
         <source>Where runs from nobody settle as the last moved number changes; click to set it.</source>
         <translation>最後に動かした数を変えたとき、誰もいない状態からの実行が落ち着く水準。クリックで値を設定します。</translation>
     </message>
@@ -1017,55 +1017,55 @@
         <translation>シード %1、開始 %2</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="378" />
+        <location filename="../FileActions.cpp" line="379" />
         <source>Save the population as a data file</source>
         <translation>母集団をデータファイルとして保存</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="378" />
+        <location filename="../FileActions.cpp" line="379" />
         <source>Data files (*.txt)</source>
         <translation>データファイル (*.txt)</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="453" />
+        <location filename="../FileActions.cpp" line="454" />
         <source>Tolvane Explorer charts</source>
         <translation>Tolvane エクスプローラーのグラフ</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="469" />
+        <location filename="../FileActions.cpp" line="470" />
         <source>Export the charts</source>
         <translation>グラフを書き出す</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="469" />
+        <location filename="../FileActions.cpp" line="470" />
         <source>Pictures (*.png *.svg)</source>
         <translation>画像 (*.png *.svg)</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="366" />
-        <location filename="../FileActions.cpp" line="463" />
+        <location filename="../FileActions.cpp" line="367" />
+        <location filename="../FileActions.cpp" line="464" />
         <source>Cannot write %1.</source>
         <translation>%1 に書き込めません。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="500" />
+        <location filename="../FileActions.cpp" line="501" />
         <source>Export the runs</source>
         <translation>実行を書き出す</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="499" />
         <location filename="../FileActions.cpp" line="500" />
+        <location filename="../FileActions.cpp" line="501" />
         <source>CSV files (*.csv)</source>
         <translation>CSV ファイル (*.csv)</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="527" />
+        <location filename="../FileActions.cpp" line="528" />
         <source>Cannot make a folder for the classic window.</source>
         <translation>クラシックウィンドウ用のフォルダーを作れません。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="515" />
-        <location filename="../FileActions.cpp" line="543" />
+        <location filename="../FileActions.cpp" line="516" />
+        <location filename="../FileActions.cpp" line="544" />
         <source>Cannot start the classic window (%1).</source>
         <translation>クラシックウィンドウを起動できません（%1）。</translation>
     </message>
@@ -1105,7 +1105,12 @@
         <translation>キャンセル</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="463" />
+        <location filename="../FileActions.cpp" line="347" />
+        <source>Data files and graphs (*.txt *.graphml *.gml *.net *.paj *.edges *.edgelist *.csv *.tsv *.mtx *.gz *.xz *.zst *.bz2);;Data files (*.txt);;GraphML (*.graphml);;GML (*.gml);;Pajek (*.net *.paj);;Edge lists (*.edges *.edgelist *.txt *.csv *.tsv);;Matrix Market (*.mtx);;Compressed graphs (*.gz *.xz *.zst *.bz2);;All files (*)</source>
+        <translation>データファイルとグラフ (*.txt *.graphml *.gml *.net *.paj *.edges *.edgelist *.csv *.tsv *.mtx *.gz *.xz *.zst *.bz2);;データファイル (*.txt);;GraphML (*.graphml);;GML (*.gml);;Pajek (*.net *.paj);;エッジリスト (*.edges *.edgelist *.txt *.csv *.tsv);;Matrix Market (*.mtx);;圧縮されたグラフ (*.gz *.xz *.zst *.bz2);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <location filename="../FileActions.cpp" line="464" />
         <source>The picture could not be drawn.</source>
         <translation>図を描けませんでした。</translation>
     </message>
@@ -1355,212 +1360,217 @@
         <translation>ネットワーク：オレンジのノードが参加中、黒い輪はシードです。ノードをクリックするとシードにしたり外したりできます。ホイールで拡大縮小、ドラッグで移動、0 で全体を表示します。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="54" />
+        <location filename="../NetworkActions.cpp" line="55" />
         <source>neighbours a side (R)</source>
         <translation>片側の隣人 (R)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="56" />
-        <location filename="../NetworkActions.cpp" line="83" />
+        <location filename="../NetworkActions.cpp" line="57" />
+        <location filename="../NetworkActions.cpp" line="84" />
         <source>mean degree (Z)</source>
         <translation>平均次数 (Z)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="58" />
+        <location filename="../NetworkActions.cpp" line="59" />
         <source>degree (K)</source>
         <translation>次数 (K)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="60" />
+        <location filename="../NetworkActions.cpp" line="61" />
         <source>ties a newcomer (M)</source>
         <translation>新しい人のつながり (M)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="74" />
+        <location filename="../NetworkActions.cpp" line="75" />
         <source>ring</source>
         <translation>輪</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="74" />
+        <location filename="../NetworkActions.cpp" line="75" />
         <source>small world</source>
         <translation>スモールワールド</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="74" />
+        <location filename="../NetworkActions.cpp" line="75" />
         <source>random (Erdős–Rényi)</source>
         <translation>無作為（エルデシュ–レーニィ）</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="74" />
+        <location filename="../NetworkActions.cpp" line="75" />
         <source>regular</source>
         <translation>正則</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="74" />
+        <location filename="../NetworkActions.cpp" line="75" />
         <source>preferential attachment</source>
         <translation>優先的選択</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="75" />
+        <location filename="../NetworkActions.cpp" line="76" />
         <source>Graph family</source>
         <translation>グラフの種類</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="76" />
+        <location filename="../NetworkActions.cpp" line="77" />
         <source>How the ties are made: a ring of neighbours, the ring with ties rewired at random, ties at random, everyone with the same number of ties, or newcomers tying to the well tied.</source>
         <translation>つながりの作り方：隣人の輪、つながりを無作為につなぎ替えた輪、無作為なつながり、全員が同じ数のつながり、またはつながりの多い人に新しい人がつながる。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="78" />
+        <location filename="../NetworkActions.cpp" line="79" />
         <source>&amp;Graph</source>
         <translation>グラフ(&amp;G)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="80" />
+        <location filename="../NetworkActions.cpp" line="81" />
         <source>N&amp;odes</source>
         <translation>ノード数(&amp;O)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="82" />
+        <location filename="../NetworkActions.cpp" line="83" />
         <source>How many people the network has (10 to 1,000,000; up to 2,000 are drawn).</source>
         <translation>ネットワークの人数（10 から 1,000,000。2,000 までは図に描きます）。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="85" />
-        <location filename="../NetworkActions.cpp" line="581" />
+        <location filename="../NetworkActions.cpp" line="86" />
+        <location filename="../NetworkActions.cpp" line="596" />
         <source>rewired (P)</source>
         <translation>つなぎ替え (P)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="87" />
+        <location filename="../NetworkActions.cpp" line="88" />
         <source>The share of the ring's ties moved to a node at random.</source>
         <translation>輪のつながりのうち、無作為なノードへ移す割合。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="93" />
+        <location filename="../NetworkActions.cpp" line="94" />
         <source>a share at random (%)</source>
         <translation>無作為な割合 (%)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="93" />
+        <location filename="../NetworkActions.cpp" line="94" />
         <source>the best tied</source>
         <translation>つながりの最も多い人</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="93" />
+        <location filename="../NetworkActions.cpp" line="94" />
         <source>clicked nodes</source>
         <translation>クリックしたノード</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="94" />
+        <location filename="../NetworkActions.cpp" line="95" />
         <source>Seeds</source>
         <translation>シード</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="95" />
+        <location filename="../NetworkActions.cpp" line="96" />
         <source>The seeds take part from the start and never leave: a share of the nodes at random, the nodes with the most ties, or the nodes clicked in the picture.</source>
         <translation>シードは最初から参加し、決して離れません：無作為に選んだ割合のノード、つながりの最も多いノード、または図でクリックしたノード。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="97" />
+        <location filename="../NetworkActions.cpp" line="98" />
         <source>See&amp;ds</source>
         <translation>シード(&amp;D)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="99" />
-        <location filename="../NetworkActions.cpp" line="155" />
+        <location filename="../NetworkActions.cpp" line="100" />
+        <location filename="../NetworkActions.cpp" line="156" />
         <source>how many</source>
         <translation>人数</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="104" />
+        <location filename="../NetworkActions.cpp" line="105" />
         <source>everyone at once</source>
         <translation>全員が同時に</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="104" />
+        <location filename="../NetworkActions.cpp" line="105" />
         <source>one at a time</source>
         <translation>一人ずつ</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="105" />
+        <location filename="../NetworkActions.cpp" line="106" />
         <source>Updates</source>
         <translation>更新</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="106" />
+        <location filename="../NetworkActions.cpp" line="107" />
         <source>Everyone looks at the last step at once, or people look one at a time in a random order, each seeing the others' latest choices.</source>
         <translation>全員が直前のステップを同時に見るか、人々が無作為な順に一人ずつ見て、それぞれがほかの人の最新の選択を見ます。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="108" />
+        <location filename="../NetworkActions.cpp" line="109" />
         <source>&amp;Updates</source>
         <translation>更新(&amp;U)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="113" />
+        <location filename="../NetworkActions.cpp" line="114" />
         <source>Network seed</source>
         <translation>ネットワークのシード</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="114" />
+        <location filename="../NetworkActions.cpp" line="115" />
         <source>The seed of the graph, the thresholds and the random seeds: the same seed gives the same network as tolvane-cli cascade --seed.</source>
         <translation>グラフ、しきい値、無作為なシードの乱数シード。同じシードなら tolvane-cli cascade --seed と同じネットワークになります。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="116" />
-        <location filename="../NetworkActions.cpp" line="163" />
+        <location filename="../NetworkActions.cpp" line="117" />
+        <location filename="../NetworkActions.cpp" line="164" />
         <source>New net&amp;work</source>
         <translation>新しいネットワーク(&amp;W)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="117" />
+        <location filename="../NetworkActions.cpp" line="118" />
         <source>Draw another network from the same settings (a new seed).</source>
         <translation>同じ設定から別のネットワークを作ります（新しいシード）。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="155" />
+        <location filename="../NetworkActions.cpp" line="156" />
         <source>share of the nodes (%)</source>
         <translation>ノードの割合 (%)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="374" />
+        <location filename="../NetworkActions.cpp" line="322" />
+        <source>%1 self-loops and %2 repeated ties dropped</source>
+        <translation>自己ループ %1 本と重複した紐帯 %2 本を除きました</translation>
+    </message>
+    <message>
+        <location filename="../NetworkActions.cpp" line="389" />
         <source>No network: %1.</source>
         <translation>ネットワークを作れません：%1。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="593" />
-        <location filename="../NetworkActions.cpp" line="623" />
+        <location filename="../NetworkActions.cpp" line="608" />
+        <location filename="../NetworkActions.cpp" line="638" />
         <source>too few values of %1 for a strip</source>
         <translation>%1 の値が少なすぎて帯グラフを描けません</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="596" />
+        <location filename="../NetworkActions.cpp" line="611" />
         <source>running networks over %1 …</source>
         <translation>%1 ごとにネットワークを実行しています…</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="597" />
+        <location filename="../NetworkActions.cpp" line="612" />
         <source>Each value's networks are those the companion's scan makes at that value, in any grid; for example:</source>
         <translation>各値のネットワークは、どの格子でもその値でコンパニオンの走査が作るものと同じです。例：</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="637" />
+        <location filename="../NetworkActions.cpp" line="652" />
         <source>not settled after %1 steps</source>
         <translation>%1 ステップ後も落ち着かない</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="638" />
+        <location filename="../NetworkActions.cpp" line="653" />
         <source>enters a fixed point at step %1 (repeats from step %2)</source>
         <translation>ステップ %1 で不動点に入る（ステップ %2 から繰り返し）</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="639" />
+        <location filename="../NetworkActions.cpp" line="654" />
         <source>enters a cycle of period %1 at step %2 (repeats from step %3)</source>
         <translation>ステップ %2 で周期 %1 のサイクルに入る（ステップ %3 から繰り返し）</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="640" />
+        <location filename="../NetworkActions.cpp" line="655" />
         <source>a fixed point after %1 steps</source>
         <translation>%1 ステップ後に不動点</translation>
     </message>
@@ -1571,42 +1581,42 @@
         <translation>(%1 行目)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="640" />
+        <location filename="../NetworkActions.cpp" line="655" />
         <source>a fixed point after 1 step</source>
         <translation>1 ステップ後に不動点</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="637" />
+        <location filename="../NetworkActions.cpp" line="652" />
         <source>not settled after 1 step</source>
         <translation>1 ステップ後も落ち着かない</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="641" />
+        <location filename="../NetworkActions.cpp" line="656" />
         <source>a cycle of period %1</source>
         <translation>周期 %1 のサイクル</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="644" />
+        <location filename="../NetworkActions.cpp" line="659" />
         <source>%1 nodes, %2 ties. Final %3 % (%4); the same people well mixed from %5 %: %6 %.</source>
         <translation>ノード %1、つながり %2。最終 %3 %（%4）。同じ人々がよく混ざっていれば %5 % から：%6 %。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="653" />
+        <location filename="../NetworkActions.cpp" line="668" />
         <source> Theory: global cascades %1 (condition %2), expected final %3 %.</source>
         <translation> 理論：全体に広がるカスケードは%1（条件 %2）、予想される最終 %3 %。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="652" />
+        <location filename="../NetworkActions.cpp" line="667" />
         <source> Theory for random graphs with these degrees: global cascades %1 (condition %2), expected final %3 %.</source>
         <translation> この次数のランダムグラフの理論：全体に広がるカスケードは%1（条件 %2）、予想される最終 %3 %。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="654" />
+        <location filename="../NetworkActions.cpp" line="669" />
         <source>possible</source>
         <translation>起こりうる</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="654" />
+        <location filename="../NetworkActions.cpp" line="669" />
         <source>impossible</source>
         <translation>起こらない</translation>
     </message>
@@ -1626,22 +1636,22 @@
         <translation>多くのネットワーク</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="499" />
+        <location filename="../FileActions.cpp" line="500" />
         <source>Export the nodes' states</source>
         <translation>ノードの状態を書き出す</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="596" />
+        <location filename="../NetworkActions.cpp" line="611" />
         <source>counting global cascades over %1 …</source>
         <translation>%1 ごとに全体に広がるカスケードを数えています…</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="443" />
+        <location filename="../NetworkActions.cpp" line="458" />
         <source>Making a network of %1 nodes …</source>
         <translation>ノード %1 のネットワークを作っています…</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="467" />
+        <location filename="../NetworkActions.cpp" line="482" />
         <source>No network: not enough memory for %1 nodes.</source>
         <translation>ネットワークを作れません：ノード %1 にはメモリが足りません。</translation>
     </message>
@@ -1651,28 +1661,23 @@
         <translation>データファイルまたはグラフを開く</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="347" />
-        <source>Data files and graphs (*.txt *.graphml *.gml *.net *.paj *.edges *.edgelist);;Data files (*.txt);;GraphML (*.graphml);;GML (*.gml);;Pajek (*.net *.paj);;Edge lists (*.edges *.edgelist *.txt);;All files (*)</source>
-        <translation>データファイルとグラフ (*.txt *.graphml *.gml *.net *.paj *.edges *.edgelist);;データファイル (*.txt);;GraphML (*.graphml);;GML (*.gml);;Pajek (*.net *.paj);;エッジリスト (*.edges *.edgelist *.txt);;すべてのファイル (*)</translation>
-    </message>
-    <message>
-        <location filename="../NetworkActions.cpp" line="163" />
+        <location filename="../NetworkActions.cpp" line="164" />
         <source>New draw</source>
         <translation>引き直す</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="269" />
-        <location filename="../NetworkActions.cpp" line="270" />
+        <location filename="../NetworkActions.cpp" line="276" />
+        <location filename="../NetworkActions.cpp" line="277" />
         <source>Reading the graph %1 …</source>
         <translation>グラフ %1 を読んでいます…</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="573" />
+        <location filename="../NetworkActions.cpp" line="588" />
         <source>a file's graph has no number to move</source>
         <translation>ファイルのグラフには動かす数値がありません</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="496" />
+        <location filename="../NetworkActions.cpp" line="511" />
         <source>theory's final level: %1 %</source>
         <translation>理論の最終水準：%1 %</translation>
     </message>

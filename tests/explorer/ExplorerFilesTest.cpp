@@ -778,6 +778,11 @@ void ExplorerFilesTest::anEdgeListIsKnownByWhatItHolds()
         { "marked.txt", "\xEF\xBB\xBF\nann bob\n" },
         { "numbers.edges", "1 2\n" },
         { "club.GML", "graph [ ]\n" },
+        { "survey.csv", "source,target\nann,bob\n" },
+        { "weighted.txt", "0 1 {'weight': 3}\n" },
+        { "matrix.mtx", "%%MatrixMarket matrix coordinate pattern general\n" },
+        // Compressed, by its first bytes (gzip's), whatever the name.
+        { "club.data", "\x1f\x8b\x08\x00\x00\x00\x00\x00" },
     };
     for (const auto& [name, text] : graphs)
         QVERIFY2(ExplorerWindow::IsGraphFile(Name(dir.Write(name, text))), name);

@@ -2,6 +2,7 @@
 #include "graph/NodeChoice.h"
 #include "graph/NodeTable.h"
 
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,18 @@ TEST(GraphFiles, EveryFormatReadsToTheSameTriangle)
                               "<graph edgedefault=\"undirected\"><node id=\"x\"/><node id=\"y\"/><node id=\"z\"/>\n"
                               "<edge source=\"x\" target=\"y\"/><edge source=\"y\" target=\"z\"/><edge source=\"z\" target=\"x\"/></graph></graphml>\n");
     folder.Write("t.net", "*Vertices 3\n1 \"x\"\n2 \"y\"\n3 \"z\"\n*Edges\n1 2\n2 3\n3 1\n");
-    for (const char* name : { "t.txt", "t.gml", "t.graphml", "t.net" }) {
+    // As researchers download them: CSV with a header (the ends named, any
+    // column order), commas without one, KONECT's "%" comments and extra
+    // columns, SNAP's tabs and "#" header; and formats under names that do
+    // not tell them, known by their content.
+    folder.Write("t.csv", "weight,Source,Target\n1,x,y\n2,y,z\n3,z,x\n");
+    folder.Write("commas.edges", "x,y\ny, z\n\"z\",x\n");
+    folder.Write("konect.tsv", "% sym unweighted\n% 3 3\nx y 1 1000\ny z 1 1001\nz\tx\n");
+    folder.Write("snap.txt", "# Undirected graph\n# FromNodeId\tToNodeId\nx\ty\ny\tz\nz\tx\n");
+    folder.Write("graphml.data", test::ReadFile(folder.Path() / "t.graphml"));
+    folder.Write("gml.data", "Creator \"a program\"\n" + test::ReadFile(folder.Path() / "t.gml"));
+    folder.Write("pajek.data", "% written by hand\n" + test::ReadFile(folder.Path() / "t.net"));
+    for (const char* name : { "t.txt", "t.gml", "t.graphml", "t.net", "t.csv", "commas.edges", "konect.tsv", "snap.txt", "graphml.data", "gml.data", "pajek.data" }) {
         const GraphFile file = ReadGraphFile((folder.Path() / name).string(), false);
         EXPECT_EQ(file.names, (std::vector<std::string> { "x", "y", "z" })) << name;
         EXPECT_EQ(file.graph.Edges(), 3u) << name;

@@ -1,0 +1,203 @@
+#include "graph/Graph.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <bzlib.h>
+#include <lzma.h>
+#include <zlib.h>
+#include <zstd.h>
+
+#include <string>
+#include <vector>
+
+namespace tolvane::graph {
+namespace {
+
+GraphFile Read(const test::TempDir& folder, const std::string& name, bool directed = false, GraphFormat format = GraphFormat::Detect)
+{
+    return ReadGraphFile((folder.Path() / name).string(), directed, {}, format);
+}
+
+// The message reading `name` is refused with.
+std::string Refusal(const test::TempDir& folder, const std::string& name, GraphFormat format = GraphFormat::Detect)
+{
+    try {
+        Read(folder, name, false, format);
+    } catch (const GraphFileError& error) {
+        return error.what();
+    }
+    return "(read)";
+}
+
+TEST(GraphFormats, MatrixMarketBySizeAndSymmetry)
+{
+    test::TempDir folder;
+    // Symmetric: the lower triangle stands for both; nodes are numbered as
+    // the matrix numbers them, a diagonal entry is a self-loop dropped.
+    folder.Write("s.mtx", "%%MatrixMarket matrix coordinate pattern symmetric\n% the triangle 1 2 3, and 4 alone\n4 4 4\n2 1\n3 1\n3 2\n3 3\n");
+    const GraphFile symmetric = Read(folder, "s.mtx", true);
+    EXPECT_FALSE(symmetric.graph.directed);
+    EXPECT_EQ(symmetric.names, (std::vector<std::string> { "1", "2", "3", "4" }));
+    EXPECT_EQ(symmetric.graph.Edges(), 3u);
+    EXPECT_EQ(symmetric.graph.Degree(3), 0u);
+    EXPECT_EQ(symmetric.dropped.selfLoops, 1u);
+    EXPECT_EQ(symmetric.notes.size(), 1u);  // --directed is no use here
+    // General: directed, whatever was asked; values ignored with a note.
+    folder.Write("g.data", "%%MatrixMarket matrix coordinate real general\n3 3 2\n1 2 0.5\n2 3 -1e3\n");
+    const GraphFile general = Read(folder, "g.data");
+    EXPECT_TRUE(general.graph.directed);
+    EXPECT_EQ(general.graph.Edges(), 2u);
+    ASSERT_EQ(general.notes.size(), 1u);
+    EXPECT_NE(general.notes[0].find("values are ignored"), std::string::npos);
+
+    const std::pair<const char*, const char*> mistakes[] = {
+        { "%%MatrixMarket matrix array real general\n2 2\n1\n0\n0\n1\n", "line 1: a dense (array) matrix" },
+        { "%%MatrixMarket matrix coordinate pattern sideways\n", "line 1: an unknown symmetry 'sideways'" },
+        { "%%MatrixMarket matrix coordinate pattern general\n3 3\n", "line 2: the size line must be ROWS COLUMNS ENTRIES" },
+        { "%%MatrixMarket matrix coordinate pattern general\n3 3 2\n1 2\n1 4\n", "line 4: '1 4' is outside the 3 × 3 matrix" },
+        { "%%MatrixMarket matrix coordinate pattern general\n3 3 1\n1 2\n2 3\n", "line 4: more entries than the 1 the size line declares" },
+        { "%%MatrixMarket matrix coordinate pattern general\n3 3 3\n1 2\n", "declares 3 entries; the file holds 1" },
+        { "%%MatrixMarket matrix coordinate pattern general\n0 3 1\n1 2\n", "line 2: the size line" },
+        { "%%MatrixMarket matrix coordinate pattern general\n3 3 1\n1\n", "line 3: an entry must be ROW COLUMN" },
+    };
+    for (const auto& [text, message] : mistakes) {
+        folder.Write("m.mtx", text);
+        EXPECT_NE(Refusal(folder, "m.mtx").find(message), std::string::npos) << text << " → " << Refusal(folder, "m.mtx");
+    }
+    // The declared size is checked against the memory before it is taken.
+    folder.Write("huge.mtx", "%%MatrixMarket matrix coordinate pattern general\n4000000000 4000000000 900000000000000\n1 2\n");
+    try {
+        Read(folder, "huge.mtx");
+        ADD_FAILURE() << "a matrix of 9e14 entries was taken";
+    } catch (const GraphMemoryError& error) {
+        EXPECT_NE(std::string(error.what()).find("MB"), std::string::npos) << error.what();
+    }
+}
+
+TEST(GraphFormats, EdgeListsAndCsvSayWhatTheyIgnoreAndWhereTheyFail)
+{
+    test::TempDir folder;
+    // networkx's write_edgelist with data: a dictionary after the ends.
+    folder.Write("nx.txt", "0 1 {'weight': 3}\n1 2 {'weight': 1}\n2 0\n");
+    const GraphFile weighted = Read(folder, "nx.txt");
+    EXPECT_EQ(weighted.graph.Edges(), 3u);
+    ASSERT_EQ(weighted.notes.size(), 1u);
+    EXPECT_NE(weighted.notes[0].find("2 lines have more columns than a tie's two ends (the first at line 1)"), std::string::npos) << weighted.notes[0];
+    // A header names the ends wherever they stand; forced, a first line is
+    // a header even when its names say nothing.
+    folder.Write("h.csv", "when,to,from\n1999,b,a\n2000,c,b\n");
+    const GraphFile header = Read(folder, "h.csv", true);
+    EXPECT_EQ(header.names, (std::vector<std::string> { "a", "b", "c" }));
+    EXPECT_EQ(header.graph.Degree(1), 1u);  // b hears a
+    folder.Write("plain.txt", "left,right\nx,y\n");
+    EXPECT_EQ(Read(folder, "plain.txt", false, GraphFormat::Csv).names, (std::vector<std::string> { "x", "y" }));
+    EXPECT_EQ(Read(folder, "plain.txt").names, (std::vector<std::string> { "left", "right", "x", "y" }));
+    // Blanks inside names keep a line with commas whitespace-separated.
+    folder.Write("blank.txt", "a,b c\nc d\n");
+    EXPECT_EQ(Read(folder, "blank.txt").names, (std::vector<std::string> { "a,b", "c", "d" }));
+
+    const std::pair<const char*, const char*> mistakes[] = {
+        { "source,target\nx\n", "line 2: 1 column; the ties' ends are in columns 1 and 2" },
+        { "a,b\n\"c,d\n", "line 2: a quoted name without its closing quote" },
+        { "a,b\nc,\n", "line 2: an empty name" },
+        { "x y\nz\n", "line 2: one name" },
+        { "% only comments\n# and more\n", "no edges" },
+    };
+    for (const auto& [text, message] : mistakes) {
+        folder.Write("bad.txt", text);
+        EXPECT_NE(Refusal(folder, "bad.txt").find(message), std::string::npos) << text << " → " << Refusal(folder, "bad.txt");
+    }
+}
+
+std::string Gzip(const std::string& text)
+{
+    z_stream stream {};
+    EXPECT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&stream, text.size()) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+std::string Xz(const std::string& text)
+{
+    std::string out(lzma_stream_buffer_bound(text.size()), '\0');
+    std::size_t written = 0;
+    EXPECT_EQ(lzma_easy_buffer_encode(6, LZMA_CHECK_CRC64, nullptr, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
+                  reinterpret_cast<std::uint8_t*>(out.data()), &written, out.size()),
+        LZMA_OK);
+    out.resize(written);
+    return out;
+}
+
+std::string Zstd(const std::string& text)
+{
+    // With the checksum of each frame, as the zstd command writes them.
+    std::string out(ZSTD_compressBound(text.size()), '\0');
+    ZSTD_CCtx* context = ZSTD_createCCtx();
+    ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, 1);
+    const std::size_t written = ZSTD_compress2(context, out.data(), out.size(), text.data(), text.size());
+    ZSTD_freeCCtx(context);
+    EXPECT_FALSE(ZSTD_isError(written));
+    out.resize(written);
+    return out;
+}
+
+std::string Bzip2(const std::string& text)
+{
+    std::string out(text.size() + text.size() / 100 + 700, '\0');
+    unsigned int written = static_cast<unsigned int>(out.size());
+    EXPECT_EQ(BZ2_bzBuffToBuffCompress(out.data(), &written, const_cast<char*>(text.data()), static_cast<unsigned int>(text.size()), 9, 0, 0), BZ_OK);
+    out.resize(written);
+    return out;
+}
+
+TEST(GraphFormats, CompressedFilesReadAsWhatTheyHold)
+{
+    test::TempDir folder;
+    // Long enough to cross the reader's pieces: a ring of 50,000 nodes.
+    std::string ring;
+    for (int i = 0; i < 50000; ++i)
+        ring += "n" + std::to_string(i) + "\tn" + std::to_string((i + 1) % 50000) + "\t" + std::to_string(i * 7) + "\n";
+    const std::string gml = "graph [\n node [ id 0 label \"x\" ]\n node [ id 1 label \"y\" ]\n edge [ source 0 target 1 ]\n]\n";
+    using Compress = std::string (*)(const std::string&);
+    const std::pair<const char*, Compress> kinds[] = { { "gzip", Gzip }, { "xz", Xz }, { "zstd", Zstd }, { "bzip2", Bzip2 } };
+    for (const auto& [kind, compress] : kinds) {
+        SCOPED_TRACE(kind);
+        // By the first bytes, whatever the name.
+        const std::string packed = compress(ring);
+        folder.Write("ring.bin", packed);
+        const GraphFile file = Read(folder, "ring.bin");
+        EXPECT_EQ(file.graph.Nodes(), 50000u);
+        EXPECT_EQ(file.graph.Edges(), 50000u);
+        EXPECT_EQ(file.names.back(), "n49999");
+        EXPECT_EQ(file.notes.size(), 1u);  // the third column
+        EXPECT_TRUE(IsCompressedFile((folder.Path() / "ring.bin").string()));
+        // A format igraph reads, through the same stream.
+        folder.Write("g.gml.z", compress(gml));
+        EXPECT_EQ(Read(folder, "g.gml.z").names, (std::vector<std::string> { "x", "y" }));
+        // Two streams one after the other read as one file.
+        folder.Write("two.bin", compress("a b\n") + compress("b c\n"));
+        EXPECT_EQ(Read(folder, "two.bin").names, (std::vector<std::string> { "a", "b", "c" }));
+        // Cut short or damaged: refused, never read as a smaller graph.
+        folder.Write("cut.bin", packed.substr(0, packed.size() / 2));
+        EXPECT_NE(Refusal(folder, "cut.bin").find("cut short"), std::string::npos) << Refusal(folder, "cut.bin");
+        std::string damaged = packed;
+        for (std::size_t i = damaged.size() / 3; i < damaged.size() / 3 + 64; ++i)
+            damaged[i] = static_cast<char>(damaged[i] ^ 0x5a);
+        folder.Write("damaged.bin", damaged);
+        const std::string refusal = Refusal(folder, "damaged.bin");
+        EXPECT_TRUE(refusal.find("damaged") != std::string::npos || refusal.find("no text") != std::string::npos) << refusal;
+    }
+    folder.Write("plain.txt", "a b\n");
+    EXPECT_FALSE(IsCompressedFile((folder.Path() / "plain.txt").string()));
+}
+
+}
+}
