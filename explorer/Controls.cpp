@@ -361,6 +361,18 @@ void ExplorerWindow::BuildMenus()
         if (QFileInfo::exists(path))
             examples->addAction(name, this, [this, path] { OpenDataFile(path); });
     }
+    // Networks from the literature, each read as any graph file is.
+    examples->addSeparator();
+    const std::pair<QString, QString> networks[] = {
+        { QStringLiteral("graphs/karate.txt"), tr("Zachary's karate club (34 members)") },
+        { QStringLiteral("graphs/florentine.txt"), tr("Padgett's Florentine families (15 families)") },
+        { QStringLiteral("graphs/lesmis.txt"), tr("Les Misérables (77 characters)") },
+    };
+    for (const auto& [name, title] : networks) {
+        const QString path = folder.filePath(name);
+        if (QFileInfo::exists(path))
+            examples->addAction(title, this, [this, path] { OpenGraphFile(path); });
+    }
     m_recentMenu = file->addMenu(tr("&Recent files"));
     FillRecentMenu();
     file->addAction(tr("&Save population as…"), QKeySequence::Save, this, &ExplorerWindow::SaveAs);

@@ -1,5 +1,7 @@
 #include "ExplorerWindow.h"
 
+#include "Lessons.h"
+
 #include "platform/core/Clock.h"
 
 #include <QAbstractFileIconProvider>
@@ -114,10 +116,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent)
 
 QString ExplorerWindow::ExamplesFolder()
 {
-    const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tolvane/examples");
-    if (QFileInfo::exists(installed + QStringLiteral("/tolvane.txt")))
-        return QDir::cleanPath(installed);
-    return QStringLiteral(TOLVANE_SOURCE_EXAMPLES);
+    return explorer::ExamplesFolder();
 }
 
 void ExplorerWindow::SourceChanged(Parameter moved)

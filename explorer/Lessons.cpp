@@ -1,6 +1,9 @@
 #include "Lessons.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +25,36 @@ QString Parts(const QString& see, const QString& tryThis, const QString& ask)
 {
     return QStringLiteral("<p><b>%1</b> %2</p><p><b>%3</b> %4</p><p><b>%5</b> %6</p>")
         .arg(QCoreApplication::translate("Lessons", "What you see:"), see, QCoreApplication::translate("Lessons", "Try:"), tryThis, QCoreApplication::translate("Lessons", "Ask:"), ask);
+}
+
+// The karate club of the examples, read once; none where the examples are
+// not there.
+std::shared_ptr<const graph::GraphFile> KarateClub()
+{
+    static const std::shared_ptr<const graph::GraphFile> club = []() -> std::shared_ptr<const graph::GraphFile> {
+        try {
+            return std::make_shared<graph::GraphFile>(graph::ReadGraphFile(QFile::encodeName(KarateClubPath()).toStdString(), false));
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    }();
+    return club;
+}
+
+// The fewest best-connected members that, held taking part, bring everyone
+// in; 0 when not even all of them do.
+int SeedsForEveryone(NetworkSettings settings)
+{
+    settings.seeds = NetworkSettings::Seeds::TopDegree;
+    const auto nodes = settings.file ? static_cast<int>(settings.file->graph.Nodes()) : static_cast<int>(settings.nodes);
+    for (int count = 1; count <= nodes; ++count) {
+        settings.seedNumber = count;
+        NetworkModel model;
+        model.Set(settings);
+        if (model.Run().Final() == 100)
+            return count;
+    }
+    return 0;
 }
 
 QString Level(double level)
@@ -296,6 +329,46 @@ std::vector<Lesson> MakeLessons()
                 QCoreApplication::translate("Lessons", "The people and their ties are the same. Why does the timing of looking decide whether the crowd ever comes to rest?"));
         } });
 
+    // A real club: who must start before all of Zachary's karate club
+    // follows, at two thresholds a class might choose.
+    if (const auto club = KarateClub()) {
+        NetworkSettings low;
+        low.file = club;
+        low.filePath = QFile::encodeName(KarateClubPath()).toStdString();
+        low.entry = { Kind::Constant, 30, 0 };
+        low.exit = { Kind::Never };
+        low.seeds = Seeds::Clicked;
+        const auto instructor = std::find(club->names.begin(), club->names.end(), "1");
+        low.clicked = { static_cast<std::uint32_t>(instructor == club->names.end() ? 0 : instructor - club->names.begin()) };
+        NetworkSettings high = low;
+        high.entry.first = 35;
+        lessons.push_back({ QStringLiteral("karate"), QCoreApplication::translate("Lessons", "A real club"),
+            QCoreApplication::translate("Lessons", "Zachary's karate club: who must start before the whole club follows, at thresholds the class chooses?"),
+            {
+                { QCoreApplication::translate("Lessons", "Thresholds of 30 %"), std::nullopt, std::nullopt, {}, Parameter::EntryFirst, {}, 0, low },
+                { QCoreApplication::translate("Lessons", "Thresholds of 35 %"), std::nullopt, std::nullopt, {}, Parameter::EntryFirst, {}, 0, high },
+            },
+            [low, high](const ExplorerModel&, int step) {
+                const NetworkSettings& shown = step == 0 ? low : high;
+                NetworkModel model;
+                model.Set(shown);
+                return Parts(QCoreApplication::translate("Lessons", "%1 members of a karate club and the %2 friendships seen between them (Zachary, 1977). Each joins "
+                                "when %3 % of their friends take part. The instructor alone brings %4 % of the club, and the run stands still after %5 steps. To bring "
+                                "everyone it takes %6 of the best-connected members at %7 %, and %8 at %9 %.")
+                                 .arg(shown.file->graph.Nodes())
+                                 .arg(shown.file->graph.Edges())
+                                 .arg(Level(shown.entry.first))
+                                 .arg(Level(model.Run().Final()))
+                                 .arg(model.Run().Steps())
+                                 .arg(SeedsForEveryone(low))
+                                 .arg(Level(low.entry.first))
+                                 .arg(SeedsForEveryone(high))
+                                 .arg(Level(high.entry.first)),
+                    QCoreApplication::translate("Lessons", "Let the class vote on a threshold, type it into Entry, and click members to start them: how few can bring the whole club?"),
+                    QCoreApplication::translate("Lessons", "A few points more in what each needs, and many more must start. Why does the number jump instead of growing a little?"));
+            } });
+    }
+
     // The bundled examples.
     auto example = [](const QString& key, const QString& title, const QString& summary, const QString& file, std::vector<double> starts,
                        const char* see, const char* tryThis, const char* ask) {
@@ -324,6 +397,21 @@ std::vector<Lesson> MakeLessons()
     return lessons;
 }
 
+}
+
+QString ExamplesFolder()
+{
+    if (QCoreApplication::instance()) {
+        const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tolvane/examples");
+        if (QFileInfo::exists(installed + QStringLiteral("/tolvane.txt")))
+            return QDir::cleanPath(installed);
+    }
+    return QStringLiteral(TOLVANE_SOURCE_EXAMPLES);
+}
+
+QString KarateClubPath()
+{
+    return QDir(ExamplesFolder()).filePath(QStringLiteral("graphs/karate.txt"));
 }
 
 const std::vector<Lesson>& Lessons()

@@ -42,6 +42,12 @@ struct Lesson {
     std::function<QString(const ExplorerModel& model, int step)> text;
 };
 
+// The folder of the bundled examples: installed beside the program, or the
+// source tree's when it runs from its build folder.
+QString ExamplesFolder();
+// Zachary's karate club among the examples.
+QString KarateClubPath();
+
 // The lessons in the order of the menu: the model's lessons, then the
 // bundled examples.
 const std::vector<Lesson>& Lessons();

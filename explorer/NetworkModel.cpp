@@ -40,11 +40,29 @@ std::string NetworkSettings::SeedsText() const
     }
     if (clicked.empty())
         return "count:0";
+    // A family's nodes by their ids; a file's by their names, as the
+    // companion reads a list on a file's graph (a name with a comma, a
+    // quote or a blank in double quotes).
     std::string list = "nodes:";
     for (std::size_t i = 0; i < clicked.size(); ++i) {
         if (i > 0)
             list += ',';
-        list += std::to_string(clicked[i]);
+        if (!file || clicked[i] >= file->names.size()) {
+            list += std::to_string(clicked[i]);
+            continue;
+        }
+        const std::string& name = file->names[clicked[i]];
+        if (name.find_first_of(",\" \t") == std::string::npos) {
+            list += name;
+            continue;
+        }
+        list += '"';
+        for (const char c : name) {
+            if (c == '"')
+                list += '"';
+            list += c;
+        }
+        list += '"';
     }
     return list;
 }

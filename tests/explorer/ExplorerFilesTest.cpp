@@ -609,6 +609,10 @@ void ExplorerFilesTest::everyLessonWalkedAsAClassWould()
                 else if (key == "network-exits" && view == 0) {
                     const auto [low, high] = std::minmax_element(run.levels.begin() + 1, run.levels.end());
                     states(QStringLiteral("swings between %1 % and %2 %").arg(Whole(*low), Whole(*high)));
+                } else if (key == "karate") {
+                    // The file's club, the instructor seeded, as the text says.
+                    QCOMPARE(window.Network().Graph().Nodes(), 34u);
+                    states(QStringLiteral("The instructor alone brings %1 % of the club, and the run stands still after %2 steps").arg(Whole(run.Final())).arg(run.Steps()));
                 } else if (key == "network-exits" && run.period == 1) {
                     states(QStringLiteral("settles at %1 % after %2 steps").arg(Whole(run.Final())).arg(run.Steps()));
                 }

@@ -194,6 +194,21 @@ TEST(Lessons, NetworksShowTheWindowClusteringAndTheTimingOfExits)
     EXPECT_EQ(ShownNetwork(QStringLiteral("clustering"), 0).Run().Final(), 100);
     EXPECT_LT(ShownNetwork(QStringLiteral("clustering"), 1).Run().Final(), 5);
 
+    // The karate club: at 30 % the instructor alone brings everyone; at 35 %
+    // it takes eleven of the best connected, as the companion finds.
+    EXPECT_EQ(ShownNetwork(QStringLiteral("karate"), 0).Run().Final(), 100);
+    const NetworkModel stalled = ShownNetwork(QStringLiteral("karate"), 1);
+    EXPECT_LT(stalled.Run().Final(), 20);
+    const QString karate = TextOf(QStringLiteral("karate"), ExplorerModel(), 1);
+    EXPECT_TRUE(karate.contains(QStringLiteral("34 members of a karate club and the 78 friendships"))) << karate.toStdString();
+    EXPECT_TRUE(karate.contains(QStringLiteral("it takes 1 of the best-connected members at 30 %, and 11 at 35 %"))) << karate.toStdString();
+    for (const auto& [count, final] : { std::pair { "10", false }, { "11", true } }) {
+        const test::Outcome run = test::RunProgram(std::filesystem::temp_directory_path(), TOLVANE_CLI,
+            { "cascade", "--graph-file", std::string(TOLVANE_SOURCE_EXAMPLES) + "/graphs/karate.txt", "--entry", "const:35", "--seeds", std::string("top-degree:") + count });
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.find("# final 100 %") != std::string::npos, final) << count << ": " << run.out;
+    }
+
     // Exits: everyone at once never comes to rest, one at a time settles.
     const NetworkModel atOnce = ShownNetwork(QStringLiteral("network-exits"), 0), inTurn = ShownNetwork(QStringLiteral("network-exits"), 1);
     EXPECT_FALSE(atOnce.Run().period.has_value());

@@ -64,7 +64,19 @@ TEST(NetworkModel, TheDrawnStatesAreTheCompanionsRun)
     clicked.clicked = { 17, 3, 150 };
     cases.push_back(clicked);
 
+    // A file's graph whose names are not its ids ("0" is node 1), one of
+    // them with a comma: the clicked nodes are the ones seeded, in the
+    // explorer and in the command it gives.
     test::TempDir folder;
+    const std::string named = folder.Write("named.txt", "1 0\n0 2\n2 a,b\na,b 3\n3 1\n").string();
+    NetworkSettings onFile = cases.front();
+    onFile.file = std::make_shared<graph::GraphFile>(graph::ReadGraphFile(named, false));
+    onFile.filePath = named;
+    onFile.seeds = Seeds::Clicked;
+    onFile.clicked = { 1, 3 };
+    EXPECT_EQ(onFile.SeedsText(), "nodes:0,\"a,b\"");
+    cases.push_back(onFile);
+
     for (const NetworkSettings& settings : cases) {
         SCOPED_TRACE(settings.CommandText());
         NetworkModel model;
@@ -85,12 +97,17 @@ TEST(NetworkModel, TheDrawnStatesAreTheCompanionsRun)
         EXPECT_EQ(lines[0], "node,name,entry,exit,state,first_step");
         int differ = 0;
         for (std::size_t node = 0; node < last.size(); ++node) {
-            std::vector<std::string> fields;
-            std::stringstream line(lines[node + 1]);
-            for (std::string field; std::getline(line, field, ',');)
-                fields.push_back(field);
-            if (lines[node + 1].back() == ',')
-                fields.emplace_back();  // never took part: no first step
+            // CSV: a name with a comma stands in double quotes.
+            std::vector<std::string> fields(1);
+            bool quoted = false;
+            for (const char c : lines[node + 1]) {
+                if (c == '"')
+                    quoted = !quoted;
+                else if (c == ',' && !quoted)
+                    fields.emplace_back();
+                else
+                    fields.back() += c;
+            }
             ASSERT_EQ(fields.size(), 6u) << lines[node + 1];
             const std::int32_t exit = model.Thresholds().exit[node];
             differ += fields[4] != (last[node] ? "1" : "0") || std::lround(std::stod(fields[2]) * 100) != model.Thresholds().entry[node]

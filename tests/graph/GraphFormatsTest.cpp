@@ -8,6 +8,7 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,46 @@ TEST(GraphFormats, CompressedFilesReadAsWhatTheyHold)
     }
     folder.Write("plain.txt", "a b\n");
     EXPECT_FALSE(IsCompressedFile((folder.Path() / "plain.txt").string()));
+}
+
+// The networks in the box are the published ones: nodes, ties and the
+// degrees the papers report.
+TEST(GraphFormats, TheFamousNetworksAreThePublishedOnes)
+{
+    struct Case {
+        const char* file;
+        std::uint32_t nodes;
+        std::uint64_t ties;
+        std::vector<std::pair<std::string, std::uint32_t>> degrees;  // named nodes' degrees
+        std::vector<std::uint32_t> sorted;                           // every degree, largest first (when given)
+    };
+    const Case cases[] = {
+        { "karate.txt", 34, 78, { { "1", 16 }, { "34", 17 }, { "33", 12 }, { "12", 1 } },
+            { 17, 16, 12, 10, 9, 6, 6, 5, 5, 5, 4, 4, 4, 4, 4, 4, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1 } },
+        { "florentine.txt", 15, 20, { { "Medici", 6 }, { "Strozzi", 4 }, { "Guadagni", 4 }, { "Pazzi", 1 } },
+            { 6, 4, 4, 3, 3, 3, 3, 3, 3, 2, 2, 1, 1, 1, 1 } },
+        { "lesmis.txt", 77, 254, { { "Valjean", 36 }, { "Gavroche", 22 }, { "Marius", 19 }, { "Javert", 17 }, { "Napoleon", 1 } }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const GraphFile file = ReadGraphFile(std::string(TOLVANE_EXAMPLES) + "/graphs/" + c.file, false);
+        EXPECT_EQ(file.graph.Nodes(), c.nodes);
+        EXPECT_EQ(file.graph.Edges(), c.ties);
+        EXPECT_EQ(file.dropped.selfLoops + file.dropped.repeated, 0u);
+        EXPECT_TRUE(file.notes.empty());
+        for (const auto& [name, degree] : c.degrees) {
+            const auto at = std::find(file.names.begin(), file.names.end(), name);
+            ASSERT_NE(at, file.names.end()) << name;
+            EXPECT_EQ(file.graph.Degree(static_cast<std::uint32_t>(at - file.names.begin())), degree) << name;
+        }
+        if (!c.sorted.empty()) {
+            std::vector<std::uint32_t> degrees;
+            for (std::uint32_t node = 0; node < file.graph.Nodes(); ++node)
+                degrees.push_back(file.graph.Degree(node));
+            std::sort(degrees.rbegin(), degrees.rend());
+            EXPECT_EQ(degrees, c.sorted);
+        }
+    }
 }
 
 }
