@@ -216,6 +216,11 @@ TEST(GraphFormats, TheFamousNetworksAreThePublishedOnes)
             { 17, 16, 12, 10, 9, 6, 6, 5, 5, 5, 4, 4, 4, 4, 4, 4, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1 } },
         { "florentine.txt", 15, 20, { { "Medici", 6 }, { "Strozzi", 4 }, { "Guadagni", 4 }, { "Pazzi", 1 } },
             { 6, 4, 4, 3, 3, 3, 3, 3, 3, 2, 2, 1, 1, 1, 1 } },
+        // The same club as SNAP writes lists (from 0, tabs, gzipped) and the
+        // families as a symmetric Matrix Market file (the Medici are 9).
+        { "karate-snap.txt.gz", 34, 78, { { "0", 16 }, { "33", 17 } },
+            { 17, 16, 12, 10, 9, 6, 6, 5, 5, 5, 4, 4, 4, 4, 4, 4, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1 } },
+        { "florentine.mtx", 15, 20, { { "9", 6 } }, { 6, 4, 4, 3, 3, 3, 3, 3, 3, 2, 2, 1, 1, 1, 1 } },
         { "lesmis.txt", 77, 254, { { "Valjean", 36 }, { "Gavroche", 22 }, { "Marius", 19 }, { "Javert", 17 }, { "Napoleon", 1 } }, {} },
     };
     for (const Case& c : cases) {
