@@ -448,7 +448,14 @@ void ExplorerWindow::MakeNetwork(const NetworkSettings& settings)
         return;
     }
     if (settings.nodes <= AtOnce) {
-        m_network.Set(settings);
+        try {
+            m_network.Set(settings);
+        } catch (const std::exception& failure) {
+            // What the settings' checks did not foresee: said, and the
+            // network shown before stays.
+            m_summary->setText(tr("No network: %1.").arg(QString::fromStdString(failure.what())));
+            return;
+        }
         RunNetwork();
         return;
     }

@@ -259,8 +259,12 @@ RandomRow RowOfFinals(std::vector<double> finals, std::int64_t nodes)
 
 std::optional<std::string> NetworkModel::Problem(const NetworkSettings& settings)
 {
-    if (settings.file)
+    if (settings.file) {
+        // A file's graph has the nodes it has: seeds beyond them are none.
+        if (settings.seeds == NetworkSettings::Seeds::TopDegree && settings.seedNumber > static_cast<double>(settings.file->graph.Nodes()))
+            return "more seeds than nodes";
         return std::nullopt;
+    }
     if (settings.nodes > MostNodes)
         return "more than " + std::to_string(MostNodes) + " nodes";
     const graph::FamilyText family = graph::ParseFamily(settings.FamilyText());

@@ -76,6 +76,14 @@ TEST(NetworkModel, TheDrawnStatesAreTheCompanionsRun)
     onFile.clicked = { 1, 3 };
     EXPECT_EQ(onFile.SeedsText(), "nodes:0,\"a,b\"");
     cases.push_back(onFile);
+    // More best-connected seeds than the file has nodes: a problem said,
+    // not a failure thrown.
+    NetworkSettings tooMany = onFile;
+    tooMany.seeds = Seeds::TopDegree;
+    tooMany.seedNumber = 6;
+    EXPECT_EQ(NetworkModel::Problem(tooMany), "more seeds than nodes");
+    tooMany.seedNumber = 5;
+    EXPECT_EQ(NetworkModel::Problem(tooMany), std::nullopt);
 
     for (const NetworkSettings& settings : cases) {
         SCOPED_TRACE(settings.CommandText());
