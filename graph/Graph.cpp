@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <deque>
 #include <dlfcn.h>
 #include <limits>
 #include <mutex>
@@ -1046,102 +1049,419 @@ bool LooksLikeHeader(const std::vector<std::string_view>& fields)
     return (EqualsWord(fields[0], "source") && EqualsWord(fields[1], "target")) || (EqualsWord(fields[0], "from") && EqualsWord(fields[1], "to"));
 }
 
+// A node's name as a line gives it: a whole number written as such (no
+// sign, no leading zero) is kept as its value, which is looked up far
+// faster than text; anything else as its text.
+struct NameToken {
+    std::string_view text;
+    std::uint64_t number = 0;
+    bool numeric = false;
+};
+
+NameToken Token(std::string_view text)
+{
+    NameToken token { text, 0, false };
+    if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0'))
+        return token;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), token.number);
+    token.numeric = error == std::errc() && end == text.data() + text.size();
+    return token;
+}
+
+// The node ids of names, in the order they first appear. Whole numbers up
+// to a bound proportional to the nodes seen are found in a table indexed
+// by the number; other names in an open-addressing table over the names'
+// text, which is kept in blocks that never move.
+class NameIds {
+public:
+    NameIds(const std::string& path, std::vector<std::string>& names) : m_path(path), m_names(names) { }
+
+    std::uint32_t Id(const NameToken& token, std::int64_t line)
+    {
+        if (token.numeric && token.number < std::max<std::uint64_t>(1 << 16, 16 * (m_names.size() + 1))) {
+            const auto index = static_cast<std::size_t>(token.number);
+            if (index >= m_byNumber.size())
+                m_byNumber.resize(std::max(index + 1, m_byNumber.size() * 2), Unseen);
+            std::uint32_t& id = m_byNumber[index];
+            if (id == Unseen) {
+                // A number first seen beyond the table's bound (which grows
+                // with the nodes) was numbered by its text.
+                const std::optional<std::uint32_t> known = m_numbersByText > 0 ? Find(token.text) : std::nullopt;
+                id = known ? *known : Add(token.text, line);
+            }
+            return id;
+        }
+        if (token.numeric)
+            ++m_numbersByText;
+        return ByText(token.text, line);
+    }
+
+    // What the lookup holds beside the names.
+    double Bytes() const { return 4.0 * static_cast<double>(m_byNumber.size() + m_slots.size()) + static_cast<double>(m_textBytes); }
+
+private:
+    static constexpr std::uint32_t Unseen = std::numeric_limits<std::uint32_t>::max();
+
+    std::optional<std::uint32_t> Find(std::string_view text) const
+    {
+        if (m_slots.empty())
+            return std::nullopt;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = std::hash<std::string_view>()(text) & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t at = m_slots[slot];
+            if (at == Unseen)
+                return std::nullopt;
+            if (m_names[at] == text)
+                return at;
+        }
+    }
+
+    std::uint32_t ByText(std::string_view text, std::int64_t line)
+    {
+        if (2 * (m_textCount + 1) > m_slots.size())
+            Grow();
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = std::hash<std::string_view>()(text) & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t at = m_slots[slot];
+            if (at == Unseen) {
+                const std::uint32_t id = Add(text, line);
+                m_slots[slot] = id;
+                ++m_textCount;
+                m_textBytes += text.size();
+                return id;
+            }
+            if (m_names[at] == text)
+                return at;
+        }
+    }
+
+    void Grow()
+    {
+        std::vector<std::uint32_t> slots(std::max<std::size_t>(1024, m_slots.size() * 2), Unseen);
+        const std::size_t mask = slots.size() - 1;
+        for (const std::uint32_t id : m_slots) {
+            if (id == Unseen)
+                continue;
+            std::size_t slot = std::hash<std::string_view>()(m_names[id]) & mask;
+            while (slots[slot] != Unseen)
+                slot = (slot + 1) & mask;
+            slots[slot] = id;
+        }
+        m_slots.swap(slots);
+    }
+
+    std::uint32_t Add(std::string_view text, std::int64_t line)
+    {
+        if (m_names.size() >= static_cast<std::size_t>(MaxNodes))
+            Refuse(m_path, line, "more nodes than 32-bit ids hold");
+        m_names.emplace_back(text);
+        return static_cast<std::uint32_t>(m_names.size() - 1);
+    }
+
+    const std::string& m_path;
+    std::vector<std::string>& m_names;
+    std::vector<std::uint32_t> m_byNumber;
+    std::vector<std::uint32_t> m_slots;
+    std::size_t m_textCount = 0;
+    std::size_t m_textBytes = 0;
+    std::size_t m_numbersByText = 0;
+};
+
+// What one thread makes of its share of a block of lines: the two ends of
+// each tie, lines with more columns, and the first mistake with its line
+// (counted within the share).
+struct ParsedLines {
+    std::vector<std::pair<NameToken, NameToken>> ties;
+    std::vector<std::int64_t> tieLines;  // only where a mistake may need it: kept for every tie
+    std::deque<std::string> unquoted;   // names that were in quotes, copied out
+    std::int64_t lines = 0;
+    std::int64_t extraLines = 0, firstExtra = 0;
+    std::int64_t errorLine = 0;
+    std::string error;
+};
+
+// The layout the first line with data decided.
+struct EdgeLayout {
+    bool commas = false;
+    std::size_t from = 0, to = 1, columns = 2;
+    bool header = false;
+};
+
+// Reads the lines of `text` (whole lines) as ties.
+void ParseLines(std::string_view text, const EdgeLayout& layout, ParsedLines& out)
+{
+    std::vector<std::string_view> fields;
+    std::string unquoted;
+    const std::size_t needed = std::max(layout.from, layout.to) + 1;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++out.lines;
+        const auto fail = [&](std::string why) {
+            out.errorLine = out.lines;
+            out.error = std::move(why);
+        };
+        for (const char c : line)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') {
+                fail("bytes that are no text (is this a graph file?)");
+                return;
+            }
+        if (!IsText(line)) {
+            fail("bytes that are no UTF-8 text (is this an edge list?)");
+            return;
+        }
+        const std::string_view data = DataOf(line);
+        if (data.empty())
+            continue;
+        std::string_view ends[2];
+        std::size_t count = 0;
+        if (!layout.commas && data.find('"') == std::string_view::npos) {
+            // The common case: names apart by blanks, taken in place.
+            for (std::size_t i = 0; i < data.size();) {
+                while (i < data.size() && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r'))
+                    ++i;
+                if (i >= data.size())
+                    break;
+                const std::size_t begin = i;
+                while (i < data.size() && data[i] != ' ' && data[i] != '\t' && data[i] != '\r')
+                    ++i;
+                if (count < 2)
+                    ends[count] = data.substr(begin, i - begin);
+                ++count;
+            }
+        } else {
+            if (!SplitFields(data, layout.commas, fields, unquoted)) {
+                fail("a quoted name without its closing quote");
+                return;
+            }
+            count = fields.size();
+            if (count >= needed) {
+                for (int side = 0; side < 2; ++side) {
+                    const std::string_view field = fields[side == 0 ? layout.from : layout.to];
+                    // A name from quotes lives in `unquoted`, which the next
+                    // line reuses: copied out.
+                    const bool inPlace = field.empty() || (field.data() >= data.data() && field.data() < data.data() + data.size());
+                    ends[side] = inPlace ? field : std::string_view(out.unquoted.emplace_back(field));
+                }
+            }
+        }
+        if (count < needed) {
+            if (count == 1 && !layout.header)
+                fail("one name; an edge is two node names");
+            else
+                fail(std::to_string(count) + (count == 1 ? " column" : " columns") + "; the ties' ends are in columns " + std::to_string(layout.from + 1)
+                    + " and " + std::to_string(layout.to + 1));
+            return;
+        }
+        if (ends[0].empty() || ends[1].empty()) {
+            fail("an empty name; an edge is two node names");
+            return;
+        }
+        if (count > layout.columns && out.extraLines++ == 0)
+            out.firstExtra = out.lines;
+        out.ties.emplace_back(Token(ends[0]), Token(ends[1]));
+        out.tieLines.push_back(out.lines);
+    }
+}
+
 GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, bool csv, std::uint64_t* peak)
 {
     GraphFile file;
-    std::unordered_map<std::string, std::uint32_t> ids;
+    NameIds ids(path, file.names);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
     const std::string what = "reading the graph file " + path;
     const std::string advice = "use a smaller graph or a machine with more memory";
-    double nameBytes = 0;
-    auto id = [&](std::string_view name, std::int64_t line) {
-        const auto [at, fresh] = ids.try_emplace(std::string(name), static_cast<std::uint32_t>(file.names.size()));
-        if (fresh) {
-            if (file.names.size() >= static_cast<std::size_t>(MaxNodes))
-                Refuse(path, line, "more nodes than 32-bit ids hold");
-            file.names.emplace_back(name);
-            nameBytes += NameBytes + 2.0 * static_cast<double>(name.size());
-        }
-        return at->second;
+    const auto nameBytes = [&] {
+        double bytes = ids.Bytes();
+        bytes += static_cast<double>(file.names.capacity()) * static_cast<double>(sizeof(std::string));
+        return bytes;
     };
-    // Told by the first line that holds data: whether commas separate the
-    // fields, and whether it is a header.
-    bool first = true, commas = csv, header = csv;
-    std::size_t fromColumn = 0, toColumn = 1, columns = 2;
+    EdgeLayout layout;
+    layout.commas = csv;
+    layout.header = csv;
+    bool decided = false;
     std::int64_t extraLines = 0, firstExtra = 0;
-    std::vector<std::string_view> fields;
-    std::string unquoted;
-    ForEachLine(source, path, [&](std::string_view text, std::int64_t line) {
-        if (!IsText(text))
-            Refuse(path, line, "bytes that are no UTF-8 text (is this an edge list?)");
-        const std::string_view data = DataOf(text);
-        if (data.empty())
-            return;
+    std::int64_t linesBefore = 0;  // lines in the blocks already read
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+
+    // The first line with data tells the layout; read on its own.
+    const auto decide = [&](std::string_view data, std::int64_t line) {
+        std::vector<std::string_view> fields;
+        std::string unquoted;
+        if (!layout.commas && data.find(',') != std::string_view::npos) {
+            // Commas separate the fields when, split by them, the line has
+            // two fields or more and none holds a blank.
+            SplitFields(data, true, fields, unquoted);
+            layout.commas = fields.size() >= 2
+                && std::none_of(fields.begin(), fields.end(), [](std::string_view f) { return f.find_first_of(" \t") != std::string_view::npos; });
+        }
+        if (!SplitFields(data, layout.commas, fields, unquoted))
+            Refuse(path, line, "a quoted name without its closing quote");
+        if (!layout.header)
+            layout.header = layout.commas && LooksLikeHeader(fields);
+        decided = true;
+        if (!layout.header)
+            return false;
+        if (fields.size() < 2)
+            Refuse(path, line, "a header of one column; a tie is two nodes");
+        std::tie(layout.from, layout.to) = HeaderColumns(fields);
+        layout.columns = fields.size();
+        if (layout.columns > 2) {
+            std::string others;
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                if (i != layout.from && i != layout.to)
+                    others.append(others.empty() ? "" : ", ").append(fields[i].empty() ? std::string_view("(unnamed)") : fields[i]);
+            std::string note = "the ties' ends are the columns ";
+            note.append(fields[layout.from]).append(" and ").append(fields[layout.to]).append("; the others (").append(others).append(") are ignored");
+            file.notes.push_back(std::move(note));
+        }
+        return true;
+    };
+
+    // Blocks of whole lines, each split among the threads at line breaks
+    // and parsed at once; the names are then numbered in the file's order.
+    constexpr std::size_t Block = std::size_t(4) << 20;
+    std::string block;
+    block.reserve(Block + MaxGraphLine + 2);
+    std::vector<ParsedLines> parsed(threads);
+    bool first = true, ended = false;
+    std::string carry;
+    while (!ended) {
+        block.assign(carry);
+        carry.clear();
+        while (block.size() < Block) {
+            const std::size_t had = block.size();
+            block.resize(had + (Block - had));
+            const std::size_t got = source.Read(block.data() + had, Block - had);
+            block.resize(had + got);
+            if (got == 0) {
+                ended = true;
+                break;
+            }
+        }
+        std::string_view text(block);
         if (first) {
             first = false;
-            if (!commas && data.find(',') != std::string_view::npos) {
-                // Commas separate the fields when, split by them, the line
-                // has two fields or more and none holds a blank.
-                SplitFields(data, true, fields, unquoted);
-                commas = fields.size() >= 2
-                    && std::none_of(fields.begin(), fields.end(), [](std::string_view f) { return f.find_first_of(" \t") != std::string_view::npos; });
+            if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+                text.remove_prefix(ByteOrderMark.size());
+        }
+        if (!ended) {
+            // The last, partial line goes on to the next block.
+            const std::size_t last = text.rfind('\n');
+            if (last == std::string_view::npos) {
+                if (text.size() > MaxGraphLine)
+                    Refuse(path, linesBefore + 1, "a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
+                carry.assign(text);
+                continue;
             }
-            if (!SplitFields(data, commas, fields, unquoted))
-                Refuse(path, line, "a quoted name without its closing quote");
-            if (!header)
-                header = commas && LooksLikeHeader(fields);
-            if (header) {
-                if (fields.size() < 2)
-                    Refuse(path, line, "a header of one column; a tie is two nodes");
-                std::tie(fromColumn, toColumn) = HeaderColumns(fields);
-                columns = fields.size();
-                if (columns > 2) {
-                    std::string others;
-                    for (std::size_t i = 0; i < fields.size(); ++i)
-                        if (i != fromColumn && i != toColumn)
-                            others.append(others.empty() ? "" : ", ").append(fields[i].empty() ? std::string_view("(unnamed)") : fields[i]);
-                    std::string note = "the ties' ends are the columns ";
-                    note.append(fields[fromColumn]).append(" and ").append(fields[toColumn]).append("; the others (").append(others).append(") are ignored");
-                    file.notes.push_back(std::move(note));
+            carry.assign(text.substr(last + 1));
+            text = text.substr(0, last + 1);
+            if (carry.size() > MaxGraphLine)
+                Refuse(path, linesBefore + std::count(text.begin(), text.end(), '\n') + 1,
+                    "a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
+        } else if (text.size() > 0 && text.back() != '\n') {
+            const std::size_t last = text.rfind('\n');
+            if (text.size() - (last == std::string_view::npos ? 0 : last + 1) > MaxGraphLine)
+                Refuse(path, linesBefore + std::count(text.begin(), text.end(), '\n') + 1,
+                    "a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
+        }
+        // Lines before the first with data, and that line, on their own: it
+        // tells the layout, and a header is no tie.
+        while (!decided && !text.empty()) {
+            const std::size_t end = text.find('\n');
+            const std::string_view line = text.substr(0, end);
+            const std::string_view rest = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+            const std::int64_t number = linesBefore + 1;
+            for (const char c : line)
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r')
+                    Refuse(path, number, "bytes that are no text (is this a graph file?)");
+            if (!IsText(line))
+                Refuse(path, number, "bytes that are no UTF-8 text (is this an edge list?)");
+            const std::string_view data = DataOf(line);
+            if (data.empty()) {
+                linesBefore = number;
+                text = rest;
+                continue;
+            }
+            if (decide(data, number)) {
+                linesBefore = number;
+                text = rest;
+            }
+            break;  // a tie: parsed with the rest
+        }
+        if (!decided || text.empty())
+            continue;
+        // Shares of the block, each ending at a line break.
+        std::vector<std::string_view> shares;
+        for (unsigned t = 0; t < threads && !text.empty(); ++t) {
+            std::size_t cut = t + 1 == threads ? text.size() : std::min(text.size(), text.size() / (threads - t));
+            if (cut < text.size()) {
+                const std::size_t lineEnd = text.find('\n', cut == 0 ? 0 : cut - 1);
+                cut = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
+            }
+            shares.push_back(text.substr(0, cut));
+            text.remove_prefix(cut);
+        }
+        for (auto& one : parsed)
+            one = ParsedLines {};
+        {
+            std::vector<std::thread> workers;
+            std::exception_ptr failure;
+            std::mutex failureLock;
+            for (std::size_t t = 1; t < shares.size(); ++t) {
+                try {
+                    workers.emplace_back([&, t] {
+                        try {
+                            ParseLines(shares[t], layout, parsed[t]);
+                        } catch (...) {
+                            const std::lock_guard lock(failureLock);
+                            failure = std::current_exception();
+                        }
+                    });
+                } catch (const std::system_error&) {
+                    ParseLines(shares[t], layout, parsed[t]);  // no thread to be had: here
                 }
-                return;
             }
-        } else if (!SplitFields(data, commas, fields, unquoted)) {
-            Refuse(path, line, "a quoted name without its closing quote");
+            if (!shares.empty())
+                ParseLines(shares[0], layout, parsed[0]);
+            for (auto& worker : workers)
+                worker.join();
+            if (failure)
+                std::rethrow_exception(failure);
         }
-        if (fields.size() < std::max(fromColumn, toColumn) + 1) {
-            if (fields.size() == 1 && !header)
-                Refuse(path, line, "one name; an edge is two node names");
-            Refuse(path, line, std::to_string(fields.size()) + (fields.size() == 1 ? " column" : " columns") + "; the ties' ends are in columns "
-                    + std::to_string(fromColumn + 1) + " and " + std::to_string(toColumn + 1));
+        for (std::size_t t = 0; t < shares.size(); ++t) {
+            ParsedLines& share = parsed[t];
+            if (!share.error.empty())
+                Refuse(path, linesBefore + share.errorLine, share.error);
+            if (share.extraLines > 0 && extraLines == 0)
+                firstExtra = linesBefore + share.firstExtra;
+            extraLines += share.extraLines;
+            for (std::size_t i = 0; i < share.ties.size(); ++i) {
+                const std::int64_t line = linesBefore + share.tieLines[i];
+                const std::uint32_t from = ids.Id(share.ties[i].first, line);
+                const std::uint32_t to = ids.Id(share.ties[i].second, line);
+                // Before the list of edges doubles, the doubling (the old
+                // and the new list at once) must fit beside the names.
+                if (edges.size() == edges.capacity())
+                    CheckMemory(SaturatingBytes(nameBytes() + 3 * EdgeBytes * static_cast<double>(std::max<std::size_t>(edges.capacity(), 1024))), what, advice);
+                edges.emplace_back(from, to);
+            }
+            linesBefore += share.lines;
+            share = ParsedLines {};
         }
-        if (fields[fromColumn].empty() || fields[toColumn].empty())
-            Refuse(path, line, "an empty name; an edge is two node names");
-        if (fields.size() > columns && extraLines++ == 0)
-            firstExtra = line;
-        const std::uint32_t from = id(fields[fromColumn], line);
-        const std::uint32_t to = id(fields[toColumn], line);
-        // Before the list of edges doubles, the doubling (the old and the
-        // new list at once) must fit beside the names.
-        if (edges.size() == edges.capacity())
-            CheckMemory(SaturatingBytes(nameBytes + 3 * EdgeBytes * static_cast<double>(std::max<std::size_t>(edges.capacity(), 1024))), what, advice);
-        edges.emplace_back(from, to);
-    });
+    }
     if (edges.empty())
         Refuse(path, 0, "no edges (an edge list holds two node names a line)");
     if (extraLines > 0)
         file.notes.push_back(std::to_string(extraLines) + (extraLines == 1 ? " line has" : " lines have") + " more columns than a tie's two ends (the first at line "
             + std::to_string(firstExtra) + "); the others, such as weights or times, are ignored");
-    ids = {};
     const double nodes = static_cast<double>(file.names.size()), count = static_cast<double>(edges.size());
-    const std::uint64_t bytes = SaturatingBytes(nameBytes + EdgeBytes * count + BuildBytes(nodes, count, directed));
+    const std::uint64_t bytes = SaturatingBytes(nameBytes() + EdgeBytes * count + BuildBytes(nodes, count, directed));
     if (peak)
         *peak = bytes;
     CheckMemory(bytes, what, advice);
-    file.graph = BuildAdjacency(static_cast<std::uint32_t>(file.names.size()), directed, [&](const EdgeSink& edge) {
-        for (const auto& [from, to] : edges)
-            edge(from, to);
-    }, &file.dropped);
+    file.graph = BuildAdjacency(static_cast<std::uint32_t>(file.names.size()), directed, edges, &file.dropped, threads);
     return file;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace tolvane {
@@ -80,6 +82,88 @@ Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, const std::function
         std::copy(first, unique, graph.seenBy.begin() + static_cast<std::ptrdiff_t>(write));
         graph.offsets[node] = write;
         write += kept;
+    }
+    graph.offsets[nodes] = write;
+    graph.seenBy.resize(write);
+    graph.seenBy.shrink_to_fit();
+    counts.repeated = directed ? removed : removed / 2;
+    if (directed) {
+        graph.inDegree.assign(nodes, 0);
+        for (std::uint32_t target : graph.seenBy)
+            ++graph.inDegree[target];
+    }
+    if (dropped)
+        *dropped = counts;
+    return graph;
+}
+
+Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& edges, EdgeCounts* dropped,
+    unsigned threads)
+{
+    Adjacency graph;
+    graph.directed = directed;
+    graph.offsets.assign(static_cast<std::size_t>(nodes) + 1, 0);
+    EdgeCounts counts;
+    for (const auto& [from, to] : edges) {
+        if (from == to)
+            continue;
+        ++graph.offsets[from + 1];
+        if (!directed)
+            ++graph.offsets[to + 1];
+    }
+    std::partial_sum(graph.offsets.begin(), graph.offsets.end(), graph.offsets.begin());
+    graph.seenBy.resize(graph.offsets.back());
+    {
+        std::vector<std::uint64_t> cursor(graph.offsets.begin(), graph.offsets.end() - 1);
+        for (const auto& [from, to] : edges) {
+            if (from == to) {
+                ++counts.selfLoops;
+                continue;
+            }
+            graph.seenBy[cursor[from]++] = to;
+            if (!directed)
+                graph.seenBy[cursor[to]++] = from;
+        }
+    }
+    // Each list sorted and its repeats dropped, the nodes shared among the
+    // threads by their lists' lengths; then the lists closed up, in order.
+    std::vector<std::uint32_t> kept(nodes, 0);
+    const auto sortRange = [&](std::uint32_t begin, std::uint32_t end) {
+        for (std::uint32_t node = begin; node < end; ++node) {
+            auto first = graph.seenBy.begin() + static_cast<std::ptrdiff_t>(graph.offsets[node]);
+            auto last = graph.seenBy.begin() + static_cast<std::ptrdiff_t>(graph.offsets[node + 1]);
+            std::sort(first, last);
+            kept[node] = static_cast<std::uint32_t>(std::unique(first, last) - first);
+        }
+    };
+    const unsigned parts = std::max(1u, std::min(threads, nodes / 4096 + 1));
+    std::vector<std::uint32_t> cuts { 0 };
+    for (unsigned part = 1; part < parts; ++part) {
+        const std::uint64_t target = graph.offsets.back() * part / parts;
+        cuts.push_back(static_cast<std::uint32_t>(std::upper_bound(graph.offsets.begin(), graph.offsets.end(), target) - graph.offsets.begin() - 1));
+    }
+    cuts.push_back(nodes);
+    std::vector<std::thread> workers;
+    for (unsigned part = 1; part < parts; ++part) {
+        try {
+            workers.emplace_back(sortRange, cuts[part], cuts[part + 1]);
+        } catch (const std::system_error&) {
+            sortRange(cuts[part], cuts[part + 1]);  // no thread to be had: here
+        }
+    }
+    sortRange(cuts[0], cuts[1]);
+    for (auto& worker : workers)
+        worker.join();
+    std::uint64_t write = 0;
+    std::uint64_t removed = 0;
+    for (std::uint32_t node = 0; node < nodes; ++node) {
+        const std::uint64_t begin = graph.offsets[node], end = graph.offsets[node + 1];
+        removed += (end - begin) - kept[node];
+        if (write != begin)
+            std::copy(graph.seenBy.begin() + static_cast<std::ptrdiff_t>(begin), graph.seenBy.begin() + static_cast<std::ptrdiff_t>(begin + kept[node]),
+                graph.seenBy.begin() + static_cast<std::ptrdiff_t>(write));
+        graph.offsets[node] = write;
+        write += kept[node];
     }
     graph.offsets[nodes] = write;
     graph.seenBy.resize(write);

@@ -54,6 +54,10 @@ struct EdgeCounts {
 };
 Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, const std::function<void(const std::function<void(std::uint32_t, std::uint32_t)>&)>& edges,
     EdgeCounts* dropped = nullptr);
+// The same adjacency from a list of edges, the lists sorted on up to
+// `threads` threads: what a large graph file is built with.
+Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& edges, EdgeCounts* dropped,
+    unsigned threads);
 
 // Thresholds of every node in hundredths of a percent: an entry of 10000
 // joins only when everyone seen takes part; an exit of NeverLeaves never

@@ -9,7 +9,9 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tolvane::graph {
@@ -243,6 +245,79 @@ TEST(GraphFormats, TheFamousNetworksAreThePublishedOnes)
             EXPECT_EQ(degrees, c.sorted);
         }
     }
+}
+
+// A large list read in blocks on several threads gives the nodes in the
+// order they first appear, each name once, whatever mix of numbers and
+// words they are: "7" and "007" are two names, a number first met far
+// beyond the others and met again once they have grown is one node.
+TEST(GraphFormats, ALargeListReadsAsItsLinesSay)
+{
+    test::TempDir folder;
+    std::string text = "# a header\n% and KONECT's\n";
+    std::vector<std::string> expected;
+    std::vector<std::pair<std::string, std::string>> ties;
+    std::uint64_t state = 12345;
+    const auto next = [&] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 33;
+    };
+    const auto nameOf = [&](std::uint64_t r) -> std::string {
+        switch (r % 6) {
+        case 0:
+            return std::to_string(r % 50000);
+        case 1:
+            return "0" + std::to_string(r % 300);  // a leading zero: a word
+        case 2:
+            return "w" + std::to_string(r % 40000);
+        case 3:
+            return std::to_string(90000000000ULL + r % 100);  // far beyond the table
+        case 4:
+            return std::to_string(r % 3000000);  // first met beyond the table, later within it
+        default:
+            return "\xC3\xA9" + std::to_string(r % 500);  // UTF-8
+        }
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const std::string a = nameOf(next()), b = nameOf(next());
+        text += a + (i % 3 == 0 ? "\t" : " ") + b + (i % 17 == 0 ? "\r\n" : "\n");
+        if (i % 1000 == 0)
+            text += "# a comment between\n\n";
+        ties.emplace_back(a, b);
+    }
+    folder.Write("large.txt", text);
+    const GraphFile file = Read(folder, "large.txt");
+    // The names in order of first appearance, each once.
+    std::unordered_map<std::string, std::uint32_t> ids;
+    for (const auto& [a, b] : ties)
+        for (const std::string& name : { a, b })
+            if (ids.emplace(name, static_cast<std::uint32_t>(expected.size())).second)
+                expected.push_back(name);
+    EXPECT_EQ(file.names, expected);
+    // Every tie where its line puts it.
+    std::set<std::pair<std::uint32_t, std::uint32_t>> unique;
+    std::uint64_t loops = 0;
+    for (const auto& [a, b] : ties) {
+        const std::uint32_t u = ids[a], v = ids[b];
+        if (u == v) {
+            ++loops;
+            continue;
+        }
+        unique.emplace(std::min(u, v), std::max(u, v));
+    }
+    EXPECT_EQ(file.graph.Edges(), unique.size());
+    EXPECT_EQ(file.dropped.selfLoops, loops);
+    EXPECT_EQ(file.dropped.repeated, ties.size() - loops - unique.size());
+    for (const auto& [u, v] : unique) {
+        const auto first = file.graph.seenBy.begin() + static_cast<std::ptrdiff_t>(file.graph.offsets[u]);
+        const auto last = file.graph.seenBy.begin() + static_cast<std::ptrdiff_t>(file.graph.offsets[u + 1]);
+        ASSERT_TRUE(std::binary_search(first, last, v)) << file.names[u] << " " << file.names[v];
+    }
+    // A mistake deep in the file is named by its own line.
+    text += "lonely\n";
+    folder.Write("mistake.txt", text);
+    const std::int64_t lines = std::count(text.begin(), text.end(), '\n');
+    EXPECT_NE(Refusal(folder, "mistake.txt").find("line " + std::to_string(lines) + ": one name"), std::string::npos) << Refusal(folder, "mistake.txt");
 }
 
 }
