@@ -1078,7 +1078,7 @@ public:
 
     std::uint32_t Id(const NameToken& token, std::int64_t line)
     {
-        if (token.numeric && token.number < std::max<std::uint64_t>(1 << 16, 16 * (m_names.size() + 1))) {
+        if (token.numeric && token.number < std::max<std::uint64_t>(1 << 16, 4 * (m_names.size() + 1))) {
             const auto index = static_cast<std::size_t>(token.number);
             if (index >= m_byNumber.size())
                 m_byNumber.resize(std::max(index + 1, m_byNumber.size() * 2), Unseen);
@@ -1202,6 +1202,10 @@ void ParseLines(std::string_view text, const EdgeLayout& layout, ParsedLines& ou
             out.errorLine = out.lines;
             out.error = std::move(why);
         };
+        if (line.size() > MaxGraphLine) {
+            fail("a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
+            return;
+        }
         for (const char c : line)
             if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') {
                 fail("bytes that are no text (is this a graph file?)");
@@ -1321,19 +1325,22 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
 
     // Blocks of whole lines, each split among the threads at line breaks
     // and parsed at once; the names are then numbered in the file's order.
-    constexpr std::size_t Block = std::size_t(4) << 20;
+    constexpr std::size_t Block = std::size_t(1) << 20;
     std::string block;
-    block.reserve(Block + MaxGraphLine + 2);
+    block.reserve(2 * Block + MaxGraphLine + 2);
     std::vector<ParsedLines> parsed(threads);
     bool first = true, ended = false;
     std::string carry;
     while (!ended) {
+        // Always a block more than the line carried over: a long line grows
+        // until it ends or is refused.
         block.assign(carry);
+        const std::size_t target = carry.size() + Block;
         carry.clear();
-        while (block.size() < Block) {
+        while (block.size() < target) {
             const std::size_t had = block.size();
-            block.resize(had + (Block - had));
-            const std::size_t got = source.Read(block.data() + had, Block - had);
+            block.resize(target);
+            const std::size_t got = source.Read(block.data() + had, target - had);
             block.resize(had + got);
             if (got == 0) {
                 ended = true;
@@ -1346,26 +1353,29 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
             if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
                 text.remove_prefix(ByteOrderMark.size());
         }
-        if (!ended) {
-            // The last, partial line goes on to the next block.
+        // The last, partial line goes on to the next block; one that grows
+        // past the longest line, or holds bytes that are no text, is refused
+        // once the whole lines before it have been read (their mistakes
+        // come first).
+        std::optional<std::pair<std::int64_t, std::string>> refusal;
+        {
             const std::size_t last = text.rfind('\n');
-            if (last == std::string_view::npos) {
-                if (text.size() > MaxGraphLine)
-                    Refuse(path, linesBefore + 1, "a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
-                carry.assign(text);
-                continue;
+            const std::string_view partial = last == std::string_view::npos ? text : text.substr(last + 1);
+            const std::int64_t partialLine = linesBefore + (last == std::string_view::npos ? 0 : std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(last + 1), '\n')) + 1;
+            const auto control = std::find_if(partial.begin(), partial.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r'; });
+            if (control != partial.end())
+                refusal.emplace(partialLine, "bytes that are no text (is this a graph file?)");
+            else if (partial.size() > MaxGraphLine)
+                refusal.emplace(partialLine, "a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
+            if (!ended) {
+                carry.assign(partial);
+                text = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
             }
-            carry.assign(text.substr(last + 1));
-            text = text.substr(0, last + 1);
-            if (carry.size() > MaxGraphLine)
-                Refuse(path, linesBefore + std::count(text.begin(), text.end(), '\n') + 1,
-                    "a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
-        } else if (text.size() > 0 && text.back() != '\n') {
-            const std::size_t last = text.rfind('\n');
-            if (text.size() - (last == std::string_view::npos ? 0 : last + 1) > MaxGraphLine)
-                Refuse(path, linesBefore + std::count(text.begin(), text.end(), '\n') + 1,
-                    "a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
         }
+        const auto refuseLater = [&] {
+            if (refusal)
+                Refuse(path, refusal->first, refusal->second);
+        };
         // Lines before the first with data, and that line, on their own: it
         // tells the layout, and a header is no tie.
         while (!decided && !text.empty()) {
@@ -1373,6 +1383,8 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
             const std::string_view line = text.substr(0, end);
             const std::string_view rest = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
             const std::int64_t number = linesBefore + 1;
+            if (line.size() > MaxGraphLine)
+                Refuse(path, number, "a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
             for (const char c : line)
                 if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r')
                     Refuse(path, number, "bytes that are no text (is this a graph file?)");
@@ -1390,8 +1402,10 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
             }
             break;  // a tie: parsed with the rest
         }
-        if (!decided || text.empty())
+        if (!decided || text.empty()) {
+            refuseLater();
             continue;
+        }
         // Shares of the block, each ending at a line break.
         std::vector<std::string_view> shares;
         for (unsigned t = 0; t < threads && !text.empty(); ++t) {
@@ -1450,6 +1464,7 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
             linesBefore += share.lines;
             share = ParsedLines {};
         }
+        refuseLater();
     }
     if (edges.empty())
         Refuse(path, 0, "no edges (an edge list holds two node names a line)");

@@ -111,6 +111,19 @@ TEST(GraphFormats, EdgeListsAndCsvSayWhatTheyIgnoreAndWhereTheyFail)
         folder.Write("bad.txt", text);
         EXPECT_NE(Refusal(folder, "bad.txt").find(message), std::string::npos) << text << " → " << Refusal(folder, "bad.txt");
     }
+    // Lines as long as a line may be, and longer, across the reader's
+    // blocks, with and without a last line break: each ends.
+    const std::string longest(MaxGraphLine, 'c');
+    const std::pair<std::string, std::string> lengths[] = {
+        { "a b\n" + longest, "line 2: one name" },
+        { "a b\n" + longest + "\n", "line 2: one name" },
+        { "a b\n" + longest + "c\nd e\n", "line 2: a line longer than 1 MB" },
+        { "a b\nc " + longest.substr(2) + "\n" + "x\n", "line 3: one name" },
+    };
+    for (const auto& [text, message] : lengths) {
+        folder.Write("long.txt", text);
+        EXPECT_NE(Refusal(folder, "long.txt").find(message), std::string::npos) << text.size() << " → " << Refusal(folder, "long.txt");
+    }
 }
 
 std::string Gzip(const std::string& text)
