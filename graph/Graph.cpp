@@ -12,9 +12,11 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include <condition_variable>
 #include <deque>
 #include <dlfcn.h>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <unordered_map>
@@ -1096,6 +1098,14 @@ public:
         return ByText(token.text, line);
     }
 
+    // Asks the memory for where the token will be looked up, ahead of the
+    // lookup: the tables are larger than the caches, and the lookups random.
+    void Prefetch(const NameToken& token) const
+    {
+        if (token.numeric && token.number < m_byNumber.size())
+            __builtin_prefetch(m_byNumber.data() + token.number);
+    }
+
     // What the lookup holds beside the names.
     double Bytes() const { return 4.0 * static_cast<double>(m_byNumber.size() + m_slots.size()) + static_cast<double>(m_textBytes); }
 
@@ -1323,136 +1333,39 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
         return true;
     };
 
-    // Blocks of whole lines, each split among the threads at line breaks
-    // and parsed at once; the names are then numbered in the file's order.
-    constexpr std::size_t Block = std::size_t(1) << 20;
-    std::string block;
-    block.reserve(2 * Block + MaxGraphLine + 2);
-    std::vector<ParsedLines> parsed(threads);
-    bool first = true, ended = false;
-    std::string carry;
-    while (!ended) {
-        // Always a block more than the line carried over: a long line grows
-        // until it ends or is refused.
-        block.assign(carry);
-        const std::size_t target = carry.size() + Block;
-        carry.clear();
-        while (block.size() < target) {
-            const std::size_t had = block.size();
-            block.resize(target);
-            const std::size_t got = source.Read(block.data() + had, target - had);
-            block.resize(had + got);
-            if (got == 0) {
-                ended = true;
-                break;
-            }
-        }
-        std::string_view text(block);
-        if (first) {
-            first = false;
-            if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
-                text.remove_prefix(ByteOrderMark.size());
-        }
-        // The last, partial line goes on to the next block; one that grows
-        // past the longest line, or holds bytes that are no text, is refused
-        // once the whole lines before it have been read (their mistakes
-        // come first).
+    // A pipeline of two stages. Here: blocks of whole lines read, each split
+    // among the parsing threads at line breaks. Beside it: the names of each
+    // block numbered in the file's order and its ties kept. A mistake goes
+    // with its block, so the first in the file is the one told; a few
+    // blocks wait between the stages at most.
+    struct ParsedBlock {
+        std::string bytes;
+        std::vector<ParsedLines> shares;
+        std::int64_t firstLine = 0;  // lines before the block
         std::optional<std::pair<std::int64_t, std::string>> refusal;
-        {
-            const std::size_t last = text.rfind('\n');
-            const std::string_view partial = last == std::string_view::npos ? text : text.substr(last + 1);
-            const std::int64_t partialLine = linesBefore + (last == std::string_view::npos ? 0 : std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(last + 1), '\n')) + 1;
-            const auto control = std::find_if(partial.begin(), partial.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r'; });
-            if (control != partial.end())
-                refusal.emplace(partialLine, "bytes that are no text (is this a graph file?)");
-            else if (partial.size() > MaxGraphLine)
-                refusal.emplace(partialLine, "a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
-            if (!ended) {
-                carry.assign(partial);
-                text = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-            }
-        }
-        const auto refuseLater = [&] {
-            if (refusal)
-                Refuse(path, refusal->first, refusal->second);
-        };
-        // Lines before the first with data, and that line, on their own: it
-        // tells the layout, and a header is no tie.
-        while (!decided && !text.empty()) {
-            const std::size_t end = text.find('\n');
-            const std::string_view line = text.substr(0, end);
-            const std::string_view rest = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-            const std::int64_t number = linesBefore + 1;
-            if (line.size() > MaxGraphLine)
-                Refuse(path, number, "a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
-            for (const char c : line)
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r')
-                    Refuse(path, number, "bytes that are no text (is this a graph file?)");
-            if (!IsText(line))
-                Refuse(path, number, "bytes that are no UTF-8 text (is this an edge list?)");
-            const std::string_view data = DataOf(line);
-            if (data.empty()) {
-                linesBefore = number;
-                text = rest;
-                continue;
-            }
-            if (decide(data, number)) {
-                linesBefore = number;
-                text = rest;
-            }
-            break;  // a tie: parsed with the rest
-        }
-        if (!decided || text.empty()) {
-            refuseLater();
-            continue;
-        }
-        // Shares of the block, each ending at a line break.
-        std::vector<std::string_view> shares;
-        for (unsigned t = 0; t < threads && !text.empty(); ++t) {
-            std::size_t cut = t + 1 == threads ? text.size() : std::min(text.size(), text.size() / (threads - t));
-            if (cut < text.size()) {
-                const std::size_t lineEnd = text.find('\n', cut == 0 ? 0 : cut - 1);
-                cut = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
-            }
-            shares.push_back(text.substr(0, cut));
-            text.remove_prefix(cut);
-        }
-        for (auto& one : parsed)
-            one = ParsedLines {};
-        {
-            std::vector<std::thread> workers;
-            std::exception_ptr failure;
-            std::mutex failureLock;
-            for (std::size_t t = 1; t < shares.size(); ++t) {
-                try {
-                    workers.emplace_back([&, t] {
-                        try {
-                            ParseLines(shares[t], layout, parsed[t]);
-                        } catch (...) {
-                            const std::lock_guard lock(failureLock);
-                            failure = std::current_exception();
-                        }
-                    });
-                } catch (const std::system_error&) {
-                    ParseLines(shares[t], layout, parsed[t]);  // no thread to be had: here
-                }
-            }
-            if (!shares.empty())
-                ParseLines(shares[0], layout, parsed[0]);
-            for (auto& worker : workers)
-                worker.join();
-            if (failure)
-                std::rethrow_exception(failure);
-        }
-        for (std::size_t t = 0; t < shares.size(); ++t) {
-            ParsedLines& share = parsed[t];
+    };
+    constexpr std::size_t Block = std::size_t(1) << 20;
+    constexpr std::size_t InFlight = 4;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::unique_ptr<ParsedBlock>> queue;
+    bool produced = false;  // no more blocks
+    std::atomic<bool> failed { false };
+    std::exception_ptr numberingFailure;
+    const auto numberBlock = [&](ParsedBlock& block) {
+        for (ParsedLines& share : block.shares) {
             if (!share.error.empty())
-                Refuse(path, linesBefore + share.errorLine, share.error);
+                Refuse(path, block.firstLine + share.errorLine, share.error);
             if (share.extraLines > 0 && extraLines == 0)
-                firstExtra = linesBefore + share.firstExtra;
+                firstExtra = block.firstLine + share.firstExtra;
             extraLines += share.extraLines;
+            constexpr std::size_t Ahead = 16;
             for (std::size_t i = 0; i < share.ties.size(); ++i) {
-                const std::int64_t line = linesBefore + share.tieLines[i];
+                if (i + Ahead < share.ties.size()) {
+                    ids.Prefetch(share.ties[i + Ahead].first);
+                    ids.Prefetch(share.ties[i + Ahead].second);
+                }
+                const std::int64_t line = block.firstLine + share.tieLines[i];
                 const std::uint32_t from = ids.Id(share.ties[i].first, line);
                 const std::uint32_t to = ids.Id(share.ties[i].second, line);
                 // Before the list of edges doubles, the doubling (the old
@@ -1461,11 +1374,183 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
                     CheckMemory(SaturatingBytes(nameBytes() + 3 * EdgeBytes * static_cast<double>(std::max<std::size_t>(edges.capacity(), 1024))), what, advice);
                 edges.emplace_back(from, to);
             }
-            linesBefore += share.lines;
-            share = ParsedLines {};
+            block.firstLine += share.lines;
         }
-        refuseLater();
+        if (block.refusal)
+            Refuse(path, block.refusal->first, block.refusal->second);
+    };
+    const auto numbering = [&] {
+        try {
+            for (;;) {
+                std::unique_ptr<ParsedBlock> block;
+                {
+                    std::unique_lock guard(lock);
+                    changed.wait(guard, [&] { return !queue.empty() || produced; });
+                    if (queue.empty())
+                        return;
+                    block = std::move(queue.front());
+                    queue.pop_front();
+                }
+                changed.notify_all();
+                numberBlock(*block);
+            }
+        } catch (...) {
+            numberingFailure = std::current_exception();
+            failed = true;
+            changed.notify_all();
+        }
+    };
+    std::thread numberer;
+    try {
+        numberer = std::thread(numbering);
+    } catch (const std::system_error&) {
+        // No thread to be had: each block is numbered as soon as it is read.
     }
+    const auto hand = [&](std::unique_ptr<ParsedBlock> block) {
+        if (!numberer.joinable()) {
+            numberBlock(*block);
+            return;
+        }
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return queue.size() < InFlight || failed; });
+        if (failed)
+            return;
+        queue.push_back(std::move(block));
+        changed.notify_all();
+    };
+    const auto finish = [&] {
+        {
+            const std::lock_guard guard(lock);
+            produced = true;
+        }
+        changed.notify_all();
+        if (numberer.joinable())
+            numberer.join();
+    };
+    const unsigned parsers = numberer.joinable() ? std::max(1u, threads - 1) : threads;
+    try {
+        bool first = true, ended = false;
+        std::string carry;
+        while (!ended && !failed) {
+            auto block = std::make_unique<ParsedBlock>();
+            std::string& bytes = block->bytes;
+            // Always a block more than the line carried over: a long line
+            // grows until it ends or is refused.
+            bytes.reserve(carry.size() + Block);
+            bytes.assign(carry);
+            const std::size_t target = carry.size() + Block;
+            carry.clear();
+            while (bytes.size() < target) {
+                const std::size_t had = bytes.size();
+                bytes.resize(target);
+                const std::size_t got = source.Read(bytes.data() + had, target - had);
+                bytes.resize(had + got);
+                if (got == 0) {
+                    ended = true;
+                    break;
+                }
+            }
+            std::string_view text(bytes);
+            if (first) {
+                first = false;
+                if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+                    text.remove_prefix(ByteOrderMark.size());
+            }
+            // The last, partial line goes on to the next block; one that
+            // grows past the longest line, or holds bytes that are no text,
+            // is refused once the whole lines before it have been read
+            // (their mistakes come first).
+            {
+                const std::size_t last = text.rfind('\n');
+                const std::string_view partial = last == std::string_view::npos ? text : text.substr(last + 1);
+                const std::int64_t partialLine
+                    = linesBefore + (last == std::string_view::npos ? 0 : std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(last + 1), '\n')) + 1;
+                const auto control = std::find_if(partial.begin(), partial.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r'; });
+                if (control != partial.end())
+                    block->refusal.emplace(partialLine, "bytes that are no text (is this a graph file?)");
+                else if (partial.size() > MaxGraphLine)
+                    block->refusal.emplace(partialLine, "a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
+                if (!ended) {
+                    carry.assign(partial);
+                    text = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+                }
+            }
+            // Lines before the first with data, and that line, on their
+            // own: it tells the layout, and a header is no tie.
+            while (!decided && !text.empty()) {
+                const std::size_t end = text.find('\n');
+                const std::string_view line = text.substr(0, end);
+                const std::string_view rest = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+                const std::int64_t number = linesBefore + 1;
+                if (line.size() > MaxGraphLine)
+                    Refuse(path, number, "a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
+                for (const char c : line)
+                    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r')
+                        Refuse(path, number, "bytes that are no text (is this a graph file?)");
+                if (!IsText(line))
+                    Refuse(path, number, "bytes that are no UTF-8 text (is this an edge list?)");
+                const std::string_view data = DataOf(line);
+                if (data.empty()) {
+                    linesBefore = number;
+                    text = rest;
+                    continue;
+                }
+                if (decide(data, number)) {
+                    linesBefore = number;
+                    text = rest;
+                }
+                break;  // a tie: parsed with the rest
+            }
+            block->firstLine = linesBefore;
+            if (decided && !text.empty()) {
+                // Shares of the block, each ending at a line break.
+                std::vector<std::string_view> shares;
+                for (unsigned t = 0; t < parsers && !text.empty(); ++t) {
+                    std::size_t cut = t + 1 == parsers ? text.size() : std::min(text.size(), text.size() / (parsers - t));
+                    if (cut < text.size()) {
+                        const std::size_t lineEnd = text.find('\n', cut == 0 ? 0 : cut - 1);
+                        cut = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
+                    }
+                    shares.push_back(text.substr(0, cut));
+                    text.remove_prefix(cut);
+                }
+                block->shares.resize(shares.size());
+                std::vector<std::thread> workers;
+                std::exception_ptr failure;
+                std::mutex failureLock;
+                for (std::size_t t = 1; t < shares.size(); ++t) {
+                    try {
+                        workers.emplace_back([&, t] {
+                            try {
+                                ParseLines(shares[t], layout, block->shares[t]);
+                            } catch (...) {
+                                const std::lock_guard guard(failureLock);
+                                failure = std::current_exception();
+                            }
+                        });
+                    } catch (const std::system_error&) {
+                        ParseLines(shares[t], layout, block->shares[t]);  // no thread to be had: here
+                    }
+                }
+                ParseLines(shares[0], layout, block->shares[0]);
+                for (auto& worker : workers)
+                    worker.join();
+                if (failure)
+                    std::rethrow_exception(failure);
+                for (const ParsedLines& share : block->shares)
+                    linesBefore += share.lines;
+            }
+            hand(std::move(block));
+        }
+    } catch (...) {
+        // Reading failed or was cancelled: the numbering stops, then this.
+        failed = true;
+        finish();
+        throw;
+    }
+    finish();
+    if (numberingFailure)
+        std::rethrow_exception(numberingFailure);
     if (edges.empty())
         Refuse(path, 0, "no edges (an edge list holds two node names a line)");
     if (extraLines > 0)

@@ -104,7 +104,12 @@ Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, const std::vector<s
     graph.directed = directed;
     graph.offsets.assign(static_cast<std::size_t>(nodes) + 1, 0);
     EdgeCounts counts;
-    for (const auto& [from, to] : edges) {
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        if (i + 16 < edges.size()) {
+            __builtin_prefetch(graph.offsets.data() + edges[i + 16].first + 1, 1);
+            __builtin_prefetch(graph.offsets.data() + edges[i + 16].second + 1, 1);
+        }
+        const auto [from, to] = edges[i];
         if (from == to)
             continue;
         ++graph.offsets[from + 1];
@@ -114,8 +119,16 @@ Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, const std::vector<s
     std::partial_sum(graph.offsets.begin(), graph.offsets.end(), graph.offsets.begin());
     graph.seenBy.resize(graph.offsets.back());
     {
+        // The writes land at random: the cursors of the ties a little ahead
+        // are asked for early.
         std::vector<std::uint64_t> cursor(graph.offsets.begin(), graph.offsets.end() - 1);
-        for (const auto& [from, to] : edges) {
+        constexpr std::size_t Ahead = 16;
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            if (i + Ahead < edges.size()) {
+                __builtin_prefetch(cursor.data() + edges[i + Ahead].first, 1);
+                __builtin_prefetch(cursor.data() + edges[i + Ahead].second, 1);
+            }
+            const auto [from, to] = edges[i];
             if (from == to) {
                 ++counts.selfLoops;
                 continue;
