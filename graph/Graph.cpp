@@ -183,6 +183,9 @@ constexpr ReaderCost PajekCost { 180, 46 };
 // beside the name's own bytes; an edge as read.
 constexpr double NameBytes = 96;
 constexpr double EdgeBytes = 8;
+// An edge list's pipeline at work: the blocks in flight, their bytes and
+// the ties parsed from them (typical lines).
+constexpr double ReaderWorkBytes = 6 << 20;
 
 // The families igraph makes, at their peak: igraph's graph with its
 // generator's working lists, the degrees drawn, the adjacency made from it
@@ -1055,14 +1058,16 @@ bool LooksLikeHeader(const std::vector<std::string_view>& fields)
 // sign, no leading zero) is kept as its value, which is looked up far
 // faster than text; anything else as its text.
 struct NameToken {
-    std::string_view text;
     std::uint64_t number = 0;
+    const char* data = nullptr;
+    std::uint32_t size = 0;  // a line is at most MaxGraphLine long
     bool numeric = false;
+    std::string_view Text() const { return { data, size }; }
 };
 
 NameToken Token(std::string_view text)
 {
-    NameToken token { text, 0, false };
+    NameToken token { 0, text.data(), static_cast<std::uint32_t>(text.size()), false };
     if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0'))
         return token;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), token.number);
@@ -1088,14 +1093,14 @@ public:
             if (id == Unseen) {
                 // A number first seen beyond the table's bound (which grows
                 // with the nodes) was numbered by its text.
-                const std::optional<std::uint32_t> known = m_numbersByText > 0 ? Find(token.text) : std::nullopt;
-                id = known ? *known : Add(token.text, line);
+                const std::optional<std::uint32_t> known = m_numbersByText > 0 ? Find(token.Text()) : std::nullopt;
+                id = known ? *known : Add(token.Text(), line);
             }
             return id;
         }
         if (token.numeric)
             ++m_numbersByText;
-        return ByText(token.text, line);
+        return ByText(token.Text(), line);
     }
 
     // Asks the memory for where the token will be looked up, ahead of the
@@ -1182,7 +1187,7 @@ private:
 // (counted within the share).
 struct ParsedLines {
     std::vector<std::pair<NameToken, NameToken>> ties;
-    std::vector<std::int64_t> tieLines;  // only where a mistake may need it: kept for every tie
+    std::vector<std::uint32_t> tieLines;  // each tie's line, counted within the share
     std::deque<std::string> unquoted;   // names that were in quotes, copied out
     std::int64_t lines = 0;
     std::int64_t extraLines = 0, firstExtra = 0;
@@ -1275,7 +1280,7 @@ void ParseLines(std::string_view text, const EdgeLayout& layout, ParsedLines& ou
         if (count > layout.columns && out.extraLines++ == 0)
             out.firstExtra = out.lines;
         out.ties.emplace_back(Token(ends[0]), Token(ends[1]));
-        out.tieLines.push_back(out.lines);
+        out.tieLines.push_back(static_cast<std::uint32_t>(out.lines));
     }
 }
 
@@ -1344,8 +1349,8 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
         std::int64_t firstLine = 0;  // lines before the block
         std::optional<std::pair<std::int64_t, std::string>> refusal;
     };
-    constexpr std::size_t Block = std::size_t(1) << 20;
-    constexpr std::size_t InFlight = 4;
+    constexpr std::size_t Block = std::size_t(1) << 19;
+    constexpr std::size_t InFlight = 2;
     std::mutex lock;
     std::condition_variable changed;
     std::deque<std::unique_ptr<ParsedBlock>> queue;
@@ -1557,7 +1562,7 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
         file.notes.push_back(std::to_string(extraLines) + (extraLines == 1 ? " line has" : " lines have") + " more columns than a tie's two ends (the first at line "
             + std::to_string(firstExtra) + "); the others, such as weights or times, are ignored");
     const double nodes = static_cast<double>(file.names.size()), count = static_cast<double>(edges.size());
-    const std::uint64_t bytes = SaturatingBytes(nameBytes() + EdgeBytes * count + BuildBytes(nodes, count, directed));
+    const std::uint64_t bytes = SaturatingBytes(ReaderWorkBytes + nameBytes() + EdgeBytes * count + BuildBytes(nodes, count, directed));
     if (peak)
         *peak = bytes;
     CheckMemory(bytes, what, advice);
