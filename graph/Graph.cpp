@@ -1058,20 +1058,29 @@ bool LooksLikeHeader(const std::vector<std::string_view>& fields)
 // sign, no leading zero) is kept as its value, which is looked up far
 // faster than text; anything else as its text.
 struct NameToken {
-    std::uint64_t number = 0;
+    std::uint64_t number = 0;  // the number, or for a word the hash of its text
     const char* data = nullptr;
     std::uint32_t size = 0;  // a line is at most MaxGraphLine long
     bool numeric = false;
     std::string_view Text() const { return { data, size }; }
 };
 
+std::uint64_t HashOf(std::string_view text)
+{
+    return std::hash<std::string_view>()(text);
+}
+
+// Made where the lines are parsed, on every core: the number read, or the
+// word's hash computed, before the names are numbered on one.
 NameToken Token(std::string_view text)
 {
     NameToken token { 0, text.data(), static_cast<std::uint32_t>(text.size()), false };
-    if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0'))
-        return token;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), token.number);
-    token.numeric = error == std::errc() && end == text.data() + text.size();
+    if (!text.empty() && text.size() <= 19 && (text.size() == 1 || text[0] != '0')) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), token.number);
+        token.numeric = error == std::errc() && end == text.data() + text.size();
+    }
+    if (!token.numeric)
+        token.number = HashOf(text);
     return token;
 }
 
@@ -1093,74 +1102,101 @@ public:
             if (id == Unseen) {
                 // A number first seen beyond the table's bound (which grows
                 // with the nodes) was numbered by its text.
-                const std::optional<std::uint32_t> known = m_numbersByText > 0 ? Find(token.Text()) : std::nullopt;
+                const std::optional<std::uint32_t> known = m_numbersByText > 0 ? Find(token.Text(), HashOf(token.Text())) : std::nullopt;
                 id = known ? *known : Add(token.Text(), line);
             }
             return id;
         }
-        if (token.numeric)
+        if (token.numeric) {
             ++m_numbersByText;
-        return ByText(token.Text(), line);
+            return ByText(token.Text(), HashOf(token.Text()), line);
+        }
+        return ByText(token.Text(), token.number, line);
     }
 
     // Asks the memory for where the token will be looked up, ahead of the
     // lookup: the tables are larger than the caches, and the lookups random.
     void Prefetch(const NameToken& token) const
     {
-        if (token.numeric && token.number < m_byNumber.size())
-            __builtin_prefetch(m_byNumber.data() + token.number);
+        if (token.numeric) {
+            if (token.number < m_byNumber.size())
+                __builtin_prefetch(m_byNumber.data() + token.number);
+        } else if (!m_slots.empty()) {
+            __builtin_prefetch(m_slots.data() + (token.number & (m_slots.size() - 1)));
+        }
+    }
+
+    // The second step ahead: the name a word's first slot points to, which
+    // the lookup compares (its slot asked for by Prefetch a little before).
+    void PrefetchName(const NameToken& token) const
+    {
+        if (token.numeric || m_slots.empty())
+            return;
+        const Slot& at = m_slots[token.number & (m_slots.size() - 1)];
+        if (at.id != Unseen && at.hash == token.number)
+            __builtin_prefetch(m_names.data() + at.id);
     }
 
     // What the lookup holds beside the names.
-    double Bytes() const { return 4.0 * static_cast<double>(m_byNumber.size() + m_slots.size()) + static_cast<double>(m_textBytes); }
+    double Bytes() const
+    {
+        return 4.0 * static_cast<double>(m_byNumber.size()) + static_cast<double>(sizeof(Slot)) * static_cast<double>(m_slots.size())
+            + static_cast<double>(m_textBytes);
+    }
 
 private:
     static constexpr std::uint32_t Unseen = std::numeric_limits<std::uint32_t>::max();
+    // A word's slot keeps its hash: a slot of another word is passed over
+    // without reading that word.
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t id = Unseen;
+    };
 
-    std::optional<std::uint32_t> Find(std::string_view text) const
+    std::optional<std::uint32_t> Find(std::string_view text, std::uint64_t hash) const
     {
         if (m_slots.empty())
             return std::nullopt;
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t slot = std::hash<std::string_view>()(text) & mask;; slot = (slot + 1) & mask) {
-            const std::uint32_t at = m_slots[slot];
-            if (at == Unseen)
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const Slot& at = m_slots[slot];
+            if (at.id == Unseen)
                 return std::nullopt;
-            if (m_names[at] == text)
-                return at;
+            if (at.hash == hash && m_names[at.id] == text)
+                return at.id;
         }
     }
 
-    std::uint32_t ByText(std::string_view text, std::int64_t line)
+    std::uint32_t ByText(std::string_view text, std::uint64_t hash, std::int64_t line)
     {
         if (2 * (m_textCount + 1) > m_slots.size())
             Grow();
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t slot = std::hash<std::string_view>()(text) & mask;; slot = (slot + 1) & mask) {
-            const std::uint32_t at = m_slots[slot];
-            if (at == Unseen) {
-                const std::uint32_t id = Add(text, line);
-                m_slots[slot] = id;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            Slot& at = m_slots[slot];
+            if (at.id == Unseen) {
+                at.id = Add(text, line);
+                at.hash = hash;
                 ++m_textCount;
                 m_textBytes += text.size();
-                return id;
+                return at.id;
             }
-            if (m_names[at] == text)
-                return at;
+            if (at.hash == hash && m_names[at.id] == text)
+                return at.id;
         }
     }
 
     void Grow()
     {
-        std::vector<std::uint32_t> slots(std::max<std::size_t>(1024, m_slots.size() * 2), Unseen);
+        std::vector<Slot> slots(std::max<std::size_t>(1024, m_slots.size() * 2));
         const std::size_t mask = slots.size() - 1;
-        for (const std::uint32_t id : m_slots) {
-            if (id == Unseen)
+        for (const Slot& old : m_slots) {
+            if (old.id == Unseen)
                 continue;
-            std::size_t slot = std::hash<std::string_view>()(m_names[id]) & mask;
-            while (slots[slot] != Unseen)
+            std::size_t slot = old.hash & mask;
+            while (slots[slot].id != Unseen)
                 slot = (slot + 1) & mask;
-            slots[slot] = id;
+            slots[slot] = old;
         }
         m_slots.swap(slots);
     }
@@ -1176,7 +1212,7 @@ private:
     const std::string& m_path;
     std::vector<std::string>& m_names;
     std::vector<std::uint32_t> m_byNumber;
-    std::vector<std::uint32_t> m_slots;
+    std::vector<Slot> m_slots;
     std::size_t m_textCount = 0;
     std::size_t m_textBytes = 0;
     std::size_t m_numbersByText = 0;
@@ -1287,12 +1323,16 @@ void ParseLines(std::string_view text, const EdgeLayout& layout, ParsedLines& ou
 GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, bool csv, std::uint64_t* peak)
 {
     GraphFile file;
-    NameIds ids(path, file.names);
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+    std::optional<NameIds> ids(std::in_place, path, file.names);
+    // The ties in chunks of a million: no list doubles, so none is held
+    // twice while it grows.
+    constexpr std::size_t Chunk = std::size_t(1) << 20;
+    EdgeChunks edges;
+    std::uint64_t edgeCount = 0;
     const std::string what = "reading the graph file " + path;
     const std::string advice = "use a smaller graph or a machine with more memory";
     const auto nameBytes = [&] {
-        double bytes = ids.Bytes();
+        double bytes = ids ? ids->Bytes() : 0;
         bytes += static_cast<double>(file.names.capacity()) * static_cast<double>(sizeof(std::string));
         return bytes;
     };
@@ -1367,17 +1407,24 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
             constexpr std::size_t Ahead = 16;
             for (std::size_t i = 0; i < share.ties.size(); ++i) {
                 if (i + Ahead < share.ties.size()) {
-                    ids.Prefetch(share.ties[i + Ahead].first);
-                    ids.Prefetch(share.ties[i + Ahead].second);
+                    ids->Prefetch(share.ties[i + Ahead].first);
+                    ids->Prefetch(share.ties[i + Ahead].second);
+                }
+                if (i + Ahead / 2 < share.ties.size()) {
+                    ids->PrefetchName(share.ties[i + Ahead / 2].first);
+                    ids->PrefetchName(share.ties[i + Ahead / 2].second);
                 }
                 const std::int64_t line = block.firstLine + share.tieLines[i];
-                const std::uint32_t from = ids.Id(share.ties[i].first, line);
-                const std::uint32_t to = ids.Id(share.ties[i].second, line);
-                // Before the list of edges doubles, the doubling (the old
-                // and the new list at once) must fit beside the names.
-                if (edges.size() == edges.capacity())
-                    CheckMemory(SaturatingBytes(nameBytes() + 3 * EdgeBytes * static_cast<double>(std::max<std::size_t>(edges.capacity(), 1024))), what, advice);
-                edges.emplace_back(from, to);
+                const std::uint32_t from = ids->Id(share.ties[i].first, line);
+                const std::uint32_t to = ids->Id(share.ties[i].second, line);
+                // Before a chunk more is taken, it must fit beside the
+                // names and the chunks taken.
+                if (edges.empty() || edges.back().size() == Chunk) {
+                    CheckMemory(SaturatingBytes(nameBytes() + EdgeBytes * static_cast<double>(edgeCount + Chunk)), what, advice);
+                    edges.emplace_back().reserve(Chunk);
+                }
+                edges.back().emplace_back(from, to);
+                ++edgeCount;
             }
             block.firstLine += share.lines;
         }
@@ -1556,17 +1603,18 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
     finish();
     if (numberingFailure)
         std::rethrow_exception(numberingFailure);
-    if (edges.empty())
+    if (edgeCount == 0)
         Refuse(path, 0, "no edges (an edge list holds two node names a line)");
     if (extraLines > 0)
         file.notes.push_back(std::to_string(extraLines) + (extraLines == 1 ? " line has" : " lines have") + " more columns than a tie's two ends (the first at line "
             + std::to_string(firstExtra) + "); the others, such as weights or times, are ignored");
-    const double nodes = static_cast<double>(file.names.size()), count = static_cast<double>(edges.size());
+    ids.reset();  // its tables are no more needed
+    const double nodes = static_cast<double>(file.names.size()), count = static_cast<double>(edgeCount);
     const std::uint64_t bytes = SaturatingBytes(ReaderWorkBytes + nameBytes() + EdgeBytes * count + BuildBytes(nodes, count, directed));
     if (peak)
         *peak = bytes;
     CheckMemory(bytes, what, advice);
-    file.graph = BuildAdjacency(static_cast<std::uint32_t>(file.names.size()), directed, edges, &file.dropped, threads);
+    file.graph = BuildAdjacency(static_cast<std::uint32_t>(file.names.size()), directed, std::move(edges), &file.dropped, threads);
     return file;
 }
 

@@ -97,24 +97,25 @@ Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, const std::function
     return graph;
 }
 
-Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& edges, EdgeCounts* dropped,
-    unsigned threads)
+Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, EdgeChunks&& chunks, EdgeCounts* dropped, unsigned threads)
 {
     Adjacency graph;
     graph.directed = directed;
     graph.offsets.assign(static_cast<std::size_t>(nodes) + 1, 0);
     EdgeCounts counts;
-    for (std::size_t i = 0; i < edges.size(); ++i) {
-        if (i + 16 < edges.size()) {
-            __builtin_prefetch(graph.offsets.data() + edges[i + 16].first + 1, 1);
-            __builtin_prefetch(graph.offsets.data() + edges[i + 16].second + 1, 1);
+    for (const auto& edges : chunks) {
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            if (i + 16 < edges.size()) {
+                __builtin_prefetch(graph.offsets.data() + edges[i + 16].first + 1, 1);
+                __builtin_prefetch(graph.offsets.data() + edges[i + 16].second + 1, 1);
+            }
+            const auto [from, to] = edges[i];
+            if (from == to)
+                continue;
+            ++graph.offsets[from + 1];
+            if (!directed)
+                ++graph.offsets[to + 1];
         }
-        const auto [from, to] = edges[i];
-        if (from == to)
-            continue;
-        ++graph.offsets[from + 1];
-        if (!directed)
-            ++graph.offsets[to + 1];
     }
     std::partial_sum(graph.offsets.begin(), graph.offsets.end(), graph.offsets.begin());
     graph.seenBy.resize(graph.offsets.back());
@@ -123,20 +124,24 @@ Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, const std::vector<s
         // are asked for early.
         std::vector<std::uint64_t> cursor(graph.offsets.begin(), graph.offsets.end() - 1);
         constexpr std::size_t Ahead = 16;
-        for (std::size_t i = 0; i < edges.size(); ++i) {
-            if (i + Ahead < edges.size()) {
-                __builtin_prefetch(cursor.data() + edges[i + Ahead].first, 1);
-                __builtin_prefetch(cursor.data() + edges[i + Ahead].second, 1);
+        for (auto& edges : chunks) {
+            for (std::size_t i = 0; i < edges.size(); ++i) {
+                if (i + Ahead < edges.size()) {
+                    __builtin_prefetch(cursor.data() + edges[i + Ahead].first, 1);
+                    __builtin_prefetch(cursor.data() + edges[i + Ahead].second, 1);
+                }
+                const auto [from, to] = edges[i];
+                if (from == to) {
+                    ++counts.selfLoops;
+                    continue;
+                }
+                graph.seenBy[cursor[from]++] = to;
+                if (!directed)
+                    graph.seenBy[cursor[to]++] = from;
             }
-            const auto [from, to] = edges[i];
-            if (from == to) {
-                ++counts.selfLoops;
-                continue;
-            }
-            graph.seenBy[cursor[from]++] = to;
-            if (!directed)
-                graph.seenBy[cursor[to]++] = from;
+            std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(edges);
         }
+        chunks.clear();
     }
     // Each list sorted and its repeats dropped, the nodes shared among the
     // threads by their lists' lengths; then the lists closed up, in order.

@@ -54,10 +54,11 @@ struct EdgeCounts {
 };
 Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, const std::function<void(const std::function<void(std::uint32_t, std::uint32_t)>&)>& edges,
     EdgeCounts* dropped = nullptr);
-// The same adjacency from a list of edges, the lists sorted on up to
-// `threads` threads: what a large graph file is built with.
-Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& edges, EdgeCounts* dropped,
-    unsigned threads);
+// The same adjacency from edges kept in chunks, each chunk let go once its
+// edges are placed, the lists sorted on up to `threads` threads: what a
+// large graph file is built with.
+using EdgeChunks = std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>>;
+Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, EdgeChunks&& edges, EdgeCounts* dropped, unsigned threads);
 
 // Thresholds of every node in hundredths of a percent: an entry of 10000
 // joins only when everyone seen takes part; an exit of NeverLeaves never

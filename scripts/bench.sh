@@ -11,7 +11,7 @@ scripts/install-deps.sh --bench
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
-for bench in reader_bench companion_bench scan_bench network_bench explorer_bench startup_bench commands_bench; do
+for bench in reader_bench companion_bench scan_bench network_bench graph_file_bench explorer_bench startup_bench commands_bench; do
     echo "== $bench"
     "$build/bench/$bench" "$@"
 done
