@@ -12,8 +12,12 @@
 //   adjacency built. Goals: ReadNumeric ≤ 4 × WcLines, ReadNamed ≤ 10 ×.
 // - ReadGzip: the gzipped numeric file. Goal: ≤ 3 × ReadNumeric.
 // - NumpyGraphTool: numpy.loadtxt and graph-tool's add_edge_list on the
-//   numeric file, in python3. Goal: ≥ 5 × ReadNumeric. Skipped, saying so,
-//   where numpy or graph-tool (python3-graph-tool) is not installed.
+//   numeric file, in Debian's python3. Goal: ≥ 5 × ReadNumeric. Skipped,
+//   saying so, where numpy or graph-tool (python3-graph-tool) is not
+//   installed.
+// - NumpyLoadtxt: numpy.loadtxt alone, the part of the above that Debian
+//   has: the numbers read into an array, no graph made (a lower bound of
+//   the pair's time).
 
 #include "RatioReporter.h"
 
@@ -157,20 +161,33 @@ void NumpyGraphTool(benchmark::State& state)
                                "edges = numpy.loadtxt(sys.argv[1], dtype=numpy.int64)\n"
                                "g = graph_tool.Graph(directed=False)\n"
                                "g.add_edge_list(edges)\n";
-    if (RunQuietly({ "python3", "-c", "import numpy, graph_tool" }) != 0) {
+    if (RunQuietly({ "/usr/bin/python3", "-c", "import numpy, graph_tool" }) != 0) {
         state.SkipWithError("numpy or graph-tool is not installed (Debian: python3-numpy; graph-tool: python3-graph-tool from its own archive)");
         return;
     }
     for (auto _ : state)
-        if (RunQuietly({ "python3", "-c", script, TheFiles().numeric.string() }) != 0)
+        if (RunQuietly({ "/usr/bin/python3", "-c", script, TheFiles().numeric.string() }) != 0)
             state.SkipWithError("numpy.loadtxt and graph-tool failed");
 }
 BENCHMARK(NumpyGraphTool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void NumpyLoadtxt(benchmark::State& state)
+{
+    if (RunQuietly({ "/usr/bin/python3", "-c", "import numpy" }) != 0) {
+        state.SkipWithError("numpy is not installed (Debian: python3-numpy)");
+        return;
+    }
+    const std::string script = "import sys\nimport numpy\nnumpy.loadtxt(sys.argv[1], dtype=numpy.int64)\n";
+    for (auto _ : state)
+        if (RunQuietly({ "/usr/bin/python3", "-c", script, TheFiles().numeric.string() }) != 0)
+            state.SkipWithError("numpy.loadtxt failed");
+}
+BENCHMARK(NumpyLoadtxt)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }
 
 int main(int argc, char** argv)
 {
     return tolvane::bench::RunWithRatios(argc, argv,
-        { { "ReadNumeric", "WcLines" }, { "ReadNamed", "WcLines" }, { "ReadGzip", "ReadNumeric" }, { "NumpyGraphTool", "ReadNumeric" } });
+        { { "ReadNumeric", "WcLines" }, { "ReadNamed", "WcLines" }, { "ReadGzip", "ReadNumeric" }, { "NumpyGraphTool", "ReadNumeric" }, { "NumpyLoadtxt", "ReadNumeric" } });
 }

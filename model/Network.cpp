@@ -103,28 +103,62 @@ Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, EdgeChunks&& chunks
     graph.directed = directed;
     graph.offsets.assign(static_cast<std::size_t>(nodes) + 1, 0);
     EdgeCounts counts;
-    for (const auto& edges : chunks) {
-        for (std::size_t i = 0; i < edges.size(); ++i) {
-            if (i + 16 < edges.size()) {
-                __builtin_prefetch(graph.offsets.data() + edges[i + 16].first + 1, 1);
-                __builtin_prefetch(graph.offsets.data() + edges[i + 16].second + 1, 1);
+    // Runs `work(part)` for parts 0 … parts − 1 on as many threads.
+    const auto inParallel = [](unsigned parts, const auto& work) {
+        std::vector<std::thread> workers;
+        for (unsigned part = 1; part < parts; ++part) {
+            try {
+                workers.emplace_back(work, part);
+            } catch (const std::system_error&) {
+                work(part);  // no thread to be had: here
             }
-            const auto [from, to] = edges[i];
-            if (from == to)
-                continue;
-            ++graph.offsets[from + 1];
-            if (!directed)
-                ++graph.offsets[to + 1];
+        }
+        work(0u);
+        for (auto& worker : workers)
+            worker.join();
+    };
+    // The chunks shared among the threads, each thread counting the ends of
+    // its own edges per node; a node's list then holds the ends of thread
+    // 0's edges, then thread 1's …, so that every thread writes its own
+    // places without waiting for another.
+    const unsigned parts = std::max(1u, std::min<unsigned>({ threads, 4u, static_cast<unsigned>(chunks.size()) }));
+    std::vector<std::vector<std::uint64_t>> cursors(parts, std::vector<std::uint64_t>(nodes, 0));
+    constexpr std::size_t Ahead = 16;
+    inParallel(parts, [&](unsigned part) {
+        std::vector<std::uint64_t>& count = cursors[part];
+        for (std::size_t c = part; c < chunks.size(); c += parts) {
+            const auto& edges = chunks[c];
+            for (std::size_t i = 0; i < edges.size(); ++i) {
+                if (i + Ahead < edges.size()) {
+                    __builtin_prefetch(count.data() + edges[i + Ahead].first, 1);
+                    __builtin_prefetch(count.data() + edges[i + Ahead].second, 1);
+                }
+                const auto [from, to] = edges[i];
+                if (from == to)
+                    continue;
+                ++count[from];
+                if (!directed)
+                    ++count[to];
+            }
+        }
+    });
+    // Offsets, and each thread's first place in each list.
+    std::uint64_t at = 0;
+    for (std::uint32_t node = 0; node < nodes; ++node) {
+        graph.offsets[node] = at;
+        for (unsigned part = 0; part < parts; ++part) {
+            const std::uint64_t mine = cursors[part][node];
+            cursors[part][node] = at;
+            at += mine;
         }
     }
-    std::partial_sum(graph.offsets.begin(), graph.offsets.end(), graph.offsets.begin());
-    graph.seenBy.resize(graph.offsets.back());
-    {
-        // The writes land at random: the cursors of the ties a little ahead
-        // are asked for early.
-        std::vector<std::uint64_t> cursor(graph.offsets.begin(), graph.offsets.end() - 1);
-        constexpr std::size_t Ahead = 16;
-        for (auto& edges : chunks) {
+    graph.offsets[nodes] = at;
+    graph.seenBy.resize(at);
+    std::vector<std::uint64_t> loops(parts, 0);
+    inParallel(parts, [&](unsigned part) {
+        std::vector<std::uint64_t>& cursor = cursors[part];
+        for (std::size_t c = part; c < chunks.size(); c += parts) {
+            auto& edges = chunks[c];
             for (std::size_t i = 0; i < edges.size(); ++i) {
                 if (i + Ahead < edges.size()) {
                     __builtin_prefetch(cursor.data() + edges[i + Ahead].first, 1);
@@ -132,7 +166,7 @@ Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, EdgeChunks&& chunks
                 }
                 const auto [from, to] = edges[i];
                 if (from == to) {
-                    ++counts.selfLoops;
+                    ++loops[part];
                     continue;
                 }
                 graph.seenBy[cursor[from]++] = to;
@@ -141,8 +175,10 @@ Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, EdgeChunks&& chunks
             }
             std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(edges);
         }
-        chunks.clear();
-    }
+    });
+    chunks.clear();
+    cursors.clear();
+    counts.selfLoops = std::accumulate(loops.begin(), loops.end(), std::uint64_t(0));
     // Each list sorted and its repeats dropped, the nodes shared among the
     // threads by their lists' lengths; then the lists closed up, in order.
     std::vector<std::uint32_t> kept(nodes, 0);
@@ -154,24 +190,14 @@ Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, EdgeChunks&& chunks
             kept[node] = static_cast<std::uint32_t>(std::unique(first, last) - first);
         }
     };
-    const unsigned parts = std::max(1u, std::min(threads, nodes / 4096 + 1));
+    const unsigned sorters = std::max(1u, std::min(threads, nodes / 4096 + 1));
     std::vector<std::uint32_t> cuts { 0 };
-    for (unsigned part = 1; part < parts; ++part) {
-        const std::uint64_t target = graph.offsets.back() * part / parts;
+    for (unsigned part = 1; part < sorters; ++part) {
+        const std::uint64_t target = graph.offsets.back() * part / sorters;
         cuts.push_back(static_cast<std::uint32_t>(std::upper_bound(graph.offsets.begin(), graph.offsets.end(), target) - graph.offsets.begin() - 1));
     }
     cuts.push_back(nodes);
-    std::vector<std::thread> workers;
-    for (unsigned part = 1; part < parts; ++part) {
-        try {
-            workers.emplace_back(sortRange, cuts[part], cuts[part + 1]);
-        } catch (const std::system_error&) {
-            sortRange(cuts[part], cuts[part + 1]);  // no thread to be had: here
-        }
-    }
-    sortRange(cuts[0], cuts[1]);
-    for (auto& worker : workers)
-        worker.join();
+    inParallel(sorters, [&](unsigned part) { sortRange(cuts[part], cuts[part + 1]); });
     std::uint64_t write = 0;
     std::uint64_t removed = 0;
     for (std::uint32_t node = 0; node < nodes; ++node) {

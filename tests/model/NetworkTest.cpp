@@ -48,6 +48,45 @@ NetworkRun Spread(const Adjacency& graph, const NodeThresholds& thresholds, cons
     return RunNetwork(graph, thresholds, seeds, start, setup);
 }
 
+TEST(Network, EdgesInChunksBuildTheSameGraphOnAnyNumberOfThreads)
+{
+    // Ties spread over chunks of unequal sizes, with self-loops and repeats
+    // within and across chunks: the graph and the counts are those of the
+    // one-pass build, directed or not, on one thread or several.
+    std::uint64_t state = 99;
+    const auto next = [&](std::uint32_t below) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>((state >> 33) % below);
+    };
+    constexpr std::uint32_t Nodes = 9000;
+    Edges all;
+    EdgeChunks chunks;
+    for (const std::size_t size : { 7000u, 1u, 30000u, 0u, 12345u, 5000u }) {
+        auto& chunk = chunks.emplace_back();
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::uint32_t a = next(Nodes), b = i % 97 == 0 ? a : next(i % 3 == 0 ? 50 : Nodes);
+            chunk.emplace_back(a, b);
+            all.emplace_back(a, b);
+        }
+    }
+    for (const bool directed : { false, true }) {
+        EdgeCounts expectedCounts;
+        const Adjacency expected = Graph(Nodes, all, directed, &expectedCounts);
+        for (const unsigned threads : { 1u, 2u, 3u, 8u }) {
+            EdgeCounts counts;
+            EdgeChunks copy = chunks;
+            const Adjacency built = BuildAdjacency(Nodes, directed, std::move(copy), &counts, threads);
+            EXPECT_EQ(built.offsets, expected.offsets) << threads;
+            EXPECT_EQ(built.seenBy, expected.seenBy) << threads;
+            EXPECT_EQ(built.inDegree, expected.inDegree) << threads;
+            EXPECT_EQ(counts.selfLoops, expectedCounts.selfLoops) << threads;
+            EXPECT_EQ(counts.repeated, expectedCounts.repeated) << threads;
+        }
+        EXPECT_GT(expectedCounts.selfLoops, 0u);
+        EXPECT_GT(expectedCounts.repeated, 0u);
+    }
+}
+
 TEST(Network, TheComparisonIsInWholeNumbers)
 {
     // 29 of 100 neighbours at an entry of 29 %: in floating point 29 / 100 ×
