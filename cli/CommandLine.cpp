@@ -42,6 +42,12 @@ CLI::Option* CommandLine::Flag(const std::string& name, bool& target, const std:
     return m_app.add_flag(name, target, description);
 }
 
+CLI::Option* CommandLine::Words(std::vector<std::string>& target, const std::string& value, const std::string& description)
+{
+    m_takesWords = true;
+    return m_app.add_option("words", target, description)->type_name(value);
+}
+
 void CommandLine::Parse(std::vector<std::string> arguments)
 {
     m_arguments = arguments;
@@ -77,6 +83,8 @@ void CommandLine::CheckInOrder(const std::vector<std::string>& arguments)
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         auto [name, value] = Split(arguments[i]);
         CLI::Option* option = name.starts_with("-") ? m_app.get_option_no_throw(name) : nullptr;
+        if (!option && m_takesWords && !name.starts_with("-"))
+            continue;  // one of the command's words
         if (!option)
             throw CLI::ExtrasError("unexpected '" + arguments[i] + "'", CLI::ExitCodes::ExtrasError);
         name = option->get_name();
@@ -131,6 +139,8 @@ std::string Shown(const CLI::Option& option)
 {
     const std::string name = option.get_name();
     const std::string value = option.get_type_name();
+    if (!option.nonpositional())
+        return value;  // the command's words
     return value.empty() ? name : name + " " + value;
 }
 

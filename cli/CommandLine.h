@@ -35,6 +35,9 @@ public:
 
     CLI::Option* Add(const std::string& name, std::string& target, const std::string& value, const std::string& description);
     CLI::Option* Flag(const std::string& name, bool& target, const std::string& description);
+    // The words that are no option, in order (files to read): `value` names
+    // them in the synopsis ("PART.json…").
+    CLI::Option* Words(std::vector<std::string>& target, const std::string& value, const std::string& description);
     void AfterParsing(std::function<void()> step) { m_steps.push_back(std::move(step)); }
 
     // Reads the arguments after the command's name. Throws UsageError.
@@ -61,6 +64,7 @@ private:
     CLI::App m_app;
     std::vector<std::function<void()>> m_steps;
     std::vector<std::string> m_arguments;
+    bool m_takesWords = false;
 };
 
 // Checks of an option's text.

@@ -15,6 +15,7 @@ const std::vector<const CommandInfo*>& CommandTable()
         &commands::generate,
         &commands::check,
         &commands::scan,
+        &commands::merge,
         &commands::cascade,
         &commands::theory,
     };

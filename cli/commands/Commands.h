@@ -14,6 +14,7 @@ extern const CommandInfo render;
 extern const CommandInfo generate;
 extern const CommandInfo check;
 extern const CommandInfo scan;
+extern const CommandInfo merge;
 extern const CommandInfo cascade;
 extern const CommandInfo theory;
 
