@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The README's Slurm arrays, run on a real Slurm: a one-node cluster of this
+# machine (munged, slurmctld and slurmd from Debian's packages, configured
+# for its cores) in a scratch folder, on ports of its own, stopped at the
+# end. Each array script is taken from the README as written, with its grid
+# and repeats made small enough for a test (the only change); it is
+# submitted, waited for, its shards merged as the README says, and the
+# result compared byte for byte with the same scan run whole.
+#
+#   slurm_test.sh TOLVANE_CLI README
+#
+# Exits 77 (skipped, saying why) where Slurm is not installed or cannot
+# run here (it needs root for its daemons).
+set -uo pipefail
+cli=$(realpath "$1")
+readme=$(realpath "$2")
+fail() { echo "slurm: $*" >&2; exit 1; }
+skip() { echo "slurm: skipped: $*"; exit 77; }
+
+for program in munged slurmctld slurmd sbatch sinfo; do
+    command -v "$program" >/dev/null || skip "$program is not installed (Debian: munge, slurmctld, slurmd, slurm-client; scripts/install-deps.sh --check installs them)"
+done
+(( EUID == 0 )) || skip "Slurm's daemons run as root here, and this is not root"
+
+work=$(mktemp -d /tmp/tolvane-slurm.XXXXXX)
+chmod 700 "$work"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${pids[@]}"; do
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A port nothing listens on, drawn from the upper range.
+free_port() {
+    local port
+    for _ in $(seq 100); do
+        port=$(( RANDOM % 20000 + 30000 ))
+        if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+            echo "$port"
+            return
+        fi
+    done
+    fail "no free port found"
+}
+
+# munge: a key of our own, its socket in the scratch folder.
+mkdir -p "$work/munge" "$work/state" "$work/spool" "$work/jobs"
+chmod 700 "$work/munge"
+dd if=/dev/urandom of="$work/munge/munge.key" bs=1024 count=1 status=none
+chmod 400 "$work/munge/munge.key"
+munged --force --key-file="$work/munge/munge.key" --socket="$work/munge/socket" --pid-file="$work/munge/pid" \
+    --log-file="$work/munge/log" --seed-file="$work/munge/seed" >"$work/munge/out" 2>&1 ||
+    fail "munged did not start: $(cat "$work/munge/out" "$work/munge/log" 2>/dev/null)"
+pids+=("$(cat "$work/munge/pid")")
+
+host=$(hostname -s)
+cores=$(nproc)
+cat >"$work/slurm.conf" <<EOF
+ClusterName=tolvanetest
+SlurmctldHost=$host
+SlurmUser=root
+SlurmdUser=root
+SlurmctldPort=$(free_port)
+SlurmdPort=$(free_port)
+AuthType=auth/munge
+AuthInfo=socket=$work/munge/socket
+CredType=cred/munge
+StateSaveLocation=$work/state
+SlurmdSpoolDir=$work/spool
+SlurmctldPidFile=$work/slurmctld.pid
+SlurmdPidFile=$work/slurmd.pid
+SlurmctldLogFile=$work/slurmctld.log
+SlurmdLogFile=$work/slurmd.log
+ProctrackType=proctrack/linuxproc
+TaskPlugin=task/none
+SchedulerType=sched/builtin
+SelectType=select/cons_tres
+SelectTypeParameters=CR_CPU
+MpiDefault=none
+ReturnToService=2
+JobCompType=jobcomp/none
+AccountingStorageType=accounting_storage/none
+JobAcctGatherType=jobacct_gather/none
+MaxArraySize=1001
+NodeName=$host CPUs=$cores State=UNKNOWN
+PartitionName=tolvane Nodes=ALL Default=YES MaxTime=INFINITE State=UP
+EOF
+export SLURM_CONF=$work/slurm.conf
+slurmctld -D -i -f "$work/slurm.conf" >"$work/slurmctld.out" 2>&1 &
+pids+=($!)
+slurmd -D -f "$work/slurm.conf" >"$work/slurmd.out" 2>&1 &
+pids+=($!)
+ready=
+for _ in $(seq 300); do
+    state=$(sinfo -h -o %t 2>/dev/null | head -n1)
+    [[ $state == idle ]] && { ready=1; break; }
+    sleep 0.2
+done
+[[ -n $ready ]] || fail "the node did not come up: $(sinfo 2>&1; tail -n 20 "$work/slurmctld.log" "$work/slurmd.log" "$work/slurmctld.out" "$work/slurmd.out" 2>/dev/null)"
+
+# The README's array scripts, each from "#!/bin/bash" to the blank line,
+# and the merge line that follows them.
+mapfile -t scripts < <(awk '/^    #!\/bin\/bash$/ { n++; inside = 1 } inside && /^$/ { inside = 0 } inside { sub(/^    /, ""); print n "\t" $0 }' "$readme" | cut -f1 | sort -u)
+(( ${#scripts[@]} >= 2 )) || fail "the README holds ${#scripts[@]} Slurm array scripts; two were expected (well mixed and over graphs)"
+merge_line=$(grep -m1 '^    tolvane-cli merge ' "$readme" | sed 's/^    //')
+[[ -n $merge_line ]] || fail "the README says nothing of merging the shards (tolvane-cli merge …)"
+
+export PATH="$(dirname "$cli"):$PATH"
+for n in "${scripts[@]}"; do
+    job=$work/jobs/$n
+    mkdir -p "$job"
+    awk -v n="$n" '/^    #!\/bin\/bash$/ { k++; inside = (k == n) } inside && /^$/ { inside = 0 } inside { sub(/^    /, ""); print }' "$readme" >"$job/array.sh"
+    # Small enough for a test: the grids and repeats, nothing else.
+    sed -i -e 's/S=0:40:0\.0001/S=10:14:0.05/' -e 's/--repeats 1000/--repeats 20/' \
+        -e 's/er:10000,Z/er:300,Z/' -e 's/Z=0\.5:10:0\.05/Z=1:5:0.25/' -e 's/--repeats 200/--repeats 6/' "$job/array.sh"
+    grep -q -- '--shard' "$job/array.sh" || fail "array script $n has no --shard"
+    (cd "$job" && timeout 600 sbatch --wait --quiet -o "slurm-%A_%a.out" -e "slurm-%A_%a.err" array.sh) >"$job/sbatch.out" 2>&1 ||
+        fail "array $n failed: $(cat "$job/sbatch.out"; cat "$job"/slurm-*.err 2>/dev/null | head -n 20; tail -n 20 "$work/slurmctld.log")"
+    tasks=$(grep -o -- '--array=0-[0-9]*' "$job/array.sh" | head -n1 | cut -d- -f4)
+    parts=$(ls "$job"/part-*.json 2>/dev/null | wc -l)
+    (( parts == tasks + 1 )) || fail "array $n wrote $parts shards of $((tasks + 1))"
+    (cd "$job" && eval "$merge_line") || fail "array $n: $merge_line failed"
+    # The same scan run whole, as the merged file says it is.
+    whole=$(sed -n '/tolvane-cli scan/,/--format/p' "$job/array.sh" | tr -d '\\\n' |
+        sed -e 's/--threads "[^"]*"//' -e 's/--shard "[^"]*"//' -e 's/--format json.*$/--format csv/')
+    (cd "$job" && eval "$whole" >whole.csv) || fail "array $n: the whole scan failed: $whole"
+    merged=$(sed -n 's/.*> *\([^ ]*\)$/\1/p' <<<"$merge_line")
+    cmp -s "$job/whole.csv" "$job/$merged" || fail "array $n: the merged shards differ from the whole scan: $(diff "$job/whole.csv" "$job/$merged" | head -n 5)"
+    echo "slurm: array $n: $((tasks + 1)) tasks, $(($(wc -l <"$job/whole.csv") - 1)) values, merged equal to the whole scan"
+done
+echo "slurm: the README's arrays run on a one-node Slurm and merge to the whole scans"
