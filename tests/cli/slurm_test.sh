@@ -49,6 +49,8 @@ free_port() {
     fail "no free port found"
 }
 
+# Everything on loopback: the controller and the node are this machine at
+# 127.0.0.1, whatever its name resolves to.
 # munge: a key of our own, its socket in the scratch folder.
 mkdir -p "$work/munge" "$work/state" "$work/spool" "$work/jobs"
 chmod 700 "$work/munge"
@@ -63,7 +65,7 @@ host=$(hostname -s)
 cores=$(nproc)
 cat >"$work/slurm.conf" <<EOF
 ClusterName=tolvanetest
-SlurmctldHost=$host
+SlurmctldHost=$host(127.0.0.1)
 SlurmUser=root
 SlurmdUser=root
 SlurmctldPort=$(free_port)
@@ -89,7 +91,7 @@ JobCompType=jobcomp/none
 AccountingStorageType=accounting_storage/none
 JobAcctGatherType=jobacct_gather/none
 MaxArraySize=1001
-NodeName=$host CPUs=$cores State=UNKNOWN
+NodeName=$host NodeAddr=127.0.0.1 NodeHostname=$host CPUs=$cores State=UNKNOWN
 PartitionName=tolvane Nodes=ALL Default=YES MaxTime=INFINITE State=UP
 EOF
 export SLURM_CONF=$work/slurm.conf
