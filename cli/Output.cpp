@@ -25,6 +25,16 @@ char FieldSeparator(Format format)
     return format == Format::Csv ? ',' : '\t';
 }
 
+void AppendRow(std::string& text, const std::vector<std::string>& fields, Format format)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            text += FieldSeparator(format);
+        text += fields[i];
+    }
+    text += '\n';
+}
+
 std::string Levels(const std::vector<int>& levels, const char* separator)
 {
     std::string text;

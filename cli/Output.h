@@ -19,6 +19,8 @@ std::string Decimal(double value);
 // line: the start of such a table, and the separator.
 std::string TableStart(Format format, const char* csvHeader);
 char FieldSeparator(Format format);
+// A table's row: `fields` joined by the format's separator, and a line break.
+void AppendRow(std::string& text, const std::vector<std::string>& fields, Format format);
 
 // Whole numbers joined by `separator`.
 std::string Levels(const std::vector<int>& levels, const char* separator);

@@ -39,6 +39,73 @@ std::uint64_t Adjacency::Bytes() const
     return offsets.capacity() * sizeof(std::uint64_t) + seenBy.capacity() * sizeof(std::uint32_t) + inDegree.capacity() * sizeof(std::uint32_t);
 }
 
+namespace {
+
+// Runs `work(part)` for parts 0 … parts − 1 on as many threads.
+template<typename Work>
+void InParallel(unsigned parts, const Work& work)
+{
+    std::vector<std::thread> workers;
+    for (unsigned part = 1; part < parts; ++part) {
+        try {
+            workers.emplace_back(work, part);
+        } catch (const std::system_error&) {
+            work(part);  // no thread to be had: here
+        }
+    }
+    work(0u);
+    for (auto& worker : workers)
+        worker.join();
+}
+
+// Each list of a filled adjacency sorted and its repeats dropped (counted
+// in `counts`), the nodes shared among up to `threads` threads by their
+// lists' lengths; then the lists closed up in order, and a directed
+// graph's in-degrees counted.
+void SortAndCloseUp(Adjacency& graph, EdgeCounts& counts, unsigned threads)
+{
+    const std::uint32_t nodes = graph.Nodes();
+    std::vector<std::uint32_t> kept(nodes, 0);
+    const auto sortRange = [&](std::uint32_t begin, std::uint32_t end) {
+        for (std::uint32_t node = begin; node < end; ++node) {
+            auto first = graph.seenBy.begin() + static_cast<std::ptrdiff_t>(graph.offsets[node]);
+            auto last = graph.seenBy.begin() + static_cast<std::ptrdiff_t>(graph.offsets[node + 1]);
+            std::sort(first, last);
+            kept[node] = static_cast<std::uint32_t>(std::unique(first, last) - first);
+        }
+    };
+    const unsigned sorters = std::max(1u, std::min(threads, nodes / 4096 + 1));
+    std::vector<std::uint32_t> cuts { 0 };
+    for (unsigned part = 1; part < sorters; ++part) {
+        const std::uint64_t target = graph.offsets.back() * part / sorters;
+        cuts.push_back(static_cast<std::uint32_t>(std::upper_bound(graph.offsets.begin(), graph.offsets.end(), target) - graph.offsets.begin() - 1));
+    }
+    cuts.push_back(nodes);
+    InParallel(sorters, [&](unsigned part) { sortRange(cuts[part], cuts[part + 1]); });
+    std::uint64_t write = 0;
+    std::uint64_t removed = 0;
+    for (std::uint32_t node = 0; node < nodes; ++node) {
+        const std::uint64_t begin = graph.offsets[node], end = graph.offsets[node + 1];
+        removed += (end - begin) - kept[node];
+        if (write != begin)
+            std::copy(graph.seenBy.begin() + static_cast<std::ptrdiff_t>(begin), graph.seenBy.begin() + static_cast<std::ptrdiff_t>(begin + kept[node]),
+                graph.seenBy.begin() + static_cast<std::ptrdiff_t>(write));
+        graph.offsets[node] = write;
+        write += kept[node];
+    }
+    graph.offsets[nodes] = write;
+    graph.seenBy.resize(write);
+    graph.seenBy.shrink_to_fit();
+    counts.repeated = graph.directed ? removed : removed / 2;
+    if (graph.directed) {
+        graph.inDegree.assign(nodes, 0);
+        for (std::uint32_t target : graph.seenBy)
+            ++graph.inDegree[target];
+    }
+}
+
+}
+
 Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, const std::function<void(const std::function<void(std::uint32_t, std::uint32_t)>&)>& edges,
     EdgeCounts* dropped)
 {
@@ -68,30 +135,7 @@ Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, const std::function
                 graph.seenBy[cursor[to]++] = from;
         });
     }
-    // Each list sorted, repeats dropped, the lists closed up.
-    std::uint64_t write = 0;
-    std::uint64_t removed = 0;
-    for (std::uint32_t node = 0; node < nodes; ++node) {
-        const std::uint64_t begin = graph.offsets[node], end = graph.offsets[node + 1];
-        auto first = graph.seenBy.begin() + static_cast<std::ptrdiff_t>(begin);
-        auto last = graph.seenBy.begin() + static_cast<std::ptrdiff_t>(end);
-        std::sort(first, last);
-        const auto unique = std::unique(first, last);
-        const std::uint64_t kept = static_cast<std::uint64_t>(unique - first);
-        removed += (end - begin) - kept;
-        std::copy(first, unique, graph.seenBy.begin() + static_cast<std::ptrdiff_t>(write));
-        graph.offsets[node] = write;
-        write += kept;
-    }
-    graph.offsets[nodes] = write;
-    graph.seenBy.resize(write);
-    graph.seenBy.shrink_to_fit();
-    counts.repeated = directed ? removed : removed / 2;
-    if (directed) {
-        graph.inDegree.assign(nodes, 0);
-        for (std::uint32_t target : graph.seenBy)
-            ++graph.inDegree[target];
-    }
+    SortAndCloseUp(graph, counts, 1);
     if (dropped)
         *dropped = counts;
     return graph;
@@ -103,20 +147,6 @@ Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, EdgeChunks&& chunks
     graph.directed = directed;
     graph.offsets.assign(static_cast<std::size_t>(nodes) + 1, 0);
     EdgeCounts counts;
-    // Runs `work(part)` for parts 0 … parts − 1 on as many threads.
-    const auto inParallel = [](unsigned parts, const auto& work) {
-        std::vector<std::thread> workers;
-        for (unsigned part = 1; part < parts; ++part) {
-            try {
-                workers.emplace_back(work, part);
-            } catch (const std::system_error&) {
-                work(part);  // no thread to be had: here
-            }
-        }
-        work(0u);
-        for (auto& worker : workers)
-            worker.join();
-    };
     // The chunks shared among the threads, each thread counting the ends of
     // its own edges per node; a node's list then holds the ends of thread
     // 0's edges, then thread 1's …, so that every thread writes its own
@@ -124,7 +154,7 @@ Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, EdgeChunks&& chunks
     const unsigned parts = std::max(1u, std::min<unsigned>({ threads, 4u, static_cast<unsigned>(chunks.size()) }));
     std::vector<std::vector<std::uint64_t>> cursors(parts, std::vector<std::uint64_t>(nodes, 0));
     constexpr std::size_t Ahead = 16;
-    inParallel(parts, [&](unsigned part) {
+    InParallel(parts, [&](unsigned part) {
         std::vector<std::uint64_t>& count = cursors[part];
         for (std::size_t c = part; c < chunks.size(); c += parts) {
             const auto& edges = chunks[c];
@@ -155,7 +185,7 @@ Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, EdgeChunks&& chunks
     graph.offsets[nodes] = at;
     graph.seenBy.resize(at);
     std::vector<std::uint64_t> loops(parts, 0);
-    inParallel(parts, [&](unsigned part) {
+    InParallel(parts, [&](unsigned part) {
         std::vector<std::uint64_t>& cursor = cursors[part];
         for (std::size_t c = part; c < chunks.size(); c += parts) {
             auto& edges = chunks[c];
@@ -179,45 +209,7 @@ Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, EdgeChunks&& chunks
     chunks.clear();
     cursors.clear();
     counts.selfLoops = std::accumulate(loops.begin(), loops.end(), std::uint64_t(0));
-    // Each list sorted and its repeats dropped, the nodes shared among the
-    // threads by their lists' lengths; then the lists closed up, in order.
-    std::vector<std::uint32_t> kept(nodes, 0);
-    const auto sortRange = [&](std::uint32_t begin, std::uint32_t end) {
-        for (std::uint32_t node = begin; node < end; ++node) {
-            auto first = graph.seenBy.begin() + static_cast<std::ptrdiff_t>(graph.offsets[node]);
-            auto last = graph.seenBy.begin() + static_cast<std::ptrdiff_t>(graph.offsets[node + 1]);
-            std::sort(first, last);
-            kept[node] = static_cast<std::uint32_t>(std::unique(first, last) - first);
-        }
-    };
-    const unsigned sorters = std::max(1u, std::min(threads, nodes / 4096 + 1));
-    std::vector<std::uint32_t> cuts { 0 };
-    for (unsigned part = 1; part < sorters; ++part) {
-        const std::uint64_t target = graph.offsets.back() * part / sorters;
-        cuts.push_back(static_cast<std::uint32_t>(std::upper_bound(graph.offsets.begin(), graph.offsets.end(), target) - graph.offsets.begin() - 1));
-    }
-    cuts.push_back(nodes);
-    inParallel(sorters, [&](unsigned part) { sortRange(cuts[part], cuts[part + 1]); });
-    std::uint64_t write = 0;
-    std::uint64_t removed = 0;
-    for (std::uint32_t node = 0; node < nodes; ++node) {
-        const std::uint64_t begin = graph.offsets[node], end = graph.offsets[node + 1];
-        removed += (end - begin) - kept[node];
-        if (write != begin)
-            std::copy(graph.seenBy.begin() + static_cast<std::ptrdiff_t>(begin), graph.seenBy.begin() + static_cast<std::ptrdiff_t>(begin + kept[node]),
-                graph.seenBy.begin() + static_cast<std::ptrdiff_t>(write));
-        graph.offsets[node] = write;
-        write += kept[node];
-    }
-    graph.offsets[nodes] = write;
-    graph.seenBy.resize(write);
-    graph.seenBy.shrink_to_fit();
-    counts.repeated = directed ? removed : removed / 2;
-    if (directed) {
-        graph.inDegree.assign(nodes, 0);
-        for (std::uint32_t target : graph.seenBy)
-            ++graph.inDegree[target];
-    }
+    SortAndCloseUp(graph, counts, threads);
     if (dropped)
         *dropped = counts;
     return graph;

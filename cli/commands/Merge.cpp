@@ -165,8 +165,8 @@ public:
         };
         if (m_format == Format::Json)
             text += "{\"meta\":" + JsonDump(meta) + ",\"rows\":[";
-        else if (m_format == Format::Csv)
-            text += std::string(quantile ? QuantileColumns : network ? (theory ? NetworkTheoryColumns : NetworkColumns) : RandomColumns) + "\n";
+        else
+            text += TableStart(m_format, quantile ? QuantileColumns : network ? (theory ? NetworkTheoryColumns : NetworkColumns) : RandomColumns);
         for (std::int64_t index = 0; index < values; ++index) {
             const Shard& shard = *byIndex[static_cast<std::size_t>(index % first.count)];
             const Json& row = shard.rows[static_cast<std::size_t>(index / first.count)];
@@ -178,14 +178,7 @@ public:
                     text += ',';
                 text += JsonDump(row);
             } else {
-                const std::vector<std::string> fields = Fields(row, quantile, network, members, shard.path);
-                const char separator = m_format == Format::Csv ? ',' : '\t';
-                for (std::size_t i = 0; i < fields.size(); ++i) {
-                    if (i > 0)
-                        text += separator;
-                    text += fields[i];
-                }
-                text += '\n';
+                AppendRow(text, Fields(row, quantile, network, members, shard.path), m_format);
             }
             if (text.size() > (1 << 20))
                 flush();

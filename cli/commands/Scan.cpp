@@ -112,13 +112,7 @@ public:
                 m_text += ',';
             m_text += JsonDump(json);
         } else {
-            const char separator = m_format == Format::Csv ? ',' : '\t';
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                if (i > 0)
-                    m_text += separator;
-                m_text += fields[i];
-            }
-            m_text += '\n';
+            AppendRow(m_text, fields, m_format);
         }
         m_first = false;
     }
