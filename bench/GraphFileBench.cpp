@@ -11,6 +11,10 @@
 // - ReadNumeric, ReadNamed: graph::ReadGraphFile, the whole reading and the
 //   adjacency built. Goals: ReadNumeric ≤ 4 × WcLines, ReadNamed ≤ 10 ×.
 // - ReadGzip: the gzipped numeric file. Goal: ≤ 3 × ReadNumeric.
+// - CachedNumeric, CachedNamed: the same files read through their caches
+//   (graph::ReadGraphFileCached, the cache written before timing): the
+//   time of every reading after the first with --graph-cache. Goals as for
+//   the readings themselves.
 // - NumpyGraphTool: numpy.loadtxt and graph-tool's add_edge_list on the
 //   numeric file, in Debian's python3. Goal: ≥ 5 × ReadNumeric. Skipped,
 //   saying so, where numpy or graph-tool (python3-graph-tool) is not
@@ -22,6 +26,7 @@
 #include "RatioReporter.h"
 
 #include "graph/Graph.h"
+#include "graph/GraphCache.h"
 
 #include <zlib.h>
 
@@ -153,6 +158,32 @@ void ReadGzip(benchmark::State& state)
 }
 BENCHMARK(ReadGzip)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void ReadCached(benchmark::State& state, const std::filesystem::path& path)
+{
+    graph::ReadGraphFileCached(path.string(), false);
+    std::uint64_t ends = 0;
+    for (auto _ : state) {
+        const graph::GraphFile file = graph::ReadGraphFileCached(path.string(), false);
+        if (file.notes.empty() || file.notes.back().rfind("read from its cache", 0) != 0)
+            state.SkipWithError("the cache was not read");
+        ends = file.graph.EdgeEnds();
+        benchmark::DoNotOptimize(ends);
+    }
+    state.counters["edge_ends"] = static_cast<double>(ends);
+}
+
+void CachedNumeric(benchmark::State& state)
+{
+    ReadCached(state, TheFiles().numeric);
+}
+BENCHMARK(CachedNumeric)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void CachedNamed(benchmark::State& state)
+{
+    ReadCached(state, TheFiles().named);
+}
+BENCHMARK(CachedNamed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void NumpyGraphTool(benchmark::State& state)
 {
     const std::string script = "import sys\n"
@@ -189,5 +220,6 @@ BENCHMARK(NumpyLoadtxt)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     return tolvane::bench::RunWithRatios(argc, argv,
-        { { "ReadNumeric", "WcLines" }, { "ReadNamed", "WcLines" }, { "ReadGzip", "ReadNumeric" }, { "NumpyGraphTool", "ReadNumeric" }, { "NumpyLoadtxt", "ReadNumeric" } });
+        { { "ReadNumeric", "WcLines" }, { "ReadNamed", "WcLines" }, { "ReadGzip", "ReadNumeric" }, { "CachedNumeric", "WcLines" },
+            { "CachedNamed", "WcLines" }, { "NumpyGraphTool", "ReadNumeric" }, { "NumpyLoadtxt", "ReadNumeric" } });
 }

@@ -2,6 +2,8 @@
 
 #include "PlanOptions.h"
 
+#include "graph/GraphCache.h"
+
 #include <cstdio>
 
 namespace tolvane::cli {
@@ -10,6 +12,17 @@ CLI::Option* AddGraphFormat(CommandLine& line, std::string& text)
 {
     return line.Add("--graph-format", text, "F", "with --graph-file: read it as edgelist, csv (a header names the columns), mtx (Matrix Market), graphml, gml or pajek (default: as its content shows)")
         ->check(OneOf({ "edgelist", "csv", "mtx", "graphml", "gml", "pajek" }));
+}
+
+CLI::Option* AddGraphCache(CommandLine& line, bool& flag)
+{
+    return line.Flag("--graph-cache", flag,
+        "with --graph-file: keep what is read beside the file, as FILE.tolvane-cache, and read that instead while the file is unchanged");
+}
+
+graph::GraphFile ReadGraph(const std::string& path, bool directed, const std::string& format, bool cached)
+{
+    return cached ? graph::ReadGraphFileCached(path, directed, {}, GraphFormatFrom(format)) : graph::ReadGraphFile(path, directed, {}, GraphFormatFrom(format));
 }
 
 graph::GraphFormat GraphFormatFrom(const std::string& text)
@@ -37,6 +50,7 @@ void NetworkOptions::Add(CommandLine& line, bool withStart, bool required)
     line.Add("--graph-file", m_graphFile, "PATH", "a graph file: an edge list (blanks or commas, # or % comments), CSV with a header, Matrix Market, GraphML, GML or Pajek, told by its content; compressed with gzip, xz, zstd or bzip2 or not")->check(PathName());
     line.Flag("--directed", m_directed, "the edge list's edges are directed: influence runs from the first name to the second");
     AddGraphFormat(line, m_graphFormat);
+    AddGraphCache(line, m_graphCache);
     line.Add("--entry", m_entryText, "DIST", "the entry thresholds, in percent of neighbours (" + DistributionWords(false) + ")")->check(DistributionText(false));
     line.Add("--exit", m_exitText, "DIST", "the exit thresholds (default never)")->check(DistributionText(true));
     AddCrowd(line, m_population.crowd, Crowd::Random);
@@ -59,6 +73,8 @@ void NetworkOptions::Check()
             throw CLI::ValidationError("--directed", "only a graph file has directed edges");
         if (!m_graphFormat.empty())
             throw CLI::ValidationError("--graph-format", "is how a graph file is read: give --graph-file too");
+        if (m_graphCache)
+            throw CLI::ValidationError("--graph-cache", "keeps a graph file's reading: give --graph-file too");
         return;
     }
     if (!m_familyText.empty() && !m_graphFile.empty())
@@ -67,6 +83,8 @@ void NetworkOptions::Check()
         throw CLI::ValidationError("--directed", "only a graph file has directed edges");
     if (!m_graphFormat.empty() && m_graphFile.empty())
         throw CLI::ValidationError("--graph-format", "is how a graph file is read: give --graph-file, not --graph");
+    if (m_graphCache && m_graphFile.empty())
+        throw CLI::ValidationError("--graph-cache", "keeps a graph file's reading: give --graph-file, not --graph");
     if (m_entryText.empty())
         throw CLI::ValidationError("--entry", "the entry thresholds are needed");
     if (!m_familyText.empty()) {
@@ -97,7 +115,7 @@ void NetworkOptions::Prepare(int copies, bool verbose)
         tell(all);
         return;
     }
-    m_file = graph::ReadGraphFile(m_graphFile, m_directed, {}, GraphFormatFrom(m_graphFormat));
+    m_file = ReadGraph(m_graphFile, m_directed, m_graphFormat, m_graphCache);
     TellReading(m_graphFile, *m_file);
     // The reading counted one run; the other threads run beside it.
     const std::uint64_t runs = graph::RunBytes(m_file->graph.Nodes()) * static_cast<std::uint64_t>(copies - 1);

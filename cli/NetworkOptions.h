@@ -13,12 +13,17 @@ namespace tolvane::cli {
 // shows; the format it names.
 CLI::Option* AddGraphFormat(CommandLine& line, std::string& text);
 graph::GraphFormat GraphFormatFrom(const std::string& text);
+// --graph-cache: whether a graph file is read through its cache beside it.
+CLI::Option* AddGraphCache(CommandLine& line, bool& flag);
+// The graph file, read as --directed, --graph-format and --graph-cache say.
+graph::GraphFile ReadGraph(const std::string& path, bool directed, const std::string& format, bool cached);
 // Says on standard error, once each, what reading `path` dropped (self
 // loops, repeated ties) and what it noted (ignored columns …).
 void TellReading(const std::string& path, const graph::GraphFile& file);
 
 // The options that make a network population, for every command that takes
-// one: --graph FAMILY or --graph-file PATH [--directed] [--graph-format F], --entry, --exit,
+// one: --graph FAMILY or --graph-file PATH [--directed] [--graph-format F]
+// [--graph-cache], --entry, --exit,
 // --crowd, --seeds and, where asked, --start.
 class NetworkOptions {
 public:
@@ -48,7 +53,7 @@ public:
 
 private:
     std::string m_familyText, m_graphFile, m_graphFormat, m_entryText, m_exitText, m_seedsText, m_startText;
-    bool m_directed = false, m_required = true;
+    bool m_directed = false, m_graphCache = false, m_required = true;
     std::optional<graph::GraphFile> m_file;
     graph::NetworkPopulation m_population;
 };

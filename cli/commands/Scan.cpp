@@ -187,6 +187,7 @@ public:
             ->check(PathName());
         line.Flag("--directed", m_directed, "with --graph-file: the file's edges are directed");
         AddGraphFormat(line, m_graphFormat);
+        AddGraphCache(line, m_graphCache);
         line.Add("--seeds", m_seedChoice, "CHOICE", "with --graph: nodes held taking part, random:FRACTION, count:K, top-degree:K or nodes:LIST of ids (names for a file; default count:1); the varied name may stand for the number")
             ->check(Requiring("random:FRACTION, count:K, top-degree:K or nodes:LIST", [](const std::string& text) { return graph::ParseChoice(text, false).has_value() || NamesANumber(text); }));
         line.Add("--global", m_global, "P", "with --graph: a run is a global cascade when the nodes that joined beyond the seeds and start nodes are at least P percent of the nodes that are not seeds (default 1)")
@@ -280,7 +281,7 @@ private:
         NetworkScanSetup setup = *m_network;
         if (!setup.filePath.empty()) {
             // Read once; every realisation draws its people on these ties.
-            auto file = std::make_shared<graph::GraphFile>(graph::ReadGraphFile(setup.filePath, m_directed, {}, GraphFormatFrom(m_graphFormat)));
+            auto file = std::make_shared<graph::GraphFile>(ReadGraph(setup.filePath, m_directed, m_graphFormat, m_graphCache));
             TellReading(setup.filePath, *file);
             setup.file = std::move(file);
             if (const auto problem = CheckNetworkScan(setup))
@@ -384,6 +385,8 @@ private:
             throw CLI::ValidationError("--directed", "only a graph file has directed edges (--graph-file)");
         if (!m_graphFormat.empty())
             throw CLI::ValidationError("--graph-format", "is how a graph file is read (--graph-file)");
+        if (m_graphCache)
+            throw CLI::ValidationError("--graph-cache", "keeps a graph file's reading (--graph-file)");
         for (const std::string* given : { &m_seedChoice, &m_global, &m_update, &m_steps, &m_settleLimit })
             if (!given->empty())
                 throw CLI::ValidationError("--seeds", "--seeds, --global, --update, --steps and --settle-limit are for a scan over graphs (--graph)");
@@ -426,6 +429,8 @@ private:
             throw CLI::ValidationError("--directed", "only a graph file has directed edges (--graph-file)");
         if (!m_graphFormat.empty() && m_graphFile.empty())
             throw CLI::ValidationError("--graph-format", "is how a graph file is read (--graph-file)");
+        if (m_graphCache && m_graphFile.empty())
+            throw CLI::ValidationError("--graph-cache", "keeps a graph file's reading (--graph-file)");
         NetworkScanSetup setup;
         std::tie(setup.variable, setup.grid) = ParseVary(m_vary);
         setup.family = m_graph;
@@ -470,7 +475,7 @@ private:
     std::optional<NetworkScanSetup> m_network;
     std::string m_graph, m_graphFile, m_graphFormat, m_seedChoice, m_global, m_update, m_steps, m_settleLimit;
     bool m_theory = false;
-    bool m_directed = false;
+    bool m_directed = false, m_graphCache = false;
     bool m_crowdGiven = false;
     SeedOptions m_seeds;
     Format m_format = Format::Text;

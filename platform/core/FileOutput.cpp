@@ -329,8 +329,13 @@ void CheckOutput(const std::string& path, Replace replace)
 
 void WriteOutput(const std::string& path, std::string_view bytes, Replace replace)
 {
+    WriteOutput(path, [bytes](const std::function<void(std::string_view)>& piece) { piece(bytes); }, replace);
+}
+
+void WriteOutput(const std::string& path, const OutputPieces& write, Replace replace)
+{
     if (path == "-") {
-        WriteStandardOutput(bytes);
+        write([](std::string_view bytes) { WriteStandardOutput(bytes); });
         return;
     }
     const Target target = Admit(path, replace);
@@ -342,7 +347,7 @@ void WriteOutput(const std::string& path, std::string_view bytes, Replace replac
     else
         ::fchmod(temporary.Descriptor(), 0666 & ~CurrentUmask());
 
-    WriteAll(temporary.Descriptor(), bytes, path);
+    write([&](std::string_view bytes) { WriteAll(temporary.Descriptor(), bytes, path); });
     if (::fsync(temporary.Descriptor()) != 0 && errno != EINVAL)
         Fail(path, "the write failed", OutputProblem::WriteFailed, errno);
     if (!temporary.Close())

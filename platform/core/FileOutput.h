@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,6 +59,13 @@ public:
 // written; a file-size limit (SIGXFSZ) makes the write fail instead of
 // killing the program. Throws OutputError with a message for the user.
 void WriteOutput(const std::string& path, std::string_view bytes, Replace replace);
+
+// The same for an output too large to hold at once: `write` is called once
+// and hands its bytes piece by piece to the function it is given, which
+// writes them to the temporary file (or standard output). An exception from
+// `write` leaves the path as it was.
+using OutputPieces = std::function<void(const std::function<void(std::string_view)>&)>;
+void WriteOutput(const std::string& path, const OutputPieces& write, Replace replace);
 
 // The checks WriteOutput makes before it writes, without writing: for a
 // program that should refuse an output before long work, not after it.

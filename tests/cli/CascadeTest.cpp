@@ -511,6 +511,34 @@ TEST_F(Cascade, AScanRunsOnAGraphFile)
     EXPECT_NE(both.err.find("not both"), std::string::npos) << both.err;
 }
 
+TEST_F(Cascade, AGraphFileIsKeptInACacheOnlyWhereAsked)
+{
+    folder.Write("g.txt", "ann bob\nbob cy\ncy dee\ndee ann\nann cy\n");
+    const std::vector<std::string> run { "--graph-file", "g.txt", "--entry", "const:40", "--seeds", "nodes:ann" };
+    const test::Outcome plain = Run(run);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "g.txt.tolvane-cache"));
+
+    auto cached = run;
+    cached.push_back("--graph-cache");
+    const test::Outcome first = Run(cached);
+    const test::Outcome second = Run(cached);
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(first.err.find("note: its cache g.txt.tolvane-cache written"), std::string::npos) << first.err;
+    EXPECT_NE(second.err.find("note: read from its cache g.txt.tolvane-cache"), std::string::npos) << second.err;
+    EXPECT_EQ(first.out, plain.out);
+    EXPECT_EQ(second.out, plain.out);
+    // A scan reads the same cache.
+    const test::Outcome scan = test::RunProgram(folder.Path(), TOLVANE_CLI,
+        { "scan", "--graph-file", "g.txt", "--graph-cache", "--vary", "T=40:40:1", "--entry0", "const:T", "--seeds", "nodes:ann", "--repeats", "1" });
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    EXPECT_NE(scan.err.find("read from its cache"), std::string::npos) << scan.err;
+    // Only a graph file has a cache.
+    const test::Outcome family = Run({ "--graph", "ring:10,1", "--entry", "const:40", "--graph-cache" });
+    EXPECT_EQ(family.status, 2);
+    EXPECT_NE(family.err.find("--graph-cache"), std::string::npos) << family.err;
+}
 
 TEST_F(Cascade, GraphFilesAsOtherProgramsWriteThem)
 {
