@@ -80,7 +80,7 @@ cli::NetworkScanSetup ScanSetup(int threads)
     setup.grid = *ScanGrid::Parse("2", "4", "1");
     setup.family = "er:2000,Z";
     setup.entry = "const:18";
-    setup.seeds = *graph::ParseChoice("count:1", false);
+    setup.seedsText = "count:1";
     setup.repeats = 40;
     setup.seed = 1;
     setup.threads = threads;

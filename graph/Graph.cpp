@@ -1,6 +1,7 @@
 #include "Graph.h"
 
 #include "Decompress.h"
+#include "model/Decimal.h"
 
 #include <igraph.h>
 
@@ -2021,9 +2022,7 @@ std::string NumberName(double value)
 {
     if (std::isfinite(value) && value == std::floor(value) && std::abs(value) < 9007199254740992.0)
         return std::to_string(static_cast<long long>(value));
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    return ShortestDecimal(value);
 }
 
 GraphFile ReadIgraphFile(const std::string& path, GraphFormat format, bool directed, const ReadControl& control, std::uint64_t* peak)

@@ -19,7 +19,7 @@ DataCursor::DataCursor(std::string_view whole)
 DataCursor::DataCursor(DataFile& file, ChunkObserver observer)
     : m_file(&file)
     , m_observer(std::move(observer))
-    , m_buffer(std::make_unique_for_overwrite<char[]>(ChunkSize))
+    , m_buffer(std::unique_ptr<char[]>(new char[ChunkSize]))
 {
 }
 

@@ -166,7 +166,7 @@ MemberTable LoadMembersFrom(const std::filesystem::path& path, int dataSetIndex,
     DataCursor data(file, seen);
     MemberTable table = CountMembers(data, dataSetIndex);
     // What lies past a Ctrl-Z is no data, but it is part of the file.
-    auto buffer = std::make_unique_for_overwrite<char[]>(DataCursor::ChunkSize);
+    auto buffer = std::unique_ptr<char[]>(new char[DataCursor::ChunkSize]);
     while (const std::size_t count = file.Read(buffer.get(), DataCursor::ChunkSize))
         seen(std::string_view(buffer.get(), count));
     return table;

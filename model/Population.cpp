@@ -1,5 +1,6 @@
 #include "Population.h"
 
+#include "Decimal.h"
 #include "MemberFile.h"
 
 #include <algorithm>
@@ -44,11 +45,7 @@ private:
 
 std::optional<double> ParseReal(std::string_view text)
 {
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return ReadDecimal(text);
 }
 
 std::optional<std::pair<double, double>> ParsePair(std::string_view text)
@@ -176,11 +173,7 @@ long long QuantileValue(const Distribution& distribution, std::int64_t member, s
 
 std::string DistributionText(const Distribution& distribution)
 {
-    const auto number = [](double value) {
-        char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-        return std::string(buffer, end);
-    };
+    const auto number = [](double value) { return ShortestDecimal(value); };
     switch (distribution.kind) {
     case Distribution::Kind::Normal:
         return "normal:" + number(distribution.first) + "," + number(distribution.second);

@@ -1,6 +1,7 @@
 #include "Scan.h"
 
 #include "Analysis.h"
+#include "Decimal.h"
 #include "Errors.h"
 #include "Simulation.h"
 
@@ -19,9 +20,7 @@ namespace {
 
 std::string Shortest(double value)
 {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    return ShortestDecimal(value);
 }
 
 // `text` with every field (between ':' and ',') that equals `name` replaced.
@@ -243,9 +242,10 @@ std::optional<ScanGrid> ScanGrid::Parse(const std::string& fromText, const std::
     double* targets[] = { &grid.from, &grid.to, &grid.step };
     const std::string* texts[] = { &fromText, &toText, &stepText };
     for (int i = 0; i < 3; ++i) {
-        const auto [end, error] = std::from_chars(texts[i]->data(), texts[i]->data() + texts[i]->size(), *targets[i]);
-        if (error != std::errc() || end != texts[i]->data() + texts[i]->size() || !std::isfinite(*targets[i]))
+        const std::optional<double> number = ReadDecimal(*texts[i]);
+        if (!number)
             return std::nullopt;
+        *targets[i] = *number;
     }
     auto refuse = [&](const std::string& why) -> std::optional<ScanGrid> {
         if (inexact)
@@ -362,9 +362,7 @@ std::string ScanValueText(double value, bool memberCount)
         return PlanNumber(value);
     // A grid's value as a decimal is written, never in exponent form: 0.0005
     // beside 0.001, not 5e-04 (the shortest fixed text that reads back).
-    char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-    return std::string(text, result.ptr);
+    return ShortestFixedDecimal(value);
 }
 
 std::uint64_t CrowdSeed(std::uint64_t seed, double value, int repeat)

@@ -12,7 +12,7 @@ packages=(
     fonts-ipafont-gothic fonts-dejavu-core fontconfig
 )
 case ${1:-} in
-    --check) packages+=(xvfb xauth xdotool openbox x11-utils time clang libclang-rt-14-dev valgrind lintian gzip xz-utils zstd bzip2 munge slurmctld slurmd slurm-client) ;;   # what the test script adds
+    --check) packages+=(libbenchmark-dev xvfb xauth xdotool openbox x11-utils time clang libclang-rt-14-dev valgrind lintian gzip xz-utils zstd bzip2 munge slurmctld slurmd slurm-client) ;;   # what the test script adds
     --bench) packages+=(libbenchmark-dev xvfb xauth python3-numpy) ;;
 esac
 

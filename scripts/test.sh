@@ -11,7 +11,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --check
 jobs=$(nproc)
 
-cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF >/dev/null
+# The optimised tree builds the benchmarks too, so that none falls behind
+# the code it measures (scripts/bench.sh runs them).
+cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build/plain -j "$jobs"
 
 cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
