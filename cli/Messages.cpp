@@ -27,12 +27,8 @@ namespace {
 // What went wrong with the data file, without the file's name.
 std::string DataFileCause(const std::exception& error, const std::string& file, bool ja)
 {
-    if (const auto* bad = dynamic_cast<const NumberFormatError*>(&error))
-        return ja ? std::to_string(bad->Line()) + " 行目: '" + Printable(bad->Text()) + "' は整数ではありません"
-                  : "line " + std::to_string(bad->Line()) + ": '" + Printable(bad->Text()) + "' is not a whole number";
-    if (const auto* negative = dynamic_cast<const NegativeThresholdError*>(&error))
-        return ja ? std::to_string(negative->Line()) + " 行目: 参加しきい値が負の値です"
-                  : "line " + std::to_string(negative->Line()) + ": an entry threshold is negative";
+    if (std::optional<std::string> problem = DataProblemText(error, ja))
+        return *problem;
     if (const auto* none = dynamic_cast<const NoMembersError*>(&error))
         return ja ? "データセット " + std::to_string(none->dataSet) + " にはメンバーがいません (どの行も参加しきい値が 100 を超えているか、行がありません)"
                   : "data set " + std::to_string(none->dataSet) + " has no members (every row's entry is above 100, or there are no rows)";

@@ -1,5 +1,7 @@
 #include "Errors.h"
 
+#include <cstdio>
+
 namespace tolvane {
 
 namespace {
@@ -55,6 +57,37 @@ NegativeThresholdError::NegativeThresholdError(long long line)
 InvalidFloatOperation::InvalidFloatOperation()
     : Error("不正な浮動小数点数演算命令")
 {
+}
+
+std::string Printable(std::string_view text)
+{
+    std::string shown;
+    for (char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (code < 0x20 || code == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+std::optional<std::string> DataProblemText(const std::exception& error, bool ja)
+{
+    if (const auto* bad = dynamic_cast<const NumberFormatError*>(&error))
+        return ja ? std::to_string(bad->Line()) + " 行目: '" + Printable(bad->Text()) + "' は整数ではありません"
+                  : "line " + std::to_string(bad->Line()) + ": '" + Printable(bad->Text()) + "' is not a whole number";
+    if (const auto* negative = dynamic_cast<const NegativeThresholdError*>(&error))
+        return ja ? std::to_string(negative->Line()) + " 行目: 参加しきい値が負の値です"
+                  : "line " + std::to_string(negative->Line()) + ": an entry threshold is negative";
+    return std::nullopt;
 }
 
 }

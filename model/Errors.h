@@ -1,7 +1,10 @@
 #pragma once
 
+#include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tolvane {
 
@@ -74,5 +77,13 @@ class InvalidFloatOperation : public Error {
 public:
     InvalidFloatOperation();
 };
+
+// `text` fit to echo on a terminal: control characters as \n, \t or \xNN.
+std::string Printable(std::string_view text);
+
+// What is wrong with a data file's content, for the errors that say so (a
+// number that breaks the rules, a negative entry), in English or Japanese, without the file's name: the one
+// wording every program shows. Nothing for any other error.
+std::optional<std::string> DataProblemText(const std::exception& error, bool japanese);
 
 }

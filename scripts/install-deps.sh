@@ -12,9 +12,15 @@ packages=(
     fonts-ipafont-gothic fonts-dejavu-core fontconfig
 )
 case ${1:-} in
-    --check) packages+=(libbenchmark-dev xvfb xauth xdotool openbox x11-utils time clang libclang-rt-14-dev valgrind lintian gzip xz-utils zstd bzip2 munge slurmctld slurmd slurm-client) ;;   # what the test script adds
+    --check) packages+=(libbenchmark-dev xvfb xauth xdotool openbox x11-utils time clang libclang-rt-14-dev valgrind lintian gzip xz-utils zstd bzip2 munge slurmctld slurmd slurm-client emscripten chromium) ;;   # what the test script adds
     --bench) packages+=(libbenchmark-dev xvfb xauth python3-numpy) ;;
+    --web) packages+=(emscripten) ;;
 esac
+
+# The page's tools come from npm: a node with npm, Debian's where there is none.
+if [[ ${1:-} == --web || ${1:-} == --check ]] && ! command -v npm >/dev/null; then
+    packages+=(nodejs npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -273,26 +273,6 @@ void TakeOverAttributes(int fd, const struct stat& old)
 
 }
 
-std::string Printable(std::string_view text)
-{
-    std::string shown;
-    for (char c : text) {
-        const auto code = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            shown += "\\n";
-        } else if (c == '\t') {
-            shown += "\\t";
-        } else if (code < 0x20 || code == 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
-            shown += escaped;
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
 namespace {
 
 // The checks before a write: what stands at the path, and whether it may be replaced.

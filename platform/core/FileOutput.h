@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Errors.h"
+
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -80,7 +82,7 @@ void WriteStandardOutput(std::string_view bytes);
 // WriteStandardOutput does when what was written did not all arrive.
 void CloseStandardOutput();
 
-// `text` fit to echo on a terminal: control characters as \n, \t or \xNN.
-std::string Printable(std::string_view text);
+// Printable(text), text fit to echo on a terminal, comes with the model's
+// errors (model/Errors.h).
 
 }

@@ -16,13 +16,6 @@ constexpr int ExactFractionDigits = 1074;
 
 }
 
-std::string ShortestDecimal(double value)
-{
-    char text[64];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
 std::string FormatPercent(double value, std::string_view separator)
 {
     if (std::isnan(value))

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "model/Decimal.h"
+
 #include <string>
 #include <string_view>
 
 namespace tolvane {
 
-// The shortest decimal text that reads back as exactly `value`
-// ("29", "28.75", "66.66666666666667").
-std::string ShortestDecimal(double value);
+// ShortestDecimal(value), the shortest decimal text that reads back as
+// exactly `value` ("29", "28.75", "66.66666666666667"), is the model's
+// (model/Decimal.h).
 
 // A level as the edit boxes show it: fixed point with two decimals, rounded
 // from the double's exact binary value with exact halves away from zero

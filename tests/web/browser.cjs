@@ -1,0 +1,129 @@
+// The page in Debian's chromium, headless, opened from its folder (file://)
+// as a teacher who unzipped it would: no console error, the spread that
+// tips a crowd (normal entries, mean 25, 100 members as quantiles: 12.21
+// stops at 6 %, 12.22 reaches everyone), a data file with a mistake showing
+// the reader's message, and screenshots at the sizes a class uses.
+//
+//   node browser.cjs WEB_FOLDER TOLVANE_CLI [SCREENSHOT_FOLDER]
+'use strict';
+const puppeteer = require('puppeteer-core');
+const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const [webFolder, cli, shots] = process.argv.slice(2);
+const page_url = 'file://' + path.resolve(webFolder, 'index.html');
+let failures = 0;
+const fail = (what) => {
+    failures += 1;
+    console.error('browser: ' + what);
+};
+const sizes = [
+    { name: 'projector-1024x768', width: 1024, height: 768, scale: 1 },
+    { name: 'projector-1920x1080-150', width: 1280, height: 720, scale: 1.5 },
+    { name: 'laptop-1366x768', width: 1366, height: 768, scale: 1 },
+    { name: 'phone-390x844', width: 390, height: 844, scale: 3, mobile: true },
+];
+
+(async () => {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvane-chromium-'));
+    const browser = await puppeteer.launch({
+        executablePath: '/usr/bin/chromium',
+        headless: true,
+        userDataDir: profile,
+        args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+            '--disable-sync', '--allow-file-access-from-files'],
+    });
+    try {
+        const page = await browser.newPage();
+        const problems = [];
+        page.on('console', (message) => {
+            if (message.type() === 'error')
+                problems.push(message.text());
+        });
+        page.on('pageerror', (error) => problems.push(String(error)));
+        // Nothing is loaded from outside the page's folder.
+        await page.setRequestInterception(true);
+        page.on('request', (request) => {
+            const url = request.url();
+            if (!url.startsWith('file://' + path.resolve(webFolder)) && !url.startsWith('data:')) {
+                problems.push('loaded from outside its folder: ' + url);
+                request.abort();
+            } else {
+                request.continue();
+            }
+        });
+        await page.setViewport({ width: 1024, height: 768 });
+        await page.goto(page_url, { waitUntil: 'load' });
+        await page.waitForFunction(() => document.getElementById('final').textContent !== '', { timeout: 20000 });
+
+        const typeInto = async (id, text) => {
+            await page.click('#' + id, { clickCount: 3 });
+            await page.keyboard.press('Backspace');
+            await page.type('#' + id, text);
+        };
+        const final = async () => {
+            await new Promise((resolve) => setTimeout(resolve, 100));
+            return page.$eval('#final', (element) => element.textContent);
+        };
+        // The spread lesson's two values, typed.
+        await page.select('#entry-kind', 'normal');
+        await typeInto('entry-p1', '25');
+        await typeInto('entry-p2', '12.21');
+        const below = await final();
+        await typeInto('entry-p2', '12.22');
+        const above = await final();
+        if (below !== '6' || above !== '100')
+            fail(`spread 12.21 gives ${below} (6 expected), 12.22 gives ${above} (100 expected)`);
+        // The typed value is kept as typed.
+        if ((await page.$eval('#entry-p2', (element) => element.value)) !== '12.22')
+            fail('the spread typed is not kept as typed');
+        // A mistake in a box is said beside it, and nothing is computed.
+        await typeInto('members', 'many');
+        const said = await page.$eval('#problem', (element) => (element.hidden ? '' : element.textContent));
+        if (!said.includes('1 to 10,000,000'))
+            fail('a wrong member count is not said: ' + JSON.stringify(said));
+        await typeInto('members', '100');
+
+        // A data file with a mistake: the reader's message, as the companion says it.
+        const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvane-browser-'));
+        const broken = path.join(folder, 'broken.txt');
+        fs.writeFileSync(broken, '2 0 11 40\n1 0 twelve 46\n');
+        await page.click('#source-file');
+        const input = await page.$('#file');
+        await input.uploadFile(broken);
+        await page.waitForFunction(() => !document.getElementById('problem').hidden, { timeout: 5000 });
+        const message = await page.$eval('#problem', (element) => element.textContent);
+        const companion = spawnSync(cli, ['curve', '--file', broken], { encoding: 'utf8', env: { ...process.env, LANG: 'C.UTF-8', LC_ALL: '' } });
+        const expected = companion.stderr.replace(/^tolvane-cli: [^:]*: /, '').trim();
+        if (!expected || !message.includes(expected))
+            fail(`the broken file shows ${JSON.stringify(message)}; the companion says ${JSON.stringify(companion.stderr)}`);
+        fs.rmSync(folder, { recursive: true, force: true });
+        await page.click('#source-plan');
+
+        // Each size: nothing wider than the screen, every chart drawn.
+        for (const size of sizes) {
+            await page.setViewport({ width: size.width, height: size.height, deviceScaleFactor: size.scale, isMobile: !!size.mobile });
+            await new Promise((resolve) => setTimeout(resolve, 200));
+            const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+            if (overflow > 0)
+                fail(`${size.name}: the page is ${overflow} pixels wider than the screen`);
+            if (shots) {
+                fs.mkdirSync(shots, { recursive: true });
+                await page.screenshot({ path: path.join(shots, size.name + '.png'), fullPage: true });
+            }
+        }
+        if (problems.length)
+            fail('the console said: ' + problems.join(' | '));
+    } finally {
+        await browser.close();
+        fs.rmSync(profile, { recursive: true, force: true });
+    }
+    if (failures)
+        process.exit(1);
+    console.log('browser: the page works in chromium at every size');
+})().catch((error) => {
+    console.error('browser: ' + String((error && error.stack) || error).slice(0, 2000));
+    process.exit(1);
+});

@@ -1,0 +1,115 @@
+// The model compiled to WebAssembly against the companion, under node: the
+// same populations from the same plans (the data file byte for byte), and
+// the same curve, analysis and runs, every number bit for bit.
+//
+//   node parity.cjs MODULE.js TOLVANE_CLI EXAMPLES_FOLDER
+'use strict';
+const { execFileSync, spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const [modulePath, cli, examples] = process.argv.slice(2);
+// A failure says what failed, not the module's one long line of source.
+const stop = (error) => {
+    console.error('parity: ' + String((error && error.stack) || error).slice(0, 2000));
+    process.exit(1);
+};
+process.on('uncaughtException', stop);
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvane-parity-'));
+let failures = 0;
+function fail(what) {
+    failures += 1;
+    console.error('parity: ' + what);
+}
+// Numbers compared as doubles, bit for bit (so 0 and -0 differ); arrays and
+// objects member by member.
+function same(a, b) {
+    if (typeof a === 'number' && typeof b === 'number')
+        return Object.is(a, b);
+    if (Array.isArray(a) && Array.isArray(b))
+        return a.length === b.length && a.every((x, i) => same(x, b[i]));
+    if (a && b && typeof a === 'object' && typeof b === 'object') {
+        const keys = Object.keys(a);
+        return keys.length === Object.keys(b).length && keys.every((k) => same(a[k], b[k]));
+    }
+    return a === b;
+}
+function companion(args) {
+    return execFileSync(cli, args, { cwd: folder, encoding: 'utf8' });
+}
+
+require(path.resolve(modulePath))().then((model) => {
+    const call = (name, types, args) => {
+        const pointer = model.ccall(name, 'number', types, args);
+        const text = model.UTF8ToString(pointer);
+        model.ccall('tolvane_free', null, ['number'], [pointer]);
+        return JSON.parse(text);
+    };
+
+    // Plans: the data file the module writes is the companion's.
+    const plans = [
+        { members: 100, seed: 1 },
+        { members: 1000, seed: 7, entry0: 'normal:25,10', exit0: 'normal:70,10', entry1: 'uniform:0,100', exit1: 'never' },
+        { members: 250, seed: 3, entry0: 'ladder', crowd: 'quantile' },
+        { members: 99, seed: 4294967295, entry0: 'const:12.5', exit0: 'const:60' },
+    ];
+    const files = [path.join(examples, 'tolvane.txt')];
+    plans.forEach((plan, i) => {
+        const made = call('tolvane_generate', ['string'], [JSON.stringify(plan)]);
+        const args = ['generate', '--members', String(plan.members), '--seed', String(plan.seed)];
+        for (const key of ['entry0', 'exit0', 'entry1', 'exit1', 'crowd'])
+            if (plan[key] !== undefined)
+                args.push('--' + key, plan[key]);
+        const written = companion(args);
+        if (made.data !== written)
+            fail(`plan ${JSON.stringify(plan)}: the module's data file differs from generate's`);
+        const file = path.join(folder, `plan${i}.txt`);
+        fs.writeFileSync(file, written);
+        files.push(file);
+    });
+    if (!call('tolvane_generate', ['string'], ['{"members": 10, "entry0": "normal:oops"}']).error)
+        fail('a plan with a mistake gave no error');
+
+    // Curves, analyses and runs of every file's two data sets.
+    for (const file of files) {
+        const text = fs.readFileSync(file, 'utf8');
+        for (const set of [0, 1]) {
+            const what = `${path.basename(file)} data set ${set}`;
+            const web = call('tolvane_analyse', ['string', 'number'], [text, set]);
+            if (web.error) {
+                fail(`${what}: ${web.error}`);
+                continue;
+            }
+            const curve = JSON.parse(companion(['curve', '--file', file, '--data-set', String(set), '--format', 'json']));
+            if (!same(web.curve, curve.curve))
+                fail(`${what}: the curve differs`);
+            const analysis = JSON.parse(companion(['equilibria', '--file', file, '--data-set', String(set), '--format', 'json']));
+            delete analysis.meta;
+            const { curve: _, ...webAnalysis } = web;
+            if (!same(webAnalysis, analysis))
+                fail(`${what}: the analysis differs:\n  web ${JSON.stringify(webAnalysis)}\n  cli ${JSON.stringify(analysis)}`);
+            for (const start of [0, 12.21, 12.22, 35, 99.5]) {
+                const run = call('tolvane_run', ['string', 'number', 'number', 'number'], [text, set, start, 60]);
+                const sim = JSON.parse(companion(['sim', '--file', file, '--data-set', String(set), '--start', String(start), '--steps', '60', '--format', 'json']));
+                if (!same(run.trajectory, sim.trajectory))
+                    fail(`${what}: the run from ${start} differs`);
+            }
+        }
+    }
+
+    // A file with a mistake: the module says what the companion says.
+    const broken = path.join(folder, 'broken.txt');
+    const lines = fs.readFileSync(files[1], 'utf8').split('\n');
+    lines[3] = 'twelve';
+    fs.writeFileSync(broken, lines.join('\n'));
+    const web = call('tolvane_analyse', ['string', 'number'], [lines.join('\n'), 0]);
+    const refused = spawnSync(cli, ['curve', '--file', broken], { cwd: folder, encoding: 'utf8' });
+    if (!web.error || refused.status === 0 || !refused.stderr.includes(web.error))
+        fail(`a broken file: the module says ${JSON.stringify(web.error)}, the companion ${JSON.stringify(refused.stderr)}`);
+
+    fs.rmSync(folder, { recursive: true, force: true });
+    if (failures > 0)
+        process.exit(1);
+    console.log(`parity: ${files.length} files, both data sets, curves, analyses, runs and plans the same`);
+}).catch(stop);

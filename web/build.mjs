@@ -1,0 +1,50 @@
+// Builds the page into a folder (default ../build/web): the script bundled
+// by esbuild, the page, its style, the model module, and the interface's
+// Japanese taken from the desktop explorer's translation file, the one
+// source of both explorers' words.
+//
+//   node build.mjs MODULE.js [OUT]
+import { build } from 'esbuild';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const [modulePath, out = path.join(here, '..', 'build', 'web')] = process.argv.slice(2);
+if (!modulePath) {
+    console.error('usage: node build.mjs MODULE.js [OUT]');
+    process.exit(2);
+}
+
+// source text → Japanese, from every context of the explorer's
+// translations; menu mnemonics ("&Open", "開く(&O)") taken out.
+function translations(file) {
+    const xml = fs.readFileSync(file, 'utf8');
+    const unescape = (text) => text.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&apos;/g, "'").replace(/&amp;/g, '&');
+    const plain = (text) => text.replace(/\(&[A-Za-z]\)/g, '').replace(/&(?=\S)/g, '');
+    const words = {};
+    for (const message of xml.matchAll(/<message>\s*(?:<location[^>]*\/>\s*)*<source>([\s\S]*?)<\/source>\s*<translation>([\s\S]*?)<\/translation>/g)) {
+        const source = plain(unescape(message[1]));
+        if (!(source in words))
+            words[source] = plain(unescape(message[2]));
+    }
+    return words;
+}
+
+fs.mkdirSync(out, { recursive: true });
+const japanese = translations(path.join(here, '..', 'explorer', 'translations', 'tolvane-explorer_ja.ts'));
+await build({
+    entryPoints: [path.join(here, 'src', 'main.ts')],
+    bundle: true,
+    format: 'iife',
+    target: 'es2020',
+    minify: true,
+    sourcemap: false,
+    outfile: path.join(out, 'explorer.js'),
+    define: { JAPANESE_WORDS: JSON.stringify(japanese) },
+    logLevel: 'warning',
+});
+for (const file of ['index.html', 'style.css'])
+    fs.copyFileSync(path.join(here, file), path.join(out, file));
+fs.copyFileSync(modulePath, path.join(out, 'tolvane-model.js'));
+console.log(`build.mjs: the page is in ${out}`);

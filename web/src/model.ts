@@ -1,0 +1,86 @@
+// The model compiled to WebAssembly (tolvane-model.js, loaded before this
+// script): the same C++ code as the desktop programs, reached through a few
+// functions that take text and give back JSON.
+
+export type CycleKind = 'attracting' | 'isolated' | 'repelling' | 'unreached' | string;
+
+export interface Cycle {
+    levels: number[];
+    period: number;
+    kind: CycleKind;
+    basin: number[];
+}
+
+export interface Crossing {
+    from: number;
+    to: number;
+    kind: string;
+}
+
+export interface Analysis {
+    curve: number[];
+    cycles: Cycle[];
+    tipping_boundaries: number[];
+    critical_mass: number | null;
+    no_critical_mass?: string;
+    crossings: Crossing[];
+}
+
+export interface Plan {
+    members: number;
+    entry0: string;
+    exit0: string;
+    crowd: 'quantile' | 'random';
+    seed: number;
+}
+
+interface EmscriptenModule {
+    ccall(name: string, returns: string | null, types: string[], args: unknown[]): number;
+    UTF8ToString(pointer: number): string;
+}
+
+declare global {
+    interface Window {
+        TolvaneModel?: () => Promise<EmscriptenModule>;
+    }
+}
+
+// A mistake in what the model was given, in the model's own words.
+export class ModelError extends Error {}
+
+export class Model {
+    private constructor(private readonly module: EmscriptenModule) {}
+
+    static async load(): Promise<Model> {
+        if (!window.TolvaneModel)
+            throw new Error('tolvane-model.js is missing beside the page');
+        return new Model(await window.TolvaneModel());
+    }
+
+    private call<T>(name: string, types: string[], args: unknown[]): T {
+        const pointer = this.module.ccall(name, 'number', types, args);
+        if (pointer === 0)
+            throw new Error('the model ran out of memory');
+        const text = this.module.UTF8ToString(pointer);
+        this.module.ccall('tolvane_free', null, ['number'], [pointer]);
+        const answer = JSON.parse(text);
+        if (typeof answer.error === 'string')
+            throw new ModelError(answer.error);
+        return answer as T;
+    }
+
+    // A data file's text made from a plan (data set 0 as planned).
+    generate(plan: Plan): string {
+        return this.call<{ data: string }>('tolvane_generate', ['string'], [JSON.stringify(plan)]).data;
+    }
+
+    analyse(dataText: string, dataSet: number): Analysis {
+        return this.call<Analysis>('tolvane_analyse', ['string', 'number'], [dataText, dataSet]);
+    }
+
+    // The levels of a run from `start`, step 0 first; steps < 0: until it
+    // stands on its cycle.
+    run(dataText: string, dataSet: number, start: number, steps: number): number[] {
+        return this.call<{ trajectory: number[] }>('tolvane_run', ['string', 'number', 'number', 'number'], [dataText, dataSet, start, steps]).trajectory;
+    }
+}

@@ -1,0 +1,41 @@
+// The interface's words. English is the source text; Japanese comes from
+// the desktop explorer's translations (built in as JAPANESE_WORDS), and for
+// the few words only the page has, from the table below.
+
+declare const JAPANESE_WORDS: Record<string, string>;
+
+const pageOnly: Record<string, string> = {
+    'Open a data file': 'データファイルを開く',
+    'or drop it here': 'またはここにドロップ',
+    'Language': '言語',
+    'Population from': '母集団の元',
+    'a plan': '計画',
+    'a data file': 'データファイル',
+    'Cycles': 'サイクル',
+    'critical mass %1 %': '臨界質量 %1 %',
+    'no critical mass': '臨界質量なし',
+    'tipping boundaries: %1': '転換点：%1',
+    'final level %1 %': '最終水準 %1 %',
+    'Loading the model …': 'モデルを読み込んでいます…',
+    'members %1': '人数 %1',
+    'A whole number from 1 to 10,000,000.': '1 から 10,000,000 までの整数。',
+    'A number, please.': '数値を入力してください。',
+    'A level from 0 to 100.': '0 から 100 までの水準。',
+    'A whole number of steps from 0 to 100,000, or empty: until settled.': '0 から 100,000 までのステップ数。空欄なら落ち着くまで。',
+};
+
+let japanese = false;
+
+export function setJapanese(on: boolean): void {
+    japanese = on;
+}
+
+export function isJapanese(): boolean {
+    return japanese;
+}
+
+// `source` in the interface's language, %1, %2 … replaced by `args`.
+export function t(source: string, ...args: Array<string | number>): string {
+    const text = japanese ? JAPANESE_WORDS[source] ?? pageOnly[source] ?? source : source;
+    return text.replace(/%(\d)/g, (_, n: string) => String(args[Number(n) - 1] ?? ''));
+}
