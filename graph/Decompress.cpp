@@ -1,15 +1,21 @@
 #include "Decompress.h"
 
+// A build without the compression libraries (the web page's) tells the
+// formats apart and refuses to read them, saying so.
+#ifndef TOLVANE_WITHOUT_COMPRESSION
 #include <bzlib.h>
 #include <lzma.h>
 #include <zlib.h>
 #include <zstd.h>
+#endif
 
 #include <climits>
 #include <string>
 #include <vector>
 
 namespace tolvane::graph {
+
+#ifndef TOLVANE_WITHOUT_COMPRESSION
 
 namespace {
 
@@ -242,6 +248,8 @@ private:
 
 }
 
+#endif
+
 Compression CompressionOf(std::string_view bytes)
 {
     const auto starts = [&](std::string_view magic) { return bytes.substr(0, magic.size()) == magic; };
@@ -274,6 +282,18 @@ const char* CompressionName(Compression compression)
     return "none";
 }
 
+#ifdef TOLVANE_WITHOUT_COMPRESSION
+
+std::unique_ptr<Decompressor> Decompressor::Make(Compression compression, RawRead)
+{
+    if (compression == Compression::None)
+        return nullptr;
+    throw DecompressError(std::string("a file compressed with ") + CompressionName(compression)
+        + " is read by the desktop programs; here, decompress it first");
+}
+
+#else
+
 std::unique_ptr<Decompressor> Decompressor::Make(Compression compression, RawRead raw)
 {
     switch (compression) {
@@ -290,5 +310,7 @@ std::unique_ptr<Decompressor> Decompressor::Make(Compression compression, RawRea
     }
     return nullptr;
 }
+
+#endif
 
 }

@@ -74,6 +74,11 @@ struct IgraphLibrary {
 
 const IgraphLibrary& Igraph()
 {
+#ifdef TOLVANE_WITHOUT_IGRAPH
+    // A build that cannot load libraries (the web page's) has no igraph.
+    throw std::runtime_error("preferential attachment, regular and configuration-model graphs, GraphML and GML files need the graph library "
+                             "igraph, which only the desktop programs load");
+#endif
     static const IgraphLibrary library = [] {
         IgraphLibrary loaded;
         void* handle = dlopen(TOLVANE_IGRAPH_LIBRARY, RTLD_NOW | RTLD_LOCAL);
@@ -137,11 +142,7 @@ struct IgraphGraph {
 
 std::optional<double> Number(std::string_view text)
 {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return ReadDecimal(text);
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator)
@@ -180,9 +181,7 @@ constexpr ReaderCost GraphMLCost { 200, 64 }, GMLCost { 600, 520 };
 // an edge) of the file.
 constexpr ReaderCost PajekCost { 180, 46 };
 
-// An edge list's reading: a name's string and its place in the lookup
-// beside the name's own bytes; an edge as read.
-constexpr double NameBytes = 96;
+// An edge list's reading: an edge as read.
 constexpr double EdgeBytes = 8;
 // An edge list's pipeline at work: the blocks in flight, their bytes and
 // the ties parsed from them (typical lines).
@@ -1862,9 +1861,9 @@ GraphFile ReadPajek(Source& source, const std::string& path, bool directed, std:
                     Refuse(path, line, "a second *Vertices (one network a file is read)");
                 sawVertices = true;
                 const auto count = field(rest, line);
-                double value = 0;
-                if (!count || std::from_chars(count->data(), count->data() + count->size(), value).ec != std::errc() || value < 0
-                    || value != std::floor(value))
+                const std::optional<double> number = count ? ReadDecimal(*count) : std::nullopt;
+                const double value = number.value_or(-1);
+                if (value < 0 || value != std::floor(value))
                     Refuse(path, line, "*Vertices needs the number of vertices");
                 if (value > static_cast<double>(MaxNodes))
                     Refuse(path, line, "declares more vertices than 32-bit ids hold");

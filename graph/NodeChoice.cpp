@@ -1,5 +1,7 @@
 #include "NodeChoice.h"
 
+#include "model/Decimal.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -94,9 +96,9 @@ std::optional<NodeChoice> ParseChoice(const std::string& text, bool start)
         return std::nullopt;
     const std::string kind = text.substr(0, colon), rest = text.substr(colon + 1);
     if (kind == "random") {
-        double value = 0;
-        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-        if (error != std::errc() || end != rest.data() + rest.size() || !(value >= 0 && value <= 1))
+        const std::optional<double> read = ReadDecimal(rest);
+        const double value = read.value_or(-1);
+        if (!(value >= 0 && value <= 1))
             return std::nullopt;
         choice.kind = NodeChoice::Kind::Fraction;
         choice.fraction = value;

@@ -1,5 +1,7 @@
 #include "NodeTable.h"
 
+#include "model/Decimal.h"
+
 #include <charconv>
 
 namespace tolvane::graph {
@@ -25,9 +27,7 @@ std::string NodeStatesCsv(const std::vector<std::int32_t>& first, const std::vec
     // Hundredths of a percent as the shortest decimal: 1800 is 18, 1250 12.5.
     const auto percent = [](std::int32_t hundredths) {
         // The shortest text of the double nearest x.yz is "x.yz" itself.
-        char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(hundredths) / 100).ptr;
-        return std::string(buffer, end);
+        return ShortestDecimal(static_cast<double>(hundredths) / 100);
     };
     std::string text = "node,name,entry,exit,state,first_step\n";
     for (std::size_t node = 0; node < first.size(); ++node) {

@@ -36,7 +36,7 @@ function same(a, b) {
     return a === b;
 }
 function companion(args) {
-    return execFileSync(cli, args, { cwd: folder, encoding: 'utf8' });
+    return execFileSync(cli, args, { cwd: folder, encoding: 'utf8', maxBuffer: 1 << 26 });
 }
 
 require(path.resolve(modulePath))().then((model) => {
@@ -98,6 +98,46 @@ require(path.resolve(modulePath))().then((model) => {
         }
     }
 
+    // Networks: the same graphs, thresholds, seeds and runs as cascade's.
+    const networks = [
+        { graph: 'er:1000,4', entry: 'const:18', seeds: 'count:10', seed: 1 },
+        { graph: 'ring:500,2', entry: 'normal:30,10', seeds: 'top-degree:3', seed: 7, crowd: 'quantile' },
+        { graph: 'ws:400,3,0.1', entry: 'uniform:10,40', exit: 'normal:70,10', seeds: 'random:0.05', seed: 3, steps: 40 },
+        { graph: 'er:300,6', entry: 'const:30', exit: 'const:60', seeds: 'count:5', start: 'random:0.3', seed: 11, update: 'async' },
+        { graph: 'er:100000,4', entry: 'const:12', seeds: 'count:10', seed: 1 },
+        { file: path.join(examples, 'graphs', 'karate.txt'), entry: 'const:35', seeds: 'top-degree:11', seed: 1 },
+        { file: path.join(examples, 'graphs', 'florentine.mtx'), entry: 'const:50', seeds: 'nodes:9', seed: 1 },
+    ];
+    for (const network of networks) {
+        const request = { ...network };
+        const args = ['cascade', '--entry', network.entry, '--seeds', network.seeds, '--seed', String(network.seed), '--format', 'json'];
+        if (network.file) {
+            delete request.file;
+            request.graph_file = { name: path.basename(network.file), text: fs.readFileSync(network.file, 'utf8') };
+            args.push('--graph-file', network.file);
+        } else {
+            args.push('--graph', network.graph);
+        }
+        for (const [key, option] of [['exit', '--exit'], ['crowd', '--crowd'], ['start', '--start'], ['steps', '--steps'], ['update', '--update']])
+            if (network[key] !== undefined)
+                args.push(option, String(network[key]));
+        const web = call('tolvane_cascade', ['string'], [JSON.stringify(request)]);
+        const answer = JSON.parse(companion(args));
+        const run = answer.runs[0];
+        const what = network.graph || path.basename(network.file);
+        if (web.error)
+            fail(`${what}: ${web.error}`);
+        else if (web.nodes !== answer.meta.nodes || web.edges !== answer.meta.edges || !same(web.levels, run.levels) || !same(web.final, run.final)
+            || web.steps !== run.steps || web.period !== run.period || web.enters !== run.enters)
+            fail(`${what}: the run differs:\n  web ${JSON.stringify({ ...web, levels: web.levels.slice(0, 12) })}\n  cli ${JSON.stringify({ ...run, levels: run.levels.slice(0, 12) })}`);
+    }
+    for (const [request, words] of [[{ graph: 'er:10', entry: 'const:10' }, 'graph:'], [{ graph: 'ba:100,2', entry: 'const:10' }, 'igraph'],
+             [{ graph_file: { name: 'g.txt', text: 'a b\nb\n' }, entry: 'const:10' }, 'line 2']]) {
+        const web = call('tolvane_cascade', ['string'], [JSON.stringify(request)]);
+        if (!web.error || !web.error.includes(words))
+            fail(`${JSON.stringify(request)} gives ${JSON.stringify(web)}, not a message with '${words}'`);
+    }
+
     // A file with a mistake: the module says what the companion says.
     const broken = path.join(folder, 'broken.txt');
     const lines = fs.readFileSync(files[1], 'utf8').split('\n');
@@ -111,5 +151,5 @@ require(path.resolve(modulePath))().then((model) => {
     fs.rmSync(folder, { recursive: true, force: true });
     if (failures > 0)
         process.exit(1);
-    console.log(`parity: ${files.length} files, both data sets, curves, analyses, runs and plans the same`);
+    console.log(`parity: ${files.length} files, both data sets, curves, analyses, runs, plans and ${networks.length} networks the same`);
 }).catch(stop);

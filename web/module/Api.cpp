@@ -8,11 +8,16 @@
 #include "model/Population.h"
 #include "model/ReactionCurve.h"
 
+#include "graph/Graph.h"
+#include "graph/Realisation.h"
+
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace {
@@ -128,6 +133,94 @@ char* tolvane_generate(const char* plan)
         if (crowd != "random" && crowd != "quantile")
             throw std::runtime_error("crowd: random or quantile");
         return Json { { "data", tolvane::GeneratePopulation(made, crowd == "quantile" ? tolvane::Crowd::Quantile : tolvane::Crowd::Random) } };
+    });
+}
+
+// A run on a network, as the companion's cascade gives it: `request` is
+// {"graph": FAMILY, or "graph_file": {"name": NAME, "text": TEXT},
+//  "directed": bool, "entry": DIST, "exit": DIST, "crowd": "random"|
+//  "quantile", "seeds": CHOICE, "start": CHOICE, "seed": S, "steps": N,
+//  "settle_limit": N, "update": "sync"|"async", "changes": bool}.
+// The answer: nodes, edges, levels, final, steps, period, enters and, when
+// asked, the nodes that changed at each step.
+char* tolvane_cascade(const char* request)
+{
+    return Answer([&] {
+        const Json given = Json::parse(request ? request : "{}");
+        tolvane::graph::NetworkPopulation population;
+        std::unique_ptr<tolvane::graph::GraphFile> file;
+        if (given.contains("graph_file")) {
+            // The file's text is put where the reader reads files: the
+            // same reader, the same checks and messages.
+            const std::string name = given["graph_file"].value("name", std::string("graph.txt"));
+            const std::string text = given["graph_file"].value("text", std::string());
+            const std::string path = "/" + (name.find('/') == std::string::npos && !name.empty() && name[0] != '.' ? name : std::string("graph.txt"));
+            if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+                const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+                if (std::fclose(out) != 0 || !written)
+                    throw std::runtime_error("not enough memory for the graph file");
+            } else {
+                throw std::runtime_error("not enough memory for the graph file");
+            }
+            struct Remove {
+                std::string path;
+                ~Remove() { std::remove(path.c_str()); }
+            } remove { path };
+            file = std::make_unique<tolvane::graph::GraphFile>(tolvane::graph::ReadGraphFile(path, given.value("directed", false)));
+            population.file = file.get();
+        } else {
+            const tolvane::graph::FamilyText family = tolvane::graph::ParseFamily(given.value("graph", std::string()));
+            if (!family.family)
+                throw std::runtime_error("graph: " + family.problem);
+            population.family = *family.family;
+        }
+        const auto distribution = [](const std::string& key, const std::string& text, bool exit) {
+            const std::optional<tolvane::Distribution> parsed = tolvane::ParseDistribution(text, exit);
+            if (!parsed)
+                throw std::runtime_error(key + ": '" + text + "' is no distribution");
+            return *parsed;
+        };
+        population.entry = distribution("entry", given.value("entry", std::string()), false);
+        const std::string exit = given.value("exit", std::string("never"));
+        if (exit != "never")
+            population.exit = distribution("exit", exit, true);
+        population.crowd = given.value("crowd", std::string("random")) == "quantile" ? tolvane::Crowd::Quantile : tolvane::Crowd::Random;
+        const std::string seeds = given.value("seeds", std::string("count:1"));
+        const std::optional<tolvane::graph::NodeChoice> seedChoice = tolvane::graph::ParseChoice(seeds, false);
+        if (!seedChoice)
+            throw std::runtime_error("seeds: '" + seeds + "' is no choice of nodes");
+        population.seeds = *seedChoice;
+        if (given.contains("start") && !given["start"].is_null()) {
+            const std::string start = given["start"].get<std::string>();
+            population.start = tolvane::graph::ParseChoice(start, true);
+            if (!population.start)
+                throw std::runtime_error("start: '" + start + "' is no random:FRACTION");
+        }
+        tolvane::NetworkRunSetup setup;
+        if (given.contains("steps") && !given["steps"].is_null())
+            setup.steps = given["steps"].get<int>();
+        setup.settleLimit = given.value("settle_limit", static_cast<int>(tolvane::NetworkRunSetup::MaxSettleSteps));
+        setup.update = given.value("update", std::string("sync")) == "async" ? tolvane::Update::Async : tolvane::Update::Sync;
+        if ((setup.steps && (*setup.steps < 0 || *setup.steps > tolvane::NetworkRunSetup::MaxSettleSteps)) || setup.settleLimit < 1
+            || setup.settleLimit > tolvane::NetworkRunSetup::MaxSettleSteps)
+            throw std::runtime_error("steps: from 0 to " + std::to_string(tolvane::NetworkRunSetup::MaxSettleSteps));
+        if (population.family)
+            tolvane::graph::CheckMemory(tolvane::graph::FamilyBytes(*population.family), "the graph " + given.value("graph", std::string()), "use fewer nodes");
+
+        const tolvane::graph::Realisation made = tolvane::graph::Realise(population, given.value("seed", std::uint64_t { 0 }));
+        setup.orderSeed = made.orderSeed;
+        std::vector<std::vector<std::uint32_t>> changes;
+        if (given.value("changes", false))
+            setup.changes = &changes;
+        const tolvane::NetworkRun run = tolvane::RunNetwork(made.Graph(), made.thresholds, made.held, made.start, setup);
+        Json levels = Json::array();
+        for (double level : run.levels)
+            levels.push_back(level);
+        Json answer { { "nodes", made.Graph().Nodes() }, { "edges", made.Graph().Edges() }, { "levels", levels }, { "final", run.Final() },
+            { "steps", run.Steps() }, { "period", run.period ? Json(*run.period) : Json(nullptr) }, { "enters", run.enters ? Json(*run.enters) : Json(nullptr) } };
+        if (setup.changes)
+            answer["changes"] = changes;
+        return answer;
     });
 }
 
