@@ -4,11 +4,6 @@
 
 namespace tolvane::cli {
 
-std::string DistributionWords(bool exit)
-{
-    return std::string("normal:MEAN,SD, uniform:LOW,HIGH, ladder, const:V") + (exit ? ", or never" : "");
-}
-
 CLI::Validator DistributionText(bool exit)
 {
     return Requiring(DistributionWords(exit), [exit](const std::string& text) { return ParseDistribution(text, exit).has_value(); });

@@ -9,13 +9,10 @@
 
 namespace tolvane::cli {
 
-inline constexpr std::int64_t MaxMembers = 10'000'000;
 
 // A distribution's text: normal:MEAN,SD, uniform:LOW,HIGH, ladder, const:V
 // and, for an exit, never.
 CLI::Validator DistributionText(bool exit);
-// What DistributionText asks for, in words.
-std::string DistributionWords(bool exit);
 
 // --crowd quantile|random, with its default; `given`, when set, tells
 // whether the option was given.

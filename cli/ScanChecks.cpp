@@ -41,48 +41,12 @@ std::pair<std::string, ScanGrid> ParseVary(const std::string& text)
 }
 
 
-// Each part of the plan that does not hold the varied name must make
-// sense as it stands, and is blamed by its own option; the others must
-// make a population at every value of the grid.
 void CheckScanPlan(const ScanSetup& scan)
 {
-    using Part = ScanPlan::Part;
     static const char* const OptionNames[] = { "--members", "--entry0", "--exit0", "--entry1", "--exit1" };
-    const std::string& name = scan.plan.variable;
-    std::vector<Part> varied;
-    for (const Part part : { Part::Members, Part::Entry0, Part::Exit0, Part::Entry1, Part::Exit1 }) {
-        if (scan.plan.Mentions(part)) {
-            varied.push_back(part);
-            continue;
-        }
-        const std::string option = OptionNames[static_cast<int>(part)];
-        const std::string text = scan.plan.PartAt(part, 0);
-        if (part == Part::Members) {
-            if (!ParseWhole<std::int64_t>(text, 1, MaxMembers))
-                throw CLI::ValidationError(option, "must be a whole number 1 … " + std::to_string(MaxMembers) + " or the varied name, not '" + text + "'");
-        } else if (!ParseDistribution(text, part == Part::Exit0 || part == Part::Exit1)) {
-            const bool exit = part == Part::Exit0 || part == Part::Exit1;
-            throw CLI::ValidationError(option, "must be " + DistributionWords(exit) + " (SD not negative, LOW not above HIGH), not '" + text + "'");
-        }
-    }
-    const bool membersVary = std::find(varied.begin(), varied.end(), Part::Members) != varied.end();
-    if (membersVary && !scan.grid.Whole())
-        throw CLI::ValidationError("--vary", "members vary in whole steps from a whole number");
-    // Every value this shard computes, once, before the scan starts: the
-    // varied parts only.
-    const std::int64_t count = scan.grid.Count();
-    for (std::int64_t index = scan.shardIndex; index < count; index += scan.shardCount) {
-        const double value = scan.grid.Value(index);
-        for (const Part part : varied) {
-            const std::string text = scan.plan.PartAt(part, value);
-            const bool good = part == Part::Members ? ParseWhole<std::int64_t>(text, 1, MaxMembers).has_value()
-                                                    : ParseDistribution(text, part == Part::Exit0 || part == Part::Exit1).has_value();
-            if (!good)
-                throw CLI::ValidationError("--vary", "the plan makes no population at " + name + " = " + ScanValueText(value, membersVary) + ": "
-                        + OptionNames[static_cast<int>(part)] + " " + text
-                        + (part == Part::Members ? " (members must be a whole number 1 … 10000000)" : " (a negative spread, or LOW above HIGH)"));
-        }
-    }
+    const auto option = [](ScanPlan::Part part) { return std::string(OptionNames[static_cast<int>(part)]); };
+    if (const std::optional<ScanPlanProblem> problem = FindScanPlanProblem(scan, option))
+        throw CLI::ValidationError(problem->part ? option(*problem->part) : std::string("--vary"), problem->why);
 }
 
 }

@@ -171,6 +171,11 @@ long long QuantileValue(const Distribution& distribution, std::int64_t member, s
     return ValueOf(distribution, member, [p] { return p; }, [p] { return NormalQuantile(p); });
 }
 
+std::string DistributionWords(bool exit)
+{
+    return std::string("normal:MEAN,SD, uniform:LOW,HIGH, ladder, const:V") + (exit ? ", or never" : "");
+}
+
 std::string DistributionText(const Distribution& distribution)
 {
     const auto number = [](double value) { return ShortestDecimal(value); };

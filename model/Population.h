@@ -28,6 +28,13 @@ struct Distribution {
 // Reads "normal:MEAN,SD", "uniform:LOW,HIGH", "ladder", "const:V" and, where
 // `exit` is set, "never". SD must not be negative and LOW not above HIGH.
 std::optional<Distribution> ParseDistribution(std::string_view text, bool exit);
+
+// The distributions' forms, for a message: "normal:MEAN,SD,
+// uniform:LOW,HIGH, ladder, const:V" and, for an exit, ", or never".
+std::string DistributionWords(bool exit);
+
+// The most members a plan makes.
+inline constexpr std::int64_t MaxMembers = 10'000'000;
 // The text ParseDistribution reads back as `distribution`, numbers in their
 // shortest exact form: "normal:25,10", "ladder", "const:12.5", "never".
 std::string DistributionText(const Distribution& distribution);

@@ -328,7 +328,7 @@ std::optional<PopulationPlan> ScanPlan::At(double value, Part* failed) const
     const std::string members = PartAt(Part::Members, value);
     std::int64_t count = 0;
     const auto [end, error] = std::from_chars(members.data(), members.data() + members.size(), count);
-    if (error != std::errc() || end != members.data() + members.size() || count < 1 || count > 10'000'000)
+    if (error != std::errc() || end != members.data() + members.size() || count < 1 || count > MaxMembers)
         return fail(Part::Members);
     plan.members = count;
     Distribution* targets[] = { &plan.entry0, &plan.exit0, &plan.entry1, &plan.exit1 };
@@ -354,6 +354,56 @@ bool ScanPlan::Mentions() const
         if (Mentions(part))
             return true;
     return false;
+}
+
+namespace {
+
+// A member count as the user writes it: decimal digits, 1 … MaxMembers.
+bool MemberCount(const std::string& text)
+{
+    std::int64_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && error == std::errc() && end == text.data() + text.size()
+        && count >= 1 && count <= MaxMembers;
+}
+
+}
+
+std::optional<ScanPlanProblem> FindScanPlanProblem(const ScanSetup& scan, const std::function<std::string(ScanPlan::Part)>& name)
+{
+    using Part = ScanPlan::Part;
+    const auto isExit = [](Part part) { return part == Part::Exit0 || part == Part::Exit1; };
+    const auto good = [&](Part part, const std::string& text) {
+        return part == Part::Members ? MemberCount(text) : ParseDistribution(text, isExit(part)).has_value();
+    };
+    std::vector<Part> varied;
+    for (const Part part : { Part::Members, Part::Entry0, Part::Exit0, Part::Entry1, Part::Exit1 }) {
+        if (scan.plan.Mentions(part)) {
+            varied.push_back(part);
+            continue;
+        }
+        const std::string text = scan.plan.PartAt(part, 0);
+        if (good(part, text))
+            continue;
+        if (part == Part::Members)
+            return ScanPlanProblem { part, "must be a whole number 1 … " + std::to_string(MaxMembers) + " or the varied name, not '" + text + "'" };
+        return ScanPlanProblem { part, "must be " + DistributionWords(isExit(part)) + " (SD not negative, LOW not above HIGH), not '" + text + "'" };
+    }
+    const bool membersVary = std::find(varied.begin(), varied.end(), Part::Members) != varied.end();
+    if (membersVary && !scan.grid.Whole())
+        return ScanPlanProblem { std::nullopt, "members vary in whole steps from a whole number" };
+    const std::int64_t count = scan.grid.Count();
+    for (std::int64_t index = scan.shardIndex; index < count; index += scan.shardCount) {
+        const double value = scan.grid.Value(index);
+        for (const Part part : varied) {
+            const std::string text = scan.plan.PartAt(part, value);
+            if (!good(part, text))
+                return ScanPlanProblem { std::nullopt, "the plan makes no population at " + scan.plan.variable + " = " + ScanValueText(value, membersVary) + ": "
+                        + name(part) + " " + text
+                        + (part == Part::Members ? " (members must be a whole number 1 … 10000000)" : " (a negative spread, or LOW above HIGH)") };
+        }
+    }
+    return std::nullopt;
 }
 
 std::string ScanValueText(double value, bool memberCount)

@@ -102,6 +102,18 @@ struct ScanPlan {
 
 // `text` with `value` in place of every whole-word `variable`, written as a
 // plan's numbers are (a whole value in digits).
+// Why a scan's plan makes no population, found before it runs. Each part
+// that does not hold the varied name must make sense as it stands, and is
+// blamed (`part`); the parts that hold it must make a population at every
+// value this shard computes, else the varied value is blamed (no `part`).
+// `name` gives a part's name as the caller's user knows it (--entry0 …).
+struct ScanPlanProblem {
+    std::optional<ScanPlan::Part> part;
+    std::string why;
+};
+struct ScanSetup;
+std::optional<ScanPlanProblem> FindScanPlanProblem(const ScanSetup& scan, const std::function<std::string(ScanPlan::Part)>& name);
+
 std::string SubstituteVariable(const std::string& text, const std::string& variable, double value);
 
 struct ScanSetup {

@@ -87,6 +87,15 @@ require(path.resolve(modulePath))().then((model) => {
             const analysis = JSON.parse(companion(['equilibria', '--file', file, '--data-set', String(set), '--format', 'json']));
             delete analysis.meta;
             const { curve: _, ...webAnalysis } = web;
+            const thresholds = webAnalysis.thresholds;
+            delete webAnalysis.thresholds;
+            // Every member once among the entries, and once among the exits
+            // or those who never leave: the counts the companion's check gives.
+            const checked = JSON.parse(companion(['check', '--file', file, '--format', 'json'])).data_sets[set];
+            const sum = (values) => values.reduce((a, b) => a + b, 0);
+            if (thresholds.members !== checked.members || sum(thresholds.entries) !== checked.members || thresholds.never !== checked.never_leave
+                || sum(thresholds.exits) + thresholds.never !== checked.members)
+                fail(`${what}: the thresholds ${JSON.stringify(thresholds)} are not the check's ${JSON.stringify(checked)}`);
             if (!same(webAnalysis, analysis))
                 fail(`${what}: the analysis differs:\n  web ${JSON.stringify(webAnalysis)}\n  cli ${JSON.stringify(analysis)}`);
             for (const start of [0, 12.21, 12.22, 35, 99.5]) {
@@ -96,6 +105,43 @@ require(path.resolve(modulePath))().then((model) => {
                     fail(`${what}: the run from ${start} differs`);
             }
         }
+    }
+
+    // Scans: where runs settle as a number of the plan varies, quantile
+    // crowds and random ones, the rows the companion's.
+    const scans = [
+        { members: '100', entry0: 'normal:25,S', vary: 'S', from: '0', to: '30', step: '0.01' },
+        { members: 'N', entry0: 'normal:30,10', exit0: 'normal:70,10', vary: 'N', from: '10', to: '200', step: '10', start: 12.5 },
+        { members: '100', entry0: 'uniform:0,S', vary: 'S', from: '50', to: '99', step: '7', crowd: 'random', repeats: 200, seed: 1 },
+        { members: '100', entry0: 'normal:25,10', entry1: 'uniform:0,E', exit1: 'never', vary: 'E', from: '40', to: '60', step: '5', data_set: 1 },
+    ];
+    for (const scan of scans) {
+        const web = call('tolvane_scan', ['string'], [JSON.stringify(scan)]);
+        const args = ['scan', '--members', scan.members, '--vary', `${scan.vary}=${scan.from}:${scan.to}:${scan.step}`, '--format', 'json'];
+        for (const key of ['entry0', 'exit0', 'entry1', 'exit1', 'crowd', 'repeats', 'seed', 'start'])
+            if (scan[key] !== undefined)
+                args.push('--' + key, String(scan[key]));
+        if (scan.data_set !== undefined)
+            args.push('--data-set', String(scan.data_set));
+        const rows = JSON.parse(companion(args)).rows;
+        if (web.error)
+            fail(`scan ${JSON.stringify(scan)}: ${web.error}`);
+        else if (!same(web.rows, rows))
+            fail(`scan ${JSON.stringify(scan)}: the rows differ (${web.rows.length} and ${rows.length} rows)`);
+    }
+
+    // A plan that makes no population: the module says what the companion says.
+    for (const [scan, option] of [[{ members: '100', entry0: 'normal:25,S', vary: 'S', from: '-5', to: '5', step: '5' }, '--vary'],
+             [{ members: 'N', entry0: 'normal:30,10', exit0: 'normal:70,S', vary: 'N', from: '10', to: '20', step: '10' }, '--exit0']]) {
+        const web = call('tolvane_scan', ['string'], [JSON.stringify(scan)]);
+        const args = ['scan', '--members', scan.members, '--vary', `${scan.vary}=${scan.from}:${scan.to}:${scan.step}`, '--entry0', scan.entry0];
+        if (scan.exit0)
+            args.push('--exit0', scan.exit0);
+        const refused = spawnSync(cli, args, { cwd: folder, encoding: 'utf8' });
+        const said = refused.stderr.replace(/^tolvane-cli: /, '').replace(/; see .*\n$/, '').replace(option + ': ', '')
+            .replace(/--(members|entry0|exit0|entry1|exit1)\b/g, '$1');  // the page names the parts without dashes
+        if (!web.error || refused.status !== 2 || web.error !== option.slice(2) + ': ' + said)
+            fail(`scan ${JSON.stringify(scan)}: the module says ${JSON.stringify(web.error)}, the companion ${JSON.stringify(refused.stderr)}`);
     }
 
     // Networks: the same graphs, thresholds, seeds and runs as cascade's.
@@ -151,5 +197,5 @@ require(path.resolve(modulePath))().then((model) => {
     fs.rmSync(folder, { recursive: true, force: true });
     if (failures > 0)
         process.exit(1);
-    console.log(`parity: ${files.length} files, both data sets, curves, analyses, runs, plans and ${networks.length} networks the same`);
+    console.log(`parity: ${files.length} files, both data sets, curves, analyses, runs, plans, ${scans.length} scans and ${networks.length} networks the same`);
 }).catch(stop);

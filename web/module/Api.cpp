@@ -7,6 +7,7 @@
 #include "model/MemberFile.h"
 #include "model/Population.h"
 #include "model/ReactionCurve.h"
+#include "model/Scan.h"
 
 #include "graph/Graph.h"
 #include "graph/Realisation.h"
@@ -43,11 +44,35 @@ char* Answer(Work&& work)
     }
 }
 
-tolvane::Curve CurveOf(const char* dataText, int dataSet)
+tolvane::Curve CurveOf(const tolvane::MemberTable& members)
 {
     tolvane::Curve curve {};
-    tolvane::BuildReactionCurve(tolvane::ParseMembers(dataText ? dataText : "", dataSet), curve);
+    tolvane::BuildReactionCurve(members, curve);
     return curve;
+}
+
+tolvane::Curve CurveOf(const char* dataText, int dataSet)
+{
+    return CurveOf(tolvane::ParseMembers(dataText ? dataText : "", dataSet));
+}
+
+// How many members enter at each level 0 … 100, and leave at each level
+// 0 … 100 (those who never leave apart).
+Json Thresholds(const tolvane::MemberTable& members)
+{
+    Json entries = Json::array(), exits = Json::array();
+    std::int64_t never = 0;
+    for (int level = 0; level < tolvane::EntryLevels; ++level) {
+        std::int64_t entering = 0, leaving = 0;
+        for (int slot = 0; slot < tolvane::ExitSlots; ++slot)
+            entering += members.Count(level, slot);
+        for (int entry = 0; entry < tolvane::EntryLevels; ++entry)
+            leaving += members.Count(entry, level);
+        never += members.Count(level, tolvane::NeverExitSlot);
+        entries.push_back(entering);
+        exits.push_back(leaving);
+    }
+    return Json { { "members", members.MemberCount() }, { "rows", members.RowCount }, { "entries", entries }, { "exits", exits }, { "never", never } };
 }
 
 Json Numbers(const tolvane::Curve& curve)
@@ -67,7 +92,8 @@ extern "C" {
 char* tolvane_analyse(const char* dataText, int dataSet)
 {
     return Answer([&] {
-        const tolvane::Curve curve = CurveOf(dataText, dataSet);
+        const tolvane::MemberTable members = tolvane::ParseMembers(dataText ? dataText : "", dataSet);
+        const tolvane::Curve curve = CurveOf(members);
         const tolvane::Equilibria equilibria = tolvane::FindEquilibria(curve);
         Json cycles = Json::array();
         for (const tolvane::Cycle& cycle : equilibria.cycles)
@@ -83,6 +109,7 @@ char* tolvane_analyse(const char* dataText, int dataSet)
             document["no_critical_mass"] = equilibria.noCriticalMass;
         }
         document["crossings"] = crossings;
+        document["thresholds"] = Thresholds(members);
         return document;
     });
 }
@@ -133,6 +160,62 @@ char* tolvane_generate(const char* plan)
         if (crowd != "random" && crowd != "quantile")
             throw std::runtime_error("crowd: random or quantile");
         return Json { { "data", tolvane::GeneratePopulation(made, crowd == "quantile" ? tolvane::Crowd::Quantile : tolvane::Crowd::Random) } };
+    });
+}
+
+// Where runs settle as one number of a plan varies, as the companion's scan
+// gives it: `request` is {"members": TEXT, "entry0" … "exit1": DIST (the
+// varied name standing for a number in one of them), "vary": NAME, "from",
+// "to", "step": TEXT, "crowd": "quantile"|"random", "repeats": N, "seed":
+// S, "start": LEVEL, "data_set": 0|1}; the rows as scan --format json
+// writes them.
+char* tolvane_scan(const char* request)
+{
+    return Answer([&] {
+        const Json given = Json::parse(request ? request : "{}");
+        tolvane::ScanSetup scan;
+        scan.plan.variable = given.value("vary", std::string());
+        scan.plan.members = given.value("members", scan.plan.members);
+        const char* keys[] = { "entry0", "exit0", "entry1", "exit1" };
+        for (std::size_t i = 0; i < 4; ++i)
+            scan.plan.distributions[i] = given.value(keys[i], scan.plan.distributions[i]);
+        if (scan.plan.variable.empty() || !scan.plan.Mentions())
+            throw std::runtime_error("vary: '" + scan.plan.variable + "' stands nowhere in the plan");
+        std::string inexact;
+        const std::optional<tolvane::ScanGrid> grid
+            = tolvane::ScanGrid::Parse(given.value("from", std::string()), given.value("to", std::string()), given.value("step", std::string()), &inexact);
+        if (!grid)
+            throw std::runtime_error("the grid: " + (inexact.empty() ? std::string("from, to and step are numbers, step above 0") : inexact));
+        scan.grid = *grid;
+        if (scan.grid.Count() > 100000)
+            throw std::runtime_error("the grid: at most 100,000 values here");
+        scan.crowd = given.value("crowd", std::string("quantile")) == "random" ? tolvane::Crowd::Random : tolvane::Crowd::Quantile;
+        scan.repeats = given.value("repeats", 1);
+        if (scan.repeats < 1 || scan.repeats > 100000)
+            throw std::runtime_error("repeats: from 1 to 100,000");
+        scan.seed = given.value("seed", std::uint64_t { 0 });
+        scan.start = given.value("start", 0.0);
+        scan.dataSet = given.value("data_set", 0);
+        static const char* const parts[] = { "members", "entry0", "exit0", "entry1", "exit1" };
+        const auto part = [](tolvane::ScanPlan::Part which) { return std::string(parts[static_cast<int>(which)]); };
+        if (const std::optional<tolvane::ScanPlanProblem> problem = tolvane::FindScanPlanProblem(scan, part))
+            throw std::runtime_error((problem->part ? part(*problem->part) : std::string("vary")) + ": " + problem->why);
+        const bool members = scan.plan.Mentions(tolvane::ScanPlan::Part::Members);
+        const auto value = [members](double number) { return members ? Json(static_cast<std::int64_t>(number)) : Json(number); };
+        Json rows = Json::array();
+        if (scan.crowd == tolvane::Crowd::Quantile) {
+            tolvane::RunQuantileScan(scan, [&](std::vector<tolvane::QuantileRow>& block) {
+                for (const auto& row : block)
+                    rows.push_back(Json { { "value", value(row.value) }, { "final", row.settling.final }, { "cycle", row.settling.cycle }, { "steps", row.settling.steps } });
+            });
+        } else {
+            tolvane::RunRandomScan(scan, [&](std::vector<tolvane::RandomRow>& block) {
+                for (const auto& row : block)
+                    rows.push_back(Json { { "value", value(row.value) }, { "crowds", row.crowds }, { "mean", row.mean }, { "min", row.min }, { "q25", row.q25 },
+                        { "median", row.median }, { "q75", row.q75 }, { "max", row.max }, { "share_above_half", row.shareAboveHalf }, { "histogram", row.histogram } });
+            });
+        }
+        return Json { { "rows", rows } };
     });
 }
 
