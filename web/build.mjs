@@ -32,6 +32,18 @@ function translations(file) {
 }
 
 fs.mkdirSync(out, { recursive: true });
+// The worker: the model module, then the worker's own code, in one script
+// the page starts from a blob.
+const worker = await build({
+    entryPoints: [path.join(here, 'src', 'worker.ts')],
+    bundle: true,
+    format: 'iife',
+    target: 'es2020',
+    minify: true,
+    write: false,
+    logLevel: 'warning',
+});
+const workerSource = fs.readFileSync(modulePath, 'utf8') + '\n' + worker.outputFiles[0].text;
 const japanese = translations(path.join(here, '..', 'explorer', 'translations', 'tolvane-explorer_ja.ts'));
 await build({
     entryPoints: [path.join(here, 'src', 'main.ts')],
@@ -41,7 +53,7 @@ await build({
     minify: true,
     sourcemap: false,
     outfile: path.join(out, 'explorer.js'),
-    define: { JAPANESE_WORDS: JSON.stringify(japanese) },
+    define: { JAPANESE_WORDS: JSON.stringify(japanese), WORKER_SOURCE: JSON.stringify(workerSource) },
     logLevel: 'warning',
 });
 for (const file of ['index.html', 'style.css'])

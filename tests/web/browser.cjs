@@ -79,6 +79,37 @@ const sizes = [
         // The typed value is kept as typed.
         if ((await page.$eval('#entry-p2', (element) => element.value)) !== '12.22')
             fail('the spread typed is not kept as typed');
+        // The strip is drawn beside the page (the worker works from file://).
+        await page.waitForFunction(() => document.getElementById('strip').getAttribute('aria-label').includes('…'), { timeout: 20000 });
+        // Space plays the run from its start; the arrows step.
+        await page.focus('#results');
+        await page.keyboard.press('ArrowLeft');
+        if ((await page.$eval('#step-shown', (element) => element.textContent)) !== '14 / 15')
+            fail('the left arrow does not step the run back: ' + (await page.$eval('#step-shown', (element) => element.textContent)));
+        await page.keyboard.press('ArrowLeft');
+        await page.keyboard.press('ArrowLeft');
+        await page.keyboard.press(' ');
+        await page.waitForFunction(() => document.getElementById('step-shown').textContent === '15 / 15', { timeout: 5000 });
+
+        // Many random crowds of the uniform city, as the companion's scan
+        // draws them.
+        await page.select('#entry-kind', 'uniform');
+        await typeInto('entry-p1', '0');
+        await typeInto('entry-p2', '99');
+        await page.select('#crowd', 'random');
+        await page.click('#many-crowds');
+        await page.waitForFunction(() => !document.getElementById('crowds').hidden, { timeout: 30000 });
+        const status = await page.$eval('#crowds-status', (element) => element.textContent);
+        const scan = JSON.parse(spawnSync(cli, ['scan', '--members', 'M', '--entry0', 'uniform:0,99', '--vary', 'M=100:100:1', '--crowd', 'random', '--repeats', '1000',
+            '--seed', '1', '--format', 'json'], { encoding: 'utf8' }).stdout).rows[0];
+        const companionSays = `1000 crowds · never start: ${(100 * scan.histogram[0] / 1000).toFixed(1)} % · median: ${scan.median} % · above half: ${(100 * scan.share_above_half).toFixed(1)} %`;
+        if (status !== companionSays)
+            fail(`many crowds say ${JSON.stringify(status)}, the companion's scan ${JSON.stringify(companionSays)}`);
+        await page.select('#crowd', 'quantile');
+        await page.select('#entry-kind', 'normal');
+        await typeInto('entry-p1', '25');
+        await typeInto('entry-p2', '12.22');
+
         // A mistake in a box is said beside it, and nothing is computed.
         await typeInto('members', 'many');
         const said = await page.$eval('#problem', (element) => (element.hidden ? '' : element.textContent));

@@ -80,7 +80,7 @@ function frame(canvas: HTMLCanvasElement, title: string, xLabel: string, yLabel:
     return f;
 }
 
-export function drawCurve(canvas: HTMLCanvasElement, analysis: Analysis, run: number[]): void {
+export function drawCurve(canvas: HTMLCanvasElement, analysis: Analysis, run: number[], upTo = run.length - 1): void {
     const f = frame(canvas, t('Reaction curve'), t('level taking part (%)'), t('taking part next (%)'), 100);
     const c = f.context;
     c.save();
@@ -106,10 +106,18 @@ export function drawCurve(canvas: HTMLCanvasElement, analysis: Analysis, run: nu
         c.lineWidth = 1.5;
         c.beginPath();
         c.moveTo(f.x(run[0], 100), f.y(run[0]));
-        for (let i = 1; i < run.length; ++i) {
+        for (let i = 1; i <= Math.min(upTo, run.length - 1); ++i) {
             c.lineTo(f.x(run[i - 1], 100), f.y(run[i]));
             c.lineTo(f.x(run[i], 100), f.y(run[i]));
         }
+        c.stroke();
+    }
+    // Tipping boundaries: thin marks on the diagonal.
+    c.strokeStyle = colours.isolated;
+    for (const level of analysis.tipping_boundaries) {
+        c.beginPath();
+        c.moveTo(f.x(level, 100), f.y(level) - 6);
+        c.lineTo(f.x(level, 100), f.y(level) + 6);
         c.stroke();
     }
     for (const cycle of analysis.cycles) {
@@ -123,18 +131,95 @@ export function drawCurve(canvas: HTMLCanvasElement, analysis: Analysis, run: nu
     c.restore();
 }
 
-export function drawRun(canvas: HTMLCanvasElement, run: number[]): void {
+export function drawRun(canvas: HTMLCanvasElement, run: number[], upTo = run.length - 1): void {
     const steps = Math.max(1, run.length - 1);
     const f = frame(canvas, t('Runs'), t('step'), t('taking part (%)'), steps);
     const c = f.context;
     c.strokeStyle = colours.cobweb;
     c.lineWidth = 2;
     c.beginPath();
-    run.forEach((level, step) => (step === 0 ? c.moveTo(f.x(step, steps), f.y(level)) : c.lineTo(f.x(step, steps), f.y(level))));
+    const shown = run.slice(0, Math.min(upTo, run.length - 1) + 1);
+    shown.forEach((level, step) => (step === 0 ? c.moveTo(f.x(step, steps), f.y(level)) : c.lineTo(f.x(step, steps), f.y(level))));
     c.stroke();
-    // Where the run ends, seen even for a run of one level.
+    // Where the run stands at the step shown, seen even for a run of one level.
     c.fillStyle = colours.cobweb;
     c.beginPath();
-    c.arc(f.x(run.length - 1, steps), f.y(run[run.length - 1]), 4, 0, 2 * Math.PI);
+    c.arc(f.x(shown.length - 1, steps), f.y(shown[shown.length - 1]), 4, 0, 2 * Math.PI);
     c.fill();
+}
+
+// How many members enter (and leave) at each level, as bars in percent of
+// the members.
+export function drawThresholds(canvas: HTMLCanvasElement, thresholds: { members: number; entries: number[]; exits: number[] }): void {
+    const f = frame(canvas, t('Thresholds'), t('threshold (%)'), t('members (%)'), 100);
+    const c = f.context;
+    const highest = Math.max(1, ...thresholds.entries, ...thresholds.exits);
+    // The bars scaled to the tallest, its share of the members written.
+    const scale = (count: number) => (count / highest) * 100;
+    const bar = f.width / 101;
+    const draw = (counts: number[], colour: string, offset: number) => {
+        c.fillStyle = colour;
+        counts.forEach((count, level) => {
+            if (count > 0)
+                c.fillRect(f.x(level, 100) - bar / 2 + offset, f.y(scale(count)), Math.max(1, bar / 2), f.y(0) - f.y(scale(count)));
+        });
+    };
+    draw(thresholds.entries, colours.curve, -bar / 4);
+    draw(thresholds.exits, colours.cobweb, bar / 4);
+    // The key: each colour's name, and the share of the members the top
+    // of the chart stands for.
+    c.textAlign = 'left';
+    let x = f.left + 6;
+    for (const [name, colour] of [[t('entries'), colours.curve], [t('exits'), colours.cobweb]]) {
+        c.fillStyle = colour;
+        c.fillRect(x, f.top + 6, 10, 10);
+        c.fillStyle = colours.text;
+        c.fillText(name, x + 14, f.top + 15);
+        x += 14 + c.measureText(name).width + 12;
+    }
+    c.fillText(`100 = ${(100 * highest / Math.max(1, thresholds.members)).toFixed(1)} %`, x, f.top + 15);
+}
+
+// Where runs from the start settle as a number of the plan varies: each
+// value's settled levels as dots, the value shown now as a line.
+export function drawStrip(canvas: HTMLCanvasElement, name: string, rows: Array<{ value: number; cycle: number[] }>, now: number): void {
+    const low = rows.length ? rows[0].value : 0, high = rows.length ? rows[rows.length - 1].value : 1;
+    const f = frame(canvas, t('Where runs from nobody settle'), name, t('level (%)'), 100);
+    const c = f.context;
+    const x = (value: number) => f.left + ((value - low) / (high - low || 1)) * f.width;
+    // The frame's x axis says 0 … 100; this one runs low … high.
+    c.clearRect(f.left - 20, f.top + f.height + 2, f.width + 40, 16);
+    c.fillStyle = colours.text;
+    c.textAlign = 'center';
+    for (let i = 0; i <= 4; ++i) {
+        const value = low + ((high - low) * i) / 4;
+        c.fillText(String(Math.round(value * 100) / 100), x(value), f.top + f.height + 14);
+    }
+    c.fillStyle = colours.curve;
+    for (const row of rows)
+        for (const level of row.cycle)
+            c.fillRect(x(row.value) - 1, f.y(level) - 1, 3, 3);
+    if (now >= low && now <= high) {
+        c.strokeStyle = colours.cobweb;
+        c.beginPath();
+        c.moveTo(x(now), f.top);
+        c.lineTo(x(now), f.top + f.height);
+        c.stroke();
+    }
+}
+
+// Where many random crowds settle: the share of crowds at each level.
+export function drawCrowds(canvas: HTMLCanvasElement, row: { crowds: number; histogram: number[]; median: number }): void {
+    const f = frame(canvas, t('Many random crowds'), t('level where the run settles (%)'), t('crowds (%)'), 100);
+    const c = f.context;
+    const highest = Math.max(1, ...row.histogram);
+    c.fillStyle = colours.curve;
+    const bar = f.width / 101;
+    row.histogram.forEach((count, level) => {
+        if (count > 0)
+            c.fillRect(f.x(level, 100) - bar / 2, f.y((count / highest) * 100), Math.max(1, bar - 1), f.y(0) - f.y((count / highest) * 100));
+    });
+    c.fillStyle = colours.text;
+    c.textAlign = 'right';
+    c.fillText(t('%1 crowds', row.crowds) + ' · ' + t('median: %1 %', row.median), f.left + f.width - 4, f.top + 14);
 }

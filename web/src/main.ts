@@ -2,7 +2,8 @@
 // reaction curve and analysis, and a run from a start, all computed by the
 // model compiled to WebAssembly.
 
-import { drawCurve, drawRun } from './charts';
+import { Background, ScanRequest } from './background';
+import { drawCrowds, drawCurve, drawRun, drawStrip, drawThresholds } from './charts';
 import { Analysis, Model, ModelError, Plan } from './model';
 import { isJapanese, setJapanese, t } from './words';
 
@@ -24,10 +25,17 @@ const decimal = /^-?(\d+\.?\d*|\.\d+)$/;
 
 interface State {
     model?: Model;
+    background?: Background;
     fileText?: string;
     fileName?: string;
+    analysis?: Analysis;
+    run: number[];
+    shown: number;  // the step of the run shown
+    playing?: number;
+    stripKey?: string;
+    strip?: { name: string; rows: Array<{ value: number; cycle: number[] }>; now: number };
 }
-const state: State = {};
+const state: State = { run: [], shown: 0 };
 
 // The distribution's text as the model reads it, made of the numbers as
 // typed (12.21 stays 12.21); an error names the box that is wrong.
@@ -94,6 +102,14 @@ function words(): void {
         option.textContent = t(kindWords[option.dataset.kind as Kind]);
     showParameters('entry');
     showParameters('exit');
+    // The strip moves one of the entry's numbers.
+    const kind = ($<HTMLSelectElement>('entry-kind').value) as Kind;
+    const over = $<HTMLSelectElement>('strip-over');
+    const chosen = over.value;
+    over.innerHTML = '';
+    parameters[kind].forEach(([name], i) => over.add(new Option(t(name), String(i))));
+    over.value = chosen && Number(chosen) < parameters[kind].length ? chosen : String(parameters[kind].length - 1);
+    $('play').textContent = state.playing === undefined ? t('Play') : t('Pause');
 }
 
 function describe(analysis: Analysis): string {
@@ -151,15 +167,142 @@ function update(): void {
         $('final').textContent = String(final);
         $('final-steps').textContent = String(run.length - 1);
         $('summary').textContent = describe(analysis);
-        drawCurve($<HTMLCanvasElement>('curve'), analysis, run);
-        drawRun($<HTMLCanvasElement>('series'), run);
+        state.analysis = analysis;
+        state.run = run;
+        state.shown = run.length - 1;
+        const slider = $<HTMLInputElement>('step');
+        slider.max = String(run.length - 1);
+        slider.value = String(run.length - 1);
+        stopPlaying();
+        draw();
+        drawThresholds($<HTMLCanvasElement>('thresholds'), analysis.thresholds);
+        $('thresholds').setAttribute('aria-label', `${t('Thresholds chart')}: ${t('members %1', analysis.thresholds.members)}`);
         $('curve').setAttribute('aria-label', `${t('Reaction curve chart')}: ${describe(analysis)}`);
         $('series').setAttribute('aria-label', `${t('Runs chart')}: ${t('final level %1 %', final)}`);
+        if (!fromFile)
+            askStrip(Number(startText));
     } catch (error) {
         if (error instanceof InputError)
             showProblem(error.message, error.box);
         else if (error instanceof ModelError)
             showProblem((state.fileName && $<HTMLInputElement>('source-file').checked ? state.fileName + ': ' : '') + error.message);
+        else
+            throw error;
+    }
+}
+
+// The run drawn up to the step shown.
+function draw(): void {
+    if (!state.analysis)
+        return;
+    drawCurve($<HTMLCanvasElement>('curve'), state.analysis, state.run, state.shown);
+    drawRun($<HTMLCanvasElement>('series'), state.run, state.shown);
+    $('step-shown').textContent = `${state.shown} / ${state.run.length - 1}`;
+    if (state.strip)
+        drawStrip($<HTMLCanvasElement>('strip'), state.strip.name, state.strip.rows, state.strip.now);
+}
+
+function stopPlaying(): void {
+    if (state.playing !== undefined)
+        clearInterval(state.playing);
+    state.playing = undefined;
+    $('play').textContent = t('Play');
+    $('play').setAttribute('aria-pressed', 'false');
+}
+
+function show(step: number): void {
+    state.shown = Math.max(0, Math.min(state.run.length - 1, step));
+    $<HTMLInputElement>('step').value = String(state.shown);
+    draw();
+}
+
+function play(): void {
+    if (state.playing !== undefined) {
+        stopPlaying();
+        return;
+    }
+    if (state.shown >= state.run.length - 1)
+        show(0);
+    $('play').textContent = t('Pause');
+    $('play').setAttribute('aria-pressed', 'true');
+    state.playing = window.setInterval(() => {
+        if (state.shown >= state.run.length - 1)
+            stopPlaying();
+        else
+            show(state.shown + 1);
+    }, 250);
+}
+
+// The strip: where runs from the start settle as the chosen number of the
+// plan varies over its range, computed beside the page.
+const stripRanges: Record<string, [string, string, string]> = {
+    mean: ['0', '100', '0.5'], spread: ['0', '50', '0.25'], low: ['0', '100', '0.5'], high: ['0', '100', '0.5'], value: ['0', '100', '0.5'],
+};
+function askStrip(start: number): void {
+    const background = state.background;
+    if (!background)
+        return;
+    const kind = $<HTMLSelectElement>('entry-kind').value as Kind;
+    const which = Number($<HTMLSelectElement>('strip-over').value);
+    const named = parameters[kind][which];
+    const p = plan();
+    if (!named) {
+        state.strip = undefined;
+        $('strip').setAttribute('aria-label', t('Bifurcation strip'));
+        const canvas = $<HTMLCanvasElement>('strip');
+        canvas.getContext('2d')?.clearRect(0, 0, canvas.width, canvas.height);
+        return;
+    }
+    const numbers = p.entry0.slice(p.entry0.indexOf(':') + 1).split(',');
+    const now = Number(numbers[which]);
+    numbers[which] = 'V';
+    const [from, to, step] = stripRanges[named[0]];
+    const request: ScanRequest = { members: String(p.members), entry0: `${kind}:${numbers.join(',')}`, exit0: p.exit0, vary: 'V', from, to, step, crowd: 'quantile', start };
+    const key = JSON.stringify(request);
+    if (key === state.stripKey) {
+        if (state.strip)
+            state.strip.now = now;
+        draw();
+        return;
+    }
+    state.stripKey = key;
+    background.scan('strip', request, (answer) => {
+        if (answer.error || !answer.rows)
+            return;
+        state.strip = { name: t(named[0]), rows: answer.rows as Array<{ value: number; cycle: number[] }>, now };
+        $('strip').setAttribute('aria-label', `${t('Bifurcation strip')}: ${t(named[0])} ${from} … ${to}`);
+        draw();
+    });
+}
+
+// Many random crowds drawn from the plan, where each one's run settles.
+function manyCrowds(): void {
+    const background = state.background;
+    if (!background)
+        return;
+    try {
+        const p = plan();
+        const countBox = $<HTMLInputElement>('crowd-count');
+        if (!/^\d+$/.test(countBox.value.trim()) || Number(countBox.value) < 1 || Number(countBox.value) > 100000)
+            throw new InputError(countBox, t('A number, please.'));
+        $('crowds-status').textContent = t('drawing crowds: %1 of %2', 0, countBox.value);
+        // One value of a scan over nothing that varies: the members' count.
+        background.scan('crowds', { members: 'M', entry0: p.entry0, exit0: p.exit0, vary: 'M', from: String(p.members), to: String(p.members), step: '1',
+            crowd: 'random', repeats: Number(countBox.value), seed: p.seed, start: Number($<HTMLInputElement>('start').value) }, (answer) => {
+            if (answer.error || !answer.rows) {
+                showProblem(answer.error ?? '');
+                return;
+            }
+            const row = answer.rows[0] as { crowds: number; histogram: number[]; median: number; share_above_half: number };
+            $('crowds').hidden = false;
+            drawCrowds($<HTMLCanvasElement>('crowds'), row);
+            const text = `${t('%1 crowds', row.crowds)} · ${t('never start: %1 %', (100 * row.histogram[0] / row.crowds).toFixed(1))} · ${t('median: %1 %', row.median)} · ${t('above half: %1 %', (100 * row.share_above_half).toFixed(1))}`;
+            $('crowds-status').textContent = text;
+            $('crowds').setAttribute('aria-label', `${t('Many crowds chart')}: ${text}`);
+        });
+    } catch (error) {
+        if (error instanceof InputError)
+            showProblem(error.message, error.box);
         else
             throw error;
     }
@@ -190,7 +333,29 @@ async function start(): Promise<void> {
     words();
     $('summary').textContent = t('Loading the model …');
     state.model = await Model.load();
-    for (const element of Array.from(document.querySelectorAll('input, select')))
+    state.background = new Background();
+    $('play').addEventListener('click', play);
+    $('back').addEventListener('click', () => { stopPlaying(); show(state.shown - 1); });
+    $('forward').addEventListener('click', () => { stopPlaying(); show(state.shown + 1); });
+    $('step').addEventListener('input', () => { stopPlaying(); show(Number($<HTMLInputElement>('step').value)); });
+    $('many-crowds').addEventListener('click', manyCrowds);
+    // Space plays, the arrows step, wherever no box takes the keys.
+    document.addEventListener('keydown', (event) => {
+        const target = event.target as HTMLElement;
+        if (target.closest('input, select, textarea, button'))
+            return;
+        if (event.key === ' ') {
+            event.preventDefault();
+            play();
+        } else if (event.key === 'ArrowLeft') {
+            stopPlaying();
+            show(state.shown - 1);
+        } else if (event.key === 'ArrowRight') {
+            stopPlaying();
+            show(state.shown + 1);
+        }
+    });
+    for (const element of Array.from(document.querySelectorAll('#controls input, #controls select')))
         element.addEventListener('input', later);
     $('language').addEventListener('change', () => {
         setJapanese($<HTMLSelectElement>('language').value === 'ja');
@@ -198,7 +363,7 @@ async function start(): Promise<void> {
         update();
     });
     for (const prefix of ['entry', 'exit'])
-        $(prefix + '-kind').addEventListener('change', () => showParameters(prefix));
+        $(prefix + '-kind').addEventListener('change', () => words());
     $<HTMLInputElement>('file').addEventListener('change', () => {
         const file = $<HTMLInputElement>('file').files?.[0];
         if (file)
@@ -212,7 +377,11 @@ async function start(): Promise<void> {
         if (file)
             void open(file);
     });
-    window.addEventListener('resize', later);
+    window.addEventListener('resize', () => {
+        draw();
+        if (state.analysis)
+            drawThresholds($<HTMLCanvasElement>('thresholds'), state.analysis.thresholds);
+    });
     update();
 }
 

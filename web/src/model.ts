@@ -24,6 +24,7 @@ export interface Analysis {
     critical_mass: number | null;
     no_critical_mass?: string;
     crossings: Crossing[];
+    thresholds: { members: number; rows: number; entries: number[]; exits: number[]; never: number };
 }
 
 export interface Plan {

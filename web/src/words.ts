@@ -18,6 +18,8 @@ const pageOnly: Record<string, string> = {
     'final level %1 %': '最終水準 %1 %',
     'Loading the model …': 'モデルを読み込んでいます…',
     'members %1': '人数 %1',
+    'Strip over': '帯グラフの横軸',
+    'Step': 'ステップ',
     'A whole number from 1 to 10,000,000.': '1 から 10,000,000 までの整数。',
     'A number, please.': '数値を入力してください。',
     'A level from 0 to 100.': '0 から 100 までの水準。',

@@ -1,0 +1,20 @@
+// The page's worker: the model's longer work (a strip's scan, many random
+// crowds) beside the page, so that the page never freezes. Built with the
+// model module in front of it (build.mjs), started from a blob so that it
+// also works from a folder (file://).
+
+interface Module {
+    ccall(name: string, returns: string | null, types: string[], args: unknown[]): number;
+    UTF8ToString(pointer: number): string;
+}
+declare const TolvaneModel: () => Promise<Module>;
+
+const ready = TolvaneModel();
+
+self.onmessage = async (event: MessageEvent<{ id: number; request: unknown }>) => {
+    const model = await ready;
+    const pointer = model.ccall('tolvane_scan', 'number', ['string'], [JSON.stringify(event.data.request)]);
+    const text = model.UTF8ToString(pointer);
+    model.ccall('tolvane_free', null, ['number'], [pointer]);
+    (self as unknown as Worker).postMessage({ id: event.data.id, answer: JSON.parse(text) });
+};
