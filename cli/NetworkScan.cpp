@@ -76,47 +76,15 @@ std::optional<AtValue> At(const NetworkScanSetup& setup, double value, std::stri
     return at;
 }
 
-// The degrees of a family the theory of random graphs covers: Erdős–Rényi
-// and configuration-model graphs, and random regular ones. Rings, small
-// worlds and preferential attachment are no such graphs (clustered, or
-// with degrees that depend on each other).
-std::optional<DegreeDistribution> TheoryDegrees(const graph::Family& family);
-
 // The theory's degrees at a value: the family's, or those of random graphs
 // with a file's own degrees (an undirected file).
 std::optional<DegreeDistribution> TheoryDegreesAt(const NetworkScanSetup& setup, const AtValue& at)
 {
     if (at.family)
-        return TheoryDegrees(*at.family);
-    const Adjacency& graph = setup.file->graph;
-    if (graph.directed || graph.Nodes() == 0)
-        return std::nullopt;
-    return graph::DegreesOf(graph);
+        return graph::TheoryDegrees(*at.family);
+    return graph::TheoryDegrees(setup.file->graph);
 }
 
-std::optional<DegreeDistribution> TheoryDegrees(const graph::Family& family)
-{
-    DegreeDistribution degrees;
-    switch (family.kind) {
-    case graph::Family::Kind::ErdosRenyi:
-    case graph::Family::Kind::ConfigPoisson:
-        degrees.kind = DegreeDistribution::Kind::Poisson;
-        degrees.mean = family.a;
-        return degrees;
-    case graph::Family::Kind::Regular:
-        degrees.kind = DegreeDistribution::Kind::Regular;
-        degrees.regular = static_cast<int>(family.a);
-        return degrees;
-    case graph::Family::Kind::ConfigPowerLaw:
-        degrees.kind = DegreeDistribution::Kind::PowerLaw;
-        degrees.gamma = family.gamma;
-        degrees.low = static_cast<int>(family.b);
-        degrees.high = static_cast<int>(family.c);
-        return degrees;
-    default:
-        return std::nullopt;
-    }
-}
 
 }
 

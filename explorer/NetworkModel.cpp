@@ -318,24 +318,7 @@ void NetworkModel::Set(const NetworkSettings& settings, const std::atomic<bool>*
     // graphs with the file's own degrees for a file's (undirected) graph;
     // none where it does not describe the runs (exits, a share in at the
     // start, rings, small worlds, preferential attachment, a ladder).
-    m_theory.reset();
-    const bool fileDegrees = m_settings.file && !graph.directed;
-    const bool randomFamily = !m_settings.file && (m_settings.family == NetworkSettings::Family::Random || m_settings.family == NetworkSettings::Family::Regular);
-    if ((fileDegrees || randomFamily) && !population.exit && !population.start) {
-        if (const auto entries = EntryProbabilities(m_settings.entry)) {
-            DegreeDistribution degrees;
-            if (fileDegrees) {
-                degrees = graph::DegreesOf(graph);
-            } else if (m_settings.family == NetworkSettings::Family::Regular) {
-                degrees.kind = DegreeDistribution::Kind::Regular;
-                degrees.regular = static_cast<int>(m_settings.number);
-            } else {
-                degrees.mean = m_settings.number;
-            }
-            const double fraction = m_settings.seeds == NetworkSettings::Seeds::Fraction ? m_settings.seedNumber / 100 : 0;
-            m_theory = CascadeTheoryOf(degrees, *entries, fraction);
-        }
-    }
+    m_theory = graph::PopulationTheory(population);
 }
 
 void NetworkModel::NodeStates(std::vector<std::int32_t>& firstStep, std::vector<std::uint8_t>& finalState) const

@@ -139,4 +139,49 @@ std::int64_t NodesOf(const NetworkPopulation& population)
     return population.file ? static_cast<std::int64_t>(population.file->graph.Nodes()) : 0;
 }
 
+std::optional<DegreeDistribution> TheoryDegrees(const graph::Family& family)
+{
+    DegreeDistribution degrees;
+    switch (family.kind) {
+    case Family::Kind::ErdosRenyi:
+    case Family::Kind::ConfigPoisson:
+        degrees.kind = DegreeDistribution::Kind::Poisson;
+        degrees.mean = family.a;
+        return degrees;
+    case Family::Kind::Regular:
+        degrees.kind = DegreeDistribution::Kind::Regular;
+        degrees.regular = static_cast<int>(family.a);
+        return degrees;
+    case Family::Kind::ConfigPowerLaw:
+        degrees.kind = DegreeDistribution::Kind::PowerLaw;
+        degrees.gamma = family.gamma;
+        degrees.low = static_cast<int>(family.b);
+        degrees.high = static_cast<int>(family.c);
+        return degrees;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<DegreeDistribution> TheoryDegrees(const Adjacency& fileGraph)
+{
+    if (fileGraph.directed || fileGraph.Nodes() == 0)
+        return std::nullopt;
+    return DegreesOf(fileGraph);
+}
+
+std::optional<CascadeTheory> PopulationTheory(const NetworkPopulation& population)
+{
+    if (population.exit || population.start)
+        return std::nullopt;
+    const std::optional<std::vector<std::pair<int, double>>> entries = EntryProbabilities(population.entry);
+    const std::optional<DegreeDistribution> degrees = population.family ? TheoryDegrees(*population.family)
+        : population.file                                               ? TheoryDegrees(population.file->graph)
+                                                                        : std::nullopt;
+    if (!entries || !degrees)
+        return std::nullopt;
+    const double share = population.seeds.kind == NodeChoice::Kind::Fraction ? population.seeds.fraction : 0;
+    return CascadeTheoryOf(*degrees, *entries, share);
+}
+
 }

@@ -89,4 +89,20 @@ inline bool GlobalCascade(double beyond, double percent)
 // a handful of nodes, which the scan and the explorer say once.
 inline constexpr std::uint64_t SmallForGlobal = 1000;
 
+// The degrees of a family the theory of random graphs covers: Erdős–Rényi
+// and configuration-model graphs, and random regular ones. Rings, small
+// worlds and preferential attachment are no such graphs (clustered, or
+// with degrees that depend on each other).
+std::optional<DegreeDistribution> TheoryDegrees(const Family& family);
+// A file's graph: random graphs with its own degrees; none for a directed
+// or empty graph.
+std::optional<DegreeDistribution> TheoryDegrees(const Adjacency& fileGraph);
+
+// What the theory says of a network population's runs: of the family's
+// degrees, or of random graphs with the file's own; with the seeds' share
+// when they are a random share, else an infinitesimal seed. None where it
+// does not describe the runs: exits, nodes in at the start only, entries
+// it cannot take (a ladder), graphs it does not cover.
+std::optional<CascadeTheory> PopulationTheory(const NetworkPopulation& population);
+
 }

@@ -177,6 +177,20 @@ require(path.resolve(modulePath))().then((model) => {
             || web.steps !== run.steps || web.period !== run.period || web.enters !== run.enters)
             fail(`${what}: the run differs:\n  web ${JSON.stringify({ ...web, levels: web.levels.slice(0, 12) })}\n  cli ${JSON.stringify({ ...run, levels: run.levels.slice(0, 12) })}`);
     }
+    // The theory beside a network, as the companion's theory gives it.
+    for (const [request, degrees] of [[{ graph: 'er:1000,4', entry: 'const:18', seeds: 'random:0.01', seed: 1 }, 'poisson:4'],
+             [{ graph: 'er:500,3', entry: 'normal:20,5', seeds: 'count:1', seed: 2 }, 'poisson:3']]) {
+        const web = call('tolvane_cascade', ['string'], [JSON.stringify({ ...request, theory: true })]);
+        const args = ['theory', '--entry', request.entry, '--degrees', degrees, '--format', 'json'];
+        if (request.seeds.startsWith('random:'))
+            args.push('--seeds', request.seeds);
+        const theory = JSON.parse(companion(args));
+        if (!web.theory || web.theory.possible !== theory.cascades_possible || !same(web.theory.condition, theory.condition) || !same(web.theory.final, theory.final))
+            fail(`the theory of ${JSON.stringify(request)}: ${JSON.stringify(web.theory)}, the companion's ${JSON.stringify(theory)}`);
+    }
+    const ring = call('tolvane_cascade', ['string'], [JSON.stringify({ graph: 'ring:100,2', entry: 'const:18', theory: true, picture: true, seed: 1 })]);
+    if (ring.theory !== null || ring.ties.length !== 2 * 200 || ring.held.length !== 1)
+        fail(`a ring's picture or theory: ${JSON.stringify({ theory: ring.theory, ties: ring.ties.length, held: ring.held })}`);
     for (const [request, words] of [[{ graph: 'er:10', entry: 'const:10' }, 'graph:'], [{ graph: 'ba:100,2', entry: 'const:10' }, 'igraph'],
              [{ graph_file: { name: 'g.txt', text: 'a b\nb\n' }, entry: 'const:10' }, 'line 2']]) {
         const web = call('tolvane_cascade', ['string'], [JSON.stringify(request)]);

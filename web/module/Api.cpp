@@ -8,6 +8,7 @@
 #include "model/Population.h"
 #include "model/ReactionCurve.h"
 #include "model/Scan.h"
+#include "model/Theory.h"
 
 #include "graph/Graph.h"
 #include "graph/Realisation.h"
@@ -303,6 +304,32 @@ char* tolvane_cascade(const char* request)
             { "steps", run.Steps() }, { "period", run.period ? Json(*run.period) : Json(nullptr) }, { "enters", run.enters ? Json(*run.enters) : Json(nullptr) } };
         if (setup.changes)
             answer["changes"] = changes;
+        // For a picture: each tie once (its ends' ids), the seeds and start
+        // nodes, the names of a file's nodes; at most 2,000 nodes drawn.
+        if (given.value("picture", false)) {
+            const tolvane::Adjacency& graph = made.Graph();
+            if (graph.Nodes() > 2000)
+                throw std::runtime_error("a picture shows at most 2,000 nodes");
+            Json ties = Json::array();
+            for (std::uint32_t node = 0; node < graph.Nodes(); ++node)
+                for (std::uint64_t at = graph.offsets[node]; at < graph.offsets[node + 1]; ++at)
+                    if (graph.directed || graph.seenBy[at] > node) {
+                        ties.push_back(graph.seenBy[at]);
+                        ties.push_back(node);
+                    }
+            answer["ties"] = ties;
+            answer["held"] = made.held;
+            answer["start"] = made.start;
+            if (file)
+                answer["names"] = file->names;
+        }
+        // What the theory of random graphs says of these runs, as the
+        // explorer and the companion's scan give it (null where it does not
+        // describe them).
+        if (given.value("theory", false)) {
+            const std::optional<tolvane::CascadeTheory> theory = tolvane::graph::PopulationTheory(population);
+            answer["theory"] = theory ? Json { { "possible", theory->possible }, { "condition", theory->condition }, { "final", theory->final } } : Json(nullptr);
+        }
         return answer;
     });
 }
