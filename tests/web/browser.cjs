@@ -133,6 +133,29 @@ const sizes = [
         fs.rmSync(folder, { recursive: true, force: true });
         await page.click('#source-plan');
 
+        // A network: a ring of 200, each needing one neighbour in ten; a
+        // click on the top node makes it the seed, and the run is the
+        // companion's with that seed.
+        await page.click('#source-network');
+        await page.select('#entry-kind', 'const');
+        await typeInto('entry-p1', '10');
+        await page.waitForFunction(() => !document.getElementById('network').hidden, { timeout: 5000 });
+        const before = await final();
+        const box = await page.$eval('#network', (element) => { const r = element.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; });
+        const size = Math.min(box.width, box.height) / 2 - 14;
+        await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2 - size);
+        const after = await final();
+        const ring = JSON.parse(spawnSync(cli, ['cascade', '--graph', 'ring:200,3', '--entry', 'const:10', '--exit', 'never', '--crowd', 'quantile', '--seeds', 'nodes:0',
+            '--seed', '1', '--format', 'json'], { encoding: 'utf8' }).stdout).runs[0];
+        if (before !== '0' || after !== String(ring.final))
+            fail(`the ring: ${before} before a click (0 expected), ${after} after it (the companion: ${ring.final})`);
+        if (shots)
+            await page.screenshot({ path: path.join(shots, 'network-1024x768.png'), fullPage: true });
+        await page.click('#source-plan');
+        await page.select('#entry-kind', 'normal');
+        await typeInto('entry-p1', '25');
+        await typeInto('entry-p2', '12.22');
+
         // Each size: nothing wider than the screen, every chart drawn.
         for (const size of sizes) {
             await page.setViewport({ width: size.width, height: size.height, deviceScaleFactor: size.scale, isMobile: !!size.mobile });

@@ -4,7 +4,8 @@
 
 import { Background, ScanRequest } from './background';
 import { drawCrowds, drawCurve, drawRun, drawStrip, drawThresholds } from './charts';
-import { Analysis, Model, ModelError, Plan } from './model';
+import { Analysis, CascadeAnswer, CascadeRequest, Model, ModelError, Plan } from './model';
+import { NetworkView } from './network';
 import { isJapanese, setJapanese, t } from './words';
 
 const $ = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
@@ -34,8 +35,137 @@ interface State {
     playing?: number;
     stripKey?: string;
     strip?: { name: string; rows: Array<{ value: number; cycle: number[] }>; now: number };
+    network?: NetworkView;
+    cascade?: CascadeAnswer;
+    clicked: Set<number>;
+    graphFile?: { name: string; text: string };
 }
-const state: State = { run: [], shown: 0 };
+const state: State = { run: [], shown: 0, clicked: new Set() };
+
+type Source = 'plan' | 'file' | 'network';
+function source(): Source {
+    return $<HTMLInputElement>('source-file').checked ? 'file' : $<HTMLInputElement>('source-network').checked ? 'network' : 'plan';
+}
+
+const familyNumber: Record<string, [string, string]> = { ring: ['neighbours a side (R)', '3'], ws: ['neighbours a side (R)', '3'], er: ['mean degree (Z)', '4'] };
+
+// The network controls that belong to the family and seeds chosen.
+function showNetworkControls(): void {
+    const family = $<HTMLSelectElement>('family').value;
+    $('graph-file-row').hidden = family !== 'file';
+    $('nodes-row').hidden = family === 'file';
+    $('number-row').hidden = family === 'file';
+    $('rewired-row').hidden = family !== 'ws';
+    if (familyNumber[family]) {
+        $('number-label').textContent = t(familyNumber[family][0]);
+        const box = $<HTMLInputElement>('number');
+        if (box.dataset.family !== family && !(box.dataset.family && familyNumber[box.dataset.family][0] === familyNumber[family][0]))
+            box.value = familyNumber[family][1];
+        box.dataset.family = family;
+    }
+    const seeds = $<HTMLSelectElement>('seed-kind').value;
+    $('seed-number-row').hidden = seeds === 'clicked';
+    $('seed-number-label').textContent = seeds === 'share' ? t('share of the nodes (%)') : t('how many');
+}
+
+function whole(id: string, low: number, high: number, message: string): number {
+    const box = $<HTMLInputElement>(id);
+    const text = box.value.trim();
+    if (!/^\d+$/.test(text) || Number(text) < low || Number(text) > high)
+        throw new InputError(box, message);
+    return Number(text);
+}
+
+function number(id: string): string {
+    const box = $<HTMLInputElement>(id);
+    const text = box.value.trim();
+    if (!decimal.test(text))
+        throw new InputError(box, t('A number, please.'));
+    return text;
+}
+
+// The network run the controls ask for, as the companion's cascade takes it.
+function cascadeRequest(): CascadeRequest {
+    const family = $<HTMLSelectElement>('family').value;
+    const request: CascadeRequest = {
+        entry: distribution('entry'),
+        exit: distribution('exit'),
+        crowd: $<HTMLSelectElement>('crowd').value === 'random' ? 'random' : 'quantile',
+        seeds: 'count:0',
+        seed: whole('network-seed', 0, 4294967295, t('A number, please.')),
+        changes: true,
+        theory: true,
+    };
+    if (family === 'file') {
+        if (!state.graphFile)
+            throw new InputError($<HTMLInputElement>('graph-file'), t('Open a graph file'));
+        request.graph_file = state.graphFile;
+    } else {
+        const nodes = whole('nodes', 1, 200000, t('At most 200,000 nodes here.'));
+        request.graph = `${family}:${nodes},${number('number')}` + (family === 'ws' ? ',' + number('rewired') : '');
+    }
+    const seeds = $<HTMLSelectElement>('seed-kind').value;
+    if (seeds === 'share')
+        request.seeds = `random:${Number(number('seed-number')) / 100}`;
+    else if (seeds === 'top')
+        request.seeds = `top-degree:${whole('seed-number', 0, 200000, t('A number, please.'))}`;
+    else if (state.clicked.size)
+        request.seeds = 'nodes:' + [...state.clicked].sort((a, b) => a - b).map((node) => nodeName(node)).join(',');
+    const stepsText = $<HTMLInputElement>('steps').value.trim();
+    if (stepsText !== '')
+        request.steps = whole('steps', 0, 100000, t('A whole number of steps from 0 to 100,000, or empty: until settled.'));
+    return request;
+}
+
+// A node as --seeds nodes: names it: a family's by its id, a file's by its
+// name (in double quotes where it holds a comma, a quote or a blank).
+function nodeName(node: number): string {
+    const name = state.cascade?.names?.[node];
+    if (name === undefined)
+        return String(node);
+    return /[,"\s]/.test(name) ? '"' + name.replace(/"/g, '""') + '"' : name;
+}
+
+function updateNetwork(model: Model): void {
+    let request = cascadeRequest();
+    // A picture for a network small enough to draw.
+    const small = request.graph_file !== undefined || whole('nodes', 1, 200000, t('At most 200,000 nodes here.')) <= 2000;
+    request = { ...request, picture: small, changes: small };
+    let answer: CascadeAnswer;
+    try {
+        answer = model.cascade(request);
+    } catch (error) {
+        // A file's graph too large to draw is still run.
+        if (!(error instanceof ModelError) || !request.picture || !error.message.includes('2,000'))
+            throw error;
+        answer = model.cascade({ ...request, picture: false, changes: false });
+    }
+    showProblem('');
+    state.cascade = answer;
+    state.run = answer.levels;
+    state.shown = answer.levels.length - 1;
+    const slider = $<HTMLInputElement>('step');
+    slider.max = String(state.shown);
+    slider.value = String(state.shown);
+    stopPlaying();
+    $('final').textContent = String(answer.final);
+    $('final-steps').textContent = String(answer.steps);
+    const theory = answer.theory === undefined || answer.theory === null ? '' : answer.theory.possible ? t("theory's final level: %1 %", answer.theory.final) : t('theory: impossible');
+    $('summary').textContent = [`${t('Nodes')} ${answer.nodes}`, t('%1 ties', answer.edges), answer.period === null ? t('not settled after %1 steps', answer.steps)
+        : answer.period === 1 ? (answer.steps === 1 ? t('a fixed point after 1 step') : t('a fixed point after %1 steps', answer.steps)) : t('a cycle of period %1', answer.period), theory]
+        .filter((part) => part).join(' · ');
+    const canvas = $<HTMLCanvasElement>('network');
+    canvas.hidden = !answer.ties;
+    $('network-note').textContent = answer.ties ? t('Click a node to make it a seed.') : t('Pictures show networks of at most 2,000 nodes.');
+    if (answer.ties) {
+        const family = $<HTMLSelectElement>('family').value;
+        state.network!.show({ nodes: answer.nodes, ties: answer.ties, held: answer.held ?? [], changes: answer.changes ?? [], names: answer.names }, family === 'ring' || family === 'ws', state.shown);
+        canvas.setAttribute('aria-label', `${t('Network picture')}: ${answer.nodes} ${t('Nodes')}, ${answer.held?.length ?? 0} ${t('Seeds')}`);
+    }
+    drawRun($<HTMLCanvasElement>('series'), state.run, state.shown);
+    $('step-shown').textContent = `${state.shown} / ${state.run.length - 1}`;
+    $('series').setAttribute('aria-label', `${t('Runs chart')}: ${t('final level %1 %', answer.final)}`);
+}
 
 // The distribution's text as the model reads it, made of the numbers as
 // typed (12.21 stays 12.21); an error names the box that is wrong.
@@ -136,9 +266,25 @@ function update(): void {
     if (!model)
         return;
     try {
-        const fromFile = $<HTMLInputElement>('source-file').checked;
+        const from = source();
+        const fromFile = from === 'file';
         $('plan-box').hidden = fromFile;
         $('file-box').hidden = !fromFile;
+        $('network-box').hidden = from !== 'network';
+        $('members-row').hidden = from === 'network';
+        $('crowd-seed-row').hidden = from === 'network';
+        $('start-row').hidden = from === 'network';
+        for (const id of ['curve', 'thresholds', 'strip'])
+            $(id).hidden = from === 'network';
+        $('network').hidden = from !== 'network';
+        $('crowds').hidden = true;
+        for (const id of ['strip-box'])
+            $(id).hidden = from === 'network';
+        showNetworkControls();
+        if (from === 'network') {
+            updateNetwork(model);
+            return;
+        }
         let text: string;
         let dataSet = 0;
         if (fromFile) {
@@ -193,6 +339,12 @@ function update(): void {
 
 // The run drawn up to the step shown.
 function draw(): void {
+    if (source() === 'network') {
+        state.network?.showStep(state.shown);
+        drawRun($<HTMLCanvasElement>('series'), state.run, state.shown);
+        $('step-shown').textContent = `${state.shown} / ${state.run.length - 1}`;
+        return;
+    }
     if (!state.analysis)
         return;
     drawCurve($<HTMLCanvasElement>('curve'), state.analysis, state.run, state.shown);
@@ -334,6 +486,27 @@ async function start(): Promise<void> {
     $('summary').textContent = t('Loading the model …');
     state.model = await Model.load();
     state.background = new Background();
+    state.network = new NetworkView($<HTMLCanvasElement>('network'), (node) => {
+        // A click makes a node a seed, or takes it back; seeds become the
+        // clicked nodes.
+        if (state.clicked.has(node))
+            state.clicked.delete(node);
+        else
+            state.clicked.add(node);
+        $<HTMLSelectElement>('seed-kind').value = 'clicked';
+        update();
+    });
+    $<HTMLInputElement>('graph-file').addEventListener('change', async () => {
+        const file = $<HTMLInputElement>('graph-file').files?.[0];
+        if (!file)
+            return;
+        state.graphFile = { name: file.name, text: await file.text() };
+        state.clicked.clear();
+        update();
+    });
+    // Another graph: the clicked seeds were its nodes.
+    for (const id of ['family', 'nodes', 'number', 'rewired', 'network-seed'])
+        $(id).addEventListener('input', () => state.clicked.clear());
     $('play').addEventListener('click', play);
     $('back').addEventListener('click', () => { stopPlaying(); show(state.shown - 1); });
     $('forward').addEventListener('click', () => { stopPlaying(); show(state.shown + 1); });

@@ -46,6 +46,34 @@ declare global {
     }
 }
 
+export interface CascadeRequest {
+    graph?: string;
+    graph_file?: { name: string; text: string };
+    entry: string;
+    exit: string;
+    crowd: 'random' | 'quantile';
+    seeds: string;
+    seed: number;
+    steps?: number;
+    changes?: boolean;
+    picture?: boolean;
+    theory?: boolean;
+}
+
+export interface CascadeAnswer {
+    nodes: number;
+    edges: number;
+    levels: number[];
+    final: number;
+    steps: number;
+    period: number | null;
+    changes?: number[][];
+    ties?: number[];
+    held?: number[];
+    names?: string[];
+    theory?: { possible: boolean; condition: number; final: number } | null;
+}
+
 // A mistake in what the model was given, in the model's own words.
 export class ModelError extends Error {}
 
@@ -77,6 +105,10 @@ export class Model {
 
     analyse(dataText: string, dataSet: number): Analysis {
         return this.call<Analysis>('tolvane_analyse', ['string', 'number'], [dataText, dataSet]);
+    }
+
+    cascade(request: CascadeRequest): CascadeAnswer {
+        return this.call<CascadeAnswer>('tolvane_cascade', ['string'], [JSON.stringify(request)]);
     }
 
     // The levels of a run from `start`, step 0 first; steps < 0: until it
