@@ -54,21 +54,22 @@ function frame(canvas: HTMLCanvasElement, title: string, xLabel: string, yLabel:
     // Ticks at whole numbers: quarters of 100, or of the steps where they
     // divide, else as many whole steps as fit.
     const xStep = xHigh === 100 ? 25 : Math.max(1, Math.ceil(xHigh / 4));
-    for (let i = 0; i <= 4; ++i) {
-        const xValue = Math.min(xHigh, xStep * i), yValue = 25 * i;
-        if (i > 0 && xStep * i > xHigh && xStep * (i - 1) >= xHigh)
-            continue;
+    for (let xValue = 0; xValue <= xHigh; xValue += xStep) {
         context.beginPath();
         context.moveTo(f.x(xValue, xHigh), top);
         context.lineTo(f.x(xValue, xHigh), top + height);
+        context.stroke();
+        context.fillText(String(xValue), f.x(xValue, xHigh), top + height + font * 1.2);
+    }
+    context.textAlign = 'right';
+    for (let yValue = 0; yValue <= 100; yValue += 25) {
+        context.beginPath();
         context.moveTo(left, f.y(yValue));
         context.lineTo(left + width, f.y(yValue));
         context.stroke();
-        context.fillText(String(xValue), f.x(xValue, xHigh), top + height + font * 1.2);
-        context.textAlign = 'right';
         context.fillText(String(yValue), left - font * 0.3, f.y(yValue) + font * 0.35);
-        context.textAlign = 'center';
     }
+    context.textAlign = 'center';
     context.fillText(xLabel, left + width / 2, top + height + font * 2.6);
     context.save();
     context.translate(font * 0.9, top + height / 2);
@@ -168,16 +169,21 @@ export function drawThresholds(canvas: HTMLCanvasElement, thresholds: { members:
     draw(thresholds.exits, colours.cobweb, bar / 4);
     // The key: each colour's name, and the share of the members the top
     // of the chart stands for.
+    // Above the chart, right of its title.
     c.textAlign = 'left';
-    let x = f.left + 6;
-    for (const [name, colour] of [[t('entries'), colours.curve], [t('exits'), colours.cobweb]]) {
-        c.fillStyle = colour;
-        c.fillRect(x, f.top + 6, 10, 10);
+    const keyY = f.top - 8;
+    const items: Array<[string, string | null]> = [[t('entries'), colours.curve], [t('exits'), colours.cobweb], [`100 = ${(100 * highest / Math.max(1, thresholds.members)).toFixed(1)} %`, null]];
+    let x = f.left + f.width - items.reduce((sum, [name, colour]) => sum + c.measureText(name).width + (colour ? 14 : 0) + 12, 0);
+    for (const [name, colour] of items) {
+        if (colour) {
+            c.fillStyle = colour;
+            c.fillRect(x, keyY - 9, 10, 10);
+            x += 14;
+        }
         c.fillStyle = colours.text;
-        c.fillText(name, x + 14, f.top + 15);
-        x += 14 + c.measureText(name).width + 12;
+        c.fillText(name, x, keyY);
+        x += c.measureText(name).width + 12;
     }
-    c.fillText(`100 = ${(100 * highest / Math.max(1, thresholds.members)).toFixed(1)} %`, x, f.top + 15);
 }
 
 // Where runs from the start settle as a number of the plan varies: each
