@@ -19,3 +19,10 @@ done
 # python3-graph-tool is installed (the script says so and skips otherwise).
 echo "== graph_tool_compare"
 /usr/bin/python3 bench/graph_tool_compare.py "$build"
+# The page: its model against the same functions built natively (under
+# node), and the page itself in chromium; scripts/build-web.sh makes it.
+scripts/build-web.sh build/web >/dev/null
+echo "== web_bench"
+node bench/web_bench.cjs build/web-module/tolvane-model.js "$build/bench/web_api_bench" build/web 7
+echo "== web_page_bench"
+NODE_PATH="$PWD/web/node_modules" node bench/web_page_bench.cjs build/web 9

@@ -460,15 +460,27 @@ function manyCrowds(): void {
     }
 }
 
+// Marks for the page's benchmark: a change typed, and the charts drawn for
+// it; the first charts after the page loads.
 let pending = false;
+let firstDrawn = false;
 function later(): void {
+    performance.mark('tolvane:input');
     if (pending)
         return;
     pending = true;
     requestAnimationFrame(() => {
         pending = false;
         update();
+        performance.mark('tolvane:drawn');
     });
+}
+
+function markFirstCharts(): void {
+    if (!firstDrawn && state.analysis) {
+        firstDrawn = true;
+        performance.mark('tolvane:first-charts');
+    }
 }
 
 async function open(file: File): Promise<void> {
@@ -556,6 +568,7 @@ async function start(): Promise<void> {
             drawThresholds($<HTMLCanvasElement>('thresholds'), state.analysis.thresholds);
     });
     update();
+    markFirstCharts();
 }
 
 start().catch((error) => showProblem(String(error)));
