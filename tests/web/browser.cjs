@@ -81,6 +81,17 @@ const sizes = [
             fail('the spread typed is not kept as typed');
         // The strip is drawn beside the page (the worker works from file://).
         await page.waitForFunction(() => document.getElementById('strip').getAttribute('aria-label').includes('…'), { timeout: 20000 });
+        // A click on the strip sets the spread to the value there, and the
+        // run is the companion's scan's at that value.
+        const strip = await page.$eval('#strip', (element) => { const r = element.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; });
+        await page.mouse.click(strip.x + strip.width * 0.75, strip.y + strip.height / 2);
+        const clickedSpread = await page.$eval('#entry-p2', (element) => element.value);
+        const atClick = JSON.parse(spawnSync(cli, ['scan', '--members', '100', '--entry0', 'normal:25,S', '--vary', `S=${clickedSpread}:${clickedSpread}:1`, '--format', 'json'],
+            { encoding: 'utf8' }).stdout).rows[0];
+        if (clickedSpread === '12.22' || !atClick || (await final()) !== String(atClick.final))
+            fail(`a click on the strip gives spread ${clickedSpread} and ${await final()} (the companion's scan: ${atClick && atClick.final})`);
+        await typeInto('entry-p2', '12.22');
+
         // Space plays the run from its start; the arrows step.
         await page.focus('#results');
         await page.keyboard.press('ArrowLeft');

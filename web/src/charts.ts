@@ -113,6 +113,16 @@ export function drawCurve(canvas: HTMLCanvasElement, analysis: Analysis, run: nu
         }
         c.stroke();
     }
+    // The basins: under the axis, each start level in its cycle's colour,
+    // attracting cycles' basins alternating in two shades.
+    let shade = 0;
+    for (const cycle of analysis.cycles) {
+        if (!cycle.basin.length)
+            continue;
+        c.fillStyle = cycle.kind === 'attracting' ? (shade++ % 2 ? 'rgba(26, 138, 58, 0.22)' : 'rgba(26, 138, 58, 0.45)') : 'rgba(138, 26, 138, 0.35)';
+        for (const level of cycle.basin)
+            c.fillRect(f.x(level, 100), f.y(0) - 6, f.x(level + 1, 100) - f.x(level, 100), 6);
+    }
     // Tipping boundaries: thin marks on the diagonal.
     c.strokeStyle = colours.isolated;
     for (const level of analysis.tipping_boundaries) {
@@ -171,9 +181,12 @@ export function drawThresholds(canvas: HTMLCanvasElement, thresholds: { members:
     // of the chart stands for.
     // Above the chart, right of its title.
     c.textAlign = 'left';
-    const keyY = f.top - 8;
     const items: Array<[string, string | null]> = [[t('entries'), colours.curve], [t('exits'), colours.cobweb], [`100 = ${(100 * highest / Math.max(1, thresholds.members)).toFixed(1)} %`, null]];
-    let x = f.left + f.width - items.reduce((sum, [name, colour]) => sum + c.measureText(name).width + (colour ? 14 : 0) + 12, 0);
+    const keyWidth = items.reduce((sum, [name, colour]) => sum + c.measureText(name).width + (colour ? 14 : 0) + 12, 0);
+    // Beside the title where it fits, else at the top inside the chart.
+    const besideTitle = f.left + c.measureText(t('Thresholds')).width + 16 <= f.left + f.width - keyWidth;
+    const keyY = besideTitle ? f.top - 8 : f.top + 14;
+    let x = f.left + f.width - keyWidth;
     for (const [name, colour] of items) {
         if (colour) {
             c.fillStyle = colour;
@@ -188,11 +201,24 @@ export function drawThresholds(canvas: HTMLCanvasElement, thresholds: { members:
 
 // Where runs from the start settle as a number of the plan varies: each
 // value's settled levels as dots, the value shown now as a line.
+// The strip's value at a point clicked, or nothing outside its frame.
+export function stripValueAt(canvas: HTMLCanvasElement, rows: Array<{ value: number }>, x: number): number | undefined {
+    if (!rows.length)
+        return undefined;
+    const geometry = (canvas as HTMLCanvasElement & { stripFrame?: { left: number; width: number } }).stripFrame;
+    if (!geometry || x < geometry.left || x > geometry.left + geometry.width)
+        return undefined;
+    const share = (x - geometry.left) / geometry.width;
+    const index = Math.round(share * (rows.length - 1));
+    return rows[Math.max(0, Math.min(rows.length - 1, index))].value;
+}
+
 export function drawStrip(canvas: HTMLCanvasElement, name: string, rows: Array<{ value: number; cycle: number[] }>, now: number): void {
     const low = rows.length ? rows[0].value : 0, high = rows.length ? rows[rows.length - 1].value : 1;
     const f = frame(canvas, t('Where runs from nobody settle'), name, t('level (%)'), 100);
     const c = f.context;
     const x = (value: number) => f.left + ((value - low) / (high - low || 1)) * f.width;
+    (canvas as HTMLCanvasElement & { stripFrame?: { left: number; width: number } }).stripFrame = { left: f.left, width: f.width };
     // The frame's x axis says 0 … 100; this one runs low … high.
     c.clearRect(f.left - 20, f.top + f.height + 2, f.width + 40, 16);
     c.fillStyle = colours.text;

@@ -3,7 +3,7 @@
 // model compiled to WebAssembly.
 
 import { Background, ScanRequest } from './background';
-import { drawCrowds, drawCurve, drawRun, drawStrip, drawThresholds } from './charts';
+import { drawCrowds, drawCurve, drawRun, drawStrip, drawThresholds, stripValueAt } from './charts';
 import { Analysis, CascadeAnswer, CascadeRequest, Model, ModelError, Plan } from './model';
 import { NetworkView } from './network';
 import { isJapanese, setJapanese, t } from './words';
@@ -278,6 +278,7 @@ function update(): void {
             $(id).hidden = from === 'network';
         $('network').hidden = from !== 'network';
         $('crowds').hidden = true;
+        $('crowds-status').textContent = '';
         for (const id of ['strip-box'])
             $(id).hidden = from === 'network';
         showNetworkControls();
@@ -524,6 +525,15 @@ async function start(): Promise<void> {
     $('forward').addEventListener('click', () => { stopPlaying(); show(state.shown + 1); });
     $('step').addEventListener('input', () => { stopPlaying(); show(Number($<HTMLInputElement>('step').value)); });
     $('many-crowds').addEventListener('click', manyCrowds);
+    // A click on the strip sets its number to the value there.
+    $('strip').addEventListener('click', (event) => {
+        const value = state.strip ? stripValueAt($<HTMLCanvasElement>('strip'), state.strip.rows, (event as MouseEvent).offsetX) : undefined;
+        if (value === undefined)
+            return;
+        const box = $<HTMLInputElement>(`entry-p${Number($<HTMLSelectElement>('strip-over').value) + 1}`);
+        box.value = String(value);
+        update();
+    });
     // Space plays, the arrows step, wherever no box takes the keys.
     document.addEventListener('keydown', (event) => {
         const target = event.target as HTMLElement;
