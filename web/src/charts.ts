@@ -47,7 +47,8 @@ function frame(canvas: HTMLCanvasElement, title: string, xLabel: string, yLabel:
     };
     context.fillStyle = colours.text;
     context.textAlign = 'left';
-    context.fillText(title, left, font * 1.4);
+    // A title wider than the chart is narrowed to fit, never cut.
+    context.fillText(title, left, font * 1.4, Math.max(10, box.width - left - 4));
     context.strokeStyle = colours.grid;
     context.lineWidth = 1;
     context.textAlign = 'center';
@@ -186,7 +187,8 @@ export function drawThresholds(canvas: HTMLCanvasElement, thresholds: { members:
     // Beside the title where it fits, else at the top inside the chart.
     const besideTitle = f.left + c.measureText(t('Thresholds')).width + 16 <= f.left + f.width - keyWidth;
     const keyY = besideTitle ? f.top - 8 : f.top + 14;
-    let x = f.left + f.width - keyWidth;
+    // A key wider than the chart starts at its left edge.
+    let x = Math.max(f.left + 2, f.left + f.width - keyWidth);
     for (const [name, colour] of items) {
         if (colour) {
             c.fillStyle = colour;
