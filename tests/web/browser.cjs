@@ -76,6 +76,14 @@ const sizes = [
         const above = await final();
         if (below !== '6' || above !== '100')
             fail(`spread 12.21 gives ${below} (6 expected), 12.22 gives ${above} (100 expected)`);
+        // The spread's slider, moved one step by the keyboard, writes its
+        // value in the box: 12.21, exactly.
+        await page.focus('#entry-s2');
+        await page.keyboard.press('ArrowLeft');
+        const slid = await page.$eval('#entry-p2', (element) => element.value);
+        if (slid !== '12.21' || (await final()) !== '6')
+            fail(`the spread's slider one step down gives ${slid} and ${await final()} (12.21 and 6 expected)`);
+        await typeInto('entry-p2', '12.22');
         // The typed value is kept as typed.
         if ((await page.$eval('#entry-p2', (element) => element.value)) !== '12.22')
             fail('the spread typed is not kept as typed');

@@ -205,6 +205,22 @@ function plan(): Plan {
     };
 }
 
+// Each number's slider: its range for what the number is, the box keeping
+// the value exactly as typed, a slider moved writing its own value.
+const sliderRanges: Record<string, [number, number, number]> = {
+    mean: [0, 100, 0.5], spread: [0, 50, 0.01], low: [0, 100, 0.5], high: [0, 100, 0.5], value: [0, 100, 0.5],
+};
+function syncSlider(prefix: string, i: number, name: string): void {
+    const slider = $<HTMLInputElement>(`${prefix}-s${i + 1}`);
+    const [low, high, step] = sliderRanges[name];
+    slider.min = String(low);
+    slider.max = String(high);
+    slider.step = String(step);
+    const value = Number($<HTMLInputElement>(`${prefix}-p${i + 1}`).value);
+    if (Number.isFinite(value))
+        slider.value = String(value);
+}
+
 // The parameter boxes of a distribution, named for its kind.
 function showParameters(prefix: string): void {
     const kind = ($<HTMLSelectElement>(prefix + '-kind').value) as Kind;
@@ -219,6 +235,7 @@ function showParameters(prefix: string): void {
                 box.value = named[1];
                 box.dataset.kind = kind;
             }
+            syncSlider(prefix, i, named[0]);
         }
     }
 }
@@ -525,6 +542,19 @@ async function start(): Promise<void> {
     $('forward').addEventListener('click', () => { stopPlaying(); show(state.shown + 1); });
     $('step').addEventListener('input', () => { stopPlaying(); show(Number($<HTMLInputElement>('step').value)); });
     $('many-crowds').addEventListener('click', manyCrowds);
+    for (const prefix of ['entry', 'exit'])
+        for (let i = 0; i < 2; ++i) {
+            const slider = $<HTMLInputElement>(`${prefix}-s${i + 1}`), box = $<HTMLInputElement>(`${prefix}-p${i + 1}`);
+            slider.addEventListener('input', () => {
+                box.value = slider.value;
+                later();
+            });
+            box.addEventListener('input', () => {
+                const value = Number(box.value);
+                if (decimal.test(box.value.trim()) && Number.isFinite(value))
+                    slider.value = String(value);
+            });
+        }
     // A click on the strip sets its number to the value there.
     $('strip').addEventListener('click', (event) => {
         const value = state.strip ? stripValueAt($<HTMLCanvasElement>('strip'), state.strip.rows, (event as MouseEvent).offsetX) : undefined;
@@ -532,7 +562,7 @@ async function start(): Promise<void> {
             return;
         const box = $<HTMLInputElement>(`entry-p${Number($<HTMLSelectElement>('strip-over').value) + 1}`);
         box.value = String(value);
-        update();
+        box.dispatchEvent(new Event('input'));
     });
     // Space plays, the arrows step, wherever no box takes the keys.
     document.addEventListener('keydown', (event) => {
