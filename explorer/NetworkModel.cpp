@@ -1,6 +1,6 @@
 #include "NetworkModel.h"
 
-#include "platform/core/NumberText.h"
+#include "model/Decimal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -148,6 +148,8 @@ public:
     // The steps a pictured graph can be shown at: the run's, at most
     // ShownSteps.
     int AnimatedSteps() const { return static_cast<int>(m_changes.size()) - 1; }
+    // The nodes that changed at each animated step, step 0 first.
+    const std::vector<std::vector<std::uint32_t>>& Changes() const { return m_changes; }
     // Each node's state (1 taking part) at `step` of the run, for a
     // pictured graph; the last animated step's beyond them.
     std::vector<std::uint8_t> StateAt(int step) const;

@@ -177,6 +177,30 @@ require(path.resolve(modulePath))().then((model) => {
             || web.steps !== run.steps || web.period !== run.period || web.enters !== run.enters)
             fail(`${what}: the run differs:\n  web ${JSON.stringify({ ...web, levels: web.levels.slice(0, 12) })}\n  cli ${JSON.stringify({ ...run, levels: run.levels.slice(0, 12) })}`);
     }
+    // Networks as the explorer shows them (its own NetworkModel): each run is
+    // the one the companion's command the answer gives makes.
+    const shown = [
+        { family: 'ring', nodes: 400, number: 2, entry: 'const:50', seeds: 'clicked', clicked: [0, 1], seed: 1 },
+        { family: 'ws', nodes: 400, number: 2, rewiring: 1, entry: 'const:50', seeds: 'clicked', clicked: [0, 1], seed: 1 },
+        { family: 'ring', nodes: 200, number: 3, entry: 'const:50', exit: 'const:90', seeds: 'clicked', start_share: 50, seed: 1 },
+        { family: 'ring', nodes: 200, number: 3, entry: 'const:50', exit: 'const:90', seeds: 'clicked', start_share: 50, update: 'async', seed: 1 },
+        { family: 'er', nodes: 1000, number: 3, entry: 'const:18', seeds: 'share', seed_number: 0.1, seed: 1 },
+        { family: 'er', nodes: 3000, number: 4, entry: 'normal:20,5', seeds: 'top', seed_number: 5, seed: 9, steps: 7 },
+    ];
+    for (const settings of shown) {
+        const web = call('tolvane_network', ['string'], [JSON.stringify(settings)]);
+        if (web.error) {
+            fail(`network ${JSON.stringify(settings)}: ${web.error}`);
+            continue;
+        }
+        const args = web.command.split(' ').slice(1).concat(['--format', 'json']);
+        const run = JSON.parse(companion(args)).runs[0];
+        if (!same(web.levels, run.levels) || web.period !== run.period || web.steps !== run.steps)
+            fail(`network ${JSON.stringify(settings)}: not the run of '${web.command}'`);
+        if ((web.nodes <= 2000) !== Array.isArray(web.changes))
+            fail(`network ${JSON.stringify(settings)}: pictured ${Array.isArray(web.changes)} at ${web.nodes} nodes`);
+    }
+
     // The theory beside a network, as the companion's theory gives it.
     for (const [request, degrees] of [[{ graph: 'er:1000,4', entry: 'const:18', seeds: 'random:0.01', seed: 1 }, 'poisson:4'],
              [{ graph: 'er:500,3', entry: 'normal:20,5', seeds: 'count:1', seed: 2 }, 'poisson:3']]) {

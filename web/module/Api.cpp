@@ -13,8 +13,11 @@
 #include "graph/Graph.h"
 #include "graph/Realisation.h"
 
+#include "explorer/NetworkModel.h"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -330,6 +333,99 @@ char* tolvane_cascade(const char* request)
             const std::optional<tolvane::CascadeTheory> theory = tolvane::graph::PopulationTheory(population);
             answer["theory"] = theory ? Json { { "possible", theory->possible }, { "condition", theory->condition }, { "final", theory->final } } : Json(nullptr);
         }
+        return answer;
+    });
+}
+
+// A network as the explorer shows it: the same settings, the same code
+// (NetworkModel), so the same graph, people, run, animation and theory.
+// `request` is {"family": "ring"|"ws"|"er"|"regular"|"ba", "nodes": N,
+// "number": R|Z|K|M, "rewiring": P, or "graph_file": {"name", "text"};
+// "entry", "exit": DIST; "crowd"; "seeds": "share"|"top"|"clicked",
+// "seed_number": %|K, "clicked": [ids]; "start_share": %; "update";
+// "seed": S; "steps": N (0: until settled)}. The answer adds to a run's
+// numbers the companion's command for the same run, and for a graph small
+// enough to draw its ties, seeds and the changes of each step.
+char* tolvane_network(const char* request)
+{
+    return Answer([&] {
+        using Settings = tolvane::explorer::NetworkSettings;
+        const Json given = Json::parse(request ? request : "{}");
+        Settings settings;
+        if (given.contains("graph_file")) {
+            const std::string text = given["graph_file"].value("text", std::string());
+            const std::string name = given["graph_file"].value("name", std::string("graph.txt"));
+            const std::string path = "/" + (name.find('/') == std::string::npos && !name.empty() && name[0] != '.' ? name : std::string("graph.txt"));
+            std::FILE* out = std::fopen(path.c_str(), "wb");
+            const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+            if (out && std::fclose(out) != 0)
+                throw std::runtime_error("not enough memory for the graph file");
+            if (!written)
+                throw std::runtime_error("not enough memory for the graph file");
+            struct Remove {
+                std::string path;
+                ~Remove() { std::remove(path.c_str()); }
+            } remove { path };
+            settings.file = std::make_shared<tolvane::graph::GraphFile>(tolvane::graph::ReadGraphFile(path, false));
+            settings.filePath = name;
+        } else {
+            static const std::pair<const char*, Settings::Family> families[] = { { "ring", Settings::Family::Ring }, { "ws", Settings::Family::SmallWorld },
+                { "er", Settings::Family::Random }, { "regular", Settings::Family::Regular }, { "ba", Settings::Family::Preferential } };
+            const std::string family = given.value("family", std::string("er"));
+            const auto* found = std::find_if(std::begin(families), std::end(families), [&](const auto& entry) { return family == entry.first; });
+            if (found == std::end(families))
+                throw std::runtime_error("family: ring, ws, er, regular or ba, not '" + family + "'");
+            settings.family = found->second;
+            settings.nodes = given.value("nodes", settings.nodes);
+            settings.number = given.value("number", settings.number);
+            settings.rewiring = given.value("rewiring", settings.rewiring);
+        }
+        const auto distribution = [](const std::string& key, const std::string& text, bool exit) {
+            const std::optional<tolvane::Distribution> parsed = tolvane::ParseDistribution(text, exit);
+            if (!parsed)
+                throw std::runtime_error(key + ": '" + text + "' is no distribution");
+            return *parsed;
+        };
+        settings.entry = distribution("entry", given.value("entry", std::string("const:18")), false);
+        settings.exit = distribution("exit", given.value("exit", std::string("never")), true);
+        settings.crowd = given.value("crowd", std::string("random")) == "quantile" ? tolvane::Crowd::Quantile : tolvane::Crowd::Random;
+        const std::string seeds = given.value("seeds", std::string("top"));
+        settings.seeds = seeds == "share" ? Settings::Seeds::Fraction : seeds == "clicked" ? Settings::Seeds::Clicked : Settings::Seeds::TopDegree;
+        settings.seedNumber = given.value("seed_number", settings.seedNumber);
+        settings.clicked = given.value("clicked", std::vector<std::uint32_t> {});
+        settings.startShare = given.value("start_share", 0.0);
+        settings.update = given.value("update", std::string("sync")) == "async" ? tolvane::Update::Async : tolvane::Update::Sync;
+        settings.seed = given.value("seed", std::uint32_t { 1 });
+        settings.steps = given.value("steps", 0);
+        if (const std::optional<std::string> problem = tolvane::explorer::NetworkModel::Problem(settings))
+            throw std::runtime_error(*problem);
+
+        tolvane::explorer::NetworkModel model;
+        model.Set(settings);
+        const tolvane::NetworkRun& run = model.Run();
+        Json levels = Json::array();
+        for (double level : run.levels)
+            levels.push_back(level);
+        Json answer { { "nodes", model.Graph().Nodes() }, { "edges", model.Graph().Edges() }, { "levels", levels }, { "final", run.Final() },
+            { "steps", run.Steps() }, { "period", run.period ? Json(*run.period) : Json(nullptr) }, { "enters", run.enters ? Json(*run.enters) : Json(nullptr) },
+            { "command", model.Settings().CommandText() } };
+        if (model.Pictured()) {
+            const tolvane::Adjacency& graph = model.Graph();
+            Json ties = Json::array();
+            for (std::uint32_t node = 0; node < graph.Nodes(); ++node)
+                for (std::uint64_t at = graph.offsets[node]; at < graph.offsets[node + 1]; ++at)
+                    if (graph.directed || graph.seenBy[at] > node) {
+                        ties.push_back(graph.seenBy[at]);
+                        ties.push_back(node);
+                    }
+            answer["ties"] = ties;
+            answer["held"] = model.Held();
+            answer["changes"] = model.Changes();
+            if (settings.file)
+                answer["names"] = settings.file->names;
+        }
+        const std::optional<tolvane::CascadeTheory>& theory = model.Theory();
+        answer["theory"] = theory ? Json { { "possible", theory->possible }, { "condition", theory->condition }, { "final", theory->final } } : Json(nullptr);
         return answer;
     });
 }

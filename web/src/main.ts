@@ -4,7 +4,7 @@
 
 import { Background, ScanRequest } from './background';
 import { drawCrowds, drawCurve, drawRun, drawStrip, drawThresholds, stripValueAt } from './charts';
-import { Analysis, CascadeAnswer, CascadeRequest, Model, ModelError, Plan } from './model';
+import { Analysis, CascadeAnswer, Model, ModelError, NetworkRequest, Plan } from './model';
 import { NetworkView } from './network';
 import { isJapanese, setJapanese, t } from './words';
 
@@ -84,62 +84,42 @@ function number(id: string): string {
     return text;
 }
 
-// The network run the controls ask for, as the companion's cascade takes it.
-function cascadeRequest(): CascadeRequest {
+// The network the controls ask for, in the settings the explorer's own
+// network model takes (the page and the desktop explorer show the same).
+function networkRequest(): NetworkRequest {
     const family = $<HTMLSelectElement>('family').value;
-    const request: CascadeRequest = {
+    const request: NetworkRequest = {
         entry: distribution('entry'),
         exit: distribution('exit'),
         crowd: $<HTMLSelectElement>('crowd').value === 'random' ? 'random' : 'quantile',
-        seeds: 'count:0',
+        seeds: $<HTMLSelectElement>('seed-kind').value as NetworkRequest['seeds'],
         seed: whole('network-seed', 0, 4294967295, t('A number, please.')),
-        changes: true,
-        theory: true,
     };
     if (family === 'file') {
         if (!state.graphFile)
             throw new InputError($<HTMLInputElement>('graph-file'), t('Open a graph file'));
         request.graph_file = state.graphFile;
     } else {
-        const nodes = whole('nodes', 1, 200000, t('At most 200,000 nodes here.'));
-        request.graph = `${family}:${nodes},${number('number')}` + (family === 'ws' ? ',' + number('rewired') : '');
+        request.family = family;
+        request.nodes = whole('nodes', 1, 200000, t('At most 200,000 nodes here.'));
+        request.number = Number(number('number'));
+        if (family === 'ws')
+            request.rewiring = Number(number('rewired'));
     }
-    const seeds = $<HTMLSelectElement>('seed-kind').value;
-    if (seeds === 'share')
-        request.seeds = `random:${Number(number('seed-number')) / 100}`;
-    else if (seeds === 'top')
-        request.seeds = `top-degree:${whole('seed-number', 0, 200000, t('A number, please.'))}`;
-    else if (state.clicked.size)
-        request.seeds = 'nodes:' + [...state.clicked].sort((a, b) => a - b).map((node) => nodeName(node)).join(',');
+    if (request.seeds === 'share')
+        request.seed_number = Number(number('seed-number'));
+    else if (request.seeds === 'top')
+        request.seed_number = whole('seed-number', 0, 200000, t('A number, please.'));
+    else
+        request.clicked = [...state.clicked].sort((a, b) => a - b);
     const stepsText = $<HTMLInputElement>('steps').value.trim();
     if (stepsText !== '')
-        request.steps = whole('steps', 0, 100000, t('A whole number of steps from 0 to 100,000, or empty: until settled.'));
+        request.steps = whole('steps', 1, 100000, t('A whole number of steps from 0 to 100,000, or empty: until settled.'));
     return request;
 }
 
-// A node as --seeds nodes: names it: a family's by its id, a file's by its
-// name (in double quotes where it holds a comma, a quote or a blank).
-function nodeName(node: number): string {
-    const name = state.cascade?.names?.[node];
-    if (name === undefined)
-        return String(node);
-    return /[,"\s]/.test(name) ? '"' + name.replace(/"/g, '""') + '"' : name;
-}
-
 function updateNetwork(model: Model): void {
-    let request = cascadeRequest();
-    // A picture for a network small enough to draw.
-    const small = request.graph_file !== undefined || whole('nodes', 1, 200000, t('At most 200,000 nodes here.')) <= 2000;
-    request = { ...request, picture: small, changes: small };
-    let answer: CascadeAnswer;
-    try {
-        answer = model.cascade(request);
-    } catch (error) {
-        // A file's graph too large to draw is still run.
-        if (!(error instanceof ModelError) || !request.picture || !error.message.includes('2,000'))
-            throw error;
-        answer = model.cascade({ ...request, picture: false, changes: false });
-    }
+    const answer = model.network(networkRequest());
     showProblem('');
     state.cascade = answer;
     state.run = answer.levels;
@@ -157,6 +137,7 @@ function updateNetwork(model: Model): void {
     const canvas = $<HTMLCanvasElement>('network');
     canvas.hidden = !answer.ties;
     $('network-note').textContent = answer.ties ? t('Click a node to make it a seed.') : t('Pictures show networks of at most 2,000 nodes.');
+    $('network-command').textContent = answer.command;
     if (answer.ties) {
         const family = $<HTMLSelectElement>('family').value;
         state.network!.show({ nodes: answer.nodes, ties: answer.ties, held: answer.held ?? [], changes: answer.changes ?? [], names: answer.names }, family === 'ring' || family === 'ws', state.shown);

@@ -74,6 +74,27 @@ export interface CascadeAnswer {
     theory?: { possible: boolean; condition: number; final: number } | null;
 }
 
+// A network as the explorer shows it: its settings.
+export interface NetworkRequest {
+    family?: string;
+    nodes?: number;
+    number?: number;
+    rewiring?: number;
+    graph_file?: { name: string; text: string };
+    entry: string;
+    exit: string;
+    crowd: 'random' | 'quantile';
+    seeds: 'share' | 'top' | 'clicked';
+    seed_number?: number;
+    clicked?: number[];
+    seed: number;
+    steps?: number;
+}
+
+export interface NetworkAnswer extends CascadeAnswer {
+    command: string;
+}
+
 // A mistake in what the model was given, in the model's own words.
 export class ModelError extends Error {}
 
@@ -105,6 +126,10 @@ export class Model {
 
     analyse(dataText: string, dataSet: number): Analysis {
         return this.call<Analysis>('tolvane_analyse', ['string', 'number'], [dataText, dataSet]);
+    }
+
+    network(request: NetworkRequest): NetworkAnswer {
+        return this.call<NetworkAnswer>('tolvane_network', ['string'], [JSON.stringify(request)]);
     }
 
     cascade(request: CascadeRequest): CascadeAnswer {

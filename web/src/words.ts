@@ -26,6 +26,7 @@ const pageOnly: Record<string, string> = {
     'At most 200,000 nodes here.': 'ここでは 200,000 ノードまでです。',
     'theory: impossible': '理論：起こらない',
     '%1 ties': 'つながり %1',
+    'The same run from the companion:': 'コンパニオンで同じ実行：',
     'Step': 'ステップ',
     'A whole number from 1 to 10,000,000.': '1 から 10,000,000 までの整数。',
     'A number, please.': '数値を入力してください。',
