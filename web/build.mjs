@@ -44,6 +44,11 @@ const worker = await build({
     logLevel: 'warning',
 });
 const workerSource = fs.readFileSync(modulePath, 'utf8') + '\n' + worker.outputFiles[0].text;
+// The examples the desktop explorer's File ▸ Examples menu lists, in the
+// page, so a class can open them without a file at hand.
+const examples = {};
+for (const name of ['tolvane.txt', 'cascade/climbs/tolvane.txt', 'cascade/stops/tolvane.txt', 'graphs/karate.txt', 'graphs/florentine.txt', 'graphs/lesmis.txt'])
+    examples[name] = fs.readFileSync(path.join(here, '..', 'examples', name), 'utf8');
 const japanese = translations(path.join(here, '..', 'explorer', 'translations', 'tolvane-explorer_ja.ts'));
 await build({
     entryPoints: [path.join(here, 'src', 'main.ts')],
@@ -53,7 +58,7 @@ await build({
     minify: true,
     sourcemap: false,
     outfile: path.join(out, 'explorer.js'),
-    define: { JAPANESE_WORDS: JSON.stringify(japanese), WORKER_SOURCE: JSON.stringify(workerSource) },
+    define: { JAPANESE_WORDS: JSON.stringify(japanese), WORKER_SOURCE: JSON.stringify(workerSource), EXAMPLES: JSON.stringify(examples) },
     logLevel: 'warning',
 });
 for (const file of ['index.html', 'style.css'])

@@ -175,6 +175,36 @@ const sizes = [
         await typeInto('entry-p1', '25');
         await typeInto('entry-p2', '12.22');
 
+        // The examples in the page: the example data file's second data set
+        // from 35 %, and the karate club from its best-connected member, as
+        // the companion runs them.
+        await page.select('#example', 'tolvane.txt');
+        await page.select('#data-set', '1');
+        await typeInto('start', '35');
+        await typeInto('steps', '50');
+        const sim = JSON.parse(spawnSync(cli, ['sim', '--file', path.resolve(webFolder, '..', '..', 'examples', 'tolvane.txt'), '--data-set', '1', '--start', '35',
+            '--format', 'json'], { encoding: 'utf8' }).stdout);
+        const example = await final();
+        // Fifty steps on both (fashion's exits make runs go round).
+        if (example !== String(sim.trajectory[sim.trajectory.length - 1]))
+            fail(`the example file's data set 1 from 35 % ends at ${example}, the companion's at ${sim.trajectory[sim.trajectory.length - 1]}`);
+        await typeInto('start', '0');
+        await page.click('#steps', { clickCount: 3 });
+        await page.keyboard.press('Backspace');
+        await page.select('#example', 'graphs/karate.txt');
+        await page.select('#entry-kind', 'const');
+        await typeInto('entry-p1', '30');
+        await page.select('#seed-kind', 'top');
+        await typeInto('seed-number', '1');
+        const club = JSON.parse(spawnSync(cli, ['cascade', '--graph-file', path.resolve(webFolder, '..', '..', 'examples', 'graphs', 'karate.txt'), '--entry', 'const:30',
+            '--crowd', 'quantile', '--seeds', 'top-degree:1', '--seed', '1', '--format', 'json'], { encoding: 'utf8' }).stdout).runs[0];
+        if ((await final()) !== String(club.final))
+            fail(`the karate club from its best-connected member ends at ${await final()}, the companion's run at ${club.final}`);
+        await page.click('#source-plan');
+        await page.select('#entry-kind', 'normal');
+        await typeInto('entry-p1', '25');
+        await typeInto('entry-p2', '12.22');
+
         // Each size: nothing wider than the screen, every chart drawn.
         for (const size of sizes) {
             await page.setViewport({ width: size.width, height: size.height, deviceScaleFactor: size.scale, isMobile: !!size.mobile });

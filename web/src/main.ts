@@ -10,6 +10,9 @@ import { isJapanese, setJapanese, t } from './words';
 
 const $ = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
+// The bundled examples, by their names under the examples folder.
+declare const EXAMPLES: Record<string, string>;
+
 type Kind = 'normal' | 'uniform' | 'ladder' | 'const' | 'never';
 
 // What each distribution's two numbers are called, and their defaults.
@@ -112,6 +115,12 @@ function networkRequest(): NetworkRequest {
         request.seed_number = whole('seed-number', 0, 200000, t('A number, please.'));
     else
         request.clicked = [...state.clicked].sort((a, b) => a - b);
+    // Start % is, for a network, the share of the nodes in at step 0 only.
+    const startBox = $<HTMLInputElement>('start');
+    if (!decimal.test(startBox.value.trim()) || Number(startBox.value) < 0 || Number(startBox.value) > 100)
+        throw new InputError(startBox, t('A level from 0 to 100.'));
+    request.start_share = Number(startBox.value);
+    request.update = $<HTMLSelectElement>('update').value === 'async' ? 'async' : 'sync';
     const stepsText = $<HTMLInputElement>('steps').value.trim();
     if (stepsText !== '')
         request.steps = whole('steps', 1, 100000, t('A whole number of steps from 0 to 100,000, or empty: until settled.'));
@@ -271,7 +280,7 @@ function update(): void {
         $('network-box').hidden = from !== 'network';
         $('members-row').hidden = from === 'network';
         $('crowd-seed-row').hidden = from === 'network';
-        $('start-row').hidden = from === 'network';
+
         for (const id of ['curve', 'thresholds', 'strip'])
             $(id).hidden = from === 'network';
         $('network').hidden = from !== 'network';
@@ -505,6 +514,25 @@ async function start(): Promise<void> {
         else
             state.clicked.add(node);
         $<HTMLSelectElement>('seed-kind').value = 'clicked';
+        update();
+    });
+    // An example: a data file opens as one, a network as a graph file.
+    $('example').addEventListener('change', () => {
+        const name = $<HTMLSelectElement>('example').value;
+        const text = EXAMPLES[name];
+        if (text === undefined)
+            return;
+        if (name.startsWith('graphs/')) {
+            state.graphFile = { name: name.slice('graphs/'.length), text };
+            state.clicked.clear();
+            $<HTMLInputElement>('source-network').checked = true;
+            $<HTMLSelectElement>('family').value = 'file';
+        } else {
+            state.fileText = text;
+            state.fileName = name;
+            $('file-name').textContent = name;
+            $<HTMLInputElement>('source-file').checked = true;
+        }
         update();
     });
     $<HTMLInputElement>('graph-file').addEventListener('change', async () => {

@@ -87,6 +87,8 @@ export interface NetworkRequest {
     seeds: 'share' | 'top' | 'clicked';
     seed_number?: number;
     clicked?: number[];
+    start_share?: number;
+    update?: 'sync' | 'async';
     seed: number;
     steps?: number;
 }
