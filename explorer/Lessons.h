@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExplorerModel.h"
+#include "LessonBook.h"
 #include "NetworkModel.h"
 
 #include <QString>
@@ -29,8 +30,9 @@ struct LessonStep {
     std::optional<NetworkSettings> network = std::nullopt;
 };
 
-// A lesson: a title, its views, and its text for each view. The text says
-// what the class sees, what to try and one question to ask, with every
+// A lesson as the window shows it, in the interface's language: made from
+// the lesson book (LessonBook.h), which the web page reads too. The text
+// says what the class sees, what to try and one question to ask, with every
 // number in it read from the model the view was applied to, never written
 // in by hand.
 struct Lesson {
@@ -57,19 +59,7 @@ const std::vector<Lesson>& Lessons();
 // which the window reads on its own thread.
 bool ApplyLessonStep(ExplorerModel& model, const LessonStep& step);
 
-// The spread of normal entries (mean 25, 100 members) at which the run from
-// nobody first reaches everyone, to the hundredth: the jump the spread
-// lesson shows from both sides.
-double TippingSpread();
-
-// The share of `realisations` networks of these settings that are global
-// cascades (nodes beyond the seeds at least `above` % of the others):
-// graphs, thresholds and seeds drawn as the companion's `scan --graph …
-// --seed` draws them at the strip's value.
-double ShareGlobal(const NetworkSettings& settings, int realisations, double above = 1);
-
-// Where the random crowds of the model's plan settle from `start`: what the
-// histogram shows, the same as the companion's random scan of that plan.
-RandomRow ManyCrowdsOf(const ExplorerModel& model, double start, int crowds, int threads = 1);
+// TippingSpread, ShareGlobal and ManyCrowdsOf, which the lessons' texts
+// use, come with the lessons themselves (LessonBook.h).
 
 }

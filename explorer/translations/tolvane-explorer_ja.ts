@@ -115,440 +115,6 @@
     </message>
 </context>
 <context>
-    <name>Lessons</name>
-    <message>
-        <location filename="../Lessons.cpp" line="383" />
-        <source>Buying a television: a few buy at once and almost nobody gives the set back. The run from 10 % ends at %1.</source>
-        <translation>テレビの購入：すぐに買う人が少しいて、手放す人はほとんどいません。10 % からの実行は %1 で終わります。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="384" />
-        <source>Switch the data set to 服装 (fashion) and start a run near 40 %: people leave as it becomes common.</source>
-        <translation>データセットを 服装 に切り替え、40 % 付近から実行を始めてみましょう。広まるにつれて人が離れていきます。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="385" />
-        <source>Which of the two needs a push from outside to take off?</source>
-        <translation>二つのうち、広まるために外からのひと押しが必要なのはどちらでしょう？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="389" />
-        <source>Every level draws one member more than it holds. The run from 50 % ends at %1.</source>
-        <translation>どの水準も、いまより一人多くを呼び込みます。50 % からの実行は %1 で終わります。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="390" />
-        <source>Click at 0 % in the curve: the run climbs all the way, one step at a time.</source>
-        <translation>曲線の 0 % をクリックしてみましょう。実行は一歩ずつ最後まで上ります。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="391" />
-        <source>How many steps does a run from nobody need to reach everyone?</source>
-        <translation>誰もいない状態から全員に届くまで、何ステップかかるでしょう？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="394" />
-        <source>Level 1 now draws only itself. The run from nobody ends at %1.</source>
-        <translation>水準 1 はもう自分自身しか呼び込みません。誰もいない状態からの実行は %1 で終わります。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="395" />
-        <source>Click above 2 % in the curve and compare.</source>
-        <translation>曲線の 2 % より上をクリックして比べてみましょう。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="396" />
-        <source>Where would you place one more person to bring the cascade back?</source>
-        <translation>連鎖を取り戻すには、もう一人をどこに置けばよいでしょう？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="27" />
-        <source>What you see:</source>
-        <translation>見えること：</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="27" />
-        <source>Try:</source>
-        <translation>やってみよう：</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="27" />
-        <source>Ask:</source>
-        <translation>問いかけ：</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="119" />
-        <source>A riot of a hundred</source>
-        <translation>百人の暴動</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="120" />
-        <source>A hundred people with thresholds 0, 1, …, 99; then the same crowd with one person moved from 1 to 2.</source>
-        <translation>しきい値 0, 1, …, 99 の百人。次に、一人だけを 1 から 2 へ移した同じ群衆。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="122" />
-        <source>Thresholds 0 … 99</source>
-        <translation>しきい値 0 … 99</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="123" />
-        <source>One moved from 1 to 2</source>
-        <translation>一人を 1 から 2 へ</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="128" />
-        <source>The person with threshold 0 starts alone; each newcomer brings in the next. From nobody the run climbs one level a step and ends at %1 % after %2 steps: a riot.</source>
-        <translation>しきい値 0 の人が一人で始め、加わった人が次の人を呼び込みます。誰もいない状態から実行は一歩ごとに一つ上がり、%2 ステップ後に %1 % で終わります。暴動です。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="132" />
-        <source>Press “One moved from 1 to 2” and play the run again.</source>
-        <translation>「一人を 1 から 2 へ」を押して、もう一度実行を再生しましょう。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="133" />
-        <source>Which person holds the whole riot together?</source>
-        <translation>暴動全体を支えているのは誰でしょう？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="134" />
-        <source>The same crowd, but nobody has threshold 1 now. The run from nobody stops at %1 %: one troublemaker and a crowd of onlookers.</source>
-        <translation>同じ群衆ですが、しきい値 1 の人がいなくなりました。誰もいない状態からの実行は %1 % で止まります。騒ぎを起こす一人と、見ているだけの群衆です。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="137" />
-        <source>Click in the reaction curve above 2 % and watch the riot come back.</source>
-        <translation>反応曲線の 2 % より上をクリックして、暴動が戻ってくるのを見ましょう。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="138" />
-        <source>The two crowds differ by one person by one point. Could anyone tell them apart by asking people what they think?</source>
-        <translation>二つの群衆の違いは、一人の一ポイントだけです。人々に考えを尋ねて、この二つを見分けられるでしょうか？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="143" />
-        <source>The spread that tips a crowd</source>
-        <translation>群衆を傾けるばらつき</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="144" />
-        <source>Entry thresholds normal with mean 25: a hundredth more spread, and a handful becomes everyone.</source>
-        <translation>参加しきい値は平均 25 の正規分布。ばらつきが百分の一増えるだけで、一握りが全員になります。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="146" />
-        <location filename="../Lessons.cpp" line="147" />
-        <source>Spread %1</source>
-        <translation>ばらつき %1</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="153" />
-        <source>100 members, entries normal with mean 25 and spread %1. The run from nobody settles at %2 %. The strip below shows where runs from nobody settle for every spread: the jump is at %3.</source>
-        <translation>100 人、参加しきい値は平均 25・ばらつき %1 の正規分布。誰もいない状態からの実行は %2 % に落ち着きます。下の帯グラフは、ばらつきごとの落ち着き先を示します。跳びは %3 にあります。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="158" />
-        <source>Type %1 and then %2 into the spread box, or press the two buttons, and compare the summary line.</source>
-        <translation>ばらつきの欄に %1、次に %2 と入力するか、二つのボタンを押して、要約行を比べましょう。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="160" />
-        <source>Who are the few extra people that a larger spread brings in, and why are they enough?</source>
-        <translation>ばらつきが大きくなって加わる少数の人は誰で、なぜそれで足りるのでしょう？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="163" />
-        <source>The uniform city</source>
-        <translation>一様な街</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="164" />
-        <source>Many crowds of 100 drawn from the same uniform population: where does each one end?</source>
-        <translation>同じ一様な母集団から引いた 100 人の群衆をたくさん。それぞれはどこで終わるでしょう？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="166" />
-        <source>1,000 crowds</source>
-        <translation>1,000 の群衆</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="170" />
-        <source>Every crowd draws 100 thresholds at random from 0 … 99, the same city each time. Of %1 crowds, %2 % never start (nobody has threshold 0), half end at %3 % or below and %4 % end above half.</source>
-        <translation>どの群衆も 0 … 99 から 100 個のしきい値を無作為に引きます。毎回同じ街です。%1 の群衆のうち %2 % は始まりもせず（しきい値 0 の人がいない）、半分は %3 % 以下で終わり、%4 % は半数を超えて終わります。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="176" />
-        <source>Press “New crowd” a few times and watch one crowd's run; change the seed and draw the crowds again.</source>
-        <translation>「新しい集団」を何度か押して一つの群衆の実行を見ましょう。シードを変えて、群衆をもう一度引きましょう。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="177" />
-        <source>Two towns with the same kind of people end one at 3 % and one at 100 %. What would an observer conclude about them?</source>
-        <translation>同じような人々の二つの町が、一方は 3 %、他方は 100 % で終わりました。外から見る人は、二つの町について何と結論するでしょう？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="180" />
-        <source>Joining and leaving</source>
-        <translation>加わり、離れる</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="181" />
-        <source>People who join early and leave once too many others take part: a fashion that comes and goes.</source>
-        <translation>早く加わり、加わる人が多くなりすぎると離れる人々。来ては去る流行です。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="183" />
-        <source>Boom and bust</source>
-        <translation>流行と衰退</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="187" />
-        <source>Entries spread over 0 … 20 %, exits around 60 %. From nobody the run never settles: it goes round %1 and back, a cycle of period %2.</source>
-        <translation>参加しきい値は 0 … 20 % に広がり、離脱しきい値は 60 % 前後。誰もいない状態からの実行は落ち着かず、%1 を回って戻ります。周期 %2 のサイクルです。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="191" />
-        <source>Move the exit's mean up and down, and watch the strip: where does the cycle give way to a steady crowd?</source>
-        <translation>離脱の平均を上下に動かし、帯グラフを見ましょう。サイクルが安定した群衆に変わるのはどこでしょう？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="192" />
-        <source>Why does the crowd empty at the very moment everyone takes part?</source>
-        <translation>全員が参加したまさにその時に、なぜ群衆は空になるのでしょう？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="195" />
-        <source>Near chaos</source>
-        <translation>カオスの手前</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="196" />
-        <source>Entries uniform on 0 … 50 and exits uniform on 50 … 100: a reaction curve shaped like a tent.</source>
-        <translation>参加しきい値は 0 … 50、離脱しきい値は 50 … 100 の一様分布。反応曲線はテントの形です。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="198" />
-        <source>Two starts one level apart</source>
-        <translation>一つ違いの二つの出発点</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="207" />
-        <source>The curve rises to the top at 50 % and falls again. Runs from %1 % and %2 % are more than 10 levels apart after %3 steps, and they wander over a cycle of %4 levels before repeating.</source>
-        <translation>曲線は 50 % で頂点まで上がり、また下がります。%1 % と %2 % からの実行は %3 ステップ後には 10 以上離れ、%4 の水準からなるサイクルをさまよってから繰り返します。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="212" />
-        <source>Click two starts close together in the curve and step through both runs.</source>
-        <translation>曲線で近い二つの出発点をクリックし、両方の実行を一歩ずつ進めましょう。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="213" />
-        <source>If a crowd's future hangs on one person more or less at the start, what can a forecast promise?</source>
-        <translation>群衆の行く末が最初の一人の多い少ないで変わるなら、予測は何を約束できるでしょう？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="345" />
-        <source>A real club</source>
-        <translation>実在のクラブ</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="346" />
-        <source>Zachary's karate club: who must start before the whole club follows, at thresholds the class chooses?</source>
-        <translation>ザカリーの空手クラブ：クラスが選んだしきい値で、クラブ全員が続くには誰が始めればよいか？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="348" />
-        <source>Thresholds of 30 %</source>
-        <translation>しきい値 30 %</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="349" />
-        <source>Thresholds of 35 %</source>
-        <translation>しきい値 35 %</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="355" />
-        <source>%1 members of a karate club and the %2 friendships seen between them (Zachary, 1977). Each joins when %3 % of their friends take part. The instructor alone brings %4 % of the club, and the run stands still after %5 steps. To bring everyone it takes %6 of the best-connected members at %7 %, and %8 at %9 %.</source>
-        <translation>空手クラブの会員 %1 人と、その間に見られた %2 の友人関係（Zachary, 1977）。各会員は友人の %3 % が参加すると加わります。指導者ひとりではクラブの %4 % が加わり、%5 ステップで動きが止まります。全員を動かすには、つながりの多い会員が %7 % では %6 人、%9 % では %8 人必要です。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="368" />
-        <source>A few points more in what each needs, and many more must start. Why does the number jump instead of growing a little?</source>
-        <translation>各人の必要とする割合が数ポイント上がるだけで、始める人がずっと多く必要になります。なぜ少しずつではなく一気に増えるのでしょうか？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="367" />
-        <source>Let the class vote on a threshold, type it into Entry, and click members to start them: how few can bring the whole club?</source>
-        <translation>クラスでしきい値を投票で決めて「参加」に入力し、会員をクリックして始めさせましょう：何人でクラブ全体を動かせるでしょうか？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="381" />
-        <source>Television and fashion</source>
-        <translation>テレビと服装</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="382" />
-        <source>An example file: buying a television (ＴＶ) and following a fashion (服装).</source>
-        <translation>例のファイル：テレビの購入（ＴＶ）と流行の服装（服装）。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="386" />
-        <source>The classic cascade</source>
-        <translation>古典的な連鎖</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="387" />
-        <source>An example file: 100 members with thresholds 0, 1, …, 99, a run climbing one level a step.</source>
-        <translation>例のファイル：しきい値 0, 1, …, 99 の 100 人。実行は一歩ごとに一つ上ります。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="392" />
-        <source>The cascade that stops</source>
-        <translation>止まる連鎖</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="393" />
-        <source>An example file: the classic cascade with the member at 1 moved to 2.</source>
-        <translation>例のファイル：古典的な連鎖で、1 の人を 2 へ移したもの。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="242" />
-        <source>The cascade window</source>
-        <translation>カスケードの窓</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="243" />
-        <source>One early adopter among people who each need 18 % of their friends: a sparse network catches fire, a dense one does not.</source>
-        <translation>友人の 18 % が参加すれば自分も参加する人々の中に、早く始める人が一人。まばらなネットワークには火がつき、密なネットワークにはつきません。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="245" />
-        <source>Mean degree 3</source>
-        <translation>平均次数 3</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="246" />
-        <source>Mean degree 8</source>
-        <translation>平均次数 8</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="253" />
-        <source>%1 people, each with %2 friends on average, one of them starts. This time the run ends at %3 %. Of %4 such networks (the strip's and “Many networks”), %5 % of the runs spread beyond the seed to at least 1 % of the others: at mean degree 3 that is %6 %, at 8 it is %7 %. The theory says global cascades are possible for mean degrees from %8 to %9.</source>
-        <translation>%1 人が平均 %2 人の友人を持ち、そのうち一人が始めます。今回の実行は %3 % で終わります。このようなネットワーク %4 個（帯グラフと「多くのネットワーク」と同じもの）のうち、%5 % の実行がシードを越えてほかの人の 1 % 以上に広がります。平均次数 3 では %6 %、8 では %7 % です。理論によれば、全体に広がるカスケードは平均次数 %8 から %9 の間で起こりえます。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="265" />
-        <source>Move the mean degree from 1 to 10 and press “New network” at each: where does one person stop being enough?</source>
-        <translation>平均次数を 1 から 10 まで動かし、それぞれで「新しいネットワーク」を押してみましょう。一人では足りなくなるのはどこからでしょう？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="266" />
-        <source>With more friends everyone is better connected. Why does the cascade die?</source>
-        <translation>友人が多いほど、みんなはよくつながっています。それなのに、なぜカスケードは消えるのでしょう？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="275" />
-        <source>Clustered against random ties</source>
-        <translation>まとまったつながりと無作為なつながり</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="276" />
-        <source>People who need two friends: a ring of neighbours against the same ring with its ties rewired at random.</source>
-        <translation>友人二人が必要な人々：隣人の輪と、そのつながりを無作為につなぎ替えた同じ輪。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="278" />
-        <source>Clustered ring</source>
-        <translation>まとまった輪</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="279" />
-        <source>Ties rewired</source>
-        <translation>つなぎ替えた輪</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="285" />
-        <source>%1 people, each tied to %2 neighbours, join when half of them take part. Two seeds side by side: on the ring the run reaches %3 % in %4 steps; with every tie rewired at random, the same two reach %5 %.</source>
-        <translation>%1 人がそれぞれ %2 人の隣人とつながり、その半分が参加すれば参加します。隣り合う二人のシード：輪の上では実行は %4 ステップで %3 % に届きます。すべてのつながりを無作為につなぎ替えると、同じ二人からは %5 % にしか届きません。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="292" />
-        <source>Press “Ties rewired”, then set the share rewired between 0 and 0.1: how few shortcuts stop the spread?</source>
-        <translation>「つなぎ替えた輪」を押し、つなぎ替えの割合を 0 から 0.1 の間にしてみましょう。広がりを止めるには近道がいくつあれば足りるでしょう？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="293" />
-        <source>Click two neighbours of a seed to make them seeds too, and play again.</source>
-        <translation>シードの隣人二人をクリックしてシードにし、もう一度再生しましょう。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="294" />
-        <source>Random ties spread news fast. Why do they slow down a behaviour that needs two friends?</source>
-        <translation>無作為なつながりはニュースを速く広めます。それなのに、なぜ友人二人が必要な行動は遅くなるのでしょう？</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="302" />
-        <source>Leaving on a network</source>
-        <translation>ネットワーク上で離れる</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="303" />
-        <source>Join when half your six neighbours do, leave when all of them do: everyone at once against one at a time.</source>
-        <translation>六人の隣人の半分が参加すれば参加し、全員が参加すれば離れる：全員が同時に見る場合と、一人ずつ見る場合。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="305" />
-        <source>Everyone at once</source>
-        <translation>全員が同時に</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="306" />
-        <source>One at a time</source>
-        <translation>一人ずつ</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="314" />
-        <source>never settles in %1 steps</source>
-        <translation>%1 ステップたっても落ち着きません</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="315" />
-        <source>settles after %1 steps</source>
-        <translation>%1 ステップ後に落ち着きます</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="316" />
-        <source>repeats every %1 steps</source>
-        <translation>%1 ステップごとに繰り返します</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="317" />
-        <source>settles at %1 % after %2 steps</source>
-        <translation>%2 ステップ後に %1 % で落ち着きます</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="320" />
-        <source>is still moving after %1 steps</source>
-        <translation>%1 ステップたってもまだ動いています</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="321" />
-        <source>%1 people on a ring, half of them in at the start. When everyone looks at once the level swings between %2 % and %3 % and %4; when people look one at a time it %5.</source>
-        <translation>輪の上の %1 人、最初はその半分が参加しています。全員が同時に見ると、水準は %2 % と %3 % の間を揺れ、%4。一人ずつ見ると、%5。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="328" />
-        <source>Step through the first few steps of both and watch single nodes flicker.</source>
-        <translation>両方の最初の数ステップを一歩ずつ進め、一つひとつのノードが点滅するのを見ましょう。</translation>
-    </message>
-    <message>
-        <location filename="../Lessons.cpp" line="329" />
-        <source>The people and their ties are the same. Why does the timing of looking decide whether the crowd ever comes to rest?</source>
-        <translation>人々もつながりも同じです。見るタイミングだけで、群衆が落ち着くかどうかが決まるのはなぜでしょう？</translation>
-    </message>
-</context>
-<context>
     <name>NumberControl</name>
     <message>
         <location filename="../NumberControl.cpp" line="127" />
@@ -1482,7 +1048,7 @@
     </message>
     <message>
         <location filename="../NetworkActions.cpp" line="86" />
-        <location filename="../NetworkActions.cpp" line="596" />
+        <location filename="../NetworkActions.cpp" line="603" />
         <source>rewired (P)</source>
         <translation>つなぎ替え (P)</translation>
     </message>
@@ -1585,42 +1151,43 @@
     </message>
     <message>
         <location filename="../NetworkActions.cpp" line="389" />
+        <location filename="../NetworkActions.cpp" line="456" />
         <source>No network: %1.</source>
         <translation>ネットワークを作れません：%1。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="608" />
-        <location filename="../NetworkActions.cpp" line="638" />
+        <location filename="../NetworkActions.cpp" line="615" />
+        <location filename="../NetworkActions.cpp" line="645" />
         <source>too few values of %1 for a strip</source>
         <translation>%1 の値が少なすぎて帯グラフを描けません</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="611" />
+        <location filename="../NetworkActions.cpp" line="618" />
         <source>running networks over %1 …</source>
         <translation>%1 ごとにネットワークを実行しています…</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="612" />
+        <location filename="../NetworkActions.cpp" line="619" />
         <source>Each value's networks are those the companion's scan makes at that value, in any grid; for example:</source>
         <translation>各値のネットワークは、どの格子でもその値でコンパニオンの走査が作るものと同じです。例：</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="652" />
+        <location filename="../NetworkActions.cpp" line="659" />
         <source>not settled after %1 steps</source>
         <translation>%1 ステップ後も落ち着かない</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="653" />
+        <location filename="../NetworkActions.cpp" line="660" />
         <source>enters a fixed point at step %1 (repeats from step %2)</source>
         <translation>ステップ %1 で不動点に入る（ステップ %2 から繰り返し）</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="654" />
+        <location filename="../NetworkActions.cpp" line="661" />
         <source>enters a cycle of period %1 at step %2 (repeats from step %3)</source>
         <translation>ステップ %2 で周期 %1 のサイクルに入る（ステップ %3 から繰り返し）</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="655" />
+        <location filename="../NetworkActions.cpp" line="662" />
         <source>a fixed point after %1 steps</source>
         <translation>%1 ステップ後に不動点</translation>
     </message>
@@ -1631,42 +1198,42 @@
         <translation>(%1 行目)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="655" />
+        <location filename="../NetworkActions.cpp" line="662" />
         <source>a fixed point after 1 step</source>
         <translation>1 ステップ後に不動点</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="652" />
+        <location filename="../NetworkActions.cpp" line="659" />
         <source>not settled after 1 step</source>
         <translation>1 ステップ後も落ち着かない</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="656" />
+        <location filename="../NetworkActions.cpp" line="663" />
         <source>a cycle of period %1</source>
         <translation>周期 %1 のサイクル</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="659" />
+        <location filename="../NetworkActions.cpp" line="666" />
         <source>%1 nodes, %2 ties. Final %3 % (%4); the same people well mixed from %5 %: %6 %.</source>
         <translation>ノード %1、つながり %2。最終 %3 %（%4）。同じ人々がよく混ざっていれば %5 % から：%6 %。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="668" />
+        <location filename="../NetworkActions.cpp" line="675" />
         <source> Theory: global cascades %1 (condition %2), expected final %3 %.</source>
         <translation> 理論：全体に広がるカスケードは%1（条件 %2）、予想される最終 %3 %。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="667" />
+        <location filename="../NetworkActions.cpp" line="674" />
         <source> Theory for random graphs with these degrees: global cascades %1 (condition %2), expected final %3 %.</source>
         <translation> この次数のランダムグラフの理論：全体に広がるカスケードは%1（条件 %2）、予想される最終 %3 %。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="669" />
+        <location filename="../NetworkActions.cpp" line="676" />
         <source>possible</source>
         <translation>起こりうる</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="669" />
+        <location filename="../NetworkActions.cpp" line="676" />
         <source>impossible</source>
         <translation>起こらない</translation>
     </message>
@@ -1691,17 +1258,17 @@
         <translation>ノードの状態を書き出す</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="611" />
+        <location filename="../NetworkActions.cpp" line="618" />
         <source>counting global cascades over %1 …</source>
         <translation>%1 ごとに全体に広がるカスケードを数えています…</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="458" />
+        <location filename="../NetworkActions.cpp" line="465" />
         <source>Making a network of %1 nodes …</source>
         <translation>ノード %1 のネットワークを作っています…</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="482" />
+        <location filename="../NetworkActions.cpp" line="489" />
         <source>No network: not enough memory for %1 nodes.</source>
         <translation>ネットワークを作れません：ノード %1 にはメモリが足りません。</translation>
     </message>
@@ -1722,12 +1289,12 @@
         <translation>グラフ %1 を読んでいます…</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="588" />
+        <location filename="../NetworkActions.cpp" line="595" />
         <source>a file's graph has no number to move</source>
         <translation>ファイルのグラフには動かす数値がありません</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="511" />
+        <location filename="../NetworkActions.cpp" line="518" />
         <source>theory's final level: %1 %</source>
         <translation>理論の最終水準：%1 %</translation>
     </message>
