@@ -205,6 +205,76 @@ const sizes = [
         await typeInto('entry-p1', '25');
         await typeInto('entry-p2', '12.22');
 
+        // Every lesson as a class walks it: each view opens, and the numbers
+        // its text states are the ones on the screen.
+        const walk = [
+            // [lesson, view, what the text says, the page's number for each part]
+            ['riot', 0, /ends at (\S+) % after (\d+) steps/, ['final', 'final-steps']],
+            ['riot', 1, /stops at (\S+) %/, ['final']],
+            ['spread', 0, /spread (\S+)\. The run from nobody settles at (\S+) %/, ['entry-p2', 'final']],
+            ['spread', 1, /spread (\S+)\. The run from nobody settles at (\S+) %/, ['entry-p2', 'final']],
+            ['city', 0, /Of (\d+) crowds, (\S+) % never start/, ['crowds-count', 'crowds-never']],
+            ['cycle', 0, /goes round (.+) and back/, ['summary-cycle']],
+            ['tent', 0, /Runs from (\S+) % and (\S+) %/, ['-', 'start']],
+            ['cascade-window', 0, /(\d+) people, .* the run ends at (\S+) %/, ['nodes', 'final']],
+            ['cascade-window', 1, /(\d+) people, .* the run ends at (\S+) %/, ['nodes', 'final']],
+            ['clustering', 0, /the run reaches (\S+) % in (\d+) steps/, ['final', 'final-steps']],
+            ['clustering', 1, /the same two reach (\S+) %/, ['final']],
+            ['network-exits', 0, /(\d+) people on a ring/, ['nodes']],
+            ['karate', 0, /The instructor alone brings (\S+) % of the club, and the run stands still after (\d+) steps/, ['final', 'final-steps']],
+            ['example-tv', 0, /The run from 10 % ends at (\S+)\./, ['final']],
+            ['example-climbs', 0, /The run from 50 % ends at (\S+)\./, ['final']],
+            ['example-stops', 0, /The run from nobody ends at (\S+)\./, ['final']],
+        ];
+        const onScreen = async (what) => page.evaluate((what) => {
+            const text = (id) => document.getElementById(id).textContent;
+            switch (what) {
+            case 'nodes': return (text('summary').match(/^\S+ (\d+)/) || [])[1];
+            case 'crowds-count': return (text('crowds-status').match(/^(\d+) crowds/) || [])[1];
+            case 'crowds-never': return (text('crowds-status').match(/never start: (\S+) %/) || [])[1];
+            case 'summary-cycle': return text('summary');
+            default: { const element = document.getElementById(what); return 'value' in element ? element.value : element.textContent; }
+            }
+        }, what);
+        const lessonKeys = await page.$$eval('#lesson-choice option', (options) => options.map((option) => option.value).filter((value) => value));
+        const walked = new Set(walk.map(([key]) => key));
+        for (const key of lessonKeys)
+            if (!walked.has(key))
+                fail(`the lesson ${key} is not walked`);
+        for (const [key, view, pattern, parts] of walk) {
+            await page.select('#lesson-choice', key);
+            if (view > 0)
+                await page.click(`#lesson-steps button:nth-child(${view + 1})`);
+            await page.waitForFunction(() => document.getElementById('lesson-text').querySelectorAll('p').length === 3, { timeout: 60000 });
+            if (key === 'city')
+                await page.waitForFunction(() => document.getElementById('crowds-status').textContent.includes('never start'), { timeout: 60000 });
+            await new Promise((resolve) => setTimeout(resolve, 150));
+            const text = await page.$eval('#lesson-text', (element) => element.textContent);
+            const found = text.match(pattern);
+            if (!found) {
+                fail(`${key} view ${view}: the text does not say ${pattern}: ${text}`);
+                continue;
+            }
+            for (let i = 0; i < parts.length; ++i) {
+                if (parts[i] === '-')
+                    continue;
+                const shown = await onScreen(parts[i]);
+                // Numbers compared as numbers: the text writes a level to the
+                // hundredth (0.10), the screen its shortest form (0.1).
+                const ok = parts[i] === 'summary-cycle' ? shown.includes(found[i + 1])
+                    : shown === found[i + 1] || (shown !== '' && Number(shown) === Number(found[i + 1]));
+                if (!ok)
+                    fail(`${key} view ${view}: the text says ${found[i + 1]}, the screen (${parts[i]}) ${shown}`);
+            }
+        }
+        await page.select('#lesson-choice', '');
+        await page.click('#source-plan');
+        await page.select('#entry-kind', 'normal');
+        await typeInto('entry-p1', '25');
+        await typeInto('entry-p2', '12.22');
+        await page.select('#crowd', 'quantile');
+        await typeInto('start', '0');
+
         // Each size: nothing wider than the screen, every chart drawn.
         for (const size of sizes) {
             await page.setViewport({ width: size.width, height: size.height, deviceScaleFactor: size.scale, isMobile: !!size.mobile });

@@ -13,6 +13,7 @@
 #include "graph/Graph.h"
 #include "graph/Realisation.h"
 
+#include "explorer/LessonBook.h"
 #include "explorer/NetworkModel.h"
 
 #include <nlohmann/json.hpp>
@@ -85,6 +86,100 @@ Json Numbers(const tolvane::Curve& curve)
     for (double value : curve)
         values.push_back(value);
     return values;
+}
+
+}
+
+namespace {
+
+// The karate club for its lesson, read from the text the page gives (the
+// examples' graphs/karate.txt), through the same reader as every graph.
+std::shared_ptr<const tolvane::graph::GraphFile> Club(const std::string& text)
+{
+    if (text.empty())
+        return nullptr;
+    const std::string path = "/karate.txt";
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out)
+        std::fclose(out);
+    std::shared_ptr<const tolvane::graph::GraphFile> club;
+    if (written)
+        club = std::make_shared<tolvane::graph::GraphFile>(tolvane::graph::ReadGraphFile(path, false));
+    std::remove(path.c_str());
+    return club;
+}
+
+// The lessons, made once for the club the page gave.
+const std::vector<tolvane::explorer::BookLesson>& Book(const std::string& clubText)
+{
+    static std::string madeFor;
+    static std::vector<tolvane::explorer::BookLesson> book;
+    static bool made = false;
+    if (!made || madeFor != clubText) {
+        book = tolvane::explorer::MakeLessonBook(Club(clubText), "graphs/karate.txt");
+        madeFor = clubText;
+        made = true;
+    }
+    return book;
+}
+
+const char* ParameterName(tolvane::explorer::Parameter parameter)
+{
+    switch (parameter) {
+    case tolvane::explorer::Parameter::Members:
+        return "members";
+    case tolvane::explorer::Parameter::EntryFirst:
+        return "entry-first";
+    case tolvane::explorer::Parameter::EntrySecond:
+        return "entry-second";
+    case tolvane::explorer::Parameter::ExitFirst:
+        return "exit-first";
+    case tolvane::explorer::Parameter::ExitSecond:
+        return "exit-second";
+    }
+    return "";
+}
+
+// A lesson's view applied to a model as the explorer applies it; an
+// example file's view reads `exampleText`.
+void Apply(tolvane::explorer::ExplorerModel& model, const tolvane::explorer::BookStep& step, const std::string& exampleText)
+{
+    model.SetDataSet(0);
+    if (!step.exampleFile.empty()) {
+        const std::string path = "/example.txt";
+        if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(exampleText.data(), 1, exampleText.size(), out);
+            std::fclose(out);
+        }
+        model.OpenFile(path);
+        std::remove(path.c_str());
+    } else if (step.members) {
+        model.SetNamedPopulation(step.label.en, { *step.members, *step.members });
+    } else if (step.plan) {
+        model.SetSource(0, *step.plan);
+    }
+    model.ClearRuns();
+    for (double start : step.starts)
+        model.StartRun(start);
+}
+
+Json NetworkJson(const tolvane::explorer::NetworkSettings& settings)
+{
+    using Settings = tolvane::explorer::NetworkSettings;
+    static const char* const families[] = { "ring", "ws", "er", "regular", "ba" };
+    static const char* const seeds[] = { "share", "top", "clicked" };
+    Json json { { "entry", tolvane::DistributionText(settings.entry) }, { "exit", tolvane::DistributionText(settings.exit) },
+        { "crowd", settings.crowd == tolvane::Crowd::Quantile ? "quantile" : "random" }, { "seeds", seeds[static_cast<int>(settings.seeds)] },
+        { "seed_number", settings.seedNumber }, { "clicked", settings.clicked }, { "start_share", settings.startShare },
+        { "update", settings.update == tolvane::Update::Async ? "async" : "sync" }, { "seed", settings.seed } };
+    if (settings.file)
+        json["file"] = settings.filePath;
+    else
+        json.update(Json { { "family", families[static_cast<int>(settings.family)] }, { "nodes", settings.nodes }, { "number", settings.number },
+            { "rewiring", settings.rewiring } });
+    static_assert(static_cast<int>(Settings::Family::Preferential) == 4 && static_cast<int>(Settings::Seeds::Clicked) == 2);
+    return json;
 }
 
 }
@@ -427,6 +522,63 @@ char* tolvane_network(const char* request)
         const std::optional<tolvane::CascadeTheory>& theory = model.Theory();
         answer["theory"] = theory ? Json { { "possible", theory->possible }, { "condition", theory->condition }, { "final", theory->final } } : Json(nullptr);
         return answer;
+    });
+}
+
+// The lessons, in English or Japanese, each view's population as the page
+// sets it: a plan's numbers, members set by hand (as a data file's text),
+// an example file's name, or a network's settings; the number the strip
+// moves, the runs' starts, the crowds drawn. `clubText` is the examples'
+// graphs/karate.txt, for the lesson on it.
+char* tolvane_lessons(int japanese, const char* clubText)
+{
+    return Answer([&] {
+        Json lessons = Json::array();
+        for (const tolvane::explorer::BookLesson& lesson : Book(clubText ? clubText : "")) {
+            Json steps = Json::array();
+            for (const tolvane::explorer::BookStep& step : lesson.steps) {
+                Json population;
+                if (step.network) {
+                    population = NetworkJson(*step.network);
+                    population["kind"] = "network";
+                } else if (!step.exampleFile.empty()) {
+                    population = Json { { "kind", "example" }, { "file", step.exampleFile } };
+                } else if (step.members) {
+                    tolvane::explorer::ExplorerModel model;
+                    Apply(model, step, {});
+                    population = Json { { "kind", "members" }, { "data", model.DataFileText() } };
+                } else if (step.plan) {
+                    population = Json { { "kind", "plan" }, { "members", step.plan->members }, { "entry", tolvane::DistributionText(step.plan->entry) },
+                        { "exit", tolvane::DistributionText(step.plan->exit) }, { "crowd", step.plan->crowd == tolvane::Crowd::Quantile ? "quantile" : "random" },
+                        { "seed", step.plan->seed } };
+                }
+                steps.push_back(Json { { "label", step.label.In(japanese != 0) }, { "population", population }, { "strip", ParameterName(step.strip) },
+                    { "starts", step.starts }, { "crowds", step.crowds } });
+            }
+            lessons.push_back(Json { { "key", lesson.key }, { "title", lesson.title.In(japanese != 0) }, { "summary", lesson.summary.In(japanese != 0) }, { "steps", steps } });
+        }
+        return Json { { "lessons", lessons }, { "headings", { tolvane::explorer::SeeHeading().In(japanese != 0), tolvane::explorer::TryHeading().In(japanese != 0),
+                                                           tolvane::explorer::AskHeading().In(japanese != 0) } } };
+    });
+}
+
+// A lesson view's text, its numbers computed from the view's own
+// population: `request` is {"key", "step", "japanese", "example_text" (for
+// an example file's view), "club_text"}.
+char* tolvane_lesson_text(const char* request)
+{
+    return Answer([&] {
+        const Json given = Json::parse(request ? request : "{}");
+        const auto& book = Book(given.value("club_text", std::string()));
+        const std::string key = given.value("key", std::string());
+        const auto lesson = std::find_if(book.begin(), book.end(), [&](const tolvane::explorer::BookLesson& one) { return one.key == key; });
+        const int step = given.value("step", 0);
+        if (lesson == book.end() || step < 0 || static_cast<std::size_t>(step) >= lesson->steps.size())
+            throw std::runtime_error("no lesson '" + key + "' with a view " + std::to_string(step));
+        tolvane::explorer::ExplorerModel model;
+        Apply(model, lesson->steps[static_cast<std::size_t>(step)], given.value("example_text", std::string()));
+        const tolvane::explorer::Paragraphs text = lesson->text(model, step, given.value("japanese", false));
+        return Json { { "see", text.see }, { "try", text.tryThis }, { "ask", text.ask } };
     });
 }
 

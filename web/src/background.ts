@@ -17,7 +17,7 @@ export interface ScanRequest {
     start?: number;
 }
 
-type Answer = { rows?: unknown[]; error?: string };
+type Answer = { rows?: unknown[]; error?: string; see?: string; try?: string; ask?: string };
 
 export class Background {
     private readonly worker = new Worker(URL.createObjectURL(new Blob([WORKER_SOURCE], { type: 'text/javascript' })));
@@ -37,9 +37,18 @@ export class Background {
     // Asks for a scan; `done` is called only if no newer request of the
     // same kind came meanwhile.
     scan(kind: string, request: ScanRequest, done: (answer: Answer) => void): void {
+        this.ask(kind, 'tolvane_scan', request, done);
+    }
+
+    // A lesson view's text, its numbers computed beside the page.
+    lessonText(request: { key: string; step: number; japanese: boolean; club_text: string; example_text?: string }, done: (answer: Answer) => void): void {
+        this.ask('lesson', 'tolvane_lesson_text', request, done);
+    }
+
+    private ask(kind: string, fn: string, request: unknown, done: (answer: Answer) => void): void {
         const id = this.next++;
         this.latest.set(kind, id);
         this.waiting.set(id, { kind, done });
-        this.worker.postMessage({ id, request });
+        this.worker.postMessage({ id, fn, request });
     }
 }

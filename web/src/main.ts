@@ -4,7 +4,7 @@
 
 import { Background, ScanRequest } from './background';
 import { drawCrowds, drawCurve, drawRun, drawStrip, drawThresholds, stripValueAt } from './charts';
-import { Analysis, CascadeAnswer, Model, ModelError, NetworkRequest, Plan } from './model';
+import { Analysis, CascadeAnswer, Lesson, LessonStep, Model, ModelError, NetworkRequest, Plan } from './model';
 import { NetworkView } from './network';
 import { isJapanese, setJapanese, t } from './words';
 
@@ -42,6 +42,9 @@ interface State {
     cascade?: CascadeAnswer;
     clicked: Set<number>;
     graphFile?: { name: string; text: string };
+    lessons?: Lesson[];
+    headings?: string[];
+    lesson?: { index: number; step: number };
 }
 const state: State = { run: [], shown: 0, clicked: new Set() };
 
@@ -468,6 +471,128 @@ function manyCrowds(): void {
     }
 }
 
+// The lessons: the same as the desktop explorer's, from the same code,
+// their texts computed beside the page from each view's own population.
+function loadLessons(): void {
+    const model = state.model;
+    if (!model)
+        return;
+    const book = model.lessons(isJapanese(), EXAMPLES['graphs/karate.txt']);
+    state.lessons = book.lessons;
+    state.headings = book.headings;
+    const choice = $<HTMLSelectElement>('lesson-choice');
+    const chosen = choice.value;
+    choice.innerHTML = '';
+    choice.add(new Option('…', ''));
+    book.lessons.forEach((lesson, i) => choice.add(new Option(`${i + 1}. ${lesson.title}`, lesson.key)));
+    choice.value = chosen;
+    if (state.lesson)
+        showLesson(state.lesson.index, state.lesson.step);
+}
+
+// A distribution's text ("normal:25,12.21", "never") put into its controls.
+function setDistribution(prefix: string, text: string): void {
+    const [kind, numbers = ''] = text.split(':');
+    $<HTMLSelectElement>(prefix + '-kind').value = kind;
+    words();
+    numbers.split(',').filter((n) => n !== '').forEach((n, i) => {
+        const box = $<HTMLInputElement>(`${prefix}-p${i + 1}`);
+        box.value = n;
+        box.dispatchEvent(new Event('input'));
+    });
+}
+
+function applyStep(step: LessonStep): void {
+    const p = step.population;
+    const set = (id: string, value: unknown) => { $<HTMLInputElement>(id).value = String(value); };
+    set('start', step.starts.length ? step.starts[step.starts.length - 1] : 0);
+    set('steps', '');
+    if (p.kind === 'plan') {
+        $<HTMLInputElement>('source-plan').checked = true;
+        set('members', p.members);
+        setDistribution('entry', String(p.entry));
+        setDistribution('exit', String(p.exit));
+        $<HTMLSelectElement>('crowd').value = String(p.crowd);
+        set('seed', p.seed);
+        const over = { 'entry-first': '0', 'entry-second': '1' }[step.strip];
+        if (over && Number(over) < $<HTMLSelectElement>('strip-over').options.length)
+            $<HTMLSelectElement>('strip-over').value = over;
+    } else if (p.kind === 'members' || p.kind === 'example') {
+        $<HTMLInputElement>('source-file').checked = true;
+        state.fileText = p.kind === 'members' ? String(p.data) : EXAMPLES[String(p.file)];
+        state.fileName = p.kind === 'members' ? step.label : String(p.file);
+        $('file-name').textContent = state.fileName;
+        $<HTMLSelectElement>('data-set').value = '0';
+    } else {
+        $<HTMLInputElement>('source-network').checked = true;
+        if (p.file) {
+            state.graphFile = { name: String(p.file).replace('graphs/', ''), text: EXAMPLES[String(p.file)] };
+            $<HTMLSelectElement>('family').value = 'file';
+        } else {
+            $<HTMLSelectElement>('family').value = String(p.family);
+            set('nodes', p.nodes);
+            set('number', p.number);
+            // The number is the lesson's, not the family's default.
+            $<HTMLInputElement>('number').dataset.family = String(p.family);
+            set('rewired', p.rewiring);
+        }
+        setDistribution('entry', String(p.entry));
+        setDistribution('exit', String(p.exit));
+        $<HTMLSelectElement>('crowd').value = String(p.crowd);
+        $<HTMLSelectElement>('seed-kind').value = String(p.seeds);
+        set('seed-number', p.seed_number);
+        state.clicked = new Set(p.clicked as number[]);
+        set('start', p.start_share);
+        $<HTMLSelectElement>('update').value = String(p.update);
+        set('network-seed', p.seed);
+    }
+    update();
+    if (step.crowds > 0 && p.kind === 'plan') {
+        set('crowd-count', step.crowds);
+        manyCrowds();
+    }
+}
+
+function showLesson(index: number, step: number): void {
+    const lesson = state.lessons?.[index];
+    if (!lesson || !state.background)
+        return;
+    state.lesson = { index, step };
+    $('lesson').hidden = false;
+    $('lesson-title').textContent = lesson.title;
+    $('lesson-summary').textContent = lesson.summary;
+    const buttons = $('lesson-steps');
+    buttons.innerHTML = '';
+    lesson.steps.forEach((view, i) => {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = view.label;
+        button.setAttribute('aria-pressed', String(i === step));
+        button.addEventListener('click', () => showLesson(index, i));
+        buttons.append(button);
+    });
+    const view = lesson.steps[step];
+    applyStep(view);
+    const text = $('lesson-text');
+    text.textContent = t('Loading the model …');
+    const example = view.population.kind === 'example' ? EXAMPLES[String(view.population.file)] : undefined;
+    state.background.lessonText({ key: lesson.key, step, japanese: isJapanese(), club_text: EXAMPLES['graphs/karate.txt'], example_text: example }, (answer) => {
+        text.textContent = '';
+        if (answer.error) {
+            text.textContent = answer.error;
+            return;
+        }
+        const headings = state.headings ?? ['', '', ''];
+        [answer.see, answer.try, answer.ask].forEach((paragraph, i) => {
+            const p = document.createElement('p');
+            const b = document.createElement('b');
+            b.textContent = headings[i] + ' ';
+            p.append(b, document.createTextNode(paragraph ?? ''));
+            text.append(p);
+        });
+    });
+}
+
 // Marks for the page's benchmark: a change typed, and the charts drawn for
 // it; the first charts after the page loads.
 let pending = false;
@@ -594,7 +719,18 @@ async function start(): Promise<void> {
     $('language').addEventListener('change', () => {
         setJapanese($<HTMLSelectElement>('language').value === 'ja');
         words();
+        loadLessons();
         update();
+    });
+    $('lesson-choice').addEventListener('change', () => {
+        const key = $<HTMLSelectElement>('lesson-choice').value;
+        const index = state.lessons?.findIndex((lesson) => lesson.key === key) ?? -1;
+        if (index < 0) {
+            $('lesson').hidden = true;
+            state.lesson = undefined;
+            return;
+        }
+        showLesson(index, 0);
     });
     for (const prefix of ['entry', 'exit'])
         $(prefix + '-kind').addEventListener('change', () => words());
@@ -618,6 +754,7 @@ async function start(): Promise<void> {
     });
     update();
     markFirstCharts();
+    loadLessons();
 }
 
 start().catch((error) => showProblem(String(error)));

@@ -97,6 +97,21 @@ export interface NetworkAnswer extends CascadeAnswer {
     command: string;
 }
 
+export interface LessonStep {
+    label: string;
+    population: { kind: 'plan' | 'members' | 'example' | 'network'; [key: string]: unknown };
+    strip: string;
+    starts: number[];
+    crowds: number;
+}
+
+export interface Lesson {
+    key: string;
+    title: string;
+    summary: string;
+    steps: LessonStep[];
+}
+
 // A mistake in what the model was given, in the model's own words.
 export class ModelError extends Error {}
 
@@ -128,6 +143,10 @@ export class Model {
 
     analyse(dataText: string, dataSet: number): Analysis {
         return this.call<Analysis>('tolvane_analyse', ['string', 'number'], [dataText, dataSet]);
+    }
+
+    lessons(japanese: boolean, clubText: string): { lessons: Lesson[]; headings: string[] } {
+        return this.call<{ lessons: Lesson[]; headings: string[] }>('tolvane_lessons', ['number', 'string'], [japanese ? 1 : 0, clubText]);
     }
 
     network(request: NetworkRequest): NetworkAnswer {

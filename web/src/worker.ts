@@ -11,9 +11,13 @@ declare const TolvaneModel: () => Promise<Module>;
 
 const ready = TolvaneModel();
 
-self.onmessage = async (event: MessageEvent<{ id: number; request: unknown }>) => {
+// The functions the worker runs, each taking one JSON text.
+const allowed = new Set(['tolvane_scan', 'tolvane_lesson_text']);
+
+self.onmessage = async (event: MessageEvent<{ id: number; fn: string; request: unknown }>) => {
     const model = await ready;
-    const pointer = model.ccall('tolvane_scan', 'number', ['string'], [JSON.stringify(event.data.request)]);
+    const fn = allowed.has(event.data.fn) ? event.data.fn : 'tolvane_scan';
+    const pointer = model.ccall(fn, 'number', ['string'], [JSON.stringify(event.data.request)]);
     const text = model.UTF8ToString(pointer);
     model.ccall('tolvane_free', null, ['number'], [pointer]);
     (self as unknown as Worker).postMessage({ id: event.data.id, answer: JSON.parse(text) });
