@@ -30,6 +30,50 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// A text the page gives, put where the readers read files (the module's
+// own memory) for as long as this lives: the same readers, the same checks
+// and messages as for a file on a disk.
+class ScratchFile {
+public:
+    ScratchFile(const std::string& name, const std::string& text)
+        : m_path("/" + (name.find('/') == std::string::npos && !name.empty() && name[0] != '.' ? name : std::string("file.txt")))
+    {
+        std::FILE* out = std::fopen(m_path.c_str(), "wb");
+        const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        if ((out && std::fclose(out) != 0) || !written) {
+            std::remove(m_path.c_str());
+            throw std::runtime_error("not enough memory for " + name);
+        }
+    }
+    ~ScratchFile() { std::remove(m_path.c_str()); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// The graph file a request gives as {"name", "text"}.
+tolvane::graph::GraphFile GivenGraph(const Json& given, bool directed)
+{
+    const ScratchFile file(given.value("name", std::string("graph.txt")), given.value("text", std::string()));
+    return tolvane::graph::ReadGraphFile(file.Path(), directed);
+}
+
+// Each tie of a graph once, as the pairs of its ends' ids, for a picture.
+Json TiesOf(const tolvane::Adjacency& graph)
+{
+    Json ties = Json::array();
+    for (std::uint32_t node = 0; node < graph.Nodes(); ++node)
+        for (std::uint64_t at = graph.offsets[node]; at < graph.offsets[node + 1]; ++at)
+            if (graph.directed || graph.seenBy[at] > node) {
+                ties.push_back(graph.seenBy[at]);
+                ties.push_back(node);
+            }
+    return ties;
+}
+
 char* Give(const Json& document)
 {
     const std::string text = document.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -98,16 +142,7 @@ std::shared_ptr<const tolvane::graph::GraphFile> Club(const std::string& text)
 {
     if (text.empty())
         return nullptr;
-    const std::string path = "/karate.txt";
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (out)
-        std::fclose(out);
-    std::shared_ptr<const tolvane::graph::GraphFile> club;
-    if (written)
-        club = std::make_shared<tolvane::graph::GraphFile>(tolvane::graph::ReadGraphFile(path, false));
-    std::remove(path.c_str());
-    return club;
+    return std::make_shared<tolvane::graph::GraphFile>(GivenGraph(Json { { "name", "karate.txt" }, { "text", text } }, false));
 }
 
 // The lessons, made once for the club the page gave.
@@ -147,13 +182,8 @@ void Apply(tolvane::explorer::ExplorerModel& model, const tolvane::explorer::Boo
 {
     model.SetDataSet(0);
     if (!step.exampleFile.empty()) {
-        const std::string path = "/example.txt";
-        if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
-            std::fwrite(exampleText.data(), 1, exampleText.size(), out);
-            std::fclose(out);
-        }
-        model.OpenFile(path);
-        std::remove(path.c_str());
+        const ScratchFile file("tolvane.txt", exampleText);
+        model.OpenFile(file.Path());
     } else if (step.members) {
         model.SetNamedPopulation(step.label.en, { *step.members, *step.members });
     } else if (step.plan) {
@@ -332,23 +362,7 @@ char* tolvane_cascade(const char* request)
         tolvane::graph::NetworkPopulation population;
         std::unique_ptr<tolvane::graph::GraphFile> file;
         if (given.contains("graph_file")) {
-            // The file's text is put where the reader reads files: the
-            // same reader, the same checks and messages.
-            const std::string name = given["graph_file"].value("name", std::string("graph.txt"));
-            const std::string text = given["graph_file"].value("text", std::string());
-            const std::string path = "/" + (name.find('/') == std::string::npos && !name.empty() && name[0] != '.' ? name : std::string("graph.txt"));
-            if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
-                const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-                if (std::fclose(out) != 0 || !written)
-                    throw std::runtime_error("not enough memory for the graph file");
-            } else {
-                throw std::runtime_error("not enough memory for the graph file");
-            }
-            struct Remove {
-                std::string path;
-                ~Remove() { std::remove(path.c_str()); }
-            } remove { path };
-            file = std::make_unique<tolvane::graph::GraphFile>(tolvane::graph::ReadGraphFile(path, given.value("directed", false)));
+            file = std::make_unique<tolvane::graph::GraphFile>(GivenGraph(given["graph_file"], given.value("directed", false)));
             population.file = file.get();
         } else {
             const tolvane::graph::FamilyText family = tolvane::graph::ParseFamily(given.value("graph", std::string()));
@@ -408,14 +422,7 @@ char* tolvane_cascade(const char* request)
             const tolvane::Adjacency& graph = made.Graph();
             if (graph.Nodes() > 2000)
                 throw std::runtime_error("a picture shows at most 2,000 nodes");
-            Json ties = Json::array();
-            for (std::uint32_t node = 0; node < graph.Nodes(); ++node)
-                for (std::uint64_t at = graph.offsets[node]; at < graph.offsets[node + 1]; ++at)
-                    if (graph.directed || graph.seenBy[at] > node) {
-                        ties.push_back(graph.seenBy[at]);
-                        ties.push_back(node);
-                    }
-            answer["ties"] = ties;
+            answer["ties"] = TiesOf(graph);
             answer["held"] = made.held;
             answer["start"] = made.start;
             if (file)
@@ -448,20 +455,8 @@ char* tolvane_network(const char* request)
         const Json given = Json::parse(request ? request : "{}");
         Settings settings;
         if (given.contains("graph_file")) {
-            const std::string text = given["graph_file"].value("text", std::string());
+            settings.file = std::make_shared<tolvane::graph::GraphFile>(GivenGraph(given["graph_file"], false));
             const std::string name = given["graph_file"].value("name", std::string("graph.txt"));
-            const std::string path = "/" + (name.find('/') == std::string::npos && !name.empty() && name[0] != '.' ? name : std::string("graph.txt"));
-            std::FILE* out = std::fopen(path.c_str(), "wb");
-            const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-            if (out && std::fclose(out) != 0)
-                throw std::runtime_error("not enough memory for the graph file");
-            if (!written)
-                throw std::runtime_error("not enough memory for the graph file");
-            struct Remove {
-                std::string path;
-                ~Remove() { std::remove(path.c_str()); }
-            } remove { path };
-            settings.file = std::make_shared<tolvane::graph::GraphFile>(tolvane::graph::ReadGraphFile(path, false));
             settings.filePath = name;
         } else {
             static const std::pair<const char*, Settings::Family> families[] = { { "ring", Settings::Family::Ring }, { "ws", Settings::Family::SmallWorld },
@@ -505,15 +500,7 @@ char* tolvane_network(const char* request)
             { "steps", run.Steps() }, { "period", run.period ? Json(*run.period) : Json(nullptr) }, { "enters", run.enters ? Json(*run.enters) : Json(nullptr) },
             { "command", model.Settings().CommandText() } };
         if (model.Pictured()) {
-            const tolvane::Adjacency& graph = model.Graph();
-            Json ties = Json::array();
-            for (std::uint32_t node = 0; node < graph.Nodes(); ++node)
-                for (std::uint64_t at = graph.offsets[node]; at < graph.offsets[node + 1]; ++at)
-                    if (graph.directed || graph.seenBy[at] > node) {
-                        ties.push_back(graph.seenBy[at]);
-                        ties.push_back(node);
-                    }
-            answer["ties"] = ties;
+            answer["ties"] = TiesOf(model.Graph());
             answer["held"] = model.Held();
             answer["changes"] = model.Changes();
             if (settings.file)
