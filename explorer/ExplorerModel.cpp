@@ -108,13 +108,7 @@ void ExplorerModel::Recompute()
 
 std::vector<double> ExplorerModel::Run(double start) const
 {
-    if (m_steps > 0)
-        return RunLevels(m_curve, start, RunLength { m_steps, false });
-    // Until it stands on its cycle, at least the classic 50 steps.
-    std::vector<double> settled = RunLevels(m_curve, start, RunLength { 0, true });
-    if (static_cast<int>(settled.size()) > StepCount)
-        return settled;
-    return RunLevels(m_curve, start, RunLength { StepCount, false });
+    return ShownRun(m_curve, start, m_steps);
 }
 
 void ExplorerModel::SetSteps(int steps)

@@ -174,6 +174,16 @@ void ForEachRunLevel(const Curve& curve, double start, RunLength length, const s
     }
 }
 
+std::vector<double> ShownRun(const Curve& curve, double start, int steps)
+{
+    if (steps > 0)
+        return RunLevels(curve, start, RunLength { steps, false });
+    std::vector<double> settled = RunLevels(curve, start, RunLength { 0, true });
+    if (static_cast<int>(settled.size()) > StepCount)
+        return settled;
+    return RunLevels(curve, start, RunLength { StepCount, false });
+}
+
 std::vector<double> RunLevels(const Curve& curve, double start, RunLength length)
 {
     std::vector<double> levels;

@@ -112,6 +112,11 @@ bool OnCycle(const Curve& curve, int level);
 // The levels of a run from `start` (0 ≤ start < 100): the start, then one
 // level a step.
 std::vector<double> RunLevels(const Curve& curve, double start, RunLength length);
+
+// A run as the explorers show it: `steps` steps, or with none until it
+// stands on its cycle and at least the classic StepCount, so that a cycle
+// is seen going round.
+std::vector<double> ShownRun(const Curve& curve, double start, int steps);
 // The same levels handed to `level` one at a time, as they are made, so
 // that nothing of the run need be kept.
 void ForEachRunLevel(const Curve& curve, double start, RunLength length, const std::function<void(double)>& level);

@@ -102,13 +102,14 @@ const sizes = [
 
         // Space plays the run from its start; the arrows step.
         await page.focus('#results');
+        const last = Number((await page.$eval('#step-shown', (element) => element.textContent)).split(' / ')[1]);
         await page.keyboard.press('ArrowLeft');
-        if ((await page.$eval('#step-shown', (element) => element.textContent)) !== '14 / 15')
+        if ((await page.$eval('#step-shown', (element) => element.textContent)) !== `${last - 1} / ${last}`)
             fail('the left arrow does not step the run back: ' + (await page.$eval('#step-shown', (element) => element.textContent)));
         await page.keyboard.press('ArrowLeft');
         await page.keyboard.press('ArrowLeft');
         await page.keyboard.press(' ');
-        await page.waitForFunction(() => document.getElementById('step-shown').textContent === '15 / 15', { timeout: 5000 });
+        await page.waitForFunction((last) => document.getElementById('step-shown').textContent === `${last} / ${last}`, { timeout: 5000 }, last);
 
         // Many random crowds of the uniform city, as the companion's scan
         // draws them.

@@ -243,19 +243,16 @@ char* tolvane_analyse(const char* dataText, int dataSet)
     });
 }
 
-// A run of the curve from `start` for `steps` steps (steps < 0: until it
-// stands on its cycle), as the companion's sim --start gives it.
+// A run of the curve from `start` for `steps` steps, as the companion's sim
+// --start gives it; with steps < 0, as the explorers show it: until it
+// stands on its cycle, at least the classic 50 steps.
 char* tolvane_run(const char* dataText, int dataSet, double start, int steps)
 {
     return Answer([&] {
         const tolvane::Curve curve = CurveOf(dataText, dataSet);
-        tolvane::RunLength length;
-        if (steps < 0)
-            length.untilSettled = true;
-        else
-            length.steps = steps;
         Json levels = Json::array();
-        tolvane::ForEachRunLevel(curve, start, length, [&levels](double level) { levels.push_back(level); });
+        for (double level : tolvane::ShownRun(curve, start, std::max(steps, 0)))
+            levels.push_back(level);
         return Json { { "start", start }, { "trajectory", levels } };
     });
 }

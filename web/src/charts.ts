@@ -82,7 +82,7 @@ function frame(canvas: HTMLCanvasElement, title: string, xLabel: string, yLabel:
     return f;
 }
 
-export function drawCurve(canvas: HTMLCanvasElement, analysis: Analysis, run: number[], upTo = run.length - 1): void {
+export function drawCurve(canvas: HTMLCanvasElement, analysis: Analysis, run: number[], upTo = run.length - 1, others: number[][] = []): void {
     const f = frame(canvas, t('Reaction curve'), t('level taking part (%)'), t('taking part next (%)'), 100);
     const c = f.context;
     c.save();
@@ -103,6 +103,18 @@ export function drawCurve(canvas: HTMLCanvasElement, analysis: Analysis, run: nu
     c.stroke();
     // The cobweb: from (level, level) up to the curve's next level, across
     // to the diagonal, and so on.
+    // Other runs of the view, whole and faint; the one played over them.
+    c.strokeStyle = 'rgba(120, 120, 120, 0.55)';
+    c.lineWidth = 1;
+    for (const other of others) {
+        c.beginPath();
+        c.moveTo(f.x(other[0], 100), f.y(other[0]));
+        for (let i = 1; i < other.length; ++i) {
+            c.lineTo(f.x(other[i - 1], 100), f.y(other[i]));
+            c.lineTo(f.x(other[i], 100), f.y(other[i]));
+        }
+        c.stroke();
+    }
     if (run.length > 1) {
         c.strokeStyle = colours.cobweb;
         c.lineWidth = 1.5;
@@ -143,10 +155,20 @@ export function drawCurve(canvas: HTMLCanvasElement, analysis: Analysis, run: nu
     c.restore();
 }
 
-export function drawRun(canvas: HTMLCanvasElement, run: number[], upTo = run.length - 1): void {
-    const steps = Math.max(1, run.length - 1);
+export function drawRun(canvas: HTMLCanvasElement, run: number[], upTo = run.length - 1, others: number[][] = []): void {
+    const steps = Math.max(1, run.length - 1, ...others.map((other) => other.length - 1));
     const f = frame(canvas, t('Runs'), t('step'), t('taking part (%)'), steps);
     const c = f.context;
+    c.strokeStyle = colours.cobweb;
+    c.lineWidth = 2;
+    c.beginPath();
+    c.strokeStyle = 'rgba(120, 120, 120, 0.55)';
+    c.lineWidth = 1.5;
+    for (const other of others) {
+        c.beginPath();
+        other.forEach((level, step) => (step === 0 ? c.moveTo(f.x(step, steps), f.y(level)) : c.lineTo(f.x(step, steps), f.y(level))));
+        c.stroke();
+    }
     c.strokeStyle = colours.cobweb;
     c.lineWidth = 2;
     c.beginPath();

@@ -45,8 +45,11 @@ interface State {
     lessons?: Lesson[];
     headings?: string[];
     lesson?: { index: number; step: number };
+    // A lesson view's other starts, run beside the one played.
+    otherStarts: number[];
+    others: number[][];
 }
-const state: State = { run: [], shown: 0, clicked: new Set() };
+const state: State = { run: [], shown: 0, clicked: new Set(), otherStarts: [], others: [] };
 
 type Source = 'plan' | 'file' | 'network';
 function source(): Source {
@@ -242,13 +245,19 @@ function words(): void {
         option.textContent = t(kindWords[option.dataset.kind as Kind]);
     showParameters('entry');
     showParameters('exit');
-    // The strip moves one of the entry's numbers.
-    const kind = ($<HTMLSelectElement>('entry-kind').value) as Kind;
+    // The strip moves one number of the plan: the members, or one of the
+    // entry's or the exit's numbers.
     const over = $<HTMLSelectElement>('strip-over');
     const chosen = over.value;
     over.innerHTML = '';
-    parameters[kind].forEach(([name], i) => over.add(new Option(t(name), String(i))));
-    over.value = chosen && Number(chosen) < parameters[kind].length ? chosen : String(parameters[kind].length - 1);
+    over.add(new Option(t('Members'), 'members'));
+    for (const prefix of ['entry', 'exit']) {
+        const kind = ($<HTMLSelectElement>(prefix + '-kind').value) as Kind;
+        parameters[kind].forEach(([name], i) => over.add(new Option(`${t(prefix === 'entry' ? 'Entry' : 'Exit')}: ${t(name)}`, `${prefix}:${i}`)));
+    }
+    const entryKind = ($<HTMLSelectElement>('entry-kind').value) as Kind;
+    const fallback = parameters[entryKind].length ? `entry:${parameters[entryKind].length - 1}` : 'members';
+    over.value = Array.from(over.options).some((option) => option.value === chosen) ? chosen : fallback;
     $('play').textContent = state.playing === undefined ? t('Play') : t('Pause');
 }
 
@@ -326,6 +335,7 @@ function update(): void {
         $('summary').textContent = describe(analysis);
         state.analysis = analysis;
         state.run = run;
+        state.others = state.otherStarts.map((other) => model.run(text, dataSet, other, stepsText === '' ? -1 : Number(stepsText)));
         state.shown = run.length - 1;
         const slider = $<HTMLInputElement>('step');
         slider.max = String(run.length - 1);
@@ -358,8 +368,8 @@ function draw(): void {
     }
     if (!state.analysis)
         return;
-    drawCurve($<HTMLCanvasElement>('curve'), state.analysis, state.run, state.shown);
-    drawRun($<HTMLCanvasElement>('series'), state.run, state.shown);
+    drawCurve($<HTMLCanvasElement>('curve'), state.analysis, state.run, state.shown, state.others);
+    drawRun($<HTMLCanvasElement>('series'), state.run, state.shown, state.others);
     $('step-shown').textContent = `${state.shown} / ${state.run.length - 1}`;
     if (state.strip)
         drawStrip($<HTMLCanvasElement>('strip'), state.strip.name, state.strip.rows, state.strip.now);
@@ -400,27 +410,38 @@ function play(): void {
 // plan varies over its range, computed beside the page.
 const stripRanges: Record<string, [string, string, string]> = {
     mean: ['0', '100', '0.5'], spread: ['0', '50', '0.25'], low: ['0', '100', '0.5'], high: ['0', '100', '0.5'], value: ['0', '100', '0.5'],
+    members: ['10', '1000', '10'],
 };
+
+// The box the strip's number is typed in, and its name.
+function stripPart(): { box: HTMLInputElement; name: string; prefix?: string; index: number } {
+    const [prefix, index] = $<HTMLSelectElement>('strip-over').value.split(':');
+    if (prefix === 'members' || index === undefined)
+        return { box: $<HTMLInputElement>('members'), name: 'members', index: 0 };
+    const kind = ($<HTMLSelectElement>(prefix + '-kind').value) as Kind;
+    const named = parameters[kind][Number(index)];
+    return { box: $<HTMLInputElement>(`${prefix}-p${Number(index) + 1}`), name: named ? named[0] : 'members', prefix, index: Number(index) };
+}
+
 function askStrip(start: number): void {
     const background = state.background;
     if (!background)
         return;
-    const kind = $<HTMLSelectElement>('entry-kind').value as Kind;
-    const which = Number($<HTMLSelectElement>('strip-over').value);
-    const named = parameters[kind][which];
     const p = plan();
-    if (!named) {
-        state.strip = undefined;
-        $('strip').setAttribute('aria-label', t('Bifurcation strip'));
-        const canvas = $<HTMLCanvasElement>('strip');
-        canvas.getContext('2d')?.clearRect(0, 0, canvas.width, canvas.height);
-        return;
+    const part = stripPart();
+    const request: ScanRequest = { members: String(p.members), entry0: p.entry0, exit0: p.exit0, vary: 'V', from: '', to: '', step: '', crowd: 'quantile', start };
+    const now = Number(part.box.value);
+    if (part.prefix) {
+        const key = part.prefix === 'entry' ? 'entry0' : 'exit0';
+        const text = request[key];
+        const numbers = text.slice(text.indexOf(':') + 1).split(',');
+        numbers[part.index] = 'V';
+        request[key] = `${text.slice(0, text.indexOf(':'))}:${numbers.join(',')}`;
+    } else {
+        request.members = 'V';
     }
-    const numbers = p.entry0.slice(p.entry0.indexOf(':') + 1).split(',');
-    const now = Number(numbers[which]);
-    numbers[which] = 'V';
-    const [from, to, step] = stripRanges[named[0]];
-    const request: ScanRequest = { members: String(p.members), entry0: `${kind}:${numbers.join(',')}`, exit0: p.exit0, vary: 'V', from, to, step, crowd: 'quantile', start };
+    [request.from, request.to, request.step] = stripRanges[part.name];
+    const label = part.prefix ? `${t(part.prefix === 'entry' ? 'Entry' : 'Exit')}: ${t(part.name)}` : t('Members');
     const key = JSON.stringify(request);
     if (key === state.stripKey) {
         if (state.strip)
@@ -432,8 +453,8 @@ function askStrip(start: number): void {
     background.scan('strip', request, (answer) => {
         if (answer.error || !answer.rows)
             return;
-        state.strip = { name: t(named[0]), rows: answer.rows as Array<{ value: number; cycle: number[] }>, now };
-        $('strip').setAttribute('aria-label', `${t('Bifurcation strip')}: ${t(named[0])} ${from} … ${to}`);
+        state.strip = { name: label, rows: answer.rows as Array<{ value: number; cycle: number[] }>, now };
+        $('strip').setAttribute('aria-label', `${t('Bifurcation strip')}: ${label} ${request.from} … ${request.to}`);
         draw();
     });
 }
@@ -514,8 +535,9 @@ function applyStep(step: LessonStep): void {
         setDistribution('exit', String(p.exit));
         $<HTMLSelectElement>('crowd').value = String(p.crowd);
         set('seed', p.seed);
-        const over = { 'entry-first': '0', 'entry-second': '1' }[step.strip];
-        if (over && Number(over) < $<HTMLSelectElement>('strip-over').options.length)
+        words();
+        const over = ({ members: 'members', 'entry-first': 'entry:0', 'entry-second': 'entry:1', 'exit-first': 'exit:0', 'exit-second': 'exit:1' } as Record<string, string>)[step.strip];
+        if (Array.from($<HTMLSelectElement>('strip-over').options).some((option) => option.value === over))
             $<HTMLSelectElement>('strip-over').value = over;
     } else if (p.kind === 'members' || p.kind === 'example') {
         $<HTMLInputElement>('source-file').checked = true;
@@ -546,6 +568,8 @@ function applyStep(step: LessonStep): void {
         $<HTMLSelectElement>('update').value = String(p.update);
         set('network-seed', p.seed);
     }
+    // Set last: the boxes filled above count as changes of the user's.
+    state.otherStarts = p.kind === 'network' ? [] : step.starts.slice(0, -1);
     update();
     if (step.crowds > 0 && p.kind === 'plan') {
         set('crowd-count', step.crowds);
@@ -599,6 +623,8 @@ let pending = false;
 let firstDrawn = false;
 function later(): void {
     performance.mark('tolvane:input');
+    // A change of the user's own: the lesson's other runs go.
+    state.otherStarts = [];
     if (pending)
         return;
     pending = true;
@@ -676,6 +702,19 @@ async function start(): Promise<void> {
     $('forward').addEventListener('click', () => { stopPlaying(); show(state.shown + 1); });
     $('step').addEventListener('input', () => { stopPlaying(); show(Number($<HTMLInputElement>('step').value)); });
     $('many-crowds').addEventListener('click', manyCrowds);
+    // Another random crowd, or another network, from the same settings: a
+    // new seed drawn at random.
+    const newSeed = () => String(crypto.getRandomValues(new Uint32Array(1))[0] % 2000000000);
+    $('new-crowd').addEventListener('click', () => {
+        $<HTMLSelectElement>('crowd').value = 'random';
+        $<HTMLInputElement>('seed').value = newSeed();
+        update();
+    });
+    $('new-network').addEventListener('click', () => {
+        $<HTMLInputElement>('network-seed').value = newSeed();
+        state.clicked.clear();
+        update();
+    });
     for (const prefix of ['entry', 'exit'])
         for (let i = 0; i < 2; ++i) {
             const slider = $<HTMLInputElement>(`${prefix}-s${i + 1}`), box = $<HTMLInputElement>(`${prefix}-p${i + 1}`);
@@ -694,7 +733,7 @@ async function start(): Promise<void> {
         const value = state.strip ? stripValueAt($<HTMLCanvasElement>('strip'), state.strip.rows, (event as MouseEvent).offsetX) : undefined;
         if (value === undefined)
             return;
-        const box = $<HTMLInputElement>(`entry-p${Number($<HTMLSelectElement>('strip-over').value) + 1}`);
+        const box = stripPart().box;
         box.value = String(value);
         box.dispatchEvent(new Event('input'));
     });
