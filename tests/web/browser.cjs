@@ -217,8 +217,8 @@ const sizes = [
             ['city', 0, /Of (\d+) crowds, (\S+) % never start/, ['crowds-count', 'crowds-never']],
             ['cycle', 0, /goes round (.+) and back/, ['summary-cycle']],
             ['tent', 0, /Runs from (\S+) % and (\S+) %/, ['-', 'start']],
-            ['cascade-window', 0, /(\d+) people, .* the run ends at (\S+) %/, ['nodes', 'final']],
-            ['cascade-window', 1, /(\d+) people, .* the run ends at (\S+) %/, ['nodes', 'final']],
+            ['cascade-window', 0, /(\d+) people, .* the run ends at (\S+) %\. Of \d+ such networks .*, (\S+) % of the runs/, ['nodes', 'final', 'network-global']],
+            ['cascade-window', 1, /(\d+) people, .* the run ends at (\S+) %\. Of \d+ such networks .*, (\S+) % of the runs/, ['nodes', 'final', 'network-global']],
             ['clustering', 0, /the run reaches (\S+) % in (\d+) steps/, ['final', 'final-steps']],
             ['clustering', 1, /the same two reach (\S+) %/, ['final']],
             ['network-exits', 0, /(\d+) people on a ring/, ['nodes']],
@@ -234,6 +234,7 @@ const sizes = [
             case 'crowds-count': return (text('crowds-status').match(/^(\d+) crowds/) || [])[1];
             case 'crowds-never': return (text('crowds-status').match(/never start: (\S+) %/) || [])[1];
             case 'summary-cycle': return text('summary');
+            case 'network-global': return (text('network-global').match(/: (\S+) %$/) || [])[1];
             default: { const element = document.getElementById(what); return 'value' in element ? element.value : element.textContent; }
             }
         }, what);
@@ -249,6 +250,8 @@ const sizes = [
             await page.waitForFunction(() => document.getElementById('lesson-text').querySelectorAll('p').length === 3, { timeout: 60000 });
             if (key === 'city')
                 await page.waitForFunction(() => document.getElementById('crowds-status').textContent.includes('never start'), { timeout: 60000 });
+            if (parts.includes('network-global'))
+                await page.waitForFunction(() => document.getElementById('network-global').textContent.includes('%'), { timeout: 60000 });
             await new Promise((resolve) => setTimeout(resolve, 150));
             const text = await page.$eval('#lesson-text', (element) => element.textContent);
             const found = text.match(pattern);

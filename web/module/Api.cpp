@@ -214,6 +214,50 @@ Json NetworkJson(const tolvane::explorer::NetworkSettings& settings)
 
 }
 
+// The explorer's network settings a request gives (see tolvane_network);
+// throws with the reason for settings that make no network.
+tolvane::explorer::NetworkSettings SettingsFrom(const Json& given)
+{
+    using Settings = tolvane::explorer::NetworkSettings;
+    Settings settings;
+    if (given.contains("graph_file")) {
+        settings.file = std::make_shared<tolvane::graph::GraphFile>(GivenGraph(given["graph_file"], false));
+        const std::string name = given["graph_file"].value("name", std::string("graph.txt"));
+        settings.filePath = name;
+    } else {
+        static const std::pair<const char*, Settings::Family> families[] = { { "ring", Settings::Family::Ring }, { "ws", Settings::Family::SmallWorld },
+            { "er", Settings::Family::Random }, { "regular", Settings::Family::Regular }, { "ba", Settings::Family::Preferential } };
+        const std::string family = given.value("family", std::string("er"));
+        const auto* found = std::find_if(std::begin(families), std::end(families), [&](const auto& entry) { return family == entry.first; });
+        if (found == std::end(families))
+            throw std::runtime_error("family: ring, ws, er, regular or ba, not '" + family + "'");
+        settings.family = found->second;
+        settings.nodes = given.value("nodes", settings.nodes);
+        settings.number = given.value("number", settings.number);
+        settings.rewiring = given.value("rewiring", settings.rewiring);
+    }
+    const auto distribution = [](const std::string& key, const std::string& text, bool exit) {
+        const std::optional<tolvane::Distribution> parsed = tolvane::ParseDistribution(text, exit);
+        if (!parsed)
+            throw std::runtime_error(key + ": '" + text + "' is no distribution");
+        return *parsed;
+    };
+    settings.entry = distribution("entry", given.value("entry", std::string("const:18")), false);
+    settings.exit = distribution("exit", given.value("exit", std::string("never")), true);
+    settings.crowd = given.value("crowd", std::string("random")) == "quantile" ? tolvane::Crowd::Quantile : tolvane::Crowd::Random;
+    const std::string seeds = given.value("seeds", std::string("top"));
+    settings.seeds = seeds == "share" ? Settings::Seeds::Fraction : seeds == "clicked" ? Settings::Seeds::Clicked : Settings::Seeds::TopDegree;
+    settings.seedNumber = given.value("seed_number", settings.seedNumber);
+    settings.clicked = given.value("clicked", std::vector<std::uint32_t> {});
+    settings.startShare = given.value("start_share", 0.0);
+    settings.update = given.value("update", std::string("sync")) == "async" ? tolvane::Update::Async : tolvane::Update::Sync;
+    settings.seed = given.value("seed", std::uint32_t { 1 });
+    settings.steps = given.value("steps", 0);
+    if (const std::optional<std::string> problem = tolvane::explorer::NetworkModel::Problem(settings))
+        throw std::runtime_error(*problem);
+    return settings;
+}
+
 extern "C" {
 
 // The reaction curve of a data file's data set (0 or 1) and its analysis,
@@ -448,45 +492,8 @@ char* tolvane_cascade(const char* request)
 char* tolvane_network(const char* request)
 {
     return Answer([&] {
-        using Settings = tolvane::explorer::NetworkSettings;
         const Json given = Json::parse(request ? request : "{}");
-        Settings settings;
-        if (given.contains("graph_file")) {
-            settings.file = std::make_shared<tolvane::graph::GraphFile>(GivenGraph(given["graph_file"], false));
-            const std::string name = given["graph_file"].value("name", std::string("graph.txt"));
-            settings.filePath = name;
-        } else {
-            static const std::pair<const char*, Settings::Family> families[] = { { "ring", Settings::Family::Ring }, { "ws", Settings::Family::SmallWorld },
-                { "er", Settings::Family::Random }, { "regular", Settings::Family::Regular }, { "ba", Settings::Family::Preferential } };
-            const std::string family = given.value("family", std::string("er"));
-            const auto* found = std::find_if(std::begin(families), std::end(families), [&](const auto& entry) { return family == entry.first; });
-            if (found == std::end(families))
-                throw std::runtime_error("family: ring, ws, er, regular or ba, not '" + family + "'");
-            settings.family = found->second;
-            settings.nodes = given.value("nodes", settings.nodes);
-            settings.number = given.value("number", settings.number);
-            settings.rewiring = given.value("rewiring", settings.rewiring);
-        }
-        const auto distribution = [](const std::string& key, const std::string& text, bool exit) {
-            const std::optional<tolvane::Distribution> parsed = tolvane::ParseDistribution(text, exit);
-            if (!parsed)
-                throw std::runtime_error(key + ": '" + text + "' is no distribution");
-            return *parsed;
-        };
-        settings.entry = distribution("entry", given.value("entry", std::string("const:18")), false);
-        settings.exit = distribution("exit", given.value("exit", std::string("never")), true);
-        settings.crowd = given.value("crowd", std::string("random")) == "quantile" ? tolvane::Crowd::Quantile : tolvane::Crowd::Random;
-        const std::string seeds = given.value("seeds", std::string("top"));
-        settings.seeds = seeds == "share" ? Settings::Seeds::Fraction : seeds == "clicked" ? Settings::Seeds::Clicked : Settings::Seeds::TopDegree;
-        settings.seedNumber = given.value("seed_number", settings.seedNumber);
-        settings.clicked = given.value("clicked", std::vector<std::uint32_t> {});
-        settings.startShare = given.value("start_share", 0.0);
-        settings.update = given.value("update", std::string("sync")) == "async" ? tolvane::Update::Async : tolvane::Update::Sync;
-        settings.seed = given.value("seed", std::uint32_t { 1 });
-        settings.steps = given.value("steps", 0);
-        if (const std::optional<std::string> problem = tolvane::explorer::NetworkModel::Problem(settings))
-            throw std::runtime_error(*problem);
-
+        const tolvane::explorer::NetworkSettings settings = SettingsFrom(given);
         tolvane::explorer::NetworkModel model;
         model.Set(settings);
         const tolvane::NetworkRun& run = model.Run();
@@ -563,6 +570,30 @@ char* tolvane_lesson_text(const char* request)
         Apply(model, lesson->steps[static_cast<std::size_t>(step)], given.value("example_text", std::string()));
         const tolvane::explorer::Paragraphs text = lesson->text(model, step, given.value("japanese", false));
         return Json { { "see", text.see }, { "try", text.tryThis }, { "ask", text.ask } };
+    });
+}
+
+// The strip of a network as the explorer draws it: the number it moves,
+// and at each value its networks (as the companion's scan makes them),
+// where their runs end and the share that went global; `repeats` networks
+// a value at most. For settings of a family (a file's graph has no number
+// to move).
+char* tolvane_network_strip(const char* request)
+{
+    return Answer([&] {
+        const Json given = Json::parse(request ? request : "{}");
+        const tolvane::explorer::NetworkSettings settings = SettingsFrom(given);
+        const std::optional<tolvane::explorer::NetworkStrip> strip = tolvane::explorer::StripOf(settings, given.value("repeats", 100));
+        if (!strip)
+            throw std::runtime_error("a file's graph has no number to move");
+        Json points = Json::array();
+        for (double value : strip->values) {
+            const std::optional<tolvane::explorer::NetworkStripPoint> point = tolvane::explorer::StripPointAt(*strip, settings, value, 1);
+            points.push_back(Json { { "value", value }, { "share_global", point->shareGlobal }, { "median", point->row.median }, { "q25", point->row.q25 },
+                { "q75", point->row.q75 } });
+        }
+        return Json { { "moves", strip->moves == tolvane::explorer::NetworkStrip::Moves::Rewiring ? "rewiring" : "number" }, { "cascades", strip->cascades },
+            { "repeats", strip->repeats }, { "current", strip->Current(settings) }, { "points", points } };
     });
 }
 

@@ -17,7 +17,7 @@ export interface ScanRequest {
     start?: number;
 }
 
-type Answer = { rows?: unknown[]; error?: string; see?: string; try?: string; ask?: string };
+type Answer = { rows?: unknown[]; error?: string; see?: string; try?: string; ask?: string; [key: string]: unknown };
 
 export class Background {
     private readonly worker = new Worker(URL.createObjectURL(new Blob([WORKER_SOURCE], { type: 'text/javascript' })));
@@ -43,6 +43,11 @@ export class Background {
     // A lesson view's text, its numbers computed beside the page.
     lessonText(request: { key: string; step: number; japanese: boolean; club_text: string; example_text?: string }, done: (answer: Answer) => void): void {
         this.ask('lesson', 'tolvane_lesson_text', request, done);
+    }
+
+    // A network's strip: its networks at each value of the number it moves.
+    networkStrip(request: unknown, done: (answer: Answer) => void): void {
+        this.ask('network-strip', 'tolvane_network_strip', request, done);
     }
 
     private ask(kind: string, fn: string, request: unknown, done: (answer: Answer) => void): void {

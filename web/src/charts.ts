@@ -279,3 +279,60 @@ export function drawCrowds(canvas: HTMLCanvasElement, row: { crowds: number; his
     c.textAlign = 'right';
     c.fillText(t('%1 crowds', row.crowds) + ' · ' + t('median: %1 %', row.median), f.left + f.width - 4, f.top + 14);
 }
+
+export interface NetworkStripAnswer {
+    moves: string;
+    cascades: boolean;
+    repeats: number;
+    current: number;
+    points: Array<{ value: number; share_global: number; median: number; q25: number; q75: number }>;
+}
+
+// A network's strip: at each value of the number it moves, the share of
+// its networks that went global (where runs only grow), or where their runs
+// end (median, middle half); the value now as a line.
+export function drawNetworkStrip(canvas: HTMLCanvasElement, strip: NetworkStripAnswer, name: string): void {
+    const title = strip.cascades ? t('Global cascades: %1 networks a value', strip.repeats) : t('Where the runs end: %1 networks a value', strip.repeats);
+    const f = frame(canvas, title, name, strip.cascades ? t('networks (%)') : t('final level (%)'), 100);
+    const c = f.context;
+    const values = strip.points.map((point) => point.value);
+    const logarithmic = strip.moves === 'rewiring';
+    const scale = (value: number) => (logarithmic ? Math.log10(value) : value);
+    const low = scale(Math.min(...values)), high = scale(Math.max(...values));
+    const x = (value: number) => f.left + ((scale(value) - low) / (high - low || 1)) * f.width;
+    c.clearRect(f.left - 20, f.top + f.height + 2, f.width + 40, 16);
+    c.fillStyle = colours.text;
+    c.textAlign = 'center';
+    for (const point of strip.points.filter((_, i) => i % Math.ceil(strip.points.length / 6) === 0))
+        c.fillText(String(point.value), x(point.value), f.top + f.height + 14);
+    if (!strip.cascades) {
+        c.fillStyle = 'rgba(31, 95, 168, 0.2)';
+        for (const point of strip.points)
+            c.fillRect(x(point.value) - 3, f.y(point.q75), 6, f.y(point.q25) - f.y(point.q75));
+    }
+    c.strokeStyle = colours.curve;
+    c.fillStyle = colours.curve;
+    c.lineWidth = 2;
+    c.beginPath();
+    strip.points.forEach((point, i) => {
+        const y = f.y(strip.cascades ? 100 * point.share_global : point.median);
+        if (i === 0)
+            c.moveTo(x(point.value), y);
+        else
+            c.lineTo(x(point.value), y);
+    });
+    c.stroke();
+    for (const point of strip.points) {
+        c.beginPath();
+        c.arc(x(point.value), f.y(strip.cascades ? 100 * point.share_global : point.median), 3, 0, 2 * Math.PI);
+        c.fill();
+    }
+    if (strip.current >= Math.min(...values) && strip.current <= Math.max(...values)) {
+        c.strokeStyle = colours.cobweb;
+        c.lineWidth = 1.5;
+        c.beginPath();
+        c.moveTo(x(strip.current), f.top);
+        c.lineTo(x(strip.current), f.top + f.height);
+        c.stroke();
+    }
+}

@@ -3,7 +3,7 @@
 // model compiled to WebAssembly.
 
 import { Background, ScanRequest } from './background';
-import { drawCrowds, drawCurve, drawRun, drawStrip, drawThresholds, stripValueAt } from './charts';
+import { drawCrowds, drawCurve, drawNetworkStrip, drawRun, drawStrip, drawThresholds, NetworkStripAnswer, stripValueAt } from './charts';
 import { Analysis, CascadeAnswer, Lesson, LessonStep, Model, ModelError, NetworkRequest, Plan } from './model';
 import { NetworkView } from './network';
 import { isJapanese, setJapanese, t } from './words';
@@ -48,8 +48,12 @@ interface State {
     // A lesson view's other starts, run beside the one played.
     otherStarts: number[];
     others: number[][];
+    networkStripKey?: string;
+    networkStrip?: NetworkStripAnswer;
+    // Networks a value for a network's strip: the lesson's, else 100.
+    networkRepeats: number;
 }
-const state: State = { run: [], shown: 0, clicked: new Set(), otherStarts: [], others: [] };
+const state: State = { run: [], shown: 0, clicked: new Set(), otherStarts: [], others: [], networkRepeats: 100 };
 
 type Source = 'plan' | 'file' | 'network';
 function source(): Source {
@@ -133,8 +137,46 @@ function networkRequest(): NetworkRequest {
     return request;
 }
 
+// The network's strip beside the page; the share gone global (or the
+// median) at the value now written under it.
+function askNetworkStrip(request: NetworkRequest): void {
+    const background = state.background;
+    const family = $<HTMLSelectElement>('family').value;
+    const canvas = $<HTMLCanvasElement>('strip');
+    canvas.hidden = family === 'file';
+    $('network-global').textContent = '';
+    if (!background || family === 'file')
+        return;
+    // The strip does not depend on the clicked seeds' order or the steps.
+    const key = JSON.stringify({ ...request, repeats: state.networkRepeats });
+    const name = family === 'ws' ? t('rewired (P)') : t(familyNumber[family]?.[0] ?? 'Nodes');
+    const show = (strip: NetworkStripAnswer) => {
+        drawNetworkStrip(canvas, strip, name);
+        const now = strip.points.find((point) => point.value === strip.current);
+        $('network-global').textContent = now
+            ? strip.cascades ? t('global (beyond the seeds, ≥ 1 %): %1 %', (100 * now.share_global).toFixed(1)) : t('median: %1 %', now.median)
+            : '';
+        canvas.setAttribute('aria-label', `${t('Bifurcation strip')}: ${$('network-global').textContent}`);
+    };
+    if (key === state.networkStripKey) {
+        if (state.networkStrip)
+            show(state.networkStrip);
+        return;
+    }
+    state.networkStripKey = key;
+    state.networkStrip = undefined;
+    background.networkStrip({ ...request, repeats: state.networkRepeats }, (answer) => {
+        if (answer.error)
+            return;
+        state.networkStrip = answer as unknown as NetworkStripAnswer;
+        show(state.networkStrip);
+    });
+}
+
 function updateNetwork(model: Model): void {
-    const answer = model.network(networkRequest());
+    const request = networkRequest();
+    const answer = model.network(request);
+    askNetworkStrip(request);
     showProblem('');
     state.cascade = answer;
     state.run = answer.levels;
@@ -145,7 +187,7 @@ function updateNetwork(model: Model): void {
     stopPlaying();
     $('final').textContent = String(answer.final);
     $('final-steps').textContent = String(answer.steps);
-    const theory = answer.theory === undefined || answer.theory === null ? '' : answer.theory.possible ? t("theory's final level: %1 %", answer.theory.final) : t('theory: impossible');
+    const theory = answer.theory === undefined || answer.theory === null ? '' : answer.theory.possible ? t("theory's final level: %1 %", Number(answer.theory.final.toPrecision(4))) : t('theory: impossible');
     $('summary').textContent = [`${t('Nodes')} ${answer.nodes}`, t('%1 ties', answer.edges), answer.period === null ? t('not settled after %1 steps', answer.steps)
         : answer.period === 1 ? (answer.steps === 1 ? t('a fixed point after 1 step') : t('a fixed point after %1 steps', answer.steps)) : t('a cycle of period %1', answer.period), theory]
         .filter((part) => part).join(' · ');
@@ -293,8 +335,9 @@ function update(): void {
         $('members-row').hidden = from === 'network';
         $('crowd-seed-row').hidden = from === 'network';
 
-        for (const id of ['curve', 'thresholds', 'strip'])
+        for (const id of ['curve', 'thresholds'])
             $(id).hidden = from === 'network';
+        $('network-global').hidden = from !== 'network';
         $('network').hidden = from !== 'network';
         $('crowds').hidden = true;
         $('crowds-status').textContent = '';
@@ -568,6 +611,7 @@ function applyStep(step: LessonStep): void {
         $<HTMLSelectElement>('update').value = String(p.update);
         set('network-seed', p.seed);
     }
+    state.networkRepeats = p.kind === 'network' && step.crowds > 0 ? step.crowds : 100;
     // Set last: the boxes filled above count as changes of the user's.
     state.otherStarts = p.kind === 'network' ? [] : step.starts.slice(0, -1);
     update();
@@ -730,7 +774,7 @@ async function start(): Promise<void> {
         }
     // A click on the strip sets its number to the value there.
     $('strip').addEventListener('click', (event) => {
-        const value = state.strip ? stripValueAt($<HTMLCanvasElement>('strip'), state.strip.rows, (event as MouseEvent).offsetX) : undefined;
+        const value = state.strip && source() === 'plan' ? stripValueAt($<HTMLCanvasElement>('strip'), state.strip.rows, (event as MouseEvent).offsetX) : undefined;
         if (value === undefined)
             return;
         const box = stripPart().box;

@@ -12,7 +12,7 @@ declare const TolvaneModel: () => Promise<Module>;
 const ready = TolvaneModel();
 
 // The functions the worker runs, each taking one JSON text.
-const allowed = new Set(['tolvane_scan', 'tolvane_lesson_text']);
+const allowed = new Set(['tolvane_scan', 'tolvane_lesson_text', 'tolvane_network_strip']);
 
 self.onmessage = async (event: MessageEvent<{ id: number; fn: string; request: unknown }>) => {
     const model = await ready;
