@@ -7,6 +7,7 @@
 // case of the same command: sim over runs × steps, check over the number of
 // negative entries, and scan --plot over the number of values. Flat is 1×.
 
+#include "Programs.h"
 #include "RatioReporter.h"
 
 #include <algorithm>
@@ -18,13 +19,7 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -36,25 +31,12 @@ long long Now()
 }
 
 // Runs the program with its output thrown away; returns its peak memory in kB.
-double RunOnce(std::vector<std::string> arguments)
+double RunOnce(const std::vector<std::string>& arguments)
 {
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    if (::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start " + arguments[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    struct rusage usage {};
-    ::wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    const tolvane::bench::Finished run = tolvane::bench::RunQuietly(arguments, true);
+    if (run.status != 0)
         throw std::runtime_error(arguments[0] + " failed");
-    return static_cast<double>(usage.ru_maxrss);
+    return run.peakKb;
 }
 
 void Measure(benchmark::State& state, const std::vector<std::string>& arguments)

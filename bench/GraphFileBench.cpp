@@ -23,6 +23,7 @@
 //   has: the numbers read into an array, no graph made (a lower bound of
 //   the pair's time).
 
+#include "Programs.h"
 #include "RatioReporter.h"
 
 #include "graph/Graph.h"
@@ -30,10 +31,7 @@
 
 #include <zlib.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <unistd.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,8 +40,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -99,32 +95,11 @@ struct Cleanup {
     }
 } cleanup;
 
-// Runs a program with its output thrown away; its exit status.
-int RunQuietly(std::vector<std::string> arguments)
-{
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int started = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0)
-        return 127;
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-}
-
 void WcLines(benchmark::State& state)
 {
     const Files& files = TheFiles();
     for (auto _ : state)
-        if (RunQuietly({ "wc", "-l", files.numeric.string() }) != 0)
+        if (bench::RunQuietly({ "wc", "-l", files.numeric.string() }).status != 0)
             state.SkipWithError("wc -l failed");
 }
 BENCHMARK(WcLines)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -192,25 +167,25 @@ void NumpyGraphTool(benchmark::State& state)
                                "edges = numpy.loadtxt(sys.argv[1], dtype=numpy.int64)\n"
                                "g = graph_tool.Graph(directed=False)\n"
                                "g.add_edge_list(edges)\n";
-    if (RunQuietly({ "/usr/bin/python3", "-c", "import numpy, graph_tool" }) != 0) {
+    if (bench::RunQuietly({ "/usr/bin/python3", "-c", "import numpy, graph_tool" }).status != 0) {
         state.SkipWithError("numpy or graph-tool is not installed (Debian: python3-numpy; graph-tool: python3-graph-tool from its own archive)");
         return;
     }
     for (auto _ : state)
-        if (RunQuietly({ "/usr/bin/python3", "-c", script, TheFiles().numeric.string() }) != 0)
+        if (bench::RunQuietly({ "/usr/bin/python3", "-c", script, TheFiles().numeric.string() }).status != 0)
             state.SkipWithError("numpy.loadtxt and graph-tool failed");
 }
 BENCHMARK(NumpyGraphTool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void NumpyLoadtxt(benchmark::State& state)
 {
-    if (RunQuietly({ "/usr/bin/python3", "-c", "import numpy" }) != 0) {
+    if (bench::RunQuietly({ "/usr/bin/python3", "-c", "import numpy" }).status != 0) {
         state.SkipWithError("numpy is not installed (Debian: python3-numpy)");
         return;
     }
     const std::string script = "import sys\nimport numpy\nnumpy.loadtxt(sys.argv[1], dtype=numpy.int64)\n";
     for (auto _ : state)
-        if (RunQuietly({ "/usr/bin/python3", "-c", script, TheFiles().numeric.string() }) != 0)
+        if (bench::RunQuietly({ "/usr/bin/python3", "-c", script, TheFiles().numeric.string() }).status != 0)
             state.SkipWithError("numpy.loadtxt failed");
 }
 BENCHMARK(NumpyLoadtxt)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,10 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
-#include <cmath>
-#include <thread>
-
 namespace tolvane::explorer {
 
 namespace {

@@ -4,7 +4,7 @@
 
 import { Background, ScanRequest } from './background';
 import { drawCrowds, drawCurve, drawNetworkStrip, drawRun, drawStrip, drawThresholds, NetworkStripAnswer, stripValueAt } from './charts';
-import { Analysis, CascadeAnswer, Lesson, LessonStep, Model, ModelError, NetworkRequest, Plan } from './model';
+import { Analysis, Lesson, LessonStep, Model, ModelError, NetworkRequest, Plan } from './model';
 import { NetworkView } from './network';
 import { isJapanese, setJapanese, t } from './words';
 
@@ -39,7 +39,6 @@ interface State {
     stripKey?: string;
     strip?: { name: string; rows: Array<{ value: number; cycle: number[] }>; now: number };
     network?: NetworkView;
-    cascade?: CascadeAnswer;
     clicked: Set<number>;
     graphFile?: { name: string; text: string };
     lessons?: Lesson[];
@@ -178,7 +177,6 @@ function updateNetwork(model: Model): void {
     const answer = model.network(request);
     askNetworkStrip(request);
     showProblem('');
-    state.cascade = answer;
     state.run = answer.levels;
     state.shown = answer.levels.length - 1;
     const slider = $<HTMLInputElement>('step');

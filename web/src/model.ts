@@ -46,20 +46,8 @@ declare global {
     }
 }
 
-export interface CascadeRequest {
-    graph?: string;
-    graph_file?: { name: string; text: string };
-    entry: string;
-    exit: string;
-    crowd: 'random' | 'quantile';
-    seeds: string;
-    seed: number;
-    steps?: number;
-    changes?: boolean;
-    picture?: boolean;
-    theory?: boolean;
-}
-
+// What a network's run gives, the part of tolvane_network's answer that
+// tolvane_cascade gives too.
 export interface CascadeAnswer {
     nodes: number;
     edges: number;
@@ -151,10 +139,6 @@ export class Model {
 
     network(request: NetworkRequest): NetworkAnswer {
         return this.call<NetworkAnswer>('tolvane_network', ['string'], [JSON.stringify(request)]);
-    }
-
-    cascade(request: CascadeRequest): CascadeAnswer {
-        return this.call<CascadeAnswer>('tolvane_cascade', ['string'], [JSON.stringify(request)]);
     }
 
     // The levels of a run from `start`, step 0 first; steps < 0: until it
