@@ -17,5 +17,6 @@ extern const CommandInfo scan;
 extern const CommandInfo merge;
 extern const CommandInfo cascade;
 extern const CommandInfo theory;
+extern const CommandInfo classCommand;
 
 }

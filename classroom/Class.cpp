@@ -1,0 +1,724 @@
+#include "classroom/Class.h"
+
+#include "model/Analysis.h"
+#include "model/MemberTable.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <stdexcept>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tolvane::classroom {
+
+using json = nlohmann::json;
+
+namespace {
+
+constexpr const char* JournalKind = "tolvane class journal";
+constexpr int JournalVersion = 1;
+// A journal line is one small JSON object; anything longer is damage.
+constexpr std::size_t LongestJournalLine = 16 * 1024;
+
+void FillRandom(unsigned char* bytes, std::size_t count)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = getrandom(bytes + done, count - done, 0);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error(std::string("no random numbers from the system: ") + std::strerror(errno));
+        }
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+std::string SystemMessage(const std::string& what, const std::string& path)
+{
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+// Decodes one UTF-8 character at `at`; none for a malformed one.
+std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = byte(at);
+    int length = 0;
+    char32_t value = 0;
+    if (first < 0x80) {
+        ++at;
+        return first;
+    }
+    if ((first & 0xE0) == 0xC0) {
+        length = 2;
+        value = first & 0x1F;
+    } else if ((first & 0xF0) == 0xE0) {
+        length = 3;
+        value = first & 0x0F;
+    } else if ((first & 0xF8) == 0xF0) {
+        length = 4;
+        value = first & 0x07;
+    } else {
+        return std::nullopt;
+    }
+    if (at + static_cast<std::size_t>(length) > text.size())
+        return std::nullopt;
+    for (int i = 1; i < length; ++i) {
+        const unsigned char next = byte(at + static_cast<std::size_t>(i));
+        if ((next & 0xC0) != 0x80)
+            return std::nullopt;
+        value = (value << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t smallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
+    if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return std::nullopt;
+    at += static_cast<std::size_t>(length);
+    return value;
+}
+
+// Characters a pseudonym may hold: letters and digits of any script and a
+// few marks, never a blank, a control character or what an edge list or a
+// page would read as more than a name.
+bool NameCharacter(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_' || c == '.';
+    if (c < 0xA1)  // C1 controls and the no-break space
+        return false;
+    if (c == 0x1680 || (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000
+        || c == 0xFEFF || (c >= 0xFFF0 && c <= 0xFFFF) || (c >= 0xE000 && c <= 0xF8FF))
+        return false;
+    return true;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+json AnswerJson(const std::string& token, const Answer& answer)
+{
+    json line { { "answer", token }, { "entry", answer.entry } };
+    line["exit"] = answer.exit ? json(*answer.exit) : json(nullptr);
+    if (!answer.name.empty())
+        line["name"] = answer.name;
+    if (!answer.talks.empty())
+        line["talks"] = answer.talks;
+    return line;
+}
+
+Outcome Refuse(Refusal refusal, std::string message)
+{
+    return Outcome { refusal, std::move(message) };
+}
+
+// A whole number from a JSON value, or none.
+std::optional<int> WholeNumber(const json& value)
+{
+    if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        if (number >= -1000000 && number <= 1000000)
+            return static_cast<int>(number);
+        return 1000001;
+    }
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (number == static_cast<double>(static_cast<long long>(number)) && number >= -1e6 && number <= 1e6)
+            return static_cast<int>(number);
+    }
+    return std::nullopt;
+}
+
+}
+
+std::string RandomHex(int bytes)
+{
+    std::vector<unsigned char> random(static_cast<std::size_t>(bytes));
+    FillRandom(random.data(), random.size());
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    for (const unsigned char b : random) {
+        text += digits[b >> 4];
+        text += digits[b & 15];
+    }
+    return text;
+}
+
+std::string RandomClassCode()
+{
+    // Ten random bytes in sixteen characters of five bits each, without the
+    // letters that read like digits (i, l, o) or like another letter (u).
+    static constexpr char alphabet[] = "0123456789abcdefghjkmnpqrstvwxyz";
+    unsigned char random[10];
+    FillRandom(random, sizeof random);
+    std::string code;
+    std::uint32_t buffer = 0;
+    int bits = 0;
+    for (const unsigned char b : random) {
+        buffer = (buffer << 8) | b;
+        bits += 8;
+        while (bits >= 5) {
+            code += alphabet[(buffer >> (bits - 5)) & 31];
+            bits -= 5;
+        }
+    }
+    return code;
+}
+
+std::optional<std::string> PseudonymProblem(std::string_view name)
+{
+    if (name.empty())
+        return "a pseudonym is needed";
+    int characters = 0;
+    for (std::size_t at = 0; at < name.size();) {
+        const auto c = NextCharacter(name, at);
+        if (!c)
+            return "the pseudonym is not UTF-8 text";
+        if (!NameCharacter(*c))
+            return "a pseudonym holds letters, digits, '-', '_' and '.' only";
+        if (++characters > LongestName)
+            return "a pseudonym has at most " + std::to_string(LongestName) + " characters";
+    }
+    return std::nullopt;
+}
+
+Class::Class(const ClassSettings& settings, const std::string& journal)
+    : m_settings(settings)
+    , m_code(RandomClassCode())
+    , m_teacherKey(RandomHex(16))
+    , m_journalPath(journal)
+{
+    if (settings.size < 1 || settings.size > LargestClassSize)
+        throw std::runtime_error("a class has 1 … " + std::to_string(LargestClassSize) + " students");
+    if (!(settings.start >= 0 && settings.start < 100))
+        throw std::runtime_error("the run starts from a level 0 ≤ L < 100");
+    // The journal is new: an existing file, whatever it is, is left alone.
+    m_journal = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_journal < 0) {
+        if (errno == EEXIST)
+            throw std::runtime_error("the journal " + journal + " exists already: continue that class with --resume, or choose another name");
+        throw std::runtime_error(SystemMessage("cannot make the journal", journal));
+    }
+    const json header { { "kind", JournalKind }, { "version", JournalVersion }, { "code", m_code }, { "teacher", m_teacherKey },
+        { "exit", settings.askExit }, { "names", settings.askNames }, { "size", settings.size }, { "start", settings.start } };
+    Append(header.dump());
+    ::fsync(m_journal);
+}
+
+std::unique_ptr<Class> Class::Resume(const std::string& journal)
+{
+    std::unique_ptr<Class> resumed(new Class());
+    resumed->m_journalPath = journal;
+    resumed->m_journal = ::open(journal.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (resumed->m_journal < 0)
+        throw std::runtime_error(SystemMessage("cannot open the journal", journal));
+    struct stat info {};
+    if (::fstat(resumed->m_journal, &info) != 0 || !S_ISREG(info.st_mode))
+        throw std::runtime_error("the journal " + journal + " is no regular file");
+    // A class of a thousand students, each answering twice a second for an
+    // hour, writes well under this.
+    constexpr off_t LargestJournal = off_t { 1 } << 30;
+    if (info.st_size > LargestJournal)
+        throw std::runtime_error("the journal " + journal + " is larger than any class's");
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t got = ::pread(resumed->m_journal, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            throw std::runtime_error(SystemMessage("cannot read the journal", journal));
+        done += static_cast<std::size_t>(got);
+    }
+    // A line without its line break was being written when the program
+    // stopped; it was never acknowledged, so it goes.
+    const std::size_t complete = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
+    if (complete < text.size()) {
+        if (::ftruncate(resumed->m_journal, static_cast<off_t>(complete)) != 0)
+            throw std::runtime_error(SystemMessage("cannot drop the journal's unfinished last line in", journal));
+        text.resize(complete);
+    }
+    long long number = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        ++number;
+        resumed->Apply(text.substr(at, end - at), number);
+        at = end + 1;
+    }
+    if (number == 0)
+        throw std::runtime_error("the journal " + journal + " is empty: it is no class's journal");
+    if (resumed->m_closed)
+        resumed->m_results = resumed->Compute();
+    return resumed;
+}
+
+Class::~Class()
+{
+    if (m_journal >= 0)
+        ::close(m_journal);
+}
+
+void Class::Apply(const std::string& text, long long number)
+{
+    const auto damaged = [&](const std::string& why) {
+        return std::runtime_error("line " + std::to_string(number) + " of the journal " + m_journalPath + " " + why);
+    };
+    if (text.size() > LongestJournalLine)
+        throw damaged("is too long for a journal line");
+    const json line = json::parse(text, nullptr, false);
+    if (!line.is_object())
+        throw damaged("is no JSON object");
+    try {
+        if (number == 1) {
+            if (line.value("kind", "") != JournalKind)
+                throw damaged("does not begin a class's journal");
+            if (line.at("version").get<int>() != JournalVersion)
+                throw damaged("is of a journal version this program does not read");
+            m_code = line.at("code").get<std::string>();
+            m_teacherKey = line.at("teacher").get<std::string>();
+            m_settings.askExit = line.at("exit").get<bool>();
+            m_settings.askNames = line.at("names").get<bool>();
+            m_settings.size = line.at("size").get<int>();
+            m_settings.start = line.at("start").get<double>();
+            if (m_code.size() < 16 || m_teacherKey.size() < 32 || m_settings.size < 1 || m_settings.size > LargestClassSize
+                || !(m_settings.start >= 0 && m_settings.start < 100))
+                throw damaged("holds settings no class has");
+            return;
+        }
+        if (m_closed)
+            throw damaged("follows the closing of the question");
+        if (line.contains("join")) {
+            const auto token = line.at("join").get<std::string>();
+            if (token.size() != 32 || m_students.count(token) != 0 || static_cast<int>(m_students.size()) >= m_settings.size)
+                throw damaged("is a join no class accepts");
+            m_students[token].token = token;
+        } else if (line.contains("answer")) {
+            std::string token;
+            Answer answer;
+            const Outcome read = ParseAnswer(text, &token, &answer, "answer");
+            if (!read)
+                throw damaged("holds an answer no class accepts: " + read.message);
+            const auto student = m_students.find(token);
+            if (student == m_students.end())
+                throw damaged("answers for a student who never joined");
+            if (!student->second.answer) {
+                student->second.order = static_cast<int>(m_answerOrder.size());
+                m_answerOrder.push_back(token);
+            }
+            student->second.answer = answer;
+        } else if (line.contains("close")) {
+            m_closed = true;
+        } else {
+            throw damaged("is no join, answer or close");
+        }
+    } catch (const json::exception&) {
+        throw damaged("lacks a value or holds one of the wrong kind");
+    }
+}
+
+void Class::Append(const std::string& text)
+{
+    const std::string line = text + '\n';
+    // One write of the whole line; a short write is rolled back so that the
+    // journal holds whole lines only.
+    struct stat before {};
+    if (::fstat(m_journal, &before) != 0)
+        throw std::runtime_error(SystemMessage("cannot look at the journal", m_journalPath));
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t wrote = ::write(m_journal, line.data() + done, line.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            const int error = errno;
+            if (::ftruncate(m_journal, before.st_size) != 0) {
+            }
+            errno = error;
+            throw std::runtime_error(SystemMessage("cannot write to the journal", m_journalPath));
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+}
+
+void Class::OnChange(std::function<void()> changed)
+{
+    std::lock_guard lock(m_mutex);
+    m_changed = std::move(changed);
+}
+
+void Class::Changed()
+{
+    std::function<void()> changed;
+    {
+        std::lock_guard lock(m_mutex);
+        changed = m_changed;
+    }
+    if (changed)
+        changed();
+}
+
+std::map<std::string, Class::Student, std::less<>>::const_iterator Class::StudentOf(std::string_view token) const
+{
+    return m_students.find(token);
+}
+
+Outcome Class::Join(std::string* token)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closed)
+            return Refuse(Refusal::Closed, "the question is closed");
+        if (static_cast<int>(m_students.size()) >= m_settings.size)
+            return Refuse(Refusal::Full, "the class is full: it has " + std::to_string(m_settings.size) + " students");
+        std::string fresh = RandomHex(16);
+        try {
+            Append(json { { "join", fresh } }.dump());
+        } catch (const std::exception& error) {
+            return Refuse(Refusal::NotSaved, error.what());
+        }
+        m_students[fresh].token = fresh;
+        *token = std::move(fresh);
+    }
+    Changed();
+    return {};
+}
+
+bool Class::KnowsToken(std::string_view token) const
+{
+    std::lock_guard lock(m_mutex);
+    return StudentOf(token) != m_students.end();
+}
+
+Outcome Class::ParseAnswer(std::string_view body, std::string* token, Answer* answer, std::string_view tokenKey)
+{
+    const json value = json::parse(body, nullptr, false);
+    if (!value.is_object())
+        return Refuse(Refusal::Malformed, "the answer is no JSON object");
+    for (const auto& item : value.items())
+        if (item.key() != tokenKey && item.key() != "entry" && item.key() != "exit" && item.key() != "name"
+            && item.key() != "talks")
+            return Refuse(Refusal::Malformed, "the answer holds an unknown field \"" + item.key() + "\"");
+    const std::string key(tokenKey);
+    if (!value.contains(key) || !value[key].is_string())
+        return Refuse(Refusal::Malformed, "the answer has no token");
+    *token = value[key].get<std::string>();
+    Answer read;
+    if (!value.contains("entry"))
+        return Refuse(Refusal::Malformed, "the answer has no entry level");
+    const auto entry = WholeNumber(value["entry"]);
+    if (!entry)
+        return Refuse(Refusal::Malformed, "the entry level is no whole number");
+    if (*entry < 0 || *entry > 100)
+        return Refuse(Refusal::OutOfRange, "the entry level is 0 … 100");
+    read.entry = *entry;
+    if (value.contains("exit") && !value["exit"].is_null()) {
+        const auto exit = WholeNumber(value["exit"]);
+        if (!exit)
+            return Refuse(Refusal::Malformed, "the exit level is no whole number");
+        if (*exit < 1 || *exit > 100)
+            return Refuse(Refusal::OutOfRange, "the exit level is 1 … 100, or null for never");
+        if (*exit <= read.entry)
+            return Refuse(Refusal::OutOfRange, "the level to leave at is above the level to join at");
+        read.exit = *exit;
+    }
+    if (value.contains("name")) {
+        if (!value["name"].is_string())
+            return Refuse(Refusal::Malformed, "the pseudonym is no text");
+        read.name = value["name"].get<std::string>();
+        if (auto problem = PseudonymProblem(read.name))
+            return Refuse(Refusal::OutOfRange, *problem);
+    }
+    if (value.contains("talks")) {
+        if (!value["talks"].is_array())
+            return Refuse(Refusal::Malformed, "the people talked to are no list");
+        if (value["talks"].size() > static_cast<std::size_t>(MostTalks))
+            return Refuse(Refusal::OutOfRange, "at most " + std::to_string(MostTalks) + " people talked to");
+        for (const auto& talk : value["talks"]) {
+            if (!talk.is_string())
+                return Refuse(Refusal::Malformed, "a person talked to is no text");
+            std::string other = talk.get<std::string>();
+            if (auto problem = PseudonymProblem(other))
+                return Refuse(Refusal::OutOfRange, "a person talked to: " + *problem);
+            if (std::find(read.talks.begin(), read.talks.end(), other) != read.talks.end())
+                return Refuse(Refusal::OutOfRange, "a person talked to is named twice");
+            read.talks.push_back(std::move(other));
+        }
+    }
+    *answer = std::move(read);
+    return {};
+}
+
+Outcome Class::Give(std::string_view token, const Answer& answer, std::chrono::steady_clock::time_point now)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_students.find(token);
+        if (found == m_students.end())
+            return Refuse(Refusal::UnknownToken, "no student of this class has this token");
+        Student& student = found->second;
+        if (m_closed)
+            return Refuse(Refusal::Closed, "the question is closed");
+        // At most UpdatesPerSecond answers within any second.
+        if (student.recent[0] != std::chrono::steady_clock::time_point {} && now - student.recent[0] < std::chrono::seconds(1))
+            return Refuse(Refusal::TooFast, "at most " + std::to_string(UpdatesPerSecond) + " answers a second");
+        if (m_settings.askExit != answer.exit.has_value() && answer.exit.has_value())
+            return Refuse(Refusal::OutOfRange, "this class is not asked when they would leave");
+        if (!m_settings.askNames && (!answer.name.empty() || !answer.talks.empty()))
+            return Refuse(Refusal::OutOfRange, "this class is not asked for names");
+        if (m_settings.askNames) {
+            if (answer.name.empty())
+                return Refuse(Refusal::OutOfRange, "a pseudonym is needed");
+            const std::string lower = Lower(answer.name);
+            for (const auto& [otherToken, other] : m_students) {
+                if (otherToken == token || !other.answer)
+                    continue;
+                if (Lower(other.answer->name) == lower)
+                    return Refuse(Refusal::NameTaken, "another student chose this pseudonym");
+            }
+            for (const std::string& talk : answer.talks) {
+                if (Lower(talk) == lower)
+                    return Refuse(Refusal::OutOfRange, "the people talked to are others");
+                const bool known = std::any_of(m_students.begin(), m_students.end(),
+                    [&](const auto& other) { return other.first != token && other.second.answer && other.second.answer->name == talk; });
+                if (!known)
+                    return Refuse(Refusal::OutOfRange, "nobody in this class chose the pseudonym \"" + talk + "\"");
+            }
+        }
+        try {
+            Append(AnswerJson(std::string(token), answer).dump());
+        } catch (const std::exception& error) {
+            return Refuse(Refusal::NotSaved, error.what());
+        }
+        std::move(std::begin(student.recent) + 1, std::end(student.recent), std::begin(student.recent));
+        student.recent[UpdatesPerSecond - 1] = now;
+        if (!student.answer) {
+            student.order = static_cast<int>(m_answerOrder.size());
+            m_answerOrder.push_back(student.token);
+        }
+        student.answer = answer;
+    }
+    Changed();
+    return {};
+}
+
+bool Class::Close()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closed)
+            return false;
+        Append(json { { "close", true } }.dump());
+        ::fsync(m_journal);
+        m_closed = true;
+        m_results = Compute();
+    }
+    Changed();
+    return true;
+}
+
+bool Class::IsClosed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_closed;
+}
+
+int Class::Joined() const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_students.size());
+}
+
+int Class::Answered() const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_answerOrder.size());
+}
+
+std::optional<Answer> Class::AnswerOf(std::string_view token) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = StudentOf(token);
+    if (found == m_students.end())
+        return std::nullopt;
+    return found->second.answer;
+}
+
+std::vector<std::string> Class::OtherNames(std::string_view token) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> names;
+    for (const auto& [otherToken, other] : m_students)
+        if (otherToken != token && other.answer && !other.answer->name.empty())
+            names.push_back(other.answer->name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<int> Class::EntryCounts() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<int> counts(101, 0);
+    for (const auto& [token, student] : m_students)
+        if (student.answer)
+            ++counts[static_cast<std::size_t>(student.answer->entry)];
+    return counts;
+}
+
+std::vector<int> Class::ExitCounts() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<int> counts(102, 0);
+    for (const auto& [token, student] : m_students)
+        if (student.answer)
+            ++counts[static_cast<std::size_t>(student.answer->exit.value_or(101))];
+    return counts;
+}
+
+Results Class::Compute() const
+{
+    Results results;
+    MemberTable table;
+    std::map<std::string, std::uint32_t, std::less<>> numbers;
+    for (const std::string& token : m_answerOrder) {
+        const Answer& answer = *m_students.at(token).answer;
+        const int exit = answer.exit.value_or(NeverExits);
+        results.entries.push_back(answer.entry);
+        results.exits.push_back(exit);
+        results.names.push_back(answer.name);
+        if (!answer.name.empty())
+            numbers[answer.name] = static_cast<std::uint32_t>(results.names.size() - 1);
+        table.Add(answer.entry, exit);
+    }
+    if (results.entries.empty())
+        return results;
+    BuildReactionCurve(table, results.curve);
+    results.run = ShownRun(results.curve, m_settings.start, 0);
+    // Ties by the names as they stand now; a name no longer anyone's is dropped.
+    std::set<std::pair<std::uint32_t, std::uint32_t>> ties;
+    for (std::uint32_t member = 0; member < results.names.size(); ++member) {
+        for (const std::string& talk : m_students.at(m_answerOrder[member]).answer->talks) {
+            const auto other = numbers.find(talk);
+            if (other == numbers.end() || other->second == member)
+                continue;
+            ties.insert({ std::min(member, other->second), std::max(member, other->second) });
+        }
+    }
+    results.ties.assign(ties.begin(), ties.end());
+    return results;
+}
+
+std::optional<Results> Class::Population() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_results;
+}
+
+std::optional<Fate> Class::FateOf(std::string_view token) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = StudentOf(token);
+    if (!m_results || found == m_students.end())
+        return std::nullopt;
+    Fate fate;
+    if (!found->second.answer)
+        return fate;
+    fate.answered = true;
+    const Results& results = *m_results;
+    const auto members = static_cast<std::int64_t>(results.entries.size());
+    const int entry = found->second.answer->entry;
+    const int exit = found->second.answer->exit.value_or(NeverExits);
+    // At step t the member takes part when the level of step t − 1, cut to
+    // a whole percent, is at least the entry and below the exit: the rule
+    // the reaction curve counts.
+    const auto takesPart = [&](double level) {
+        const int whole = static_cast<int>(level);
+        return entry <= whole && whole < exit;
+    };
+    const int steps = static_cast<int>(results.run.size()) - 1;
+    for (int step = 1; step <= steps; ++step) {
+        const bool in = takesPart(results.run[static_cast<std::size_t>(step - 1)]);
+        if (in && !fate.joined)
+            fate.joined = step;
+        if (!in && fate.joined && !fate.left)
+            fate.left = step;
+    }
+    fate.atEnd = steps > 0 && takesPart(results.run[static_cast<std::size_t>(steps - 1)]);
+    if (!fate.joined && steps > 0) {
+        // Those taking part at the last step, and how many more would make a
+        // level of at least the entry: 100·(c + k) ≥ entry·members.
+        const int last = static_cast<int>(results.run[static_cast<std::size_t>(steps - 1)]);
+        std::int64_t taking = 0;
+        for (std::size_t m = 0; m < results.entries.size(); ++m)
+            taking += results.entries[m] <= last && last < results.exits[m];
+        const std::int64_t needed = (static_cast<std::int64_t>(entry) * members + 99) / 100;
+        const std::int64_t more = needed - taking;
+        if (more <= 0)
+            fate.more = 0;
+        else if (more <= members - 1 - taking)
+            fate.more = static_cast<int>(more);
+    }
+    return fate;
+}
+
+std::optional<CascadeResult> Class::Cascade(const std::vector<std::uint32_t>& seeds) const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_results || m_results->entries.empty())
+        return std::nullopt;
+    const Results& results = *m_results;
+    const auto nodes = static_cast<std::uint32_t>(results.entries.size());
+    for (const std::uint32_t seed : seeds)
+        if (seed >= nodes)
+            return std::nullopt;
+    const Adjacency graph = BuildAdjacency(nodes, false, [&](const auto& edge) {
+        for (const auto& [from, to] : results.ties)
+            edge(from, to);
+    });
+    NodeThresholds thresholds;
+    for (std::uint32_t node = 0; node < nodes; ++node) {
+        thresholds.entry.push_back(results.entries[node] * 100);
+        const int exit = results.exits[node];
+        thresholds.exit.push_back(exit > 100 ? NodeThresholds::NeverLeaves : exit * 100);
+    }
+    CascadeResult cascade;
+    NetworkRunSetup setup;
+    setup.settleLimit = 1000;
+    const NetworkRun run = RunNetwork(graph, thresholds, seeds, {}, setup, &cascade.firstStep, &cascade.finalState);
+    cascade.levels = run.levels;
+    return cascade;
+}
+
+std::string Class::DataFileText() const
+{
+    std::lock_guard lock(m_mutex);
+    std::string text;
+    for (const std::string& token : m_answerOrder) {
+        const Answer& answer = *m_students.at(token).answer;
+        const std::string pair = std::to_string(answer.entry) + ' ' + std::to_string(answer.exit.value_or(NeverExits));
+        text += pair + ' ' + pair + '\n';
+    }
+    return text;
+}
+
+std::string Class::NetworkText() const
+{
+    std::lock_guard lock(m_mutex);
+    const Results results = m_results ? *m_results : Compute();
+    std::string text;
+    for (const auto& [from, to] : results.ties)
+        text += results.names[from] + ' ' + results.names[to] + '\n';
+    return text;
+}
+
+}

@@ -1,0 +1,198 @@
+#pragma once
+
+// A class that takes part: each student answers the threshold question from
+// a phone, the teacher closes the question, and the class's own population
+// is run. This is the class itself, without any network: who joined, what
+// they answered, the journal every accepted change is written to before it
+// is acknowledged, and what the class's population does. The server (see
+// Server.h) puts it on the classroom's network.
+
+#include "model/Network.h"
+#include "model/ReactionCurve.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane::classroom {
+
+inline constexpr int DefaultClassSize = 200;
+inline constexpr int LargestClassSize = 1000;
+// The most names a student may give for "Who here do you talk to most?".
+inline constexpr int MostTalks = 5;
+// The longest pseudonym, in characters.
+inline constexpr int LongestName = 24;
+// Answers a student may send in one second.
+inline constexpr int UpdatesPerSecond = 2;
+
+struct ClassSettings {
+    bool askExit = false;   // "…before you leave?"
+    bool askNames = false;  // a pseudonym and "Who here do you talk to most?"
+    int size = DefaultClassSize;
+    double start = 0;       // the level the class's run starts from, 0 ≤ start < 100
+};
+
+// One student's answer. The levels are whole percents; no exit: the student
+// never leaves.
+struct Answer {
+    int entry = 0;
+    std::optional<int> exit;
+    std::string name;
+    std::vector<std::string> talks;
+    bool operator==(const Answer&) const = default;
+};
+
+// Why a request was refused; the server turns each into its status.
+enum class Refusal {
+    None,
+    Malformed,      // not the JSON an answer is
+    OutOfRange,     // a level outside 0 … 100, an exit not above the entry, a name that is no pseudonym
+    UnknownToken,   // no student has this token
+    Closed,         // the question is closed
+    Full,           // the class has as many students as its size
+    TooFast,        // more than UpdatesPerSecond answers in a second
+    NameTaken,      // another student chose this pseudonym
+    NotSaved,       // the journal could not be written: nothing changed
+};
+
+struct Outcome {
+    Refusal refusal = Refusal::None;
+    std::string message;  // for the student, in English; empty when accepted
+    explicit operator bool() const { return refusal == Refusal::None; }
+};
+
+// What became of one student in the class's run. Steps count from 1; the
+// run's level at step t is what the members' states at step t make.
+struct Fate {
+    bool answered = false;
+    std::optional<int> joined;  // the first step the student took part
+    std::optional<int> left;    // the first step after that the student did not
+    bool atEnd = false;         // taking part at the run's last step
+    // Never joined: how many more of the others taking part at the end would
+    // have brought the student in; none when even all the others would not
+    // have, 0 when the level went past the student's exit instead.
+    std::optional<int> more;
+};
+
+// The class's population once the question is closed.
+struct Results {
+    std::vector<int> entries;       // members in the order they first answered
+    std::vector<int> exits;         // NeverExits for a student who never leaves
+    std::vector<std::string> names; // their pseudonyms (empty without names)
+    Curve curve {};
+    std::vector<double> run;        // from the start, as the explorers show runs
+    // The class network: ties between members (their numbers from 0), each
+    // once, the smaller first.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ties;
+};
+
+// A network run of the class from the members a teacher picked.
+struct CascadeResult {
+    std::vector<double> levels;
+    std::vector<std::int32_t> firstStep;  // -1: never took part
+    std::vector<std::uint8_t> finalState;
+};
+
+// Random bytes from the system, as lowercase hex (`bytes` of them).
+std::string RandomHex(int bytes);
+// A class code: 80 random bits in 16 characters a person can type.
+std::string RandomClassCode();
+
+// Why a pseudonym is refused, or nothing.
+std::optional<std::string> PseudonymProblem(std::string_view name);
+
+class Class {
+public:
+    // A new class whose journal is made at `journal` (which must not exist).
+    // Throws std::runtime_error with the reason when it cannot be.
+    Class(const ClassSettings& settings, const std::string& journal);
+    // The class its journal holds, continued: the same code, students,
+    // answers and state. A last line cut short by a crash is dropped (it was
+    // never acknowledged). Throws std::runtime_error for a journal that is
+    // no class's.
+    static std::unique_ptr<Class> Resume(const std::string& journal);
+    ~Class();
+    Class(const Class&) = delete;
+    Class& operator=(const Class&) = delete;
+
+    const ClassSettings& Settings() const { return m_settings; }
+    const std::string& Code() const { return m_code; }
+    const std::string& TeacherKey() const { return m_teacherKey; }
+
+    // A new student's token, or a refusal (full, closed).
+    Outcome Join(std::string* token);
+    bool KnowsToken(std::string_view token) const;
+    // An answer, given or changed; `now` for the rate limit.
+    Outcome Give(std::string_view token, const Answer& answer, std::chrono::steady_clock::time_point now);
+    // Reads an answer's JSON: {"token":"…","entry":30,"exit":60|null,"name":"…","talks":[…]}.
+    // (The journal keeps the token under "answer".)
+    static Outcome ParseAnswer(std::string_view body, std::string* token, Answer* answer, std::string_view tokenKey = "token");
+
+    // Closes the question and runs the class's population. False when it
+    // was closed already; throws when the journal cannot be written.
+    bool Close();
+    bool IsClosed() const;
+
+    int Joined() const;
+    int Answered() const;
+    std::optional<Answer> AnswerOf(std::string_view token) const;
+    // The pseudonyms the other students chose, sorted.
+    std::vector<std::string> OtherNames(std::string_view token) const;
+    // How many students gave each entry level (and each exit level, with
+    // index 101 for "never"), as answers stand now.
+    std::vector<int> EntryCounts() const;
+    std::vector<int> ExitCounts() const;
+
+    // Once closed: the population, the run and each student's fate.
+    std::optional<Results> Population() const;
+    std::optional<Fate> FateOf(std::string_view token) const;
+    // The class network run from members held taking part (their numbers),
+    // with each student's own thresholds as shares of the people they talk to.
+    std::optional<CascadeResult> Cascade(const std::vector<std::uint32_t>& seeds) const;
+
+    // The data file of the answers: one record a member in the order they
+    // first answered, "ENTRY EXIT ENTRY EXIT" (the same in both data sets),
+    // an exit of 999 for never; no names. Empty before the first answer.
+    std::string DataFileText() const;
+    // The class network as an edge list of pseudonyms, one tie a line.
+    std::string NetworkText() const;
+
+    // Told after every accepted change (join, answer, close), outside the lock.
+    void OnChange(std::function<void()> changed);
+
+private:
+    Class() = default;
+    struct Student {
+        std::string token;
+        std::optional<Answer> answer;
+        int order = -1;  // among those who answered
+        // The rate limit: the times of the last UpdatesPerSecond answers.
+        std::chrono::steady_clock::time_point recent[UpdatesPerSecond] {};
+    };
+    void Append(const std::string& line);
+    void Apply(const std::string& line, long long number);
+    Results Compute() const;
+    void Changed();
+    std::map<std::string, Student, std::less<>>::const_iterator StudentOf(std::string_view token) const;
+
+    ClassSettings m_settings;
+    std::string m_code;
+    std::string m_teacherKey;
+    std::string m_journalPath;
+    int m_journal = -1;
+    mutable std::mutex m_mutex;
+    std::map<std::string, Student, std::less<>> m_students;
+    std::vector<std::string> m_answerOrder;  // tokens, in the order of first answers
+    bool m_closed = false;
+    std::optional<Results> m_results;
+    std::function<void()> m_changed;
+};
+
+}

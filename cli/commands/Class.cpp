@@ -1,0 +1,215 @@
+// tolvane-cli class: a class answers from its phones; the server runs until
+// SIGTERM or Ctrl+C, and the answers are saved as a data file.
+
+#include "commands/Commands.h"
+
+#include "Output.h"
+
+#include "classroom/Server.h"
+#include "platform/core/FileOutput.h"
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace tolvane::cli::commands {
+
+namespace {
+
+// The files of a class started now: class-YYYY-MM-DD-HHMMSS and its endings.
+std::string NameForNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "class-%Y-%m-%d-%H%M%S", &local);
+    return name;
+}
+
+// FILE.txt → FILE, for the names of its companions.
+std::string Stem(const std::string& path)
+{
+    const std::filesystem::path p(path);
+    return (p.parent_path() / p.stem()).string();
+}
+
+class ClassCommand : public Command {
+public:
+    explicit ClassCommand(CommandLine& line)
+    {
+        line.Add("--address", m_address, "IP", "the address to listen on (default: this machine's address on its network; 127.0.0.1 for this machine only)");
+        line.Add("--port", m_portText, "P", "the port (default: a free one)")->check(WholeNumber<int>(0, 65535));
+        line.Add("--size", m_sizeText, "N", "students at most (1 … 1000, default 200)")
+            ->check(WholeNumber<int>(1, classroom::LargestClassSize));
+        line.Flag("--ask-exit", m_settings.askExit, "also ask \"…before you leave?\"");
+        line.Flag("--ask-names", m_settings.askNames, "ask for a pseudonym and \"Who here do you talk to most?\" (the class network)");
+        line.Add("--start", m_startText, "L", "the level the class's run starts from (0 ≤ L < 100, default 0)")
+            ->check(Requiring("a level 0 ≤ L < 100", [](const std::string& text) { return ParseStart(text).has_value(); }));
+        line.Add("--out", m_out, "FILE", "the data file of the answers (default class-DATE-TIME.txt in the current folder)")->check(PathName());
+        line.Add("--network", m_network, "FILE", "with --ask-names: the class network as an edge list (default: FILE-network.txt beside --out)")
+            ->check(PathName());
+        line.Add("--journal", m_journal, "FILE", "the journal of every answer (default: FILE.journal beside --out)")->check(PathName());
+        line.Add("--resume", m_resume, "JOURNAL", "continue the class this journal holds: the same address code, students and answers")
+            ->check(PathName());
+        line.Add("--certificate", m_certificate, "PEM", "serve HTTPS with this certificate (chain) …")->check(PathName());
+        line.Add("--key", m_key, "PEM", "… and its private key")->check(PathName());
+        line.Flag("--force", m_force, "replace existing files at --out and --network");
+        line.AfterParsing([this] {
+            if (!m_portText.empty())
+                m_port = static_cast<std::uint16_t>(*ParseWhole<int>(m_portText, 0, 65535));
+            if (!m_sizeText.empty())
+                m_settings.size = *ParseWhole<int>(m_sizeText, 1, classroom::LargestClassSize);
+            if (!m_startText.empty())
+                m_settings.start = *ParseStart(m_startText);
+            if (m_certificate.empty() != m_key.empty())
+                throw CLI::ValidationError(m_certificate.empty() ? "--key" : "--certificate", "HTTPS needs both --certificate and --key");
+            if (!m_resume.empty() && (m_settings.askExit || m_settings.askNames || !m_sizeText.empty() || !m_startText.empty() || !m_journal.empty()))
+                throw CLI::ValidationError("--resume", "a class continued keeps its questions, size, start and journal");
+            if (!m_network.empty() && !m_settings.askNames && m_resume.empty())
+                throw CLI::ValidationError("--network", "the class network needs --ask-names");
+        });
+    }
+
+    void Run() override
+    {
+        // SIGINT and SIGTERM are waited for, not handled: blocked here before
+        // the server's thread starts, so that only this thread takes them.
+        sigset_t stopping;
+        sigemptyset(&stopping);
+        sigaddset(&stopping, SIGINT);
+        sigaddset(&stopping, SIGTERM);
+        sigaddset(&stopping, SIGHUP);
+        pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
+        std::signal(SIGPIPE, SIG_IGN);
+
+        std::unique_ptr<classroom::Class> theClass;
+        Replace replace = m_force ? Replace::Always : Replace::Never;
+        if (!m_resume.empty()) {
+            theClass = classroom::Class::Resume(m_resume);
+            m_journal = m_resume;
+            // The files are the class's own, written before it stopped.
+            replace = Replace::Always;
+            if (m_out.empty())
+                m_out = Stem(m_resume) + ".txt";
+        } else {
+            if (m_out.empty())
+                m_out = NameForNow() + ".txt";
+            if (m_journal.empty())
+                m_journal = Stem(m_out) + ".journal";
+        }
+        const bool names = theClass ? theClass->Settings().askNames : m_settings.askNames;
+        if (names && m_network.empty())
+            m_network = Stem(m_out) + "-network.txt";
+        // Refused before the class begins, not after it.
+        CheckOutput(m_out, replace);
+        if (names)
+            CheckOutput(m_network, replace);
+        if (!theClass)
+            theClass = std::make_unique<classroom::Class>(m_settings, m_journal);
+
+        classroom::ServerOptions options;
+        options.address = m_address.empty() ? classroom::DefaultAddress() : m_address;
+        options.port = m_port;
+        options.certificate = m_certificate;
+        options.key = m_key;
+        classroom::Server server(*theClass, options);
+
+        Print(server.StudentAddress() + "\n");
+        std::fflush(stdout);
+        std::cerr << "projector page (it can close the question; keep it to the teacher): " << server.ProjectorAddress() << "\n"
+                  << "answers saved to " << m_out << (names ? " and the network to " + m_network : std::string()) << "; journal "
+                  << m_journal << "\n"
+                  << "Ctrl+C saves and stops." << std::endl;
+
+        const bool terminal = isatty(STDERR_FILENO) != 0;
+        int shownJoined = -1, shownAnswered = -1;
+        m_replace = replace;
+        bool savedClosed = theClass->IsClosed();
+        if (savedClosed)
+            Save(*theClass);
+        for (;;) {
+            const timespec tick { 0, 250 * 1000 * 1000 };
+            const int signal = sigtimedwait(&stopping, nullptr, &tick);
+            const int joined = theClass->Joined(), answered = theClass->Answered();
+            if (terminal && (joined != shownJoined || answered != shownAnswered)) {
+                std::cerr << "\r" << answered << " answered, " << joined << " joined" << std::flush;
+                shownJoined = joined;
+                shownAnswered = answered;
+            }
+            if (theClass->IsClosed() && !savedClosed) {
+                savedClosed = true;
+                if (terminal)
+                    std::cerr << "\n";
+                std::cerr << "the question is closed: " << theClass->Answered() << " answers" << std::endl;
+                Save(*theClass);
+            }
+            if (signal > 0)
+                break;
+        }
+        if (terminal)
+            std::cerr << "\n";
+        server.Stop();
+        Save(*theClass);
+    }
+
+private:
+    // The first save keeps to --force; later ones replace the class's own files.
+    void Save(const classroom::Class& theClass)
+    {
+        const Replace replace = m_replace;
+        const std::string data = theClass.DataFileText();
+        if (data.empty()) {
+            std::cerr << "no answers yet: no data file written" << std::endl;
+            return;
+        }
+        WriteOutput(m_out, data, replace);
+        if (theClass.Settings().askNames && !m_network.empty())
+            WriteOutput(m_network, theClass.NetworkText(), replace);
+        m_replace = Replace::Always;
+        std::cerr << "saved " << theClass.Answered() << " answers to " << m_out << std::endl;
+    }
+
+    classroom::ClassSettings m_settings;
+    std::string m_address;
+    std::string m_portText;
+    std::uint16_t m_port = 0;
+    std::string m_sizeText;
+    std::string m_startText;
+    std::string m_out;
+    std::string m_network;
+    std::string m_journal;
+    std::string m_resume;
+    std::string m_certificate;
+    std::string m_key;
+    bool m_force = false;
+    Replace m_replace = Replace::Never;
+};
+
+}
+
+const CommandInfo classCommand {
+    "class",
+    "a class answers from its phones: their own crowd, run, network and each one's fate",
+    "Starts a class on this machine's network and prints its address (http://HOST:PORT/c/CODE/)\n"
+    "on standard output; the students open it on their phones (nothing to install) and answer\n"
+    "\"How many of the others, in %, must take part before you join?\" (with --ask-exit also\n"
+    "\"…before you leave?\", with --ask-names a pseudonym and up to five others they talk to\n"
+    "most). The projector page, whose address goes to standard error, shows the address as a\n"
+    "QR code, the count and the histogram as answers come, and closes the question: then the\n"
+    "class's population is run from --start and each phone shows its student's fate. The\n"
+    "answers are saved as a data file (members in the order they first answered, the same in\n"
+    "both data sets, no names) when the question closes and on Ctrl+C or SIGTERM, which stop\n"
+    "the class; with --ask-names the network too, as an edge list of pseudonyms. Every answer\n"
+    "is in the journal before the phone hears it was taken: --resume JOURNAL continues a class\n"
+    "after a crash or a restart. The code in the address is random (80 bits), answers need the\n"
+    "token a phone got on joining; plain HTTP unless --certificate and --key are given.",
+    "tolvane-cli class --ask-exit --out class.txt",
+    Define<ClassCommand>,
+};
+
+}
