@@ -100,6 +100,7 @@ public:
     virtual ~Listener() = default;
     virtual void Send(std::string event) = 0;
     virtual void Shut() = 0;
+    virtual bool IsShut() const = 0;
 };
 
 class Server::Impl : public std::enable_shared_from_this<Server::Impl> {
@@ -122,7 +123,9 @@ public:
     json Status() const;
     std::string StatusEvent() const { return "event: status\ndata: " + Status().dump() + "\n\n"; }
 
-    void AddListener(const std::string& key, const std::weak_ptr<Listener>& listener);
+    void AddListener(const std::string& key, std::shared_ptr<Listener> listener);
+    void Broadcast(const std::string& key, const std::string& event);
+    void Forget(const Listener* listener);
     void Changed();
     void TellFates();
     // Connection accounting by address.
@@ -140,7 +143,8 @@ public:
     std::string host;
     std::uint16_t port = 0;
     std::function<void()> watcher;
-    std::multimap<std::string, std::weak_ptr<Listener>> listeners;
+    // Listening streams are kept here, and only here, until they are shut.
+    std::multimap<std::string, std::shared_ptr<Listener>> listeners;
     std::set<std::weak_ptr<Listener>, std::owner_less<std::weak_ptr<Listener>>> sessions;
     asio::steady_timer heartbeat { io };
     asio::steady_timer statusTimer { io };
@@ -188,6 +192,8 @@ public:
 
     void Send(std::string event) override
     {
+        if (m_shut)
+            return;
         m_queue.push_back(std::move(event));
         if (m_queue.size() > 64)  // a phone that reads nothing is let go
             return Shut();
@@ -197,10 +203,13 @@ public:
 
     void Shut() override
     {
+        m_shut = true;
         beast::error_code ignored;
         Lowest().socket().shutdown(tcp::socket::shutdown_both, ignored);
         Lowest().close();
     }
+
+    bool IsShut() const override { return m_shut; }
 
 private:
     StreamOf<Tls> MakeStream(tcp::socket socket)
@@ -262,11 +271,24 @@ private:
         m_server->AddListener(key, std::static_pointer_cast<Listener>(this->shared_from_this()));
         std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\n"
                            "X-Content-Type-Options: nosniff\r\nConnection: keep-alive\r\n\r\nretry: 2000\n\n";
+        WaitForClose();
         if (key.empty())
             head += m_server->StatusEvent();
         else if (auto fate = m_server->theClass.FateOf(key))
             head += "event: fate\ndata: " + FateJson(*fate, *m_server->theClass.Population()).dump() + "\n\n";
         Send(std::move(head));
+    }
+
+    // A stream's phone sends nothing more; a read ends when it goes away,
+    // and so does the stream.
+    void WaitForClose()
+    {
+        m_stream.async_read_some(asio::buffer(m_sink), [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+            if (!error && !self->m_shut)
+                return self->WaitForClose();
+            self->Shut();
+            self->m_server->Forget(self.get());
+        });
     }
 
     void WriteQueued()
@@ -288,6 +310,8 @@ private:
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::string_body>> m_parser;
     std::deque<std::string> m_queue;
+    char m_sink[512];
+    bool m_shut = false;
 };
 
 }
@@ -347,13 +371,11 @@ void Server::Impl::Begin()
         {
             if (error || self->stopping)
                 return;
+            self->Broadcast({}, ": still here\n\n");
             for (auto it = self->listeners.begin(); it != self->listeners.end();) {
-                if (auto listener = it->second.lock()) {
-                    listener->Send(": still here\n\n");
-                    ++it;
-                } else {
-                    it = self->listeners.erase(it);
-                }
+                if (!it->first.empty() && !it->second->IsShut())
+                    it->second->Send(": still here\n\n");
+                it = it->second->IsShut() ? self->listeners.erase(it) : std::next(it);
             }
             for (auto it = self->sessions.begin(); it != self->sessions.end();)
                 it = it->expired() ? self->sessions.erase(it) : std::next(it);
@@ -447,29 +469,47 @@ void Server::Impl::Finish()
         for (const auto& weak : self->sessions)
             if (auto session = weak.lock())
                 session->Shut();
-        for (auto& [key, weak] : self->listeners)
-            if (auto listener = weak.lock())
-                listener->Shut();
+        for (auto& [key, listener] : self->listeners)
+            listener->Shut();
         self->listeners.clear();
         self->sessions.clear();
         self->io.stop();
     });
     if (thread.joinable())
         thread.join();
+    // What was cancelled still waits to be told so; it holds the server.
+    io.restart();
+    while (io.poll() > 0)
+        io.restart();
     theClass.OnChange({});
 }
 
-void Server::Impl::AddListener(const std::string& key, const std::weak_ptr<Listener>& listener)
+void Server::Impl::AddListener(const std::string& key, std::shared_ptr<Listener> listener)
 {
     // A phone that reconnects replaces its older stream.
     if (!key.empty()) {
         const auto [first, last] = listeners.equal_range(key);
         for (auto it = first; it != last; ++it)
-            if (auto old = it->second.lock())
-                old->Shut();
+            it->second->Shut();
         listeners.erase(key);
     }
-    listeners.emplace(key, listener);
+    listeners.emplace(key, std::move(listener));
+}
+
+void Server::Impl::Forget(const Listener* listener)
+{
+    for (auto it = listeners.begin(); it != listeners.end();)
+        it = it->second.get() == listener ? listeners.erase(it) : std::next(it);
+}
+
+void Server::Impl::Broadcast(const std::string& key, const std::string& event)
+{
+    const auto [first, last] = listeners.equal_range(key);
+    for (auto it = first; it != last;) {
+        if (!it->second->IsShut())
+            it->second->Send(event);
+        it = it->second->IsShut() ? listeners.erase(it) : std::next(it);
+    }
 }
 
 void Server::Impl::Changed()
@@ -489,11 +529,7 @@ void Server::Impl::Changed()
         self->statusPending = false;
         if (error)
             return;
-        const std::string event = self->StatusEvent();
-        const auto [first, last] = self->listeners.equal_range("");
-        for (auto it = first; it != last; ++it)
-            if (auto listener = it->second.lock())
-                listener->Send(event);
+        self->Broadcast({}, self->StatusEvent());
     });
 }
 
@@ -503,9 +539,9 @@ void Server::Impl::TellFates()
     for (auto it = listeners.begin(); it != listeners.end(); ++it) {
         if (it->first.empty())
             continue;
-        if (auto listener = it->second.lock())
+        if (!it->second->IsShut())
             if (auto fate = theClass.FateOf(it->first))
-                listener->Send("event: fate\ndata: " + FateJson(*fate, *results).dump() + "\n\n");
+                it->second->Send("event: fate\ndata: " + FateJson(*fate, *results).dump() + "\n\n");
     }
 }
 

@@ -8,11 +8,12 @@ packages=(
     libgtest-dev libgmock-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     libcli11-dev nlohmann-json3-dev libmd-dev libigraph-dev
+    libboost-dev libssl-dev libqrencode-dev
     zlib1g-dev liblzma-dev libzstd-dev libbz2-dev libxxhash-dev
     fonts-ipafont-gothic fonts-dejavu-core fontconfig
 )
 case ${1:-} in
-    --check) packages+=(libbenchmark-dev xvfb xauth xdotool openbox x11-utils time clang libclang-rt-14-dev valgrind lintian gzip xz-utils zstd bzip2 munge slurmctld slurmd slurm-client emscripten chromium) ;;   # what the test script adds
+    --check) packages+=(curl openssl libbenchmark-dev xvfb xauth xdotool openbox x11-utils time clang libclang-rt-14-dev valgrind lintian gzip xz-utils zstd bzip2 munge slurmctld slurmd slurm-client emscripten chromium) ;;   # what the test script adds
     --bench) packages+=(libbenchmark-dev xvfb xauth python3-numpy chromium) ;;
     --web) packages+=(emscripten) ;;
 esac

@@ -1,0 +1,487 @@
+// The class: fates from the class's own run, the journal a class continues
+// from, and the protocol over loopback, every bad request refused with its
+// status and nothing changed.
+
+#include "classroom/Class.h"
+#include "classroom/Server.h"
+
+#include "model/MemberFile.h"
+#include "model/MemberTable.h"
+#include "tests/classroom/HttpClient.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <functional>
+#include <thread>
+
+using namespace tolvane;
+using namespace tolvane::classroom;
+using namespace std::chrono_literals;
+using json = nlohmann::json;
+
+namespace {
+
+const auto Now = std::chrono::steady_clock::now;
+
+// Far enough apart that the rate limit never applies.
+std::chrono::steady_clock::time_point Later()
+{
+    static auto t = Now();
+    t += 2s;
+    return t;
+}
+
+std::string JoinOne(Class& c)
+{
+    std::string token;
+    EXPECT_TRUE(c.Join(&token));
+    return token;
+}
+
+Answer Entry(int entry, std::optional<int> exit = std::nullopt)
+{
+    Answer a;
+    a.entry = entry;
+    a.exit = exit;
+    return a;
+}
+
+std::string Journal(const test::TempDir& dir, const std::string& name = "class.journal")
+{
+    return (dir.Path() / name).string();
+}
+
+}
+
+// Each student's fate read off the run of the class's own population: a
+// small class for each kind of fate.
+TEST(ClassFates, EachFateIsReadOffTheClassesRun)
+{
+    struct Case {
+        const char* what;
+        std::vector<Answer> answers;
+        int student;
+        Fate expected;
+    };
+    const auto fate = [](std::optional<int> joined, std::optional<int> left, bool atEnd, std::optional<int> more) {
+        Fate f;
+        f.answered = true;
+        f.joined = joined;
+        f.left = left;
+        f.atEnd = atEnd;
+        f.more = more;
+        return f;
+    };
+    const std::vector<Case> cases = {
+        // 0, 10, 40 from 0: levels 0, 33, 66, 100.
+        { "the first in", { Entry(0), Entry(10), Entry(40) }, 0, fate(1, {}, true, {}) },
+        { "in at the second step", { Entry(0), Entry(10), Entry(40) }, 1, fate(2, {}, true, {}) },
+        { "in at the third step", { Entry(0), Entry(10), Entry(40) }, 2, fate(3, {}, true, {}) },
+        // 0, 50, 90: the level stays at 33; one more would bring in the 50.
+        { "one more would have moved", { Entry(0), Entry(50), Entry(90) }, 1, fate({}, {}, false, 1) },
+        { "not even all the others", { Entry(0), Entry(50), Entry(90) }, 2, fate({}, {}, false, {}) },
+        // 0, 0, 40–60: the level jumps to 66, past the window.
+        { "the level went past the exit", { Entry(0), Entry(0), Entry(40, 60) }, 2, fate({}, {}, false, 0) },
+        // 0 and 40–90: levels 0, 50, 100, 50, 100 …: in at 2, out at 3, in at the end.
+        { "in, out and in again", { Entry(0), Entry(40, 90) }, 1, fate(2, 3, true, {}) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        ClassSettings settings;
+        settings.askExit = true;
+        Class theClass(settings, Journal(dir));
+        std::vector<std::string> tokens;
+        for (const Answer& answer : c.answers) {
+            tokens.push_back(JoinOne(theClass));
+            ASSERT_TRUE(theClass.Give(tokens.back(), answer, Later()));
+        }
+        EXPECT_FALSE(theClass.FateOf(tokens[0]).has_value()) << "no fate before the question closes";
+        ASSERT_TRUE(theClass.Close());
+        const Fate got = *theClass.FateOf(tokens[static_cast<std::size_t>(c.student)]);
+        EXPECT_EQ(got.answered, c.expected.answered);
+        EXPECT_EQ(got.joined, c.expected.joined);
+        EXPECT_EQ(got.left, c.expected.left);
+        EXPECT_EQ(got.atEnd, c.expected.atEnd);
+        EXPECT_EQ(got.more, c.expected.more);
+    }
+}
+
+// The saved file is read by the model as the class answered it, in the order
+// of first answers, and a student who joined without answering is no member.
+TEST(ClassFates, TheDataFileIsTheAnswersInTheOrderGiven)
+{
+    test::TempDir dir;
+    ClassSettings settings;
+    settings.askExit = true;
+    Class theClass(settings, Journal(dir));
+    const std::string a = JoinOne(theClass), b = JoinOne(theClass), silent = JoinOne(theClass);
+    ASSERT_TRUE(theClass.Give(b, Entry(30, 70), Later()));
+    ASSERT_TRUE(theClass.Give(a, Entry(5), Later()));
+    ASSERT_TRUE(theClass.Give(b, Entry(35, 80), Later()));  // a change keeps b first
+    EXPECT_EQ(theClass.DataFileText(), "35 80 35 80\n5 999 5 999\n");
+    for (int set = 0; set < DataSetCount; ++set) {
+        const MemberList members = ListMembers(theClass.DataFileText(), set);
+        EXPECT_EQ(members.EntryThreshold, (std::vector<std::int32_t> { 35, 5 }));
+        EXPECT_EQ(members.ExitThreshold, (std::vector<std::int32_t> { 80, 999 }));
+    }
+    ASSERT_TRUE(theClass.Close());
+    EXPECT_FALSE(theClass.FateOf(silent)->answered);
+    EXPECT_EQ(theClass.Population()->entries.size(), 2u);
+}
+
+TEST(ClassJournal, AClassContinuesFromItsJournal)
+{
+    test::TempDir dir;
+    ClassSettings settings;
+    settings.askNames = true;
+    settings.size = 5;
+    settings.start = 12.5;
+    std::string code;
+    std::vector<std::string> tokens;
+    {
+        Class theClass(settings, Journal(dir));
+        code = theClass.Code();
+        for (int i = 0; i < 3; ++i)
+            tokens.push_back(JoinOne(theClass));
+        Answer ann = Entry(10);
+        ann.name = "ann";
+        Answer bo = Entry(20);
+        bo.name = "bo";
+        bo.talks = { "ann" };
+        ASSERT_TRUE(theClass.Give(tokens[0], ann, Later()));
+        ASSERT_TRUE(theClass.Give(tokens[1], bo, Later()));
+        bo.entry = 25;
+        ASSERT_TRUE(theClass.Give(tokens[1], bo, Later()));
+    }
+    // A line cut short by a crash, never acknowledged, is dropped.
+    std::ofstream(Journal(dir), std::ios::app) << "{\"answer\":\"" << tokens[2] << "\",\"ent";
+    auto resumed = Class::Resume(Journal(dir));
+    EXPECT_EQ(resumed->Code(), code);
+    EXPECT_EQ(resumed->Settings().size, 5);
+    EXPECT_EQ(resumed->Settings().start, 12.5);
+    EXPECT_TRUE(resumed->Settings().askNames);
+    EXPECT_EQ(resumed->Joined(), 3);
+    EXPECT_EQ(resumed->Answered(), 2);
+    EXPECT_EQ(resumed->AnswerOf(tokens[1])->entry, 25);
+    EXPECT_EQ(resumed->AnswerOf(tokens[1])->talks, std::vector<std::string> { "ann" });
+    EXPECT_FALSE(resumed->AnswerOf(tokens[2]).has_value());
+    // It goes on where it stopped, in the same journal.
+    Answer cy = Entry(0);
+    cy.name = "cy";
+    ASSERT_TRUE(resumed->Give(tokens[2], cy, Later()));
+    ASSERT_TRUE(resumed->Close());
+    const std::string network = resumed->NetworkText();
+    resumed.reset();
+    auto again = Class::Resume(Journal(dir));
+    EXPECT_TRUE(again->IsClosed());
+    EXPECT_EQ(again->Answered(), 3);
+    EXPECT_EQ(again->NetworkText(), network);
+    EXPECT_EQ(network, "ann bo\n");
+    std::string late;
+    EXPECT_EQ(again->Join(&late).refusal, Refusal::Closed);
+}
+
+TEST(ClassJournal, WhatIsNoClassJournalIsRefusedAndLeftAlone)
+{
+    const std::string header = R"({"code":"0123456789abcdef","exit":false,"kind":"tolvane class journal","names":false,"size":3,"start":0,"teacher":"0123456789abcdef0123456789abcdef","version":1})";
+    const std::string join = R"({"join":"00000000000000000000000000000001"})";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        { "a data file", "10 20 10 20\n", "line 1" },
+        { "an empty file", "", "empty" },
+        { "a damaged line", header + "\n" + join + "\n{\"answer\":\n" + join + "\n", "line 3" },
+        { "an answer of nobody", header + "\n{\"answer\":\"00000000000000000000000000000009\",\"entry\":5}\n", "never joined" },
+        { "an answer out of range", header + "\n" + join + "\n{\"answer\":\"00000000000000000000000000000001\",\"entry\":500}\n", "line 3" },
+        { "a line after the close", header + "\n{\"close\":true}\n" + join + "\n", "closing" },
+        { "more students than the size",
+            header + "\n" + join + "\n" + R"({"join":"00000000000000000000000000000002"})" + "\n" + R"({"join":"00000000000000000000000000000003"})" + "\n"
+                + R"({"join":"00000000000000000000000000000004"})" + "\n",
+            "line 5" },
+        { "another version", R"({"kind":"tolvane class journal","version":2})" "\n", "version" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const auto path = dir.Write("x.journal", c.text);
+        try {
+            Class::Resume(path.string());
+            ADD_FAILURE() << "resumed";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(test::ReadFile(path), c.text);
+    }
+    // A new class never takes over a file at its journal's name.
+    test::TempDir dir;
+    const auto kept = dir.Write("class.journal", "notes\n");
+    EXPECT_THROW(Class(ClassSettings {}, kept.string()), std::runtime_error);
+    EXPECT_EQ(test::ReadFile(kept), "notes\n");
+}
+
+TEST(ClassNames, PseudonymsAreNamesAndNothingMore)
+{
+    for (const char* good : { "ann", "Bo_2", "x.y-z", "さくら", "Zoë", "李" })
+        EXPECT_FALSE(PseudonymProblem(good).has_value()) << good;
+    for (const char* bad : { "", "ann bo", "a\tb", "<b>", "a,b", "#1", "\"q\"", "ann\u3000bo", "\xff\xfe", "\xc0\xaf", "abcdefghijklmnopqrstuvwxy" })
+        EXPECT_TRUE(PseudonymProblem(bad).has_value()) << bad;
+}
+
+namespace {
+
+// A class with its server on loopback, and requests to it.
+class Classroom {
+public:
+    explicit Classroom(ClassSettings settings, ServerOptions options = {})
+        : theClass(settings, Journal(dir))
+        , server(theClass, options)
+    {
+        const auto student = test::ParseAddress(server.StudentAddress());
+        base = student->path;
+        port = student->port;
+        projector = test::ParseAddress(server.ProjectorAddress())->path;
+    }
+    test::HttpReply Post(const std::string& path, const std::string& body, const std::string& from = "127.0.0.1")
+    {
+        test::HttpRequest request;
+        request.method = "POST";
+        request.target = path;
+        request.body = body;
+        request.from = from;
+        return test::Send("127.0.0.1", port, request);
+    }
+    test::HttpReply Get(const std::string& path)
+    {
+        test::HttpRequest request;
+        request.target = path;
+        return test::Send("127.0.0.1", port, request);
+    }
+    std::string Join(const std::string& from = "127.0.0.1")
+    {
+        const auto reply = Post(base + "join", "{}", from);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        return json::parse(reply.body).value("token", "");
+    }
+    std::string Journal(const test::TempDir& d) { return (d.Path() / "class.journal").string(); }
+
+    test::TempDir dir;
+    Class theClass;
+    Server server;
+    std::string base;
+    std::string projector;
+    std::uint16_t port = 0;
+};
+
+std::string AnswerBody(const std::string& token, int entry, const std::string& more = {})
+{
+    return "{\"token\":\"" + token + "\",\"entry\":" + std::to_string(entry) + more + "}";
+}
+
+}
+
+TEST(ClassProtocol, JoinAnswerChangeCloseAndFate)
+{
+    ClassSettings settings;
+    settings.askExit = true;
+    Classroom room(settings);
+    EXPECT_EQ(room.Get(room.base).status, 200);
+    EXPECT_NE(room.Get(room.base).body.find("student.js"), std::string::npos);
+    const std::string first = room.Join(), second = room.Join();
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(room.Post(room.base + "answer", AnswerBody(first, 0, ",\"exit\":null")).status, 200);
+    EXPECT_EQ(room.Post(room.base + "answer", AnswerBody(second, 90, ",\"exit\":95")).status, 200);
+    EXPECT_EQ(room.Post(room.base + "answer", AnswerBody(second, 50, ",\"exit\":null")).status, 200);  // changed
+    const json me = json::parse(room.Post(room.base + "me", "{\"token\":\"" + second + "\"}").body);
+    EXPECT_EQ(me["answer"]["entry"], 50);
+    EXPECT_TRUE(me["answer"]["exit"].is_null());
+    EXPECT_EQ(me["state"], "open");
+
+    // The projector sees the count and the histogram.
+    const json status = json::parse(room.Get(room.projector + "status").body);
+    EXPECT_EQ(status["answered"], 2);
+    EXPECT_EQ(status["entries"][0], 1);
+    EXPECT_EQ(status["entries"][50], 1);
+    EXPECT_EQ(status["entries"][90], 0);
+
+    // A phone listening hears its fate when the teacher closes the question.
+    test::EventStream events("127.0.0.1", room.port, room.base + "events?token=" + second, "127.0.0.1");
+    ASSERT_TRUE(events.Open());
+    EXPECT_EQ(room.Post(room.projector + "close", "{}").status, 200);
+    const auto fate = events.Next("fate", 10s);
+    ASSERT_TRUE(fate.has_value());
+    // 0 and 50 from 0: levels 0, 50, 100 …: the second joins at step 2.
+    const json heard = json::parse(*fate);
+    EXPECT_EQ(heard["joined"], 2);
+    EXPECT_EQ(heard["end"], true);
+    EXPECT_EQ(json::parse(room.Post(room.base + "me", "{\"token\":\"" + second + "\"}").body)["fate"], heard);
+}
+
+// Every bad request gets its status and leaves the class and its journal as
+// they were.
+TEST(ClassProtocol, EveryBadRequestIsRefusedAndChangesNothing)
+{
+    ClassSettings settings;
+    settings.askNames = true;
+    settings.size = 3;
+    Classroom room(settings);
+    const std::string ann = room.Join(), bo = room.Join();
+    ASSERT_EQ(room.Post(room.base + "answer", AnswerBody(ann, 20, ",\"name\":\"ann\"")).status, 200);
+    std::this_thread::sleep_for(1100ms);
+    const std::string other = "/c/" + std::string(16, 'z') + "/";
+    const struct {
+        const char* what;
+        std::function<test::HttpReply()> request;
+        int status;
+    } cases[] = {
+        { "a body over 4 KB", [&] { return room.Post(room.base + "answer", AnswerBody(bo, 20, ",\"name\":\"" + std::string(5000, 'b') + "\"")); }, 413 },
+        { "malformed JSON", [&] { return room.Post(room.base + "answer", "{\"token\":\"" + bo + "\",\"entry\":"); }, 400 },
+        { "no JSON object", [&] { return room.Post(room.base + "answer", "[1,2]"); }, 400 },
+        { "an unknown field", [&] { return room.Post(room.base + "answer", AnswerBody(bo, 20, ",\"name\":\"bo\",\"admin\":true")); }, 400 },
+        { "a level that is no whole number", [&] { return room.Post(room.base + "answer", AnswerBody(bo, 20, ".5,\"name\":\"bo\"")); }, 400 },
+        { "an entry above 100", [&] { return room.Post(room.base + "answer", AnswerBody(bo, 101, ",\"name\":\"bo\"")); }, 422 },
+        { "an entry below 0", [&] { return room.Post(room.base + "answer", AnswerBody(bo, -1, ",\"name\":\"bo\"")); }, 422 },
+        { "an exit not asked", [&] { return room.Post(room.base + "answer", AnswerBody(bo, 20, ",\"exit\":50,\"name\":\"bo\"")); }, 422 },
+        { "no pseudonym", [&] { return room.Post(room.base + "answer", AnswerBody(bo, 20)); }, 422 },
+        { "a pseudonym with a blank", [&] { return room.Post(room.base + "answer", AnswerBody(bo, 20, ",\"name\":\"b o\"")); }, 422 },
+        { "a pseudonym taken", [&] { return room.Post(room.base + "answer", AnswerBody(bo, 20, ",\"name\":\"ANN\"")); }, 409 },
+        { "talks to nobody known", [&] { return room.Post(room.base + "answer", AnswerBody(bo, 20, ",\"name\":\"bo\",\"talks\":[\"cy\"]")); }, 422 },
+        { "talks to oneself", [&] { return room.Post(room.base + "answer", AnswerBody(bo, 20, ",\"name\":\"bo\",\"talks\":[\"bo\"]")); }, 422 },
+        { "talks to six", [&] { return room.Post(room.base + "answer", AnswerBody(bo, 20, ",\"name\":\"bo\",\"talks\":[\"a\",\"b\",\"c\",\"d\",\"e\",\"f\"]")); }, 422 },
+        { "a wrong token", [&] { return room.Post(room.base + "answer", AnswerBody(std::string(32, 'a'), 20, ",\"name\":\"bo\"")); }, 403 },
+        { "a wrong class code", [&] { return room.Post(other + "answer", AnswerBody(bo, 20, ",\"name\":\"bo\"")); }, 404 },
+        { "a wrong teacher key", [&] { return room.Post("/t/" + std::string(32, '0') + "/close", "{}"); }, 404 },
+        { "a GET where a POST belongs", [&] { return room.Get(room.base + "answer"); }, 405 },
+        { "a fate stream without a token", [&] { return room.Get(room.base + "events?token=x"); }, 403 },
+        { "a path beyond the pages", [&] { return room.Get(room.base + "../../etc/passwd"); }, 404 },
+        { "a header over 8 KB", [&] {
+             test::HttpRequest r;
+             r.raw = "GET " + room.base + " HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(9000, 'x') + "\r\n\r\n";
+             return test::Send("127.0.0.1", room.port, r);
+         }, 431 },
+        { "no HTTP at all", [&] {
+             test::HttpRequest r;
+             r.raw = "HELLO THERE\r\n\r\n";
+             return test::Send("127.0.0.1", room.port, r);
+         }, 400 },
+    };
+    const std::string journalBefore = test::ReadFile(room.dir.Path() / "class.journal");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::HttpReply reply = c.request();
+        EXPECT_EQ(reply.status, c.status) << reply.body;
+        if (reply.status >= 400 && reply.headers.find("application/json") != std::string::npos) {
+            EXPECT_FALSE(json::parse(reply.body, nullptr, false).value("error", "").empty()) << reply.body;
+        }
+        EXPECT_EQ(room.theClass.Answered(), 1);
+        EXPECT_FALSE(room.theClass.AnswerOf(bo).has_value());
+        EXPECT_EQ(test::ReadFile(room.dir.Path() / "class.journal"), journalBefore);
+    }
+
+    // Too fast: two answers in a second are taken, the third is not.
+    EXPECT_EQ(room.Post(room.base + "answer", AnswerBody(bo, 30, ",\"name\":\"bo\"")).status, 200);
+    EXPECT_EQ(room.Post(room.base + "answer", AnswerBody(bo, 31, ",\"name\":\"bo\"")).status, 200);
+    const auto fast = room.Post(room.base + "answer", AnswerBody(bo, 32, ",\"name\":\"bo\""));
+    EXPECT_EQ(fast.status, 429);
+    EXPECT_NE(fast.headers.find("Retry-After"), std::string::npos);
+    EXPECT_EQ(room.theClass.AnswerOf(bo)->entry, 31);
+
+    // Too many students: the class of three is full.
+    room.Join();
+    EXPECT_EQ(room.Post(room.base + "join", "{}").status, 403);
+    EXPECT_EQ(room.theClass.Joined(), 3);
+
+    // After closing: no answer, no join.
+    EXPECT_EQ(room.Post(room.projector + "close", "{}").status, 200);
+    const std::string closed = test::ReadFile(room.dir.Path() / "class.journal");
+    std::this_thread::sleep_for(1100ms);
+    EXPECT_EQ(room.Post(room.base + "answer", AnswerBody(bo, 40, ",\"name\":\"bo\"")).status, 409);
+    EXPECT_EQ(room.theClass.AnswerOf(bo)->entry, 31);
+    EXPECT_EQ(test::ReadFile(room.dir.Path() / "class.journal"), closed);
+}
+
+// One address cannot hold every connection, and a connection that sends
+// nothing is let go.
+TEST(ClassProtocol, ConnectionsAreBounded)
+{
+    ServerOptions options;
+    options.connectionsPerAddress = 4;
+    options.idle = 400ms;
+    Classroom room(ClassSettings {}, options);
+    std::vector<std::unique_ptr<test::EventStream>> held;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<test::EventStream>("127.0.0.1", room.port, room.projector + "events", "127.0.0.7"));
+        ASSERT_TRUE(held.back()->Open());
+    }
+    test::HttpRequest request;
+    request.target = room.base;
+    request.from = "127.0.0.7";
+    EXPECT_EQ(test::Send("127.0.0.1", room.port, request).status, 429);
+    request.from = "127.0.0.8";
+    EXPECT_EQ(test::Send("127.0.0.1", room.port, request).status, 200);
+    EXPECT_GE(room.server.Refused(), 1u);
+    // Half a request, then nothing: the server closes the connection.
+    test::HttpRequest idle;
+    idle.raw = "GET " + room.base + " HTTP/1.1\r\n";
+    idle.from = "127.0.0.9";
+    idle.deadline = 5s;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(test::Send("127.0.0.1", room.port, idle).status, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s) << "the idle connection was kept";
+    // Once the held streams go, the address is served again.
+    held.clear();
+    request.from = "127.0.0.7";
+    for (int tries = 0; tries < 50 && test::Send("127.0.0.1", room.port, request).status != 200; ++tries)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(test::Send("127.0.0.1", room.port, request).status, 200);
+}
+
+// The journal and the saved files hold the answers and the pseudonyms the
+// students typed: no address, no device, nothing else a phone sent.
+TEST(ClassPrivacy, TheFilesHoldNoAddressesOrDevices)
+{
+    ClassSettings settings;
+    settings.askNames = true;
+    settings.askExit = true;
+    Classroom room(settings);
+    std::vector<std::string> tokens;
+    const char* names[] = { "kiwi", "さくら", "Zoë" };
+    for (int i = 0; i < 3; ++i) {
+        const std::string from = "127.0.0." + std::to_string(40 + i);
+        tokens.push_back(room.Join(from));
+        test::HttpRequest request;
+        request.method = "POST";
+        request.target = room.base + "answer";
+        request.from = from;
+        request.raw = "POST " + request.target + " HTTP/1.1\r\nHost: phone.local\r\nUser-Agent: SecretPhone/9 (device-of-student-" + std::to_string(i)
+            + ")\r\nX-Forwarded-For: 10.1.2.3\r\nCookie: session=private\r\nContent-Type: application/json\r\nConnection: close\r\n";
+        const std::string body = AnswerBody(tokens.back(), 10 * i, ",\"exit\":null,\"name\":" + test::JsonText(names[i])
+            + (i > 0 ? ",\"talks\":[\"kiwi\"]" : ""));
+        *request.raw += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        ASSERT_EQ(test::Send("127.0.0.1", room.port, request).status, 200);
+    }
+    ASSERT_TRUE(room.theClass.Close());
+    const std::string journal = test::ReadFile(room.dir.Path() / "class.journal");
+    for (const std::string& text : { journal, room.theClass.DataFileText(), room.theClass.NetworkText() })
+        for (const char* secret : { "127.0.0", "10.1.2.3", "SecretPhone", "device-of", "phone.local", "session", "private" })
+            EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in:\n" << text;
+    // Line by line: only the class's own fields, and names only as typed.
+    const std::set<std::string> allowed = { "kind", "version", "code", "teacher", "exit", "names", "size", "start", "join", "answer", "entry",
+        "name", "talks", "close" };
+    for (const std::string& line : test::Lines(journal)) {
+        const json value = json::parse(line);
+        for (const auto& item : value.items())
+            EXPECT_TRUE(allowed.count(item.key())) << item.key();
+        if (value.contains("name")) {
+            EXPECT_TRUE(std::find(std::begin(names), std::end(names), value["name"].get<std::string>()) != std::end(names));
+        }
+    }
+    EXPECT_EQ(room.theClass.DataFileText().find_first_not_of("0123456789 \n"), std::string::npos);
+}
