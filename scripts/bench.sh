@@ -19,6 +19,9 @@ done
 # python3-graph-tool is installed (the script says so and skips otherwise).
 echo "== graph_tool_compare"
 /usr/bin/python3 bench/graph_tool_compare.py "$build"
+# A class of 300 simulated students, the server on one core.
+echo "== class_bench"
+bash bench/class_bench.sh "$build/cli/tolvane-cli" "$build/bench/class_load_bench" 5
 # The page: its model against the same functions built natively (under
 # node), and the page itself in chromium; scripts/build-web.sh makes it.
 scripts/build-web.sh build/web >/dev/null

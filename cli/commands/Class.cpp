@@ -109,7 +109,8 @@ public:
         CheckOutput(m_out, replace);
         if (names)
             CheckOutput(m_network, replace);
-        if (!theClass)
+        const bool fresh = !theClass;
+        if (fresh)
             theClass = std::make_unique<classroom::Class>(m_settings, m_journal);
 
         classroom::ServerOptions options;
@@ -117,7 +118,19 @@ public:
         options.port = m_port;
         options.certificate = m_certificate;
         options.key = m_key;
-        classroom::Server server(*theClass, options);
+        std::unique_ptr<classroom::Server> listening;
+        try {
+            listening = std::make_unique<classroom::Server>(*theClass, options);
+        } catch (...) {
+            // A class that never listened leaves no journal behind.
+            if (fresh) {
+                theClass.reset();
+                std::error_code ignored;
+                std::filesystem::remove(m_journal, ignored);
+            }
+            throw;
+        }
+        classroom::Server& server = *listening;
 
         Print(server.StudentAddress() + "\n");
         std::fflush(stdout);

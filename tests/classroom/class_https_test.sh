@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# HTTPS with a certificate the teacher gives: the page and an answer come
+# over TLS, and plain HTTP to the same port gets nothing.
+set -euo pipefail
+cli=$1
+work=$(mktemp -d)
+trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
+source "$(dirname "$0")/class_support.sh"
+
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=127.0.0.1" -addext "subjectAltName=IP:127.0.0.1" \
+    -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
+start_class tls --certificate "$work/cert.pem" --key "$work/key.pem" --out "$work/class.txt"
+[[ $student == https://127.0.0.1:* ]]
+curl -sf --cacert "$work/cert.pem" "$student" | grep -q student.js
+token=$(curl -sf --cacert "$work/cert.pem" -X POST -d '{}' "${student}join" | sed 's/.*"token":"\([0-9a-f]*\)".*/\1/')
+curl -sf --cacert "$work/cert.pem" -X POST -d "{\"token\":\"$token\",\"entry\":25}" "${student}answer" | grep -q saved
+! curl -sf --max-time 5 "http${student#https}" >/dev/null
+# A key that is not the certificate's: refused before the class begins.
+openssl genrsa -out "$work/other.pem" 2048 2>/dev/null
+! "$cli" class --address 127.0.0.1 --certificate "$work/cert.pem" --key "$work/other.pem" --out "$work/b.txt" 2>"$work/b.err"
+grep -qi "key" "$work/b.err"
+[[ ! -e $work/b.txt && ! -e $work/b.journal ]] || { echo "a refused class left files"; exit 1; }
+stop_class
+[[ $(cat "$work/class.txt") == "25 999 25 999" ]]
