@@ -716,6 +716,9 @@ Server::Impl::Reply Server::Impl::Handle(const Request& request)
         }
         return reply(Refused(404, "nothing here"));
     }
+    // Browsers ask for an icon on their own; there is none, and no error either.
+    if (path == "/favicon.ico")
+        return reply(Text(204, "image/x-icon", {}));
     return reply(Refused(404, "nothing here"));
 }
 

@@ -35,7 +35,7 @@
     cascade: "Run from the clicked",
     clear: "Clear",
     cascadeHint: "Click the students to start from.",
-    cascadeText: (k, n, s) => `${k} of ${n} taking part after ${s} steps`,
+    cascadeText: (k, n, s) => `${k} of ${n} taking part after ${s} step${s === 1 ? "" : "s"}`,
   };
   const $ = (id) => document.getElementById(id);
   const svgNs = "http://www.w3.org/2000/svg";
@@ -70,9 +70,9 @@
     for (let b = 0; b < 10; ++b) {
       let sum = 0;
       for (let level = b * 10; level < (b === 9 ? 101 : b * 10 + 10); ++level) sum += counts[level] || 0;
-      bins.push({ label: b === 9 ? "90–100" : `${b * 10}–${b * 10 + 9}`, count: sum });
+      bins.push({ label: b === 9 ? "90–100" : `${b * 10}–${b * 10 + 9}`, tick: String(b * 10), count: sum });
     }
-    if (counts.length > 101) bins.push({ label: words.never, count: counts[101] });
+    if (counts.length > 101) bins.push({ label: words.never, tick: words.never, count: counts[101] });
     const most = Math.max(1, ...bins.map((bin) => bin.count));
     const width = 380 / bins.length;
     add(svg, "line", { x1: 30, y1: 200, x2: 410, y2: 200, stroke: "#333" });
@@ -81,7 +81,7 @@
       const x = 30 + i * width;
       add(svg, "rect", { x: x + 3, y: 200 - height, width: width - 6, height, fill: "#1d4ed8" });
       if (bin.count) add(svg, "text", { x: x + width / 2, y: 195 - height, "text-anchor": "middle" }, String(bin.count));
-      add(svg, "text", { x: x + width / 2, y: 215, "text-anchor": "middle" }, bin.label);
+      add(svg, "text", { x: x + width / 2, y: 215, "text-anchor": "middle" }, bin.tick);
     });
     svg.setAttribute("aria-label", bins.map((bin) => `${bin.label}: ${bin.count}`).join(", "));
   }

@@ -197,7 +197,12 @@
   function listen() {
     const source = new EventSource(base + "events?token=" + encodeURIComponent(token));
     source.addEventListener("fate", (event) => showFate(JSON.parse(event.data)));
-    source.addEventListener("error", () => { if ($("fate").hidden) status(words.lost); });
+    source.addEventListener("error", () => {
+      if (!$("fate").hidden) return source.close();
+      status(words.lost);
+      // A stream refused outright is not tried again by the browser: so here.
+      if (source.readyState === EventSource.CLOSED) setTimeout(listen, 3000);
+    });
     source.addEventListener("open", () => { if (state) show(state); });
   }
 
@@ -222,13 +227,15 @@
       $("send").disabled = false;
     }
   });
-  // The names others chose come in over time: the list is refreshed now and
-  // then, keeping what the student ticked.
+  // Now and then the page asks how things stand: the names others chose come
+  // in over time (kept as ticked), and a fate reaches a phone whose stream
+  // was refused or lost.
   setInterval(async () => {
-    if (!token || !state || state.state !== "open" || !state.questions.names) return;
+    if (!token || !state || !$("fate").hidden) return;
     const { status: code, data } = await post("me", { token }).catch(() => ({ status: 0 }));
-    if (code === 200 && data.state === "open") showTalks(data.names || [], null);
-    else if (code === 200) show(data);
+    if (code !== 200) return;
+    if (data.state === "open" && data.questions.names) showTalks(data.names || [], null);
+    else if (data.state === "closed") show(data);
   }, 8000);
 
   (async () => {
