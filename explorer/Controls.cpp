@@ -406,6 +406,11 @@ void ExplorerWindow::BuildMenus()
     }
     lessons->setToolTipsVisible(true);
 
+    // A class that answers from its phones.
+    QMenu* classMenu = menuBar()->addMenu(tr("&Class"));
+    classMenu->addAction(tr("&Start a class…"), this, &ExplorerWindow::AskForClass);
+    classMenu->addAction(tr("&Continue a class…"), this, &ExplorerWindow::ContinueClass);
+
     QMenu* view = menuBar()->addMenu(tr("&View"));
     m_presentationAction = view->addAction(tr("&Presentation mode"));
     m_presentationAction->setCheckable(true);

@@ -2,6 +2,7 @@
 
 #include "Background.h"
 #include "ChartViews.h"
+#include "ClassWindow.h"
 #include "ExplorerModel.h"
 #include "NetworkModel.h"
 #include "NetworkView.h"
@@ -109,6 +110,12 @@ public:
     // for any other name by its first line) read beside the window and shown
     // as the network's graph.
     void OpenGraphFile(const QString& path);
+
+    // A class that takes part: its window, and the class's population shown
+    // here once the question closes. Null, after telling why, when the class
+    // cannot start; one class at a time.
+    ClassWindow* StartClass(const ClassStart& start);
+    ClassWindow* Classroom() const { return m_classWindow; }
     static bool IsGraphFile(const QString& path);
     // Makes node `node` a seed, or no longer one.
     void ToggleSeed(std::uint32_t node);
@@ -299,6 +306,9 @@ private:
     std::vector<QuantileRow> m_stripPoints;
 
     QMenu* m_recentMenu = nullptr;
+    QPointer<ClassWindow> m_classWindow;
+    void AskForClass();
+    void ContinueClass();
     std::shared_ptr<Loading> m_loading;
     QThread* m_loadThread = nullptr;
     std::unique_ptr<QAbstractFileIconProvider> m_iconProvider;

@@ -1,0 +1,56 @@
+// A class that takes part, started from the explorer's Class menu.
+
+#include "ClassWindow.h"
+#include "ExplorerWindow.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace tolvane::explorer {
+
+ClassWindow* ExplorerWindow::StartClass(const ClassStart& start)
+{
+    if (m_classWindow) {
+        m_classWindow->raise();
+        m_classWindow->activateWindow();
+        QMessageBox::information(this, windowTitle(), tr("A class is running already; stop it first."));
+        return nullptr;
+    }
+    try {
+        m_classWindow = new ClassWindow(start, this);
+    } catch (const std::exception& error) {
+        auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), tr("The class cannot start: %1").arg(QString::fromStdString(error.what())),
+            QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("classError"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return nullptr;
+    }
+    m_classWindow->setAttribute(Qt::WA_DeleteOnClose);
+    // The class's own population, as a data file is shown.
+    connect(m_classWindow, &ClassWindow::Saved, this, [this](const QString& dataFile) { OpenDataFile(dataFile); });
+    m_classWindow->resize(1000, 720);
+    m_classWindow->show();
+    return m_classWindow;
+}
+
+void ExplorerWindow::AskForClass()
+{
+    StartClassDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        StartClass(dialog.Start());
+}
+
+void ExplorerWindow::ContinueClass()
+{
+    const QString journal = QFileDialog::getOpenFileName(this, tr("Continue a class"), QString(), tr("Class journals (*.journal);;All files (*)"));
+    if (journal.isEmpty())
+        return;
+    ClassStart start;
+    start.journal = journal;
+    start.resume = true;
+    start.options.address = classroom::DefaultAddress();
+    StartClass(start);
+}
+
+}

@@ -1,0 +1,473 @@
+#include "ClassWindow.h"
+
+#include "platform/core/FileOutput.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <filesystem>
+
+namespace tolvane::explorer {
+
+namespace {
+
+QString Stem(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(info.completeBaseName());
+}
+
+}
+
+AnswerHistogram::AnswerHistogram(const QString& title, QWidget* parent)
+    : QWidget(parent)
+    , m_title(title)
+    , m_counts(101, 0)
+{
+    setAccessibleName(title);
+    setMinimumSize(260, 150);
+    setAccessibleDescription(BarsText());
+}
+
+void AnswerHistogram::SetCounts(std::vector<int> counts)
+{
+    m_counts = std::move(counts);
+    setAccessibleDescription(BarsText());
+    update();
+}
+
+std::vector<AnswerHistogram::Bar> AnswerHistogram::Bars() const
+{
+    std::vector<Bar> bars;
+    for (int bin = 0; bin < 10; ++bin) {
+        int sum = 0;
+        for (int level = bin * 10; level < (bin == 9 ? 101 : bin * 10 + 10); ++level)
+            sum += m_counts[static_cast<std::size_t>(level)];
+        bars.push_back({ bin == 9 ? QStringLiteral("90–100") : QStringLiteral("%1–%2").arg(bin * 10).arg(bin * 10 + 9), QString::number(bin * 10), sum });
+    }
+    if (m_counts.size() > 101)
+        bars.push_back({ tr("never"), tr("never"), m_counts[101] });
+    return bars;
+}
+
+QString AnswerHistogram::BarsText() const
+{
+    QStringList parts;
+    for (const Bar& bar : Bars())
+        parts << QStringLiteral("%1: %2").arg(bar.label).arg(bar.count);
+    return parts.join(QStringLiteral(", "));
+}
+
+void AnswerHistogram::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), palette().base());
+    const QFontMetrics metrics(font());
+    const int top = metrics.height() + 6;
+    const int bottom = height() - metrics.height() - 6;
+    painter.setPen(palette().text().color());
+    painter.drawText(QRect(6, 2, width() - 12, metrics.height()), Qt::AlignLeft, m_title);
+    const std::vector<Bar> bars = Bars();
+    int most = 1;
+    for (const Bar& bar : bars)
+        most = std::max(most, bar.count);
+    const double width = (this->width() - 12.0) / static_cast<double>(bars.size());
+    painter.drawLine(6, bottom, this->width() - 6, bottom);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const double x = 6 + width * static_cast<double>(i);
+        const double height = (bottom - top - metrics.height()) * bars[i].count / static_cast<double>(most);
+        painter.fillRect(QRectF(x + 2, bottom - height, width - 4, height), QColor(29, 78, 216));
+        if (bars[i].count > 0)
+            painter.drawText(QRectF(x, bottom - height - metrics.height(), width, metrics.height()), Qt::AlignHCenter, QString::number(bars[i].count));
+        painter.drawText(QRectF(x - 4, bottom + 2, width + 8, metrics.height()), Qt::AlignHCenter, bars[i].tick);
+    }
+}
+
+ClassNetworkView::ClassNetworkView(QWidget* parent)
+    : QWidget(parent)
+{
+    setMinimumSize(240, 240);
+    setAccessibleName(tr("The class's network"));
+}
+
+void ClassNetworkView::SetNetwork(std::vector<std::string> names, std::vector<std::pair<std::uint32_t, std::uint32_t>> ties)
+{
+    m_names = std::move(names);
+    m_ties = std::move(ties);
+    m_seeds.clear();
+    m_final.clear();
+    update();
+}
+
+void ClassNetworkView::SetFinal(std::vector<std::uint8_t> final)
+{
+    m_final = std::move(final);
+    update();
+}
+
+void ClassNetworkView::ClearSeeds()
+{
+    m_seeds.clear();
+    m_final.clear();
+    update();
+    emit SeedsChanged();
+}
+
+QPointF ClassNetworkView::NodeCentre(std::uint32_t node) const
+{
+    const double radius = std::min(width(), height()) / 2.0 - 28;
+    const double angle = 2 * M_PI * node / std::max<double>(1, static_cast<double>(m_names.size()));
+    return { width() / 2.0 + radius * std::sin(angle), height() / 2.0 - radius * std::cos(angle) };
+}
+
+void ClassNetworkView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), palette().base());
+    painter.setPen(QPen(QColor(170, 170, 170), 1));
+    for (const auto& [from, to] : m_ties)
+        painter.drawLine(NodeCentre(from), NodeCentre(to));
+    for (std::uint32_t node = 0; node < m_names.size(); ++node) {
+        const bool seed = std::find(m_seeds.begin(), m_seeds.end(), node) != m_seeds.end();
+        const bool in = node < m_final.size() && m_final[node];
+        painter.setPen(QPen(palette().text().color(), 1));
+        painter.setBrush(seed ? QColor(208, 0, 0) : in ? QColor(29, 78, 216) : QColor(255, 255, 255));
+        const QPointF centre = NodeCentre(node);
+        painter.drawEllipse(centre, 8, 8);
+        if (m_names.size() <= 60)
+            painter.drawText(QRectF(centre.x() - 60, centre.y() - 26, 120, 16), Qt::AlignHCenter, QString::fromStdString(m_names[node]));
+    }
+}
+
+void ClassNetworkView::mousePressEvent(QMouseEvent* event)
+{
+    for (std::uint32_t node = 0; node < m_names.size(); ++node) {
+        const QPointF d = NodeCentre(node) - event->position();
+        if (d.x() * d.x() + d.y() * d.y() > 11 * 11)
+            continue;
+        const auto found = std::find(m_seeds.begin(), m_seeds.end(), node);
+        if (found == m_seeds.end())
+            m_seeds.push_back(node);
+        else
+            m_seeds.erase(found);
+        m_final.clear();
+        update();
+        emit SeedsChanged();
+        return;
+    }
+}
+
+StartClassDialog::StartClassDialog(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(tr("Start a class"));
+    auto* form = new QFormLayout;
+    m_askExit = new QCheckBox(tr("Also ask when they would leave"));
+    m_askNames = new QCheckBox(tr("Ask for a pseudonym and who they talk to most (the class's network)"));
+    m_size = new QSpinBox;
+    m_size->setRange(1, classroom::LargestClassSize);
+    m_size->setValue(classroom::DefaultClassSize);
+    m_start = new QDoubleSpinBox;
+    m_start->setRange(0, 99.99);
+    m_start->setDecimals(2);
+    m_start->setSuffix(QStringLiteral(" %"));
+    m_address = new QComboBox;
+    const std::string preferred = classroom::DefaultAddress();
+    for (const std::string& address : classroom::MachineAddresses())
+        m_address->addItem(QString::fromStdString(address));
+    m_address->setCurrentText(QString::fromStdString(preferred));
+    m_port = new QSpinBox;
+    m_port->setRange(0, 65535);
+    m_port->setSpecialValueText(tr("any free port"));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    m_dataFile = new QLineEdit(QDir(folder.isEmpty() ? QDir::homePath() : folder)
+                                   .filePath(QStringLiteral("class-%1.txt").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")))));
+    m_certificate = new QLineEdit;
+    m_key = new QLineEdit;
+    const auto withButton = [this](QLineEdit* edit, const QString& title, bool saving) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(edit, 1);
+        auto* choose = new QPushButton(tr("Choose…"));
+        connect(choose, &QPushButton::clicked, this, [this, edit, title, saving] { ChooseFile(edit, title, saving); });
+        row->addWidget(choose);
+        return row;
+    };
+    form->addRow(m_askExit);
+    form->addRow(m_askNames);
+    form->addRow(tr("Students at most:"), m_size);
+    form->addRow(tr("The run starts from:"), m_start);
+    form->addRow(tr("Listen on:"), m_address);
+    form->addRow(tr("Port:"), m_port);
+    form->addRow(tr("Save the answers as:"), withButton(m_dataFile, tr("Save the answers as"), true));
+    form->addRow(tr("HTTPS certificate (optional):"), withButton(m_certificate, tr("HTTPS certificate"), false));
+    form->addRow(tr("Its private key:"), withButton(m_key, tr("Private key"), false));
+    auto* note = new QLabel(tr("The phones must be on this network. Plain HTTP unless a certificate is given: the answers are "
+                               "levels and pseudonyms, and the address holds a random code."));
+    note->setWordWrap(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("Start the class"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(note);
+    layout->addWidget(buttons);
+}
+
+void StartClassDialog::ChooseFile(QLineEdit* into, const QString& title, bool saving)
+{
+    const QString path = saving ? QFileDialog::getSaveFileName(this, title, into->text(), tr("Data files (*.txt)"))
+                                : QFileDialog::getOpenFileName(this, title, into->text(), tr("PEM files (*.pem *.crt *.key);;All files (*)"));
+    if (!path.isEmpty())
+        into->setText(path);
+}
+
+ClassStart StartClassDialog::Start() const
+{
+    ClassStart start;
+    start.settings.askExit = m_askExit->isChecked();
+    start.settings.askNames = m_askNames->isChecked();
+    start.settings.size = m_size->value();
+    start.settings.start = m_start->value();
+    start.options.address = m_address->currentText().toStdString();
+    start.options.port = static_cast<std::uint16_t>(m_port->value());
+    start.options.certificate = m_certificate->text().toStdString();
+    start.options.key = m_key->text().toStdString();
+    start.dataFile = m_dataFile->text();
+    start.journal = Stem(start.dataFile) + QStringLiteral(".journal");
+    if (start.settings.askNames)
+        start.networkFile = Stem(start.dataFile) + QStringLiteral("-network.txt");
+    return start;
+}
+
+ClassWindow::ClassWindow(const ClassStart& start, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_start(start)
+{
+    if (start.resume) {
+        m_class = classroom::Class::Resume(start.journal.toStdString());
+        m_start.settings = m_class->Settings();
+        if (m_start.dataFile.isEmpty())
+            m_start.dataFile = Stem(start.journal) + QStringLiteral(".txt");
+        if (m_start.settings.askNames && m_start.networkFile.isEmpty())
+            m_start.networkFile = Stem(start.journal) + QStringLiteral("-network.txt");
+        m_savedOnce = true;  // the files are this class's own
+    } else {
+        // Refused before the class begins, not after it.
+        CheckOutput(m_start.dataFile.toStdString(), Replace::Never);
+        if (!m_start.networkFile.isEmpty())
+            CheckOutput(m_start.networkFile.toStdString(), Replace::Never);
+        m_class = std::make_unique<classroom::Class>(m_start.settings, m_start.journal.toStdString());
+    }
+    try {
+        m_server = std::make_unique<classroom::Server>(*m_class, m_start.options);
+    } catch (...) {
+        if (!start.resume) {
+            m_class.reset();
+            std::error_code ignored;
+            std::filesystem::remove(m_start.journal.toStdString(), ignored);
+        }
+        throw;
+    }
+
+    setWindowTitle(tr("Class"));
+    m_address = new QLabel(StudentAddress());
+    m_address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_address->setWordWrap(true);
+    QFont large = m_address->font();
+    large.setPointSizeF(large.pointSizeF() * 1.8);
+    large.setBold(true);
+    m_address->setFont(large);
+    m_address->setAccessibleName(tr("The class's address"));
+    const classroom::QrCode code = classroom::MakeQrCode(StudentAddress().toStdString());
+    QImage image(code.size + 8, code.size + 8, QImage::Format_Mono);
+    image.fill(1);
+    for (int row = 0; row < code.size; ++row)
+        for (int column = 0; column < code.size; ++column)
+            if (code.dark[static_cast<std::size_t>(row * code.size + column)])
+                image.setPixel(column + 4, row + 4, 0);
+    m_qr = new QLabel;
+    m_qr->setPixmap(QPixmap::fromImage(image.scaled(image.width() * 6, image.height() * 6)));
+    m_qr->setAccessibleName(tr("QR code of the class's address"));
+    m_count = new QLabel;
+    m_count->setFont(large);
+    m_count->setAccessibleName(tr("Students who answered"));
+    m_note = new QLabel(tr("Open the address on a phone, or scan the code. Answers can be changed until the question is closed."));
+    m_note->setWordWrap(true);
+    m_close = new QPushButton(tr("Close the question"));
+    connect(m_close, &QPushButton::clicked, this, &ClassWindow::CloseQuestion);
+    m_entries = new AnswerHistogram(tr("Entry thresholds (%)"));
+    m_exits = new AnswerHistogram(tr("Exit thresholds (%)"));
+    m_exits->setVisible(m_start.settings.askExit);
+    m_network = new ClassNetworkView;
+    m_network->setVisible(false);
+    m_cascade = new QPushButton(tr("Run from the clicked"));
+    m_cascade->setVisible(false);
+    m_cascadeText = new QLabel;
+    m_cascadeText->setVisible(false);
+    connect(m_cascade, &QPushButton::clicked, this, &ClassWindow::RunCascade);
+    connect(m_network, &ClassNetworkView::SeedsChanged, this, [this] { m_cascadeText->setText(tr("Click the students to start from.")); });
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_qr, 0, Qt::AlignTop);
+    auto* words = new QVBoxLayout;
+    words->addWidget(new QLabel(tr("Open on your phone:")));
+    words->addWidget(m_address);
+    words->addWidget(m_count);
+    words->addWidget(m_note);
+    words->addWidget(m_close, 0, Qt::AlignLeft);
+    words->addStretch();
+    top->addLayout(words, 1);
+    auto* charts = new QHBoxLayout;
+    charts->addWidget(m_entries, 1);
+    charts->addWidget(m_exits, 1);
+    auto* network = new QVBoxLayout;
+    network->addWidget(m_network, 1);
+    auto* networkRow = new QHBoxLayout;
+    networkRow->addWidget(m_cascade);
+    networkRow->addWidget(m_cascadeText, 1);
+    network->addLayout(networkRow);
+    charts->addLayout(network, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(charts, 1);
+
+    // The server tells of each change on its own thread; the window looks
+    // on its own.
+    QPointer<ClassWindow> self(this);
+    m_server->Watch([self] {
+        if (self)
+            QMetaObject::invokeMethod(self.data(), [self] { if (self) self->Refresh(); }, Qt::QueuedConnection);
+    });
+    Refresh();
+    if (m_class->IsClosed())
+        QMetaObject::invokeMethod(this, [this] { CloseQuestion(); }, Qt::QueuedConnection);
+}
+
+ClassWindow::~ClassWindow()
+{
+    if (m_server)
+        m_server->Stop();
+}
+
+QString ClassWindow::StudentAddress() const
+{
+    return QString::fromStdString(m_server->StudentAddress());
+}
+
+QString ClassWindow::ProjectorAddress() const
+{
+    return QString::fromStdString(m_server->ProjectorAddress());
+}
+
+QString ClassWindow::CountText() const
+{
+    return m_count->text();
+}
+
+void ClassWindow::Refresh()
+{
+    m_count->setText(tr("%1 answered (%2 joined)").arg(m_class->Answered()).arg(m_class->Joined()));
+    m_entries->SetCounts(m_class->EntryCounts());
+    if (m_start.settings.askExit)
+        m_exits->SetCounts(m_class->ExitCounts());
+}
+
+QString ClassWindow::Save()
+{
+    const std::string data = m_class->DataFileText();
+    if (data.empty())
+        return {};
+    try {
+        const Replace replace = m_savedOnce ? Replace::Always : Replace::Never;
+        WriteOutput(m_start.dataFile.toStdString(), data, replace);
+        if (!m_start.networkFile.isEmpty())
+            WriteOutput(m_start.networkFile.toStdString(), m_class->NetworkText(), replace);
+        m_savedOnce = true;
+    } catch (const OutputError& error) {
+        return QString::fromStdString(error.what());
+    }
+    return {};
+}
+
+void ClassWindow::CloseQuestion()
+{
+    try {
+        m_server->Close();
+    } catch (const std::exception& error) {
+        QMessageBox::critical(this, windowTitle(), QString::fromStdString(error.what()));
+        return;
+    }
+    Refresh();
+    m_close->setEnabled(false);
+    m_note->setText(tr("Closed: each phone now shows its fate."));
+    const auto population = m_class->Population();
+    if (m_start.settings.askNames && population && !population->names.empty()) {
+        m_network->SetNetwork(population->names, population->ties);
+        m_network->setVisible(true);
+        m_cascade->setVisible(true);
+        m_cascadeText->setVisible(true);
+        m_cascadeText->setText(tr("Click the students to start from."));
+    }
+    const QString problem = Save();
+    if (!problem.isEmpty()) {
+        QMessageBox::critical(this, windowTitle(), problem);
+        return;
+    }
+    if (m_class->Answered() > 0)
+        emit Saved(m_start.dataFile, m_start.networkFile);
+}
+
+void ClassWindow::RunCascade()
+{
+    const auto cascade = m_class->Cascade(m_network->Seeds());
+    if (!cascade)
+        return;
+    m_network->SetFinal(cascade->finalState);
+    int taking = 0;
+    for (const std::uint8_t in : cascade->finalState)
+        taking += in;
+    const int steps = static_cast<int>(cascade->levels.size()) - 1;
+    m_cascadeText->setText(tr("%1 of %2 taking part after %n step(s)", nullptr, steps).arg(taking).arg(cascade->finalState.size()));
+}
+
+void ClassWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_class->IsClosed() && m_class->Answered() > 0) {
+        const auto answer = QMessageBox::question(this, windowTitle(),
+            tr("Stop the class? The question is still open; the answers so far are saved, and the class can be continued from its journal."));
+        if (answer != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    m_server->Stop();
+    const QString problem = Save();
+    if (!problem.isEmpty())
+        QMessageBox::critical(this, windowTitle(), problem);
+    event->accept();
+}
+
+}
