@@ -5,6 +5,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace tolvane::explorer {
 
@@ -29,7 +30,9 @@ ClassWindow* ExplorerWindow::StartClass(const ClassStart& start)
     m_classWindow->setAttribute(Qt::WA_DeleteOnClose);
     // The class's own population, as a data file is shown.
     connect(m_classWindow, &ClassWindow::Saved, this, [this](const QString& dataFile) { OpenDataFile(dataFile); });
-    m_classWindow->resize(1000, 720);
+    // As large as the screen allows, up to what it needs on a projector.
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    m_classWindow->resize(std::min(1000, screen.width() * 9 / 10), std::min(720, screen.height() * 9 / 10));
     m_classWindow->show();
     return m_classWindow;
 }

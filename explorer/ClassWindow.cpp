@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -45,7 +46,7 @@ AnswerHistogram::AnswerHistogram(const QString& title, QWidget* parent)
     , m_counts(101, 0)
 {
     setAccessibleName(title);
-    setMinimumSize(260, 150);
+    setMinimumSize(180, 140);
     setAccessibleDescription(BarsText());
 }
 
@@ -93,6 +94,7 @@ void AnswerHistogram::paintEvent(QPaintEvent*)
     for (const Bar& bar : bars)
         most = std::max(most, bar.count);
     const double width = (this->width() - 12.0) / static_cast<double>(bars.size());
+    const bool narrow = width < metrics.horizontalAdvance(QStringLiteral("100")) + 6;
     painter.drawLine(6, bottom, this->width() - 6, bottom);
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const double x = 6 + width * static_cast<double>(i);
@@ -100,14 +102,21 @@ void AnswerHistogram::paintEvent(QPaintEvent*)
         painter.fillRect(QRectF(x + 2, bottom - height, width - 4, height), QColor(29, 78, 216));
         if (bars[i].count > 0)
             painter.drawText(QRectF(x, bottom - height - metrics.height(), width, metrics.height()), Qt::AlignHCenter, QString::number(bars[i].count));
-        painter.drawText(QRectF(x - 4, bottom + 2, width + 8, metrics.height()), Qt::AlignHCenter, bars[i].tick);
+        // Where the ticks would run together, every other one; the last
+        // ("never") kept inside the widget.
+        if (narrow && i % 2 == 1 && i + 1 != bars.size())
+            continue;
+        const bool last = i + 1 == bars.size() && bars.size() > 10;
+        const QRectF tick = last ? QRectF(this->width() - 6 - metrics.horizontalAdvance(bars[i].tick) - 2, bottom + 2, metrics.horizontalAdvance(bars[i].tick) + 2, metrics.height())
+                                 : QRectF(x - 4, bottom + 2, width + 8, metrics.height());
+        painter.drawText(tick, last ? Qt::AlignRight : Qt::AlignHCenter, bars[i].tick);
     }
 }
 
 ClassNetworkView::ClassNetworkView(QWidget* parent)
     : QWidget(parent)
 {
-    setMinimumSize(240, 240);
+    setMinimumSize(200, 200);
     setAccessibleName(tr("The class's network"));
 }
 
@@ -146,7 +155,7 @@ void ClassNetworkView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), palette().base());
-    painter.setPen(QPen(QColor(170, 170, 170), 1));
+    painter.setPen(QPen(QColor(120, 120, 120), 1.5));
     for (const auto& [from, to] : m_ties)
         painter.drawLine(NodeCentre(from), NodeCentre(to));
     for (std::uint32_t node = 0; node < m_names.size(); ++node) {
@@ -293,7 +302,11 @@ ClassWindow::ClassWindow(const ClassStart& start, QWidget* parent)
     }
 
     setWindowTitle(tr("Class"));
-    m_address = new QLabel(StudentAddress());
+    // The address may break after its slashes on a narrow screen (a break
+    // that is not a character a phone's user would type).
+    QString shown = StudentAddress();
+    shown.replace(QStringLiteral("/"), QStringLiteral("/\u200b"));
+    m_address = new QLabel(shown);
     m_address->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_address->setWordWrap(true);
     QFont large = m_address->font();
@@ -301,6 +314,8 @@ ClassWindow::ClassWindow(const ClassStart& start, QWidget* parent)
     large.setBold(true);
     m_address->setFont(large);
     m_address->setAccessibleName(tr("The class's address"));
+    m_address->setAccessibleDescription(StudentAddress());
+    m_address->setToolTip(StudentAddress());
     const classroom::QrCode code = classroom::MakeQrCode(StudentAddress().toStdString());
     QImage image(code.size + 8, code.size + 8, QImage::Format_Mono);
     image.fill(1);
@@ -309,7 +324,9 @@ ClassWindow::ClassWindow(const ClassStart& start, QWidget* parent)
             if (code.dark[static_cast<std::size_t>(row * code.size + column)])
                 image.setPixel(column + 4, row + 4, 0);
     m_qr = new QLabel;
-    m_qr->setPixmap(QPixmap::fromImage(image.scaled(image.width() * 6, image.height() * 6)));
+    // Large enough to scan from the back of a room, on any screen.
+    const int module = std::clamp(screen() ? screen()->availableGeometry().height() / 160 : 5, 3, 8);
+    m_qr->setPixmap(QPixmap::fromImage(image.scaled(image.width() * module, image.height() * module)));
     m_qr->setAccessibleName(tr("QR code of the class's address"));
     m_count = new QLabel;
     m_count->setFont(large);
@@ -317,6 +334,7 @@ ClassWindow::ClassWindow(const ClassStart& start, QWidget* parent)
     m_note = new QLabel(tr("Open the address on a phone, or scan the code. Answers can be changed until the question is closed."));
     m_note->setWordWrap(true);
     m_close = new QPushButton(tr("Close the question"));
+    m_close->setMinimumWidth(m_close->sizeHint().width() + m_close->fontMetrics().averageCharWidth() * 4);
     connect(m_close, &QPushButton::clicked, this, &ClassWindow::CloseQuestion);
     m_entries = new AnswerHistogram(tr("Entry thresholds (%)"));
     m_exits = new AnswerHistogram(tr("Exit thresholds (%)"));
@@ -326,6 +344,7 @@ ClassWindow::ClassWindow(const ClassStart& start, QWidget* parent)
     m_cascade = new QPushButton(tr("Run from the clicked"));
     m_cascade->setVisible(false);
     m_cascadeText = new QLabel;
+    m_cascadeText->setObjectName(QStringLiteral("cascadeText"));
     m_cascadeText->setVisible(false);
     connect(m_cascade, &QPushButton::clicked, this, &ClassWindow::RunCascade);
     connect(m_network, &ClassNetworkView::SeedsChanged, this, [this] { m_cascadeText->setText(tr("Click the students to start from.")); });
@@ -361,9 +380,10 @@ ClassWindow::ClassWindow(const ClassStart& start, QWidget* parent)
         if (self)
             QMetaObject::invokeMethod(self.data(), [self] { if (self) self->Refresh(); }, Qt::QueuedConnection);
     });
-    Refresh();
-    if (m_class->IsClosed())
-        QMetaObject::invokeMethod(this, [this] { CloseQuestion(); }, Qt::QueuedConnection);
+    // A class continued after its question closed shows its population
+    // once the window is up.
+    QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
+    m_count->setText(tr("%1 answered (%2 joined)").arg(m_class->Answered()).arg(m_class->Joined()));
 }
 
 ClassWindow::~ClassWindow()
@@ -387,12 +407,20 @@ QString ClassWindow::CountText() const
     return m_count->text();
 }
 
+QString ClassWindow::CascadeText() const
+{
+    return m_cascadeText->text();
+}
+
 void ClassWindow::Refresh()
 {
     m_count->setText(tr("%1 answered (%2 joined)").arg(m_class->Answered()).arg(m_class->Joined()));
     m_entries->SetCounts(m_class->EntryCounts());
     if (m_start.settings.askExit)
         m_exits->SetCounts(m_class->ExitCounts());
+    // Closed here or from the projector page: the same either way.
+    if (m_class->IsClosed() && !m_shownClosed)
+        ShowClosed();
 }
 
 QString ClassWindow::Save()
@@ -421,6 +449,11 @@ void ClassWindow::CloseQuestion()
         return;
     }
     Refresh();
+}
+
+void ClassWindow::ShowClosed()
+{
+    m_shownClosed = true;
     m_close->setEnabled(false);
     m_note->setText(tr("Closed: each phone now shows its fate."));
     const auto population = m_class->Population();

@@ -123,8 +123,9 @@ public:
     QString ProjectorAddress() const;
     const AnswerHistogram& Entries() const { return *m_entries; }
     const AnswerHistogram& Exits() const { return *m_exits; }
-    const ClassNetworkView& Network() const { return *m_network; }
+    ClassNetworkView& Network() { return *m_network; }
     QString CountText() const;
+    QString CascadeText() const;
     const classroom::Class& TheClass() const { return *m_class; }
     // Runs the class network from the seeds clicked; the level reached.
     void RunCascade();
@@ -143,12 +144,14 @@ protected:
 
 private:
     void Refresh();
+    void ShowClosed();
     QString Save();
 
     ClassStart m_start;
     std::unique_ptr<classroom::Class> m_class;
     std::unique_ptr<classroom::Server> m_server;
     bool m_savedOnce = false;
+    bool m_shownClosed = false;
     QLabel* m_address;
     QLabel* m_qr;
     QLabel* m_count;

@@ -407,7 +407,7 @@ void ExplorerWindow::BuildMenus()
     lessons->setToolTipsVisible(true);
 
     // A class that answers from its phones.
-    QMenu* classMenu = menuBar()->addMenu(tr("&Class"));
+    QMenu* classMenu = menuBar()->addMenu(tr("Cl&ass"));
     classMenu->addAction(tr("&Start a class…"), this, &ExplorerWindow::AskForClass);
     classMenu->addAction(tr("&Continue a class…"), this, &ExplorerWindow::ContinueClass);
 

@@ -48,6 +48,7 @@ class ClassWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void theHistogramsAreTheAnswersAsTheyCome();
+    void aClickedStudentStartsTheClassesCascade();
     void aClassThatCannotStartLeavesNothingBehind();
 };
 
@@ -106,6 +107,35 @@ void ClassWindowTest::theHistogramsAreTheAnswersAsTheyCome()
         QCOMPARE(me["fate"]["members"].get<int>(), 12);
     }
     QCOMPARE(Post(base, "answer", "{\"token\":\"" + tokens[1] + "\",\"entry\":20,\"exit\":null}").status, 409);
+    room->close();
+}
+
+// ann – bo – cy, entries 0, 50, 50 of the people they talk to: ann clicked
+// brings bo (one of two), and bo brings cy.
+void ClassWindowTest::aClickedStudentStartsTheClassesCascade()
+{
+    test::TempDir dir;
+    ExplorerWindow window;
+    ClassStart start;
+    start.settings.askNames = true;
+    start.options.address = "127.0.0.1";
+    start.dataFile = QString::fromStdString((dir.Path() / "class.txt").string());
+    start.networkFile = QString::fromStdString((dir.Path() / "class-network.txt").string());
+    start.journal = QString::fromStdString((dir.Path() / "class.journal").string());
+    ClassWindow* room = window.StartClass(start);
+    QVERIFY(room);
+    room->resize(900, 700);
+    const QString base = room->StudentAddress();
+    const char* answers[] = { R"("entry":0,"name":"ann")", R"("entry":50,"name":"bo","talks":["ann"])", R"("entry":50,"name":"cy","talks":["bo"])" };
+    for (const char* answer : answers)
+        QCOMPARE(Post(base, "answer", "{\"token\":\"" + Join(base) + "\"," + answer + "}").status, 200);
+    room->CloseQuestion();
+    QTRY_VERIFY(room->Network().isVisible());
+    QCOMPARE(test::ReadFile(dir.Path() / "class-network.txt"), std::string("ann bo\nbo cy\n"));
+    QTest::mouseClick(&room->Network(), Qt::LeftButton, {}, room->Network().NodeCentre(0).toPoint());
+    QCOMPARE(room->Network().Seeds(), std::vector<std::uint32_t> { 0 });
+    room->RunCascade();
+    QVERIFY2(room->CascadeText().startsWith(QStringLiteral("3 of 3 taking part")), qPrintable(room->CascadeText()));
     room->close();
 }
 
