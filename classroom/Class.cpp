@@ -220,7 +220,9 @@ std::unique_ptr<Class> Class::Resume(const std::string& journal)
 {
     std::unique_ptr<Class> resumed(new Class());
     resumed->m_journalPath = journal;
-    resumed->m_journal = ::open(journal.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    resumed->m_journal = ::open(journal.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (resumed->m_journal < 0 && errno == ELOOP)
+        throw std::runtime_error("the journal " + journal + " is a symbolic link: give the journal itself");
     if (resumed->m_journal < 0)
         throw std::runtime_error(SystemMessage("cannot open the journal", journal));
     struct stat info {};
@@ -296,6 +298,13 @@ void Class::Apply(const std::string& text, long long number)
                 throw damaged("holds settings no class has");
             return;
         }
+        if (line.contains("port") && line.size() == 1) {
+            const int port = line.at("port").get<int>();
+            if (port < 1 || port > 65535)
+                throw damaged("holds no port");
+            m_port = static_cast<std::uint16_t>(port);
+            return;
+        }
         if (m_closed)
             throw damaged("follows the closing of the question");
         if (line.contains("join")) {
@@ -349,6 +358,21 @@ void Class::Append(const std::string& text)
         }
         done += static_cast<std::size_t>(wrote);
     }
+}
+
+void Class::NotePort(std::uint16_t port)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_port == port)
+        return;
+    Append(json { { "port", port } }.dump());
+    m_port = port;
+}
+
+std::optional<std::uint16_t> Class::LastPort() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_port;
 }
 
 void Class::OnChange(std::function<void()> changed)

@@ -164,6 +164,12 @@ public:
     // The class network as an edge list of pseudonyms, one tie a line.
     std::string NetworkText() const;
 
+    // The port the class listened on, kept in the journal so that a class
+    // continued listens where the phones remember it (a browser keeps a
+    // student's token for its address and port).
+    void NotePort(std::uint16_t port);
+    std::optional<std::uint16_t> LastPort() const;
+
     // Told after every accepted change (join, answer, close), outside the lock.
     void OnChange(std::function<void()> changed);
 
@@ -191,6 +197,7 @@ private:
     std::map<std::string, Student, std::less<>> m_students;
     std::vector<std::string> m_answerOrder;  // tokens, in the order of first answers
     bool m_closed = false;
+    std::optional<std::uint16_t> m_port;
     std::optional<Results> m_results;
     std::function<void()> m_changed;
 };

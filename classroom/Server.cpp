@@ -350,6 +350,7 @@ Server::Impl::Impl(Class& theClass, const ServerOptions& options)
     if (error)
         throw std::runtime_error("cannot listen on " + HostInAddress(options.address) + ":" + std::to_string(options.port) + ": " + error.message());
     port = acceptor.local_endpoint().port();
+    theClass.NotePort(port);
     host = (tls ? "https://" : "http://") + HostInAddress(options.address) + ":" + std::to_string(port);
     studentPath = "/c/" + theClass.Code() + "/";
     projectorPath = "/t/" + theClass.TeacherKey() + "/";

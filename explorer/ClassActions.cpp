@@ -53,6 +53,7 @@ void ExplorerWindow::ContinueClass()
     start.journal = journal;
     start.resume = true;
     start.options.address = classroom::DefaultAddress();
+    start.options.port = 0;  // where the class listened before (see ClassWindow)
     StartClass(start);
 }
 

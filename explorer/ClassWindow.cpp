@@ -283,6 +283,9 @@ ClassWindow::ClassWindow(const ClassStart& start, QWidget* parent)
         if (m_start.settings.askNames && m_start.networkFile.isEmpty())
             m_start.networkFile = Stem(start.journal) + QStringLiteral("-network.txt");
         m_savedOnce = true;  // the files are this class's own
+        // Where its phones remember it, unless the teacher chose a port.
+        if (m_start.options.port == 0 && m_class->LastPort())
+            m_start.options.port = *m_class->LastPort();
     } else {
         // Refused before the class begins, not after it.
         CheckOutput(m_start.dataFile.toStdString(), Replace::Never);

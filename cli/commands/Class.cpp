@@ -116,6 +116,9 @@ public:
         classroom::ServerOptions options;
         options.address = m_address.empty() ? classroom::DefaultAddress() : m_address;
         options.port = m_port;
+        // A class continued listens where its phones remember it.
+        if (m_portText.empty() && theClass->LastPort())
+            options.port = *theClass->LastPort();
         options.certificate = m_certificate;
         options.key = m_key;
         std::unique_ptr<classroom::Server> listening;

@@ -474,7 +474,7 @@ TEST(ClassPrivacy, TheFilesHoldNoAddressesOrDevices)
             EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in:\n" << text;
     // Line by line: only the class's own fields, and names only as typed.
     const std::set<std::string> allowed = { "kind", "version", "code", "teacher", "exit", "names", "size", "start", "join", "answer", "entry",
-        "name", "talks", "close" };
+        "name", "talks", "close", "port" };
     for (const std::string& line : test::Lines(journal)) {
         const json value = json::parse(line);
         for (const auto& item : value.items())

@@ -9,8 +9,6 @@ trap 'kill -9 $pid 2>/dev/null || true; rm -rf "$work"' EXIT
 source "$(dirname "$0")/class_support.sh"
 
 start_class first --size 100 --out "$work/class.txt"
-port=${student#http://127.0.0.1:}
-port=${port%%/*}
 "$load" "$student" "$projector" --students 100 --rounds 6 --addresses 20 --verify-me --deadline 90 \
     --report "$work/report.json" &
 students=$!
@@ -18,7 +16,7 @@ sleep 1.5
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 sleep 0.5
-start_class second --resume "$work/class.journal" --port "$port"
+start_class second --resume "$work/class.journal"   # on the port it had
 wait "$students"   # fails when an acknowledged answer was lost
 # The continued class keeps its address, and closes with every student in it.
 [[ $(head -n 1 "$work/second.out") == $(head -n 1 "$work/first.out") ]]
