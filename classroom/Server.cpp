@@ -380,6 +380,9 @@ void Server::Impl::Begin()
             }
             for (auto it = self->sessions.begin(); it != self->sessions.end();)
                 it = it->expired() ? self->sessions.erase(it) : std::next(it);
+            // Addresses with nothing open are forgotten.
+            for (auto it = self->doors.begin(); it != self->doors.end();)
+                it = it->second.open <= 0 ? self->doors.erase(it) : std::next(it);
             self->heartbeat.expires_after(std::chrono::seconds(15));
             self->heartbeat.async_wait(*this);
         }
