@@ -464,6 +464,8 @@ void Server::Impl::Accept()
 
 void Server::Impl::Finish()
 {
+    // No more news from the class: it may outlive the server.
+    theClass.OnChange({});
     asio::post(io, [self = shared_from_this()] {
         self->stopping = true;
         beast::error_code ignored;
@@ -485,7 +487,6 @@ void Server::Impl::Finish()
     io.restart();
     while (io.poll() > 0)
         io.restart();
-    theClass.OnChange({});
 }
 
 void Server::Impl::AddListener(const std::string& key, std::shared_ptr<Listener> listener)
