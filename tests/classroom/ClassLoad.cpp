@@ -9,6 +9,7 @@
 //     --rounds R        answers each student gives (default 2: answer, change)
 //     --addresses A     loopback addresses the students come from (default 60)
 //     --exit            the class asks "…before you leave?"
+//     --names           the class asks for pseudonyms (each student's "s<number>")
 //     --close           close the question and wait for every fate
 //     --verify-me       ask the server for each student's answer at the end
 //     --data FILE       the data file the class saves when it closes
@@ -76,6 +77,7 @@ struct Options {
     int deadline = 60;
     std::string report;
     bool baseline = false;
+    bool names = false;
 };
 
 std::mutex printing;
@@ -107,11 +109,13 @@ HttpReply Patiently(Clock::time_point until, const std::function<HttpReply()>& s
     }
 }
 
-std::string AnswerBody(const std::string& token, const Given& g, bool exit)
+std::string AnswerBody(const std::string& token, const Given& g, bool exit, const std::string& name)
 {
     std::string body = "{\"token\":\"" + token + "\",\"entry\":" + std::to_string(g.entry);
     if (exit)
         body += ",\"exit\":" + (g.exit ? std::to_string(*g.exit) : std::string("null"));
+    if (!name.empty())
+        body += ",\"name\":\"" + name + "\"";
     return body + "}";
 }
 
@@ -215,6 +219,7 @@ int main(int argc, char** argv)
         else if (option == "--deadline") o.deadline = std::stoi(value());
         else if (option == "--report") o.report = value();
         else if (option == "--baseline") o.baseline = true;
+        else if (option == "--names") o.names = true;
         else {
             std::cerr << "class_load: unknown option " << option << "\n";
             return 2;
@@ -240,6 +245,9 @@ int main(int argc, char** argv)
                 return;
             }
             s.token = json::parse(joined.body)["token"];
+            std::string pseudonym;
+            if (o.names)
+                pseudonym.append("s").append(std::to_string(i));
             for (int round = 0; round < o.rounds; ++round) {
                 if (round >= 2 && round % 2 == 0)
                     std::this_thread::sleep_for(1050ms);  // two answers a second at most
@@ -251,7 +259,7 @@ int main(int argc, char** argv)
                 firstSent.compare_exchange_strong(expected, stamp());
                 for (;;) {
                     const auto sent = Clock::now();
-                    const HttpReply reply = Post(o, o.student.path + (o.baseline ? "nothing" : "answer"), AnswerBody(s.token, g, o.exit), s.from);
+                    const HttpReply reply = Post(o, o.student.path + (o.baseline ? "nothing" : "answer"), AnswerBody(s.token, g, o.exit, pseudonym), s.from);
                     if (o.baseline && reply.status == 404) {
                         s.latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
                         for (long long seen = lastAcked.load(), now = stamp(); seen < now && !lastAcked.compare_exchange_weak(seen, now);) {
@@ -302,7 +310,7 @@ int main(int argc, char** argv)
     // Every student has answered; then the teacher closes the question.
     while (answered < o.students && Clock::now() < until)
         std::this_thread::sleep_for(5ms);
-    const double seconds = static_cast<double>(lastAcked - firstSent) / 1e6;
+    const double seconds = lastAcked > firstSent ? static_cast<double>(lastAcked - firstSent) / 1e6 : 0.0;
     int failures = 0;
     const auto fail = [&](const std::string& text) {
         ++failures;
