@@ -2,8 +2,7 @@
 
 #include "classroom/Pages.h"
 
-#include "model/MemberTable.h"
-
+// Boost 1.74's asio uses std::exchange without including it.
 #include <utility>
 
 #include <boost/asio.hpp>
