@@ -351,8 +351,8 @@ void Class::Append(const std::string& text)
             continue;
         if (wrote <= 0) {
             const int error = errno;
-            if (::ftruncate(m_journal, before.st_size) != 0) {
-            }
+            // Whether or not the part written can be taken back, the write failed.
+            [[maybe_unused]] const int truncated = ::ftruncate(m_journal, before.st_size);
             errno = error;
             throw std::runtime_error(SystemMessage("cannot write to the journal", m_journalPath));
         }

@@ -371,9 +371,8 @@ void Server::Impl::Begin()
         {
             if (error || self->stopping)
                 return;
-            self->Broadcast({}, ": still here\n\n");
             for (auto it = self->listeners.begin(); it != self->listeners.end();) {
-                if (!it->first.empty() && !it->second->IsShut())
+                if (!it->second->IsShut())
                     it->second->Send(": still here\n\n");
                 it = it->second->IsShut() ? self->listeners.erase(it) : std::next(it);
             }

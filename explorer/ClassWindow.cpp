@@ -26,19 +26,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <filesystem>
 
 namespace tolvane::explorer {
-
-namespace {
-
-QString Stem(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.dir().filePath(info.completeBaseName());
-}
-
-}
 
 AnswerHistogram::AnswerHistogram(const QString& title, QWidget* parent)
     : QWidget(parent)
@@ -264,10 +253,7 @@ ClassStart StartClassDialog::Start() const
     start.options.port = static_cast<std::uint16_t>(m_port->value());
     start.options.certificate = m_certificate->text().toStdString();
     start.options.key = m_key->text().toStdString();
-    start.dataFile = m_dataFile->text();
-    start.journal = Stem(start.dataFile) + QStringLiteral(".journal");
-    if (start.settings.askNames)
-        start.networkFile = Stem(start.dataFile) + QStringLiteral("-network.txt");
+    start.dataFile = m_dataFile->text();  // the journal and the network go beside it
     return start;
 }
 
@@ -275,34 +261,13 @@ ClassWindow::ClassWindow(const ClassStart& start, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_start(start)
 {
-    if (start.resume) {
-        m_class = classroom::Class::Resume(start.journal.toStdString());
-        m_start.settings = m_class->Settings();
-        if (m_start.dataFile.isEmpty())
-            m_start.dataFile = Stem(start.journal) + QStringLiteral(".txt");
-        if (m_start.settings.askNames && m_start.networkFile.isEmpty())
-            m_start.networkFile = Stem(start.journal) + QStringLiteral("-network.txt");
-        m_savedOnce = true;  // the files are this class's own
-        // Where its phones remember it, unless the teacher chose a port.
-        if (m_start.options.port == 0 && m_class->LastPort())
-            m_start.options.port = *m_class->LastPort();
-    } else {
-        // Refused before the class begins, not after it.
-        CheckOutput(m_start.dataFile.toStdString(), Replace::Never);
-        if (!m_start.networkFile.isEmpty())
-            CheckOutput(m_start.networkFile.toStdString(), Replace::Never);
-        m_class = std::make_unique<classroom::Class>(m_start.settings, m_start.journal.toStdString());
-    }
-    try {
-        m_server = std::make_unique<classroom::Server>(*m_class, m_start.options);
-    } catch (...) {
-        if (!start.resume) {
-            m_class.reset();
-            std::error_code ignored;
-            std::filesystem::remove(m_start.journal.toStdString(), ignored);
-        }
-        throw;
-    }
+    const classroom::ClassFiles files { start.dataFile.toStdString(), start.networkFile.toStdString(), start.journal.toStdString() };
+    classroom::Classroom room = classroom::OpenClassroom(start.resume ? std::nullopt : std::optional(start.settings), files, start.options, Replace::Never);
+    m_class = std::move(room.theClass);
+    m_server = std::move(room.server);
+    m_files = room.files;
+    m_start.settings = m_class->Settings();
+    m_savedOnce = room.continued;  // a continued class's files are its own
 
     setWindowTitle(tr("Class"));
     // The address may break after its slashes on a narrow screen (a break
@@ -386,7 +351,7 @@ ClassWindow::ClassWindow(const ClassStart& start, QWidget* parent)
     // A class continued after its question closed shows its population
     // once the window is up.
     QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
-    m_count->setText(tr("%1 answered (%2 joined)").arg(m_class->Answered()).arg(m_class->Joined()));
+    ShowCount();
 }
 
 ClassWindow::~ClassWindow()
@@ -415,9 +380,14 @@ QString ClassWindow::CascadeText() const
     return m_cascadeText->text();
 }
 
-void ClassWindow::Refresh()
+void ClassWindow::ShowCount()
 {
     m_count->setText(tr("%1 answered (%2 joined)").arg(m_class->Answered()).arg(m_class->Joined()));
+}
+
+void ClassWindow::Refresh()
+{
+    ShowCount();
     m_entries->SetCounts(m_class->EntryCounts());
     if (m_start.settings.askExit)
         m_exits->SetCounts(m_class->ExitCounts());
@@ -428,15 +398,9 @@ void ClassWindow::Refresh()
 
 QString ClassWindow::Save()
 {
-    const std::string data = m_class->DataFileText();
-    if (data.empty())
-        return {};
     try {
-        const Replace replace = m_savedOnce ? Replace::Always : Replace::Never;
-        WriteOutput(m_start.dataFile.toStdString(), data, replace);
-        if (!m_start.networkFile.isEmpty())
-            WriteOutput(m_start.networkFile.toStdString(), m_class->NetworkText(), replace);
-        m_savedOnce = true;
+        if (classroom::SaveAnswers(*m_class, m_files, m_savedOnce ? Replace::Always : Replace::Never))
+            m_savedOnce = true;
     } catch (const OutputError& error) {
         return QString::fromStdString(error.what());
     }
@@ -473,7 +437,7 @@ void ClassWindow::ShowClosed()
         return;
     }
     if (m_class->Answered() > 0)
-        emit Saved(m_start.dataFile, m_start.networkFile);
+        emit Saved(QString::fromStdString(m_files.data), QString::fromStdString(m_files.network));
 }
 
 void ClassWindow::RunCascade()

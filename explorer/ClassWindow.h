@@ -5,7 +5,7 @@
 // histograms, live), the button that closes the question, and the class's
 // network to start cascades from. The server is the companion's.
 
-#include "classroom/Server.h"
+#include "classroom/Classroom.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -85,6 +85,7 @@ struct ClassStart {
     classroom::ClassSettings settings;
     classroom::ServerOptions options;
     QString dataFile;
+    // Empty: beside the data file (see OpenClassroom).
     QString networkFile;  // with names
     QString journal;
     bool resume = false;  // continue the class `journal` holds
@@ -144,10 +145,12 @@ protected:
 
 private:
     void Refresh();
+    void ShowCount();
     void ShowClosed();
     QString Save();
 
     ClassStart m_start;
+    classroom::ClassFiles m_files;
     std::unique_ptr<classroom::Class> m_class;
     std::unique_ptr<classroom::Server> m_server;
     bool m_savedOnce = false;

@@ -5,13 +5,12 @@
 
 #include "Output.h"
 
-#include "classroom/Server.h"
+#include "classroom/Classroom.h"
 #include "platform/core/FileOutput.h"
 
 #include <csignal>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <iostream>
 #include <pthread.h>
 #include <unistd.h>
@@ -29,13 +28,6 @@ std::string NameForNow()
     char name[64];
     std::strftime(name, sizeof name, "class-%Y-%m-%d-%H%M%S", &local);
     return name;
-}
-
-// FILE.txt → FILE, for the names of its companions.
-std::string Stem(const std::string& path)
-{
-    const std::filesystem::path p(path);
-    return (p.parent_path() / p.stem()).string();
 }
 
 class ClassCommand : public Command {
@@ -87,64 +79,33 @@ public:
         pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
         std::signal(SIGPIPE, SIG_IGN);
 
-        std::unique_ptr<classroom::Class> theClass;
-        Replace replace = m_force ? Replace::Always : Replace::Never;
-        if (!m_resume.empty()) {
-            theClass = classroom::Class::Resume(m_resume);
-            m_journal = m_resume;
-            // The files are the class's own, written before it stopped.
-            replace = Replace::Always;
-            if (m_out.empty())
-                m_out = Stem(m_resume) + ".txt";
-        } else {
-            if (m_out.empty())
-                m_out = NameForNow() + ".txt";
-            if (m_journal.empty())
-                m_journal = Stem(m_out) + ".journal";
-        }
-        const bool names = theClass ? theClass->Settings().askNames : m_settings.askNames;
-        if (names && m_network.empty())
-            m_network = Stem(m_out) + "-network.txt";
-        // Refused before the class begins, not after it.
-        CheckOutput(m_out, replace);
-        if (names)
-            CheckOutput(m_network, replace);
-        const bool fresh = !theClass;
-        if (fresh)
-            theClass = std::make_unique<classroom::Class>(m_settings, m_journal);
-
+        classroom::ClassFiles files { m_out, m_network, m_resume.empty() ? m_journal : m_resume };
+        if (m_resume.empty() && files.data.empty())
+            files.data = NameForNow() + ".txt";
         classroom::ServerOptions options;
         options.address = m_address.empty() ? classroom::DefaultAddress() : m_address;
         options.port = m_port;
-        // A class continued listens where its phones remember it.
-        if (m_portText.empty() && theClass->LastPort())
-            options.port = *theClass->LastPort();
         options.certificate = m_certificate;
         options.key = m_key;
-        std::unique_ptr<classroom::Server> listening;
-        try {
-            listening = std::make_unique<classroom::Server>(*theClass, options);
-        } catch (...) {
-            // A class that never listened leaves no journal behind.
-            if (fresh) {
-                theClass.reset();
-                std::error_code ignored;
-                std::filesystem::remove(m_journal, ignored);
-            }
-            throw;
-        }
-        classroom::Server& server = *listening;
+        const std::optional<classroom::ClassSettings> fresh = m_resume.empty() ? std::optional(m_settings) : std::nullopt;
+        classroom::Classroom room = classroom::OpenClassroom(fresh, files, options, m_force ? Replace::Always : Replace::Never);
+        classroom::Class* theClass = room.theClass.get();
+        classroom::Server& server = *room.server;
+        m_files = room.files;
+        // The first save keeps to --force; later ones (and a continued
+        // class's) replace the class's own files.
+        m_replace = room.continued || m_force ? Replace::Always : Replace::Never;
+        const bool names = !m_files.network.empty();
 
         Print(server.StudentAddress() + "\n");
         std::fflush(stdout);
         std::cerr << "projector page (it can close the question; keep it to the teacher): " << server.ProjectorAddress() << "\n"
-                  << "answers saved to " << m_out << (names ? " and the network to " + m_network : std::string()) << "; journal "
-                  << m_journal << "\n"
+                  << "answers saved to " << m_files.data << (names ? " and the network to " + m_files.network : std::string()) << "; journal "
+                  << m_files.journal << "\n"
                   << "Ctrl+C saves and stops." << std::endl;
 
         const bool terminal = isatty(STDERR_FILENO) != 0;
         int shownJoined = -1, shownAnswered = -1;
-        m_replace = replace;
         bool savedClosed = theClass->IsClosed();
         if (savedClosed)
             Save(*theClass);
@@ -174,20 +135,14 @@ public:
     }
 
 private:
-    // The first save keeps to --force; later ones replace the class's own files.
     void Save(const classroom::Class& theClass)
     {
-        const Replace replace = m_replace;
-        const std::string data = theClass.DataFileText();
-        if (data.empty()) {
+        if (!classroom::SaveAnswers(theClass, m_files, m_replace)) {
             std::cerr << "no answers yet: no data file written" << std::endl;
             return;
         }
-        WriteOutput(m_out, data, replace);
-        if (theClass.Settings().askNames && !m_network.empty())
-            WriteOutput(m_network, theClass.NetworkText(), replace);
         m_replace = Replace::Always;
-        std::cerr << "saved " << theClass.Answered() << " answers to " << m_out << std::endl;
+        std::cerr << "saved " << theClass.Answered() << " answers to " << m_files.data << std::endl;
     }
 
     classroom::ClassSettings m_settings;
@@ -203,6 +158,7 @@ private:
     std::string m_certificate;
     std::string m_key;
     bool m_force = false;
+    classroom::ClassFiles m_files;
     Replace m_replace = Replace::Never;
 };
 

@@ -1,0 +1,68 @@
+#include "classroom/Classroom.h"
+
+#include <filesystem>
+
+namespace tolvane::classroom {
+
+namespace {
+
+// FILE.txt → FILE, for the names of the files beside it.
+std::string Stem(const std::string& path)
+{
+    const std::filesystem::path p(path);
+    return (p.parent_path() / p.stem()).string();
+}
+
+}
+
+Classroom OpenClassroom(const std::optional<ClassSettings>& settings, ClassFiles files, ServerOptions options, Replace replace)
+{
+    Classroom room;
+    room.continued = !settings;
+    if (room.continued) {
+        room.theClass = Class::Resume(files.journal);
+        if (files.data.empty())
+            files.data = Stem(files.journal) + ".txt";
+        replace = Replace::Always;
+        if (options.port == 0 && room.theClass->LastPort())
+            options.port = *room.theClass->LastPort();
+    } else if (files.journal.empty()) {
+        files.journal = Stem(files.data) + ".journal";
+    }
+    const bool names = room.continued ? room.theClass->Settings().askNames : settings->askNames;
+    if (!names)
+        files.network.clear();
+    else if (files.network.empty())
+        files.network = Stem(files.data) + "-network.txt";
+    // Refused before the class begins, not after it.
+    CheckOutput(files.data, replace);
+    if (names)
+        CheckOutput(files.network, replace);
+    if (!room.continued)
+        room.theClass = std::make_unique<Class>(*settings, files.journal);
+    try {
+        room.server = std::make_unique<Server>(*room.theClass, options);
+    } catch (...) {
+        if (!room.continued) {
+            room.theClass.reset();
+            std::error_code ignored;
+            std::filesystem::remove(files.journal, ignored);
+        }
+        throw;
+    }
+    room.files = std::move(files);
+    return room;
+}
+
+bool SaveAnswers(const Class& theClass, const ClassFiles& files, Replace replace)
+{
+    const std::string data = theClass.DataFileText();
+    if (data.empty())
+        return false;
+    WriteOutput(files.data, data, replace);
+    if (!files.network.empty())
+        WriteOutput(files.network, theClass.NetworkText(), replace);
+    return true;
+}
+
+}
