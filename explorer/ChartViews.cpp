@@ -155,6 +155,9 @@ void StripView::SetStrip(QString name, const std::vector<QuantileRow>& rows, dou
     m_name = std::move(name);
     m_reason.clear();
     m_points = rows;
+    // A plan's strip replaces whatever network strip stood here before.
+    m_network.clear();
+    m_window.reset();
     m_current = current;
     m_log = logarithmic;
     update();

@@ -126,6 +126,9 @@ public:
     void SetNetworkStrip(QString name, const NetworkStrip& strip, std::vector<NetworkStripPoint> points, std::optional<std::pair<double, double>> window,
         double current);
     const std::vector<NetworkStripPoint>& NetworkPoints() const { return m_network; }
+    const std::vector<QuantileRow>& Points() const { return m_points; }
+    // The strip's heading as drawn.
+    QString Title() const { return Frame().title; }
     bool CountsCascades() const { return m_cascades; }
     int NetworksAValue() const { return m_repeats; }
 

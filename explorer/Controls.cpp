@@ -71,6 +71,7 @@ void ExplorerWindow::BuildControls()
     m_dataSet = new QComboBox;
     m_dataSet->addItems({ QStringLiteral("ＴＶ (TV)"), QStringLiteral("服装 (fashion)") });
     m_dataSet->setAccessibleName(tr("Data set"));
+    m_dataSet->setObjectName(QStringLiteral("dataSet"));
     dataSetRow->addRow(tr("&Data set"), m_dataSet);
     column->addLayout(dataSetRow);
 
@@ -145,6 +146,7 @@ void ExplorerWindow::BuildControls()
     m_crowdCount->setValue(1000);
     m_crowdCount->setGroupSeparatorShown(true);
     m_crowdCount->setAccessibleName(tr("Number of crowds"));
+    m_crowdCount->setObjectName(QStringLiteral("crowdCount"));
     m_crowdCount->setToolTip(tr("How many random crowds to draw at once (1 to 100,000)."));
     m_drawCrowds = new QPushButton(tr("Many cro&wds"));
     m_drawCrowds->setToolTip(tr("Draw that many random crowds from the plan, with seeds from the shown seed on, and show where their runs settle."));
@@ -313,6 +315,8 @@ void ExplorerWindow::BuildControls()
         // graph's size allows.
         if (m_networkMode && m_network.Ready())
             UpdateNetworkStrip();
+        // A lesson's numbers of crowds or networks are those it counted.
+        LessonLeft();
     });
     connect(m_lowerRight, &QTabWidget::currentChanged, this, [this] {
         if (m_lowerRight->currentWidget() == m_crowds)
@@ -359,7 +363,7 @@ void ExplorerWindow::BuildMenus()
     for (const QString& name : { QStringLiteral("tolvane.txt"), QStringLiteral("cascade/climbs/tolvane.txt"), QStringLiteral("cascade/stops/tolvane.txt") }) {
         const QString path = folder.filePath(name);
         if (QFileInfo::exists(path))
-            examples->addAction(name, this, [this, path] { OpenDataFile(path); });
+            examples->addAction(name, this, [this, path] { OpenExample(path); });
     }
     // Networks from the literature, each read as any graph file is.
     examples->addSeparator();
@@ -371,7 +375,7 @@ void ExplorerWindow::BuildMenus()
     for (const auto& [name, title] : networks) {
         const QString path = folder.filePath(name);
         if (QFileInfo::exists(path))
-            examples->addAction(title, this, [this, path] { OpenGraphFile(path); });
+            examples->addAction(title, this, [this, path] { OpenExample(path); });
     }
     m_recentMenu = file->addMenu(tr("&Recent files"));
     FillRecentMenu();

@@ -109,7 +109,14 @@ public:
     // A graph file (GraphML, GML, Pajek, or an edge list: by its ending, or
     // for any other name by its first line) read beside the window and shown
     // as the network's graph.
-    void OpenGraphFile(const QString& path);
+    // With Settings::Plain the graph comes with the network's plain
+    // settings (one best-connected seed, entries at 18 %, no exits, nobody
+    // in at the start) rather than those shown now.
+    enum class GraphSettings { Shown, Plain };
+    void OpenGraphFile(const QString& path, GraphSettings settings = GraphSettings::Shown);
+    // One of the bundled examples, as File ▸ Examples opens it: with its own
+    // plain settings, outside any lesson.
+    void OpenExample(const QString& path);
 
     // A class that takes part: its window, and the class's population shown
     // here once the question closes. Null, after telling why, when the class
@@ -149,13 +156,15 @@ private:
     QWidget* BuildLessonPanel();
     void ShowLessonText();
     void ShowLessonSteps();
+    // No lesson shown: the panel says where the lessons are.
+    void LeaveLesson();
     // Something shown changed: the panel says whether the population is
     // still one of the lesson's views (then that view's text) or no longer.
     void LessonLeft();
     // What a lesson's view shows and what the window shows now, as text
     // that is equal when they show the same population and steps.
     std::string LessonStepKey(const LessonStep& view) const;
-    std::string ShownKey() const;
+    std::string ShownKey(const LessonStep& view) const;
     static std::string PlanKey(const DataSetSource& source, int dataSet);
     // A file is in: the lesson that asked for it goes on.
     void LessonFileRead(const QString& path);

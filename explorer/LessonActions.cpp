@@ -71,7 +71,13 @@ void ExplorerWindow::ShowLesson(int lesson, int step)
         m_model.SetSteps(steps);
     }
     if (!view.exampleFile.isEmpty()) {
-        // Read as any file is; the runs and the text follow when it is in.
+        // Read as any file is, its first data set shown; the runs and the
+        // text follow when it is in.
+        {
+            const QSignalBlocker blocker(m_dataSet);
+            m_dataSet->setCurrentIndex(0);
+            m_model.SetDataSet(0);
+        }
         m_lessonFile = QDir(ExamplesFolder()).filePath(view.exampleFile);
         m_lessonTitle->setText(shown.title);
         m_lessonText->setHtml(QStringLiteral("<p><i>%1</i></p>").arg(shown.summary.toHtmlEscaped()));
@@ -115,6 +121,8 @@ void ExplorerWindow::ShowLessonSteps()
         delete item->widget();
         delete item;
     }
+    if (m_lesson < 0)
+        return;
     const Lesson& shown = Lessons()[static_cast<std::size_t>(m_lesson)];
     if (shown.steps.size() < 2)
         return;
@@ -126,6 +134,35 @@ void ExplorerWindow::ShowLessonSteps()
         connect(button, &QPushButton::clicked, this, [this, i] { ShowLesson(m_lesson, static_cast<int>(i)); });
         m_lessonSteps->addWidget(button);
     }
+}
+
+void ExplorerWindow::LeaveLesson()
+{
+    m_lesson = -1;
+    m_lessonStep = 0;
+    m_lessonChanged = false;
+    m_lessonFile.clear();
+    m_lessonBody.clear();
+    ShowLessonSteps();
+    m_lessonTitle->setText(tr("No lesson"));
+    m_lessonText->setHtml(QStringLiteral("<p><i>%1</i></p>").arg(tr("The population shown is no lesson's. The Lessons menu (Alt+L) holds the lessons.").toHtmlEscaped()));
+}
+
+void ExplorerWindow::OpenExample(const QString& path)
+{
+    // An example is a fresh start: none of the last lesson's settings, runs
+    // until settled, and no lesson text beside it.
+    LeaveLesson();
+    SetPlaying(false);
+    SetSteps(0);
+    if (IsGraphFile(path)) {
+        OpenGraphFile(path, GraphSettings::Plain);
+        return;
+    }
+    m_model.ClearRuns();
+    m_runSeed->clear();
+    m_shownSteps = 0;
+    OpenDataFile(path);
 }
 
 void ExplorerWindow::ShowLessonText()
@@ -148,27 +185,33 @@ void ExplorerWindow::ShowLessonText()
 
 std::string ExplorerWindow::LessonStepKey(const LessonStep& view) const
 {
-    // What a view shows, as text: a population and how long its runs go.
+    // What a view shows, as text: a population, how long its runs go, and
+    // how many crowds or networks its numbers count.
     const int steps = view.network ? view.network->steps : 0;
+    const std::string counted = view.crowds > 0 ? " counting " + std::to_string(view.crowds) : std::string();
     if (view.network)
-        return "network " + view.network->CommandText();
+        return "network " + view.network->CommandText() + counted;
     if (!view.exampleFile.isEmpty())
-        return "file " + QDir(ExamplesFolder()).filePath(view.exampleFile).toStdString() + " " + std::to_string(steps);
+        return "file " + QDir(ExamplesFolder()).filePath(view.exampleFile).toStdString() + " 0 " + std::to_string(steps) + counted;
     if (view.members)
-        return "named " + view.label.toStdString() + " " + std::to_string(steps);
-    return "plan " + PlanKey(*view.plan, 0) + " " + std::to_string(steps);
+        return "named " + view.label.toStdString() + " " + std::to_string(steps) + counted;
+    return "plan " + PlanKey(*view.plan, 0) + " " + std::to_string(steps) + counted;
 }
 
-std::string ExplorerWindow::ShownKey() const
+std::string ExplorerWindow::ShownKey(const LessonStep& view) const
 {
+    // Only what the view's numbers depend on: the crowds counted matter to
+    // a view that counts them.
     const int steps = m_stepsBox->value();
+    const std::string counted = view.crowds > 0 ? " counting " + std::to_string(m_crowdCount->value()) : std::string();
     if (m_networkMode)
-        return m_network.Ready() ? "network " + m_network.Settings().CommandText() : std::string("network");
+        return m_network.Ready() ? "network " + m_network.Settings().CommandText() + counted : std::string("network");
+    // A file holds two populations: the data set shown is part of it.
     if (m_model.FromFile())
-        return "file " + *m_model.OpenedFile() + " " + std::to_string(steps);
+        return "file " + *m_model.OpenedFile() + " " + std::to_string(m_model.DataSet()) + " " + std::to_string(steps) + counted;
     if (m_model.OpenedFile())
-        return "named " + *m_model.OpenedFile() + " " + std::to_string(steps);
-    return "plan " + PlanKey(m_model.Source(m_model.DataSet()), m_model.DataSet()) + " " + std::to_string(steps);
+        return "named " + *m_model.OpenedFile() + " " + std::to_string(steps) + counted;
+    return "plan " + PlanKey(m_model.Source(m_model.DataSet()), m_model.DataSet()) + " " + std::to_string(steps) + counted;
 }
 
 std::string ExplorerWindow::PlanKey(const DataSetSource& source, int dataSet)
@@ -185,9 +228,8 @@ void ExplorerWindow::LessonLeft()
     // One of the lesson's own views is no departure: typing the value a view
     // sets (the spread lesson's 12.22) shows that view and its text.
     const Lesson& shown = Lessons()[static_cast<std::size_t>(m_lesson)];
-    const std::string key = ShownKey();
     for (std::size_t step = 0; step < shown.steps.size(); ++step) {
-        if (LessonStepKey(shown.steps[step]) != key)
+        if (LessonStepKey(shown.steps[step]) != ShownKey(shown.steps[step]))
             continue;
         if (m_lessonChanged || static_cast<int>(step) != m_lessonStep) {
             m_lessonChanged = false;

@@ -15,6 +15,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -74,6 +75,7 @@ QWidget* ExplorerWindow::BuildNetworkControls()
     m_family = new QComboBox;
     m_family->addItems({ tr("ring"), tr("small world"), tr("random (Erdős–Rényi)"), tr("regular"), tr("preferential attachment") });
     m_family->setAccessibleName(tr("Graph family"));
+    m_family->setObjectName(QStringLiteral("family"));
     m_family->setToolTip(tr("How the ties are made: a ring of neighbours, the ring with ties rewired at random, ties at random, everyone with the "
                             "same number of ties, or newcomers tying to the well tied."));
     familyRow->addRow(tr("&Graph"), m_family);
@@ -158,9 +160,19 @@ void ExplorerWindow::PutNetworkSettings(const NetworkSettings& settings)
     m_seedNumber->SetValue(settings.seedNumber);
     m_update->setCurrentIndex(settings.update == Update::Sync ? 0 : 1);
     m_start->SetValue(settings.startShare);
-    // A file's graph has its own nodes and ties: its family's numbers rest.
-    for (QWidget* control : std::initializer_list<QWidget*> { m_nodes, m_familyNumber, m_rewiring, m_graphSeed })
-        control->setEnabled(!settings.file);
+    // A file's graph has its own nodes and ties: its family's numbers rest,
+    // greyed, showing the file's own figures where it has them.
+    m_graphSeed->setEnabled(!settings.file);
+    if (settings.file) {
+        const Adjacency& graph = settings.file->graph;
+        m_familyNumber->SetLabel(tr(NumberOf(Family::Random).name));
+        m_nodes->ShowFigure(QLocale().toString(static_cast<qlonglong>(graph.Nodes())));
+        m_familyNumber->ShowFigure(graph.Nodes() ? QLocale().toString(2.0 * static_cast<double>(graph.Edges()) / static_cast<double>(graph.Nodes()), 'f', 2) : QString());
+        m_rewiring->ShowFigure(QString());
+    } else {
+        for (NumberControl* control : { m_nodes, m_familyNumber, m_rewiring })
+            control->ShowFigure(std::nullopt);
+    }
     m_newGraph->setText(settings.file ? tr("New draw") : tr("New net&work"));
     m_graphSeed->setValue(static_cast<int>(settings.seed));
     // The thresholds: the plan's controls, in percent of neighbours.
@@ -261,7 +273,7 @@ struct ExplorerWindow::GraphReading {
     QPointer<QProgressDialog> progress;  // the window's thread only
 };
 
-void ExplorerWindow::OpenGraphFile(const QString& path)
+void ExplorerWindow::OpenGraphFile(const QString& path, GraphSettings kept)
 {
     // A newer opening supersedes one still reading: the last file chosen
     // is the one shown.
@@ -277,7 +289,7 @@ void ExplorerWindow::OpenGraphFile(const QString& path)
     QProgressDialog* progress = ReadingProgress(QStringLiteral("graphReadingProgress"), tr("Reading the graph %1 …").arg(path), name,
         [reading] { reading->cancel = true; }, [reading] { return reading->bytes.load(); });
     reading->progress = progress;
-    m_background.Start([this, reading, name, path] {
+    m_background.Start([this, reading, name, path, kept] {
         auto file = std::make_shared<graph::GraphFile>();
         std::string error;
         bool stopped = false;
@@ -292,7 +304,7 @@ void ExplorerWindow::OpenGraphFile(const QString& path)
         }
         QMetaObject::invokeMethod(
             this,
-            [this, reading, path, name, file, error, stopped] {
+            [this, reading, path, name, file, error, stopped, kept] {
                 if (reading->progress)
                     reading->progress->deleteLater();
                 if (reading != m_graphReading)
@@ -307,7 +319,7 @@ void ExplorerWindow::OpenGraphFile(const QString& path)
                     ShowFileError(path, std::runtime_error(error));
                     return;
                 }
-                NetworkSettings settings = m_network.Ready() ? m_network.Settings() : NetworkSettings {};
+                NetworkSettings settings = kept == GraphSettings::Shown && m_network.Ready() ? m_network.Settings() : NetworkSettings {};
                 settings.file = file;
                 settings.filePath = name;
                 settings.clicked.clear();

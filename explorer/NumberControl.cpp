@@ -1,5 +1,7 @@
 #include "NumberControl.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -8,6 +10,7 @@
 #include <QLocale>
 #include <QLabel>
 #include <QSlider>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -30,7 +33,57 @@ public:
         const QValidator::State state = QDoubleSpinBox::validate(text, position);
         return state == QValidator::Invalid ? QValidator::Intermediate : state;
     }
+
+    QString textFromValue(double value) const override { return figure ? *figure : QDoubleSpinBox::textFromValue(value); }
+
+    // Shown in place of the value while the control rests.
+    std::optional<QString> figure;
 };
+
+// The slider as a screen reader reads it: the control's value (100
+// members), not the slider's position on its 0 … 1000 track.
+class SliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SliderAccessible(QSlider* slider)
+        : QAccessibleWidget(slider, QAccessible::Slider)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this) : QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return Control()->ShownText();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QVariant currentValue() const override { return Control()->Value(); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        NumberControl* control = Control();
+        const double before = control->Value();
+        control->SetValue(value.toDouble());
+        if (control->Value() != before)
+            emit control->valueChanged(control->Value());
+    }
+    QVariant maximumValue() const override { return Control()->High(); }
+    QVariant minimumValue() const override { return Control()->Low(); }
+    QVariant minimumStepSize() const override { return Control()->Unit(); }
+
+private:
+    NumberControl* Control() const { return static_cast<NumberControl*>(widget()->parentWidget()); }
+};
+
+QAccessibleInterface* SliderAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QSlider") && object && object->isWidgetType() && qobject_cast<NumberControl*>(object->parent()))
+        return new SliderAccessible(static_cast<QSlider*>(object));
+    return nullptr;
+}
 
 }
 
@@ -43,6 +96,11 @@ NumberControl::NumberControl(const QString& label, double low, double high, int 
     , m_high(high)
     , m_scale(scale)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(SliderAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_label->setMinimumWidth(70);
@@ -71,6 +129,7 @@ NumberControl::NumberControl(const QString& label, double low, double high, int 
         const double value = ValueAt(position);
         QSignalBlocker block(m_spin);
         m_spin->setValue(value);
+        TellValue();
         emit valueChanged(m_spin->value());
     });
     connect(m_spin, &QDoubleSpinBox::valueChanged, this, [this](double value) {
@@ -78,6 +137,7 @@ NumberControl::NumberControl(const QString& label, double low, double high, int 
         m_updating = true;
         m_slider->setValue(SliderPosition(value));
         m_updating = false;
+        TellValue();
         emit valueChanged(value);
     });
 }
@@ -103,6 +163,9 @@ bool NumberControl::eventFilter(QObject* watched, QEvent* event)
         const bool down = key == Qt::Key_Down || key == Qt::Key_Left;
         // The box's own Left and Right move its text cursor.
         const bool arrow = watched == m_slider ? up || down : key == Qt::Key_Up || key == Qt::Key_Down;
+        // A number holds no blanks: Space in the box would only erase it.
+        if (watched == m_spin && key == Qt::Key_Space)
+            return true;
         if (arrow || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
             const double unit = key == Qt::Key_PageUp || key == Qt::Key_PageDown ? std::max(PageStep(), Unit()) : Unit();
             StepBy(up || key == Qt::Key_PageUp ? unit : -unit);
@@ -169,6 +232,17 @@ void NumberControl::SetValue(double value)
     m_updating = true;
     m_slider->setValue(SliderPosition(m_spin->value()));
     m_updating = false;
+    TellValue();
+}
+
+void NumberControl::TellValue()
+{
+    // The slider said its position when it moved; a screen reader hears the
+    // value after it.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent event(m_slider, m_spin->value());
+    QAccessible::updateAccessibility(&event);
 }
 
 void NumberControl::SetRange(double low, double high)
@@ -206,10 +280,28 @@ void NumberControl::SetToolTip(const QString& text)
         m_spin->setToolTip(text);
 }
 
+void NumberControl::ShowFigure(const std::optional<QString>& figure)
+{
+    auto* box = static_cast<TypedBox*>(m_spin);
+    if (box->figure == figure && isEnabled() == !figure)
+        return;
+    box->figure = figure;
+    // Setting the prefix again has the box write its text anew.
+    box->setPrefix(box->prefix());
+    setEnabled(!figure);
+}
+
+QString NumberControl::ShownText() const
+{
+    return m_spin->text();
+}
+
 QString NumberControl::Label() const
 {
-    // Without the mnemonic's marker.
+    // Without the mnemonic's marker: "Members (&M)"'s translation
+    // "人数(&M)" is "人数", as "&Members" is "Members".
     QString text = m_label->text();
+    text.remove(QRegularExpression(QStringLiteral("\\s*\\(&[^)]\\)")));
     return text.remove(u'&');
 }
 

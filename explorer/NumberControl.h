@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QDoubleSpinBox;
 class QLabel;
 class QSlider;
@@ -42,6 +44,12 @@ public:
     double PageStep() const { return (m_high - m_low) / 10; }
     // Whether the last typed text was refused.
     bool Refused() const { return m_refused; }
+    // Greys the control out with `figure` in its box in place of its value
+    // (a graph file's own node count, say), or with nothing when `figure`
+    // is empty; std::nullopt gives the control and its value back.
+    void ShowFigure(const std::optional<QString>& figure);
+    // What the box shows: the figure while there is one.
+    QString ShownText() const;
 
 signals:
     void valueChanged(double value);
@@ -55,6 +63,7 @@ private:
     // Moves the value by `delta`, within the range, as a user's step.
     void StepBy(double delta);
     void ShowRefusal(const QString& text);
+    void TellValue();
     void ClearRefusal();
 
     QLabel* m_label;

@@ -6,6 +6,8 @@
 #include "explorer/Lessons.h"
 #include "explorer/NumberControl.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QAbstractButton>
@@ -40,6 +42,7 @@ private slots:
     void theSpreadLessonsTwoValuesGiveTheirOutcomes();
     void aRunShowsItsStartAndPlayWaitsForOne();
     void everyControlSaysWhatItDoes();
+    void aSliderAndItsBoxSayTheValueNotTheTrack();
 
 private:
     static void Type(NumberControl& control, const QString& text)
@@ -319,6 +322,39 @@ void NumberControlTest::everyControlSaysWhatItDoes()
         QVERIFY2(!widget->toolTip().isEmpty(), qPrintable(widget->metaObject()->className() + QStringLiteral(" ") + widget->accessibleName()));
     }
     QVERIFY(controls > 10);
+}
+
+void NumberControlTest::aSliderAndItsBoxSayTheValueNotTheTrack()
+{
+    // A screen reader reads the members slider as 100 members, not as its
+    // position 333 on the 0 … 1000 track; its name has no shortcut marker,
+    // Japanese "(&M)" included; Space in the box leaves the value alone.
+    NumberControl members("Members (&M)", 1, 1'000'000, 0, NumberControl::Scale::Logarithmic);
+    members.show();
+    members.SetValue(100);
+    QCOMPARE(members.Slider()->value(), 333);
+    QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(members.Slider());
+    QVERIFY(slider && slider->valueInterface());
+    QCOMPARE(slider->valueInterface()->currentValue().toDouble(), 100.0);
+    QCOMPARE(slider->valueInterface()->maximumValue().toDouble(), 1'000'000.0);
+    QCOMPARE(slider->text(QAccessible::Value), QStringLiteral("100"));
+    QCOMPARE(slider->text(QAccessible::Name), QStringLiteral("Members"));
+    slider->valueInterface()->setCurrentValue(250);
+    QCOMPARE(members.Value(), 250.0);
+    members.SetLabel(QStringLiteral("人数(&M)"));
+    QCOMPARE(members.Label(), QStringLiteral("人数"));
+
+    NumberControl start("Start %", 0, 100, 2, NumberControl::Scale::Linear);
+    start.show();
+    start.SetValue(4.96);
+    QCOMPARE(QAccessible::queryAccessibleInterface(start.Slider())->valueInterface()->currentValue().toDouble(), 4.96);
+    QLineEdit* edit = start.Box()->findChild<QLineEdit*>();
+    edit->selectAll();
+    QTest::keyClick(start.Box(), Qt::Key_Space);
+    QTest::keyClick(start.Box(), Qt::Key_Return);
+    QCOMPARE(start.Value(), 4.96);
+    QVERIFY(!start.Refused());
+    QCOMPARE(start.ShownText(), QStringLiteral("4.96"));
 }
 
 int main(int argc, char** argv)

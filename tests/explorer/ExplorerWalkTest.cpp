@@ -1,0 +1,178 @@
+// The explorer walked in the orders a class walks it: one lesson after
+// another, a lesson's "Try" done, an example after a lesson. Whatever came
+// before, the screen shows the population shown now, and the lesson panel
+// says when its text no longer tells of it.
+
+#include "explorer/ExplorerWindow.h"
+#include "explorer/Lessons.h"
+#include "explorer/NumberControl.h"
+#include "tests/support/TempDir.h"
+
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <filesystem>
+
+using namespace tolvane;
+using namespace tolvane::explorer;
+
+namespace {
+
+int LessonIndex(const QString& key)
+{
+    const auto& lessons = Lessons();
+    for (std::size_t i = 0; i < lessons.size(); ++i)
+        if (lessons[i].key == key)
+            return static_cast<int>(i);
+    qFatal("no lesson %s", qPrintable(key));
+}
+
+bool SaysChanged(const ExplorerWindow& window)
+{
+    return window.findChild<QTextBrowser*>(QStringLiteral("lessonText"))->toPlainText().contains(QStringLiteral("The numbers have changed"));
+}
+
+}
+
+class ExplorerWalkTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theStripIsTheShownPopulations_data();
+    void theStripIsTheShownPopulations();
+    void aTryThatChangesANumberBringsTheBanner();
+    void anExampleOpensWithItsOwnSettings();
+    void greyedBoxesShowTheFilesOwnFigures();
+};
+
+void ExplorerWalkTest::theStripIsTheShownPopulations_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("cascade window, then spread") << "cascade-window"
+                                                 << "spread";
+    QTest::newRow("leaving on a network, then spread") << "network-exits"
+                                                       << "spread";
+    QTest::newRow("clustering, then near chaos") << "clustering"
+                                                 << "tent";
+}
+
+void ExplorerWalkTest::theStripIsTheShownPopulations()
+{
+    // A network lesson's strip, once computed, never stands under a plan's
+    // lesson that follows: the plan's strip replaces it, with its own title.
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    ExplorerWindow window;
+    window.resize(1000, 700);
+    window.show();
+    window.ShowLesson(LessonIndex(first));
+    QTRY_VERIFY_WITH_TIMEOUT(window.Strip().NetworkPoints().size() >= 2, 180000);
+    window.ShowLesson(LessonIndex(then));
+    // Long enough for anything still on its way from the first lesson.
+    QTest::qWait(300);
+    QVERIFY(window.Strip().NetworkPoints().empty());
+    QVERIFY(window.Strip().Points().size() >= 2);
+    QCOMPARE(window.Strip().Title(), QStringLiteral("Where runs from nobody settle"));
+}
+
+void ExplorerWalkTest::aTryThatChangesANumberBringsTheBanner()
+{
+    ExplorerWindow window;
+    window.resize(1000, 700);
+    window.show();
+    // Television and fashion asks for the other data set: its text tells of
+    // the TV's run, so the panel says the numbers have changed, and going
+    // back to TV is the lesson again.
+    window.ShowLesson(LessonIndex(QStringLiteral("example-tv")));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Opening() && window.Model().FromFile(), 20000);
+    QTRY_VERIFY(!window.Model().Runs().empty());
+    QVERIFY(!SaysChanged(window));
+    auto* dataSet = window.findChild<QComboBox*>(QStringLiteral("dataSet"));
+    QVERIFY(dataSet);
+    dataSet->setCurrentIndex(1);
+    QVERIFY(SaysChanged(window));
+    dataSet->setCurrentIndex(0);
+    QVERIFY(!SaysChanged(window));
+
+    // The uniform city's text counts 1,000 crowds: another count is
+    // another number.
+    window.ShowLesson(LessonIndex(QStringLiteral("city")));
+    QVERIFY(!SaysChanged(window));
+    auto* crowds = window.findChild<QSpinBox*>(QStringLiteral("crowdCount"));
+    QVERIFY(crowds);
+    crowds->setValue(500);
+    QVERIFY(SaysChanged(window));
+    crowds->setValue(1000);
+    QVERIFY(!SaysChanged(window));
+}
+
+void ExplorerWalkTest::anExampleOpensWithItsOwnSettings()
+{
+    // After a lesson that sets entries, exits, a start and seeds, the karate
+    // club from File ▸ Examples comes with the plain settings of a new
+    // network, and no lesson's text beside it.
+    ExplorerWindow window;
+    window.resize(1000, 700);
+    window.show();
+    window.ShowLesson(LessonIndex(QStringLiteral("network-exits")));
+    QTRY_VERIFY_WITH_TIMEOUT(window.Network().Ready(), 20000);
+    window.ShowLesson(LessonIndex(QStringLiteral("city")));
+    window.OpenExample(KarateClubPath());
+    QTRY_VERIFY_WITH_TIMEOUT(window.Network().Ready() && window.Network().Settings().file, 20000);
+    const NetworkSettings& shown = window.Network().Settings();
+    const NetworkSettings plain;
+    QCOMPARE(window.Network().Graph().Nodes(), 34u);
+    QCOMPARE(shown.seeds, plain.seeds);
+    QCOMPARE(shown.seedNumber, plain.seedNumber);
+    QCOMPARE(shown.startShare, plain.startShare);
+    QCOMPARE(shown.entry.kind, plain.entry.kind);
+    QCOMPARE(shown.entry.first, plain.entry.first);
+    QCOMPARE(shown.exit.kind, plain.exit.kind);
+    QCOMPARE(shown.update, plain.update);
+    QCOMPARE(shown.steps, 0);
+    QCOMPARE(window.LessonShown(), -1);
+    QVERIFY(!window.findChild<QTextBrowser*>(QStringLiteral("lessonText"))->toPlainText().contains(QStringLiteral("What you see:")));
+
+    // A data file among the examples likewise leaves the lesson.
+    window.ShowLesson(LessonIndex(QStringLiteral("spread")));
+    window.OpenExample(ExamplesFolder() + QStringLiteral("/tolvane.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Opening() && window.Model().FromFile(), 20000);
+    QCOMPARE(window.LessonShown(), -1);
+    QVERIFY(!window.NetworkShown());
+}
+
+void ExplorerWalkTest::greyedBoxesShowTheFilesOwnFigures()
+{
+    // A graph file's nodes and mean degree are its own, whatever the
+    // family's boxes allow; a family again gives the boxes back.
+    test::TempDir dir;
+    const auto path = dir.Write("seven.edges", "1 2\n2 3\n3 4\n4 5\n5 6\n6 7\n7 1\n");
+    ExplorerWindow window;
+    window.resize(1000, 700);
+    window.show();
+    auto* nodes = window.findChild<NumberControl*>(QStringLiteral("nodes"));
+    auto* number = window.findChild<NumberControl*>(QStringLiteral("familyNumber"));
+    QVERIFY(nodes && number);
+    window.OpenGraphFile(QString::fromStdString(path.string()));
+    QTRY_VERIFY_WITH_TIMEOUT(window.Network().Ready() && window.Network().Settings().file, 20000);
+    QVERIFY(!nodes->isEnabled() && !number->isEnabled());
+    QCOMPARE(nodes->ShownText(), QStringLiteral("7"));
+    QCOMPARE(number->ShownText(), QStringLiteral("2.00"));
+    window.OpenExample(KarateClubPath());
+    QTRY_VERIFY_WITH_TIMEOUT(window.Network().Ready() && window.Network().Graph().Nodes() == 34u, 20000);
+    QCOMPARE(nodes->ShownText(), QStringLiteral("34"));
+    QCOMPARE(number->ShownText(), QStringLiteral("4.59"));
+    QCOMPARE(number->Label(), QStringLiteral("mean degree (Z)"));
+    auto* family = window.findChild<QComboBox*>(QStringLiteral("family"));
+    QVERIFY(family);
+    family->setCurrentIndex(0);  // a ring
+    QTRY_VERIFY_WITH_TIMEOUT(window.Network().Ready() && !window.Network().Settings().file, 20000);
+    QVERIFY(nodes->isEnabled() && number->isEnabled());
+    QCOMPARE(nodes->Value(), static_cast<double>(window.Network().Settings().nodes));
+    QCOMPARE(number->ShownText(), QLocale().toString(window.Network().Settings().number, 'f', 0));
+}
+
+QTEST_MAIN(ExplorerWalkTest)
+#include "ExplorerWalkTest.moc"
