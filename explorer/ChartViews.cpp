@@ -25,7 +25,9 @@ void ChartView::paintEvent(QPaintEvent*)
 LiveFrame ChartView::ScaledFrame() const
 {
     LiveFrame frame = Frame();
-    frame.scale = m_scale;
+    // Larger lines and texts only where the chart has room for them: on a
+    // small screen a legend at 1.6 × would cover the chart.
+    frame.scale = m_scale > 1 ? std::clamp(std::min(width(), height()) / 250.0, 1.0, m_scale) : m_scale;
     return frame;
 }
 

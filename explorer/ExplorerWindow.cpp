@@ -107,7 +107,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent)
             SetPresentation(false);
     });
 
-    SetStyle(false);
+    SetStyle(1);
 
     // The first start: the first lesson, its run already playing.
     ShowLesson(0);

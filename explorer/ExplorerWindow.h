@@ -170,7 +170,8 @@ private:
     void LessonFileRead(const QString& path);
     void FitToScreen();
     // The window's style: focus plainly shown; larger texts for a projector.
-    void SetStyle(bool large);
+    // `textScale` 1 is the desktop's own size.
+    void SetStyle(double textScale);
     // The control column as wide as its widest control needs: it scrolls
     // up and down, never sideways.
     void FitControlColumn();

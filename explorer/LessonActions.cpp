@@ -376,24 +376,49 @@ void ExplorerWindow::SetPresentation(bool on)
         m_presentationAction->setChecked(on);  // comes back here
         return;
     }
-    // Larger texts on every control and larger charts, full screen.
-    SetStyle(on);
+    // Larger texts on every control and larger charts, full screen: as
+    // much larger as the screen has room for. A projector at 800 × 600 may
+    // take no larger text at all, and still gets the whole screen.
+    const QScreen* shown = screen() ? screen() : QApplication::primaryScreen();
+    const QSize room = shown ? shown->geometry().size() : QSize(1920, 1080);
+    double textScale = 1;
+    if (on) {
+        for (double candidate : { 1.4, 1.3, 1.2, 1.1 }) {
+            SetStyle(1);
+            SetStyle(candidate);
+            layout()->invalidate();
+            layout()->activate();
+            const QSize least = minimumSizeHint();
+            if (least.width() <= room.width() && least.height() <= room.height()) {
+                textScale = candidate;
+                break;
+            }
+        }
+    }
+    SetStyle(1);
+    SetStyle(textScale);
+    const double chartScale = 1 + (textScale - 1) * 1.5;
     for (ChartView* view : std::initializer_list<ChartView*> { m_histogram, m_curve, m_series, m_strip, m_crowds })
-        view->SetScale(on ? 1.6 : 1.0);
-    if (on)
+        view->SetScale(on ? std::max(chartScale, 1.2) : 1.0);
+    if (on) {
         showFullScreen();
-    else
+    } else {
         showNormal();
+        // Back within the screen, whatever the larger texts asked for.
+        if (shown && !shown->availableGeometry().contains(frameGeometry()))
+            FitToScreen();
+    }
 }
 
-void ExplorerWindow::SetStyle(bool large)
+void ExplorerWindow::SetStyle(double textScale)
 {
+    const bool large = textScale > 1;
     // Keyboard focus shows plainly on every control, also on a projector.
     QString style = QStringLiteral("QPushButton:focus { border: 2px solid #1565c0; border-radius: 3px; padding: 3px 6px; }"
                                    "QSlider:focus { background: #d6e4f7; border: 1px solid #1565c0; border-radius: 3px; }"
                                    "QComboBox:focus, QAbstractSpinBox:focus { border: 2px solid #1565c0; }");
     if (large)
-        style += QStringLiteral("QWidget { font-size: %1pt; }").arg(QApplication::font().pointSizeF() * 1.4);
+        style += QStringLiteral("QWidget { font-size: %1pt; }").arg(QApplication::font().pointSizeF() * textScale);
     setStyleSheet(style);
     // Some widgets (a number box's editor, a scroll area's viewport) keep
     // the font a style sheet gave them when the sheet goes: every widget

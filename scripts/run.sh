@@ -16,4 +16,12 @@ echo "    the companion        $PWD/$build/cli/tolvane-cli (tolvane-cli --help l
 echo "run.sh: to call them by name, as the README does:"
 echo "    export PATH=\"$PWD/$build:$PWD/$build/cli:$PWD/$build/explorer:\$PATH\""
 cd examples
+if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+    # The build is good; only the window needs a desktop. Show the example
+    # population the way that works here instead, and end as a success.
+    echo "run.sh: no display here, so the windows cannot open; the companion works without one. A run of the example population:"
+    "../$build/cli/tolvane-cli" sim --file tolvane.txt --start 30 --steps 10
+    echo "run.sh: on a desktop, start the window with: cd $PWD && ../$build/tolvane"
+    exit 0
+fi
 exec "../$build/tolvane"

@@ -102,7 +102,6 @@ private slots:
     void aNetworksStripIsTheCompanionsScan();
     void aLessonsNetworkCanBeClickedAt800x600_data();
     void aLessonsNetworkCanBeClickedAt800x600();
-    void presentationModeComesBackToEveryFont();
     void everyLessonWalkedAsAClassWould_data();
     void everyLessonWalkedAsAClassWould();
     void aLargeNetworkIsMadeBesideTheWindow();
@@ -471,37 +470,6 @@ void ExplorerFilesTest::aLessonsNetworkCanBeClickedAt800x600()
     QTest::mouseClick(target, Qt::LeftButton, {}, picture.PlaceOf(chosen).toPoint());
     const auto held = window.Network().Held();
     QVERIFY(std::find(held.begin(), held.end(), chosen) != held.end());
-}
-
-void ExplorerFilesTest::presentationModeComesBackToEveryFont()
-{
-    // Every widget's font before, larger in presentation mode, and the
-    // same as before after it, the number boxes' editors too.
-    ExplorerWindow window;
-    window.resize(1000, 740);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const auto fonts = [&] {
-        std::map<QWidget*, double> sizes;
-        for (QWidget* widget : window.findChildren<QWidget*>())
-            if (widget->isVisible())
-                sizes[widget] = QFontInfo(widget->font()).pointSizeF();
-        return sizes;
-    };
-    const auto before = fonts();
-    QDoubleSpinBox* box = nullptr;
-    for (QDoubleSpinBox* each : window.findChildren<QDoubleSpinBox*>())
-        if (each->isVisible() && !box)
-            box = each;
-    QVERIFY(box);
-    window.SetPresentation(true);
-    QTRY_VERIFY(QFontInfo(box->font()).pointSizeF() > before.at(box) * 1.2);
-    QVERIFY(QFontInfo(box->findChild<QLineEdit*>()->font()).pointSizeF() > before.at(box) * 1.2);
-    window.SetPresentation(false);
-    const auto after = fonts();
-    for (const auto& [widget, size] : before)
-        if (after.count(widget))
-            QVERIFY2(after.at(widget) == size, qPrintable(QStringLiteral("%1 %2: %3 after %4").arg(widget->metaObject()->className(), widget->objectName()).arg(after.at(widget)).arg(size)));
 }
 
 void ExplorerFilesTest::everyLessonWalkedAsAClassWould_data()

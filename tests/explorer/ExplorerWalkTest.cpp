@@ -9,11 +9,17 @@
 #include "tests/support/TempDir.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBrowser>
 
 #include <filesystem>
+#include <map>
 
 using namespace tolvane;
 using namespace tolvane::explorer;
@@ -44,6 +50,8 @@ private slots:
     void aTryThatChangesANumberBringsTheBanner();
     void anExampleOpensWithItsOwnSettings();
     void greyedBoxesShowTheFilesOwnFigures();
+    void presentationModeComesBackToEveryFont();
+    void presentationModeFitsAProjectorsScreen();
 };
 
 void ExplorerWalkTest::theStripIsTheShownPopulations_data()
@@ -172,6 +180,66 @@ void ExplorerWalkTest::greyedBoxesShowTheFilesOwnFigures()
     QVERIFY(nodes->isEnabled() && number->isEnabled());
     QCOMPARE(nodes->Value(), static_cast<double>(window.Network().Settings().nodes));
     QCOMPARE(number->ShownText(), QLocale().toString(window.Network().Settings().number, 'f', 0));
+}
+
+void ExplorerWalkTest::presentationModeComesBackToEveryFont()
+{
+    // Every widget's font before, larger in presentation mode, and the
+    // same as before after it, the number boxes' editors too.
+    ExplorerWindow window;
+    window.resize(1000, 740);
+    window.show();
+    QCOMPARE(window.screen()->size(), QSize(1920, 1080));
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto fonts = [&] {
+        std::map<QWidget*, double> sizes;
+        for (QWidget* widget : window.findChildren<QWidget*>())
+            if (widget->isVisible())
+                sizes[widget] = QFontInfo(widget->font()).pointSizeF();
+        return sizes;
+    };
+    const auto before = fonts();
+    QDoubleSpinBox* box = nullptr;
+    for (QDoubleSpinBox* each : window.findChildren<QDoubleSpinBox*>())
+        if (each->isVisible() && !box)
+            box = each;
+    QVERIFY(box);
+    window.SetPresentation(true);
+    QTRY_VERIFY(QFontInfo(box->font()).pointSizeF() > before.at(box) * 1.2);
+    QVERIFY(QFontInfo(box->findChild<QLineEdit*>()->font()).pointSizeF() > before.at(box) * 1.2);
+    window.SetPresentation(false);
+    const auto after = fonts();
+    for (const auto& [widget, size] : before)
+        if (after.count(widget))
+            QVERIFY2(after.at(widget) == size, qPrintable(QStringLiteral("%1 %2: %3 after %4").arg(widget->metaObject()->className(), widget->objectName()).arg(after.at(widget)).arg(size)));
+}
+
+void ExplorerWalkTest::presentationModeFitsAProjectorsScreen()
+{
+    // On an 800 × 600 projector the whole window is the whole screen: its
+    // least size fits, whatever larger texts it can take, and it comes back
+    // within the screen.
+    QScreen* projector = nullptr;
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->size() == QSize(800, 600))
+            projector = screen;
+    QVERIFY(projector);
+    ExplorerWindow window;
+    window.setScreen(projector);
+    window.move(projector->geometry().topLeft() + QPoint(10, 10));
+    window.resize(780, 540);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.screen(), projector);
+    for (const char* lesson : { "riot", "cascade-window" }) {
+        window.ShowLesson(LessonIndex(QString::fromLatin1(lesson)));
+        window.SetPresentation(true);
+        const QSize least = window.minimumSizeHint();
+        QVERIFY2(least.width() <= 800 && least.height() <= 600, qPrintable(QStringLiteral("%1: %2x%3").arg(lesson).arg(least.width()).arg(least.height())));
+        QTRY_COMPARE(window.geometry().size(), QSize(800, 600));
+        window.SetPresentation(false);
+        QTRY_VERIFY(projector->availableGeometry().contains(window.geometry()));
+    }
 }
 
 QTEST_MAIN(ExplorerWalkTest)
