@@ -133,29 +133,75 @@ std::vector<std::pair<double, int>> Gather(std::vector<double> positions, double
     return groups;
 }
 
-// Writes "×count" beside a gathered mark, unless it would touch the count
-// written before it on the same line (`freeFrom`: where that one ends).
-void DrawCount(QPainter& painter, QPointF at, int count, double scale, double& freeFrom, double right)
-{
-    if (count < 2)
-        return;
-    const QString text = QStringLiteral("×%1").arg(count);
-    const double width = QFontMetricsF(painter.font()).horizontalAdvance(text);
-    // Right of the mark, or left of it at the plot's right edge.
-    double left = at.x() + 7 * scale;
-    if (left + width > right)
-        left = at.x() - 7 * scale - width;
-    if (left < freeFrom)
-        return;
-    freeFrom = left + width + 8 * scale;
-    painter.save();
-    painter.setPen(Ink);
-    QFont font = painter.font();
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QPointF(left, at.y() - 5 * scale), text);
-    painter.restore();
-}
+// The "×count" texts of gathered marks, placed where they touch neither a
+// mark nor another count: beside the mark, on whichever side is free, or not
+// written at all when no side is (the mark still shows).
+class CountTexts {
+public:
+    CountTexts(QPainter& painter, double scale, QRectF area)
+        : m_painter(painter)
+        , m_scale(scale)
+        , m_area(area)
+    {
+        m_font = painter.font();
+        m_font.setBold(true);
+    }
+
+    // A mark's place, which no count may cover.
+    void Mark(QPointF centre, double radius) { m_taken.push_back(QRectF(centre - QPointF(radius, radius), centre + QPointF(radius, radius))); }
+
+    // `count` beside the mark at `at` (of `radius`), once every mark is known.
+    void Add(QPointF at, double radius, int count)
+    {
+        if (count >= 2)
+            m_pending.push_back({ at, radius, count });
+    }
+
+    void Draw(CurveMarkPlaces* placed)
+    {
+        if (placed)
+            placed->marks = m_taken;
+        const QFontMetricsF metrics(m_font);
+        m_painter.save();
+        m_painter.setPen(Ink);
+        m_painter.setFont(m_font);
+        for (const Pending& mark : m_pending) {
+            const QString text = QStringLiteral("×%1").arg(mark.count);
+            const QSizeF size(metrics.horizontalAdvance(text), metrics.ascent());
+            const double gap = mark.radius + 2 * m_scale;
+            // Below right first: above a mark on the diagonal lie the
+            // marks of higher levels.
+            const double width = size.width(), height = size.height();
+            const QPointF corners[] = { mark.at + QPointF(gap, gap), mark.at + QPointF(-gap - width, -gap - height),
+                mark.at + QPointF(-gap - width, -height / 2), mark.at + QPointF(-width / 2, gap), mark.at + QPointF(gap, -height / 2),
+                mark.at + QPointF(-width / 2, -gap - height), mark.at + QPointF(gap, -gap - height), mark.at + QPointF(-gap - width, gap) };
+            for (const QPointF& corner : corners) {
+                const QRectF box(corner, size);
+                if (!m_area.contains(box) || std::any_of(m_taken.begin(), m_taken.end(), [&](const QRectF& taken) { return taken.intersects(box); }))
+                    continue;
+                m_painter.drawText(QPointF(box.left(), box.bottom()), text);
+                m_taken.push_back(box.adjusted(-2 * m_scale, -2 * m_scale, 2 * m_scale, 2 * m_scale));
+                if (placed)
+                    placed->counts.push_back(box);
+                break;
+            }
+        }
+        m_painter.restore();
+    }
+
+private:
+    struct Pending {
+        QPointF at;
+        double radius;
+        int count;
+    };
+    QPainter& m_painter;
+    double m_scale;
+    QRectF m_area;
+    QFont m_font;
+    std::vector<QRectF> m_taken;
+    std::vector<Pending> m_pending;
+};
 
 }
 
@@ -489,7 +535,7 @@ std::vector<LegendEntry> CurveLegend(const QString& attracting, const QString& i
 }
 
 void DrawLiveCurve(QPainter& painter, const LivePlot& plot, const Curve& curve, const Equilibria& equilibria, const std::vector<std::vector<double>>& runs,
-    int shownSteps)
+    int shownSteps, CurveMarkPlaces* placed)
 {
     const double scale = plot.Scale();
     // Basins as bands under the level axis, in their cycle's colour.
@@ -507,10 +553,10 @@ void DrawLiveCurve(QPainter& painter, const LivePlot& plot, const Curve& curve, 
     for (int boundary : equilibria.tippingBoundaries)
         boundaries.push_back(plot.At(boundary, 0).x());
     painter.setPen(QPen(Ink, 1.5 * scale, Qt::DashLine));
-    double freeFrom = -1e9;
+    CountTexts counts(painter, scale, plot.Area());
     for (const auto& [x, count] : Gather(boundaries, 6 * scale)) {
         painter.drawLine(QPointF(x, plot.At(0, 0).y() + (BasinBandHeight + 2) * scale), QPointF(x, plot.At(0, 100).y()));
-        DrawCount(painter, QPointF(x, plot.At(0, 100).y() + 12 * scale), count, scale, freeFrom, plot.Area().right());
+        counts.Add(QPointF(x, plot.At(0, 100).y() + 12 * scale), 1.5 * scale, count);
     }
 
     painter.setPen(QPen(DiagonalColour, scale));
@@ -536,7 +582,8 @@ void DrawLiveCurve(QPainter& painter, const LivePlot& plot, const Curve& curve, 
             points.push_back({ plot.At(level, level).x(), i });
     std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
     const double radius = 5 * scale;
-    freeFrom = -1e9;
+    for (const Point& point : points)
+        counts.Mark(plot.At(plot.XAt(point.x), plot.XAt(point.x)), radius);
     auto rank = [&](std::size_t cycle) {
         const CycleKind kind = equilibria.cycles[cycle].kind;
         return kind == CycleKind::Attracting ? 0 : kind == CycleKind::Isolated ? 1 : 2;
@@ -561,9 +608,11 @@ void DrawLiveCurve(QPainter& painter, const LivePlot& plot, const Curve& curve, 
             painter.drawLine(centre + QPointF(-d, -d), centre + QPointF(d, d));
             painter.drawLine(centre + QPointF(-d, d), centre + QPointF(d, -d));
         }
-        DrawCount(painter, centre, static_cast<int>(j - i), scale, freeFrom, plot.Area().right());
+        counts.Mark(centre, radius);
+        counts.Add(centre, radius, static_cast<int>(j - i));
         i = j;
     }
+    counts.Draw(placed);
 
     // Cobwebs over everything: up from the start to the curve, across to
     // the diagonal, …

@@ -105,9 +105,14 @@ double ThresholdsHeight(const CurveChanges& entries, const CurveChanges& exits, 
 // The curve over the diagonal, the basins as bands, the tipping boundaries
 // as dashed marks, the cycles by kind and the cobwebs of `runs` (the last
 // one drawn up to `shownSteps`) over everything. Marks closer than their
-// size are drawn as one, with their count beside it.
+// size are drawn as one, with their count beside it ("×2"), where it covers
+// no mark and no other count; a count with no free side is left out.
+// `placed`, when given, receives the marks' boxes and the counts' boxes.
+struct CurveMarkPlaces {
+    std::vector<QRectF> marks, counts;
+};
 void DrawLiveCurve(QPainter& painter, const LivePlot& plot, const Curve& curve, const Equilibria& equilibria, const std::vector<std::vector<double>>& runs,
-    int shownSteps);
+    int shownSteps, CurveMarkPlaces* placed = nullptr);
 // The legend of that chart, with these texts: attracting, isolated and
 // unreached cycles, tipping boundary, basin.
 std::vector<LegendEntry> CurveLegend(const QString& attracting, const QString& isolated, const QString& unreached, const QString& tipping,

@@ -208,6 +208,7 @@ StartClassDialog::StartClassDialog(QWidget* parent)
         auto* row = new QHBoxLayout;
         row->addWidget(edit, 1);
         auto* choose = new QPushButton(tr("Choose…"));
+        choose->setToolTip(tr("Choose the file in a dialog."));
         connect(choose, &QPushButton::clicked, this, [this, edit, title, saving] { ChooseFile(edit, title, saving); });
         row->addWidget(choose);
         return row;
@@ -221,11 +222,22 @@ StartClassDialog::StartClassDialog(QWidget* parent)
     form->addRow(tr("Save the answers as:"), withButton(m_dataFile, tr("Save the answers as"), true));
     form->addRow(tr("HTTPS certificate (optional):"), withButton(m_certificate, tr("HTTPS certificate"), false));
     form->addRow(tr("Its private key:"), withButton(m_key, tr("Private key"), false));
+    m_askExit->setToolTip(tr("Each phone also asks at what share of the others the student would stop taking part."));
+    m_askNames->setToolTip(tr("Each phone asks for a made-up name and up to five others the student talks to: the class's network."));
+    m_size->setToolTip(tr("The most phones that may join (1 to %1); more are turned away.").arg(classroom::LargestClassSize));
+    m_start->setToolTip(tr("The share taking part at step 0 of the class's run, from which each student's fate is told."));
+    m_address->setToolTip(tr("The network address of this machine that the phones use; the phones must be on that network."));
+    m_port->setToolTip(tr("The port the class listens on; any free port unless a firewall asks for one."));
+    m_dataFile->setToolTip(tr("Where the answers are saved as a data file when the question closes; an existing file is left as it is."));
+    m_certificate->setToolTip(tr("A PEM certificate for HTTPS; leave empty for plain HTTP."));
+    m_key->setToolTip(tr("The certificate's private key, as a PEM file without a passphrase."));
     auto* note = new QLabel(tr("The phones must be on this network. Plain HTTP unless a certificate is given: the answers are "
                                "levels and pseudonyms, and the address holds a random code."));
     note->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(tr("Start the class"));
+    buttons->button(QDialogButtonBox::Ok)->setToolTip(tr("Start listening for the phones and show the class's address."));
+    buttons->button(QDialogButtonBox::Cancel)->setToolTip(tr("Close this dialog without starting a class."));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

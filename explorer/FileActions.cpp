@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -318,8 +319,14 @@ void ExplorerWindow::ShowFileError(const QString& path, const std::exception& er
     QString text;
     if (dynamic_cast<const InOutError*>(&error) || dynamic_cast<const NegativeThresholdError*>(&error)) {
         text = Explanation(error);
-        if (const auto* number = dynamic_cast<const NumberFormatError*>(&error))
-            text += QStringLiteral(" ") + tr("(line %1)").arg(number->Line());
+        // The companion's words for a token that is no number: its line and
+        // the token itself, quoted as it stands (cut when it is long).
+        if (const auto* number = dynamic_cast<const NumberFormatError*>(&error)) {
+            QString token = QString::fromStdString(Printable(number->Text()));
+            if (token.size() > 40)
+                token = token.left(40) + QStringLiteral("…");
+            text += QStringLiteral(" ") + tr("(line %1: '%2' is not a whole number)").arg(number->Line()).arg(token);
+        }
         else if (const auto* negative = dynamic_cast<const NegativeThresholdError*>(&error))
             text += QStringLiteral(" ") + tr("(line %1)").arg(negative->Line());
     } else {
@@ -446,14 +453,15 @@ QString ExplorerWindow::ExportCharts(const QString& path)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     bool drawn = false;
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(ExportSize());
-        svg.setViewBox(QRect(QPoint(0, 0), ExportSize()));
-        svg.setTitle(tr("Tolvane Explorer charts"));
+    const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+    if (svg) {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(ExportSize());
+        generator.setViewBox(QRect(QPoint(0, 0), ExportSize()));
+        generator.setTitle(tr("Tolvane Explorer charts"));
         QPainter painter;
-        if (painter.begin(&svg)) {
+        if (painter.begin(&generator)) {
             DrawCharts(painter);
             drawn = painter.end();
         }
@@ -462,6 +470,15 @@ QString ExplorerWindow::ExportCharts(const QString& path)
     }
     if (!drawn)
         return tr("Cannot write %1.").arg(path) + QStringLiteral("\n\n") + tr("The picture could not be drawn.");
+    if (svg) {
+        // The desktop's own family name ("Sans Serif") means nothing to a
+        // browser, which then draws a serif face: name faces most systems
+        // have, Japanese ones for the Japanese texts, and the generic last.
+        static const QRegularExpression family(QStringLiteral("font-family=\"[^\"]*\""));
+        bytes = QString::fromUtf8(bytes)
+                    .replace(family, QStringLiteral("font-family=\"DejaVu Sans, Verdana, Arial, Helvetica, IPAGothic, 'Noto Sans CJK JP', 'Hiragino Sans', Meiryo, sans-serif\""))
+                    .toUtf8();
+    }
     return WriteFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 

@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QToolTip>
 
 #include <atomic>
 
@@ -52,6 +53,9 @@ void ExplorerWindow::ShowLesson(int lesson, int step)
     const auto& lessons = Lessons();
     if (lesson < 0 || lesson >= static_cast<int>(lessons.size()))
         return;
+    // A menu's tooltip (a lesson's sentence) outlives the menu when a key
+    // picks the lesson: it goes with the lesson it spoke of.
+    QToolTip::hideText();
     LeaveNetwork();
     const Lesson& shown = lessons[static_cast<std::size_t>(lesson)];
     step = std::clamp(step, 0, static_cast<int>(shown.steps.size()) - 1);

@@ -171,7 +171,7 @@ std::vector<BookLesson> MakeLessonBook(std::shared_ptr<const graph::GraphFile> c
             const Settling settled = SettleFrom(model, 0);
             return Paragraphs { Format(Words { "100 members, entries normal with mean 25 and spread %1. The run from nobody settles at %2 %. The strip below shows where runs from nobody settle for every spread: the jump is at %3.", "100 人、参加しきい値は平均 25・ばらつき %1 の正規分布。誰もいない状態からの実行は %2 % に落ち着きます。下の帯グラフは、ばらつきごとの落ち着き先を示します。跳びは %3 にあります。" }.In(ja),
                                     { LevelText(sd), Whole(settled.final), LevelText(TippingSpread()) }),
-                Format(Words { "Type %1 and then %2 into the spread box, or press the two buttons, and compare the summary line.", "ばらつきの欄に %1、次に %2 と入力するか、二つのボタンを押して、要約行を比べましょう。" }.In(ja),
+                Format(Words { "Type %1 and then %2 into the spread box, or press the two buttons, and compare the summary line.", "標準偏差の欄に %1、次に %2 と入力するか、二つのボタンを押して、要約行を比べましょう。" }.In(ja),
                     { LevelText(TippingSpread() - 0.01), LevelText(TippingSpread()) }),
                 Words { "Who are the few extra people that a larger spread brings in, and why are they enough?", "ばらつきが大きくなって加わる少数の人は誰で、なぜそれで足りるのでしょう？" }.In(ja) };
         } });

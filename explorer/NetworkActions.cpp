@@ -46,6 +46,7 @@ struct FamilyNumber {
     const char* name;
     double low, high;
     int decimals;
+    const char* tip;
 };
 
 FamilyNumber NumberOf(Family family)
@@ -53,15 +54,19 @@ FamilyNumber NumberOf(Family family)
     switch (family) {
     case Family::Ring:
     case Family::SmallWorld:
-        return { QT_TRANSLATE_NOOP("tolvane::explorer::ExplorerWindow", "neighbours a side (R)"), 1, 20, 0 };
+        return { QT_TRANSLATE_NOOP("tolvane::explorer::ExplorerWindow", "neighbours a side (R)"), 1, 20, 0,
+            QT_TRANSLATE_NOOP("tolvane::explorer::ExplorerWindow", "How many neighbours on each side of the ring everyone is tied to (1 to 20).") };
     case Family::Random:
-        return { QT_TRANSLATE_NOOP("tolvane::explorer::ExplorerWindow", "mean degree (Z)"), 0, 20, 2 };
+        return { QT_TRANSLATE_NOOP("tolvane::explorer::ExplorerWindow", "mean degree (Z)"), 0, 20, 2,
+            QT_TRANSLATE_NOOP("tolvane::explorer::ExplorerWindow", "How many ties a person has on average (0 to 20), the ties drawn at random.") };
     case Family::Regular:
-        return { QT_TRANSLATE_NOOP("tolvane::explorer::ExplorerWindow", "degree (K)"), 1, 40, 0 };
+        return { QT_TRANSLATE_NOOP("tolvane::explorer::ExplorerWindow", "degree (K)"), 1, 40, 0,
+            QT_TRANSLATE_NOOP("tolvane::explorer::ExplorerWindow", "How many ties every person has (1 to 40).") };
     case Family::Preferential:
-        return { QT_TRANSLATE_NOOP("tolvane::explorer::ExplorerWindow", "ties a newcomer (M)"), 1, 20, 0 };
+        return { QT_TRANSLATE_NOOP("tolvane::explorer::ExplorerWindow", "ties a newcomer (M)"), 1, 20, 0,
+            QT_TRANSLATE_NOOP("tolvane::explorer::ExplorerWindow", "How many ties each newcomer makes, to the well tied more likely (1 to 20).") };
     }
-    return { "", 0, 1, 0 };
+    return { "", 0, 1, 0, "" };
 }
 
 }
@@ -147,6 +152,7 @@ void ExplorerWindow::PutNetworkSettings(const NetworkSettings& settings)
     }
     const FamilyNumber number = NumberOf(settings.family);
     m_familyNumber->SetLabel(tr(number.name));
+    m_familyNumber->SetToolTip(tr(number.tip));
     m_familyNumber->SetDecimals(number.decimals);
     m_familyNumber->SetRange(number.low, number.high);
     m_familyNumber->SetValue(settings.number);
@@ -156,6 +162,8 @@ void ExplorerWindow::PutNetworkSettings(const NetworkSettings& settings)
     m_seedKind->setCurrentIndex(static_cast<int>(settings.seeds));
     m_seedNumber->setVisible(settings.seeds != Seeds::Clicked);
     m_seedNumber->SetLabel(settings.seeds == Seeds::Fraction ? tr("share of the nodes (%)") : tr("how many"));
+    m_seedNumber->SetToolTip(settings.seeds == Seeds::Fraction ? tr("The share of the nodes, drawn at random, who take part from the start and never leave.")
+                                                               : tr("How many of the best-tied nodes take part from the start and never leave."));
     m_seedNumber->SetDecimals(settings.seeds == Seeds::Fraction ? 2 : 0);
     m_seedNumber->SetValue(settings.seedNumber);
     m_update->setCurrentIndex(settings.update == Update::Sync ? 0 : 1);
@@ -166,6 +174,7 @@ void ExplorerWindow::PutNetworkSettings(const NetworkSettings& settings)
     if (settings.file) {
         const Adjacency& graph = settings.file->graph;
         m_familyNumber->SetLabel(tr(NumberOf(Family::Random).name));
+        m_familyNumber->SetToolTip(tr("The graph file's own mean degree: twice its ties over its nodes."));
         m_nodes->ShowFigure(QLocale().toString(static_cast<qlonglong>(graph.Nodes())));
         m_familyNumber->ShowFigure(graph.Nodes() ? QLocale().toString(2.0 * static_cast<double>(graph.Edges()) / static_cast<double>(graph.Nodes()), 'f', 2) : QString());
         m_rewiring->ShowFigure(QString());

@@ -4,112 +4,112 @@
 <context>
     <name>ExplorerWindow</name>
     <message>
-        <location filename="../FileActions.cpp" line="53"/>
+        <location filename="../FileActions.cpp" line="+54"/>
         <source>There is no such file.</source>
         <translation>そのファイルはありません。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="55"/>
+        <location line="+2"/>
         <source>A folder on the way to the file does not exist.</source>
         <translation>ファイルまでの途中のフォルダーがありません。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="57"/>
+        <location line="+2"/>
         <source>Too many files are open; close some and try again.</source>
         <translation>開いているファイルが多すぎます。いくつか閉じてからやり直してください。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="59"/>
+        <location line="+2"/>
         <source>The file may not be read, or it is no regular file.</source>
         <translation>ファイルを読む許可がないか、普通のファイルではありません。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="63"/>
+        <location line="+4"/>
         <source>Something in the file is not a whole number; tolvane-cli check names its line.</source>
         <translation>ファイルに整数でないものがあります。tolvane-cli check でその行がわかります。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="65"/>
+        <location line="+2"/>
         <source>The file could not be read.</source>
         <translation>ファイルを読めませんでした。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="69"/>
+        <location line="+4"/>
         <source>An entry threshold is negative; thresholds are levels 0 to 100.</source>
         <translation>参加しきい値が負です。しきい値は 0 から 100 の水準です。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="70"/>
+        <location line="+1"/>
         <source>The file could not be used.</source>
         <translation>ファイルを使えませんでした。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="61"/>
+        <location line="-9"/>
         <source>Another program has locked the file while it writes to it; try again when it is done.</source>
         <translation>ほかのプログラムが書き込み中のためファイルをロックしています。書き込みが終わってからやり直してください。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="79"/>
+        <location line="+18"/>
         <source>A folder has that name. Choose a file name.</source>
         <translation>その名前はフォルダーです。ファイルの名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="85"/>
+        <location line="+6"/>
         <source>That name belongs to a pipe, a device or another special file, which is left as it is. Choose the name of an ordinary file.</source>
         <translation>その名前はパイプ、デバイスなどの特殊なファイルのもので、そのままにしました。普通のファイルの名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="88"/>
+        <location line="+3"/>
         <source>That name is a link to a file that does not exist; nothing is written through it. Choose another name.</source>
         <translation>その名前は存在しないファイルへのリンクです。リンクを通して書き込むことはしません。別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="92"/>
+        <location line="+4"/>
         <source>A file of that name is there already and was left as it is.</source>
         <translation>その名前のファイルがすでにあり、そのままにしました。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="95"/>
+        <location line="+3"/>
         <source>Another program made a file of that name while it was written; that file was left as it is.</source>
         <translation>書き込みの間にほかのプログラムがその名前のファイルを作りました。そのファイルはそのままにしました。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="98"/>
+        <location line="+3"/>
         <source>The folder&apos;s name is too long.</source>
         <translation>フォルダーの名前が長すぎます。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="102"/>
+        <location line="+4"/>
         <source>The folder cannot be written to, or does not exist.</source>
         <translation>フォルダーに書き込めないか、フォルダーがありません。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="106"/>
+        <location line="+4"/>
         <source>Writing failed (the disk may be full); any earlier file of that name is unchanged.</source>
         <translation>書き込みに失敗しました (ディスクがいっぱいかもしれません)。その名前の元のファイルは変わっていません。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="109"/>
+        <location line="+3"/>
         <source>Cannot write %1.</source>
         <translation>%1 に書き込めません。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="131"/>
+        <location line="+22"/>
         <source>Folder</source>
         <translation>フォルダー</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="133"/>
+        <location line="+2"/>
         <source>Link</source>
         <translation>リンク</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="135"/>
+        <location line="+2"/>
         <source>File</source>
         <translation>ファイル</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="136"/>
+        <location line="+1"/>
         <source>%1 file</source>
         <translation>%1 ファイル</translation>
     </message>
@@ -117,7 +117,7 @@
 <context>
     <name>NumberControl</name>
     <message>
-        <location filename="../NumberControl.cpp" line="127"/>
+        <location filename="../NumberControl.cpp" line="+190"/>
         <source>&quot;%1&quot; is not a number from %2 to %3; the value stays %4.</source>
         <translation>「%1」は %2 から %3 までの数ではありません。値は %4 のままです。</translation>
     </message>
@@ -125,7 +125,7 @@
 <context>
     <name>tolvane::explorer::AnswerHistogram</name>
     <message>
-        <location filename="../ClassWindow.cpp" line="69"/>
+        <location filename="../ClassWindow.cpp" line="+59"/>
         <source>never</source>
         <translation>なし</translation>
     </message>
@@ -133,7 +133,7 @@
 <context>
     <name>tolvane::explorer::ClassNetworkView</name>
     <message>
-        <location filename="../ClassWindow.cpp" line="111"/>
+        <location line="+50"/>
         <source>The class&apos;s network</source>
         <translation>クラスのネットワーク</translation>
     </message>
@@ -141,81 +141,80 @@
 <context>
     <name>tolvane::explorer::ClassWindow</name>
     <message>
-        <location filename="../ClassWindow.cpp" line="295"/>
+        <location line="+175"/>
         <source>Class</source>
         <translation>クラス</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="303"/>
+        <location line="+12"/>
         <source>The class&apos;s address</source>
         <translation>クラスのアドレス</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="313"/>
+        <location line="+14"/>
         <source>QR code of the class&apos;s address</source>
         <translation>クラスのアドレスのQRコード</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="316"/>
+        <location line="+3"/>
         <source>Students who answered</source>
         <translation>回答した生徒</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="317"/>
+        <location line="+1"/>
         <source>Open the address on a phone, or scan the code. Answers can be changed until the question is closed.</source>
         <translation>スマートフォンでアドレスを開くか、コードを読み取ってください。質問を締め切るまで答えを変えられます。</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="319"/>
+        <location line="+2"/>
         <source>Close the question</source>
         <translation>質問を締め切る</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="321"/>
+        <location line="+3"/>
         <source>Entry thresholds (%)</source>
         <translation>参加のしきい値（％）</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="322"/>
+        <location line="+1"/>
         <source>Exit thresholds (%)</source>
         <translation>やめるしきい値（％）</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="326"/>
+        <location line="+4"/>
         <source>Run from the clicked</source>
         <translation>選んだ人から始める</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="331"/>
-        <location filename="../ClassWindow.cpp" line="441"/>
+        <location line="+6"/>
+        <location line="+114"/>
         <source>Click the students to start from.</source>
         <translation>始める生徒をクリックしてください。</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="336"/>
+        <location line="-109"/>
         <source>Open on your phone:</source>
         <translation>スマートフォンで開いてください：</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="367"/>
-        <location filename="../ClassWindow.cpp" line="393"/>
+        <location line="+62"/>
         <source>%1 answered (%2 joined)</source>
         <translation>%1人が回答（参加 %2人）</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="434"/>
+        <location line="+40"/>
         <source>Closed: each phone now shows its fate.</source>
         <translation>締め切りました。各スマートフォンに結果が表示されます。</translation>
     </message>
     <message numerus="yes">
-        <location filename="../ClassWindow.cpp" line="462"/>
+        <location line="+28"/>
         <source>%1 of %2 taking part after %n step(s)</source>
         <translation>
             <numerusform>%nステップ後、%2人中%1人が参加</numerusform>
         </translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="469"/>
+        <location line="+7"/>
         <source>Stop the class? The question is still open; the answers so far are saved, and the class can be continued from its journal.</source>
         <translation>クラスを終了しますか？ 質問はまだ締め切られていません。ここまでの答えは保存され、ジャーナルからクラスを続けられます。</translation>
     </message>
@@ -223,83 +222,83 @@
 <context>
     <name>tolvane::explorer::CrowdsView</name>
     <message>
-        <location filename="../ChartViews.cpp" line="280"/>
+        <location filename="../ChartViews.cpp" line="+285"/>
         <source>Where many random crowds of the plan settle. The same numbers as:</source>
         <translation>計画から引いた多くの無作為な群衆の落ち着き先。次と同じ数値です：</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="289"/>
+        <location line="+9"/>
         <source>drawing crowds: %1 of %2</source>
         <translation>群衆を引いています：%2 のうち %1</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="305"/>
+        <location line="+16"/>
         <source>global (beyond the seeds, ≥ 1 %): %1 %</source>
         <translation>全体（シードを越えて 1 % 以上）：%1 %</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="309"/>
+        <location line="+4"/>
         <source>Many random crowds</source>
         <translation>多くの無作為な群衆</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="309"/>
+        <location line="+0"/>
         <source>level where the run settles (%)</source>
         <translation>実行が落ち着く水準 (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="309"/>
+        <location line="+0"/>
         <source>crowds (%)</source>
         <translation>群衆 (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="312"/>
+        <location line="+3"/>
         <source>%1 crowds</source>
         <translation>%1 の群衆</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="313"/>
+        <location line="+1"/>
         <source>never start: %1 %</source>
         <translation>始まらない：%1 %</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="306"/>
-        <location filename="../ChartViews.cpp" line="314"/>
+        <location line="-7"/>
+        <location line="+8"/>
         <source>median: %1 %</source>
         <translation>中央値：%1 %</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="315"/>
+        <location line="+1"/>
         <source>above half: %1 %</source>
         <translation>半数超：%1 %</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="279"/>
+        <location line="-36"/>
         <source>Where the runs on many networks of these settings end. The same numbers as:</source>
         <translation>この設定の多くのネットワークで実行が終わる水準。次と同じ数値です：</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="289"/>
+        <location line="+10"/>
         <source>making networks: %1 of %2</source>
         <translation>ネットワークを作成中：%2 個中 %1 個</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="303"/>
+        <location line="+14"/>
         <source>Many networks</source>
         <translation>多くのネットワーク</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="303"/>
+        <location line="+0"/>
         <source>final level (%)</source>
         <translation>最終水準 (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="303"/>
+        <location line="+0"/>
         <source>networks (%)</source>
         <translation>ネットワーク (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="304"/>
+        <location line="+1"/>
         <source>%1 networks</source>
         <translation>ネットワーク %1 個</translation>
     </message>
@@ -307,52 +306,52 @@
 <context>
     <name>tolvane::explorer::CurveView</name>
     <message>
-        <location filename="../ChartViews.cpp" line="86"/>
+        <location line="-221"/>
         <source>Reaction curve</source>
         <translation>反応曲線</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="86"/>
+        <location line="+0"/>
         <source>level taking part (%) - click to start a run</source>
         <translation>参加の水準 (%) ― クリックで実行を開始</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="86"/>
+        <location line="+0"/>
         <source>level taking part (%)</source>
         <translation>参加の水準 (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="86"/>
+        <location line="+0"/>
         <source>taking part next (%)</source>
         <translation>次の参加 (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="87"/>
+        <location line="+1"/>
         <source>attracting</source>
         <translation>引きつける</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="87"/>
+        <location line="+0"/>
         <source>isolated</source>
         <translation>孤立</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="87"/>
+        <location line="+0"/>
         <source>unreached</source>
         <translation>到達しない</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="87"/>
+        <location line="+0"/>
         <source>tipping</source>
         <translation>転換点</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="87"/>
+        <location line="+0"/>
         <source>basin</source>
         <translation>流域</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="112"/>
+        <location line="+25"/>
         <source>click to start a run here</source>
         <translation>ここをクリックして実行を開始</translation>
     </message>
@@ -360,1074 +359,1123 @@
 <context>
     <name>tolvane::explorer::ExplorerWindow</name>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="174"/>
+        <location filename="../ExplorerWindow.cpp" line="+174"/>
         <source>The share of the nodes, in percent, taking part at step 0 only (drawn at random; they may leave).</source>
         <translation>ステップ 0 でだけ参加するノードの割合 (%)（ランダムに選ばれ、離脱することもある）。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="141"/>
+        <location filename="../NetworkActions.cpp" line="+148"/>
         <source>file: %1</source>
         <translation>ファイル：%1</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="396"/>
+        <location filename="../FileActions.cpp" line="+266"/>
         <source>Data file %1, data set %2</source>
         <translation>データファイル %1、データセット %2</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="399"/>
+        <location line="+3"/>
         <source>%1 members, entry %2, exit %3, %4 crowd, seed %5, data set %6</source>
         <translation>%1 人、参加 %2、離脱 %3、%4群衆、シード %5、データセット %6</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="402"/>
+        <location line="+3"/>
         <source>random</source>
         <translation>ランダムな</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="402"/>
+        <location line="+0"/>
         <source>expected</source>
         <translation>期待値の</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="52"/>
+        <location filename="../ExplorerWindow.cpp" line="-122"/>
         <source>Tolvane Explorer</source>
         <translation>Tolvane エクスプローラー</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="64"/>
+        <location line="+12"/>
         <source>How many members enter (blue) and leave (orange) at each threshold.</source>
         <translation>各しきい値で参加する人数（青）と離れる人数（橙）。</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="68"/>
+        <location line="+4"/>
         <source>The level of each run step by step.</source>
         <translation>各実行の水準をステップごとに示します。</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="69"/>
-        <location filename="../NetworkActions.cpp" line="205"/>
+        <location line="+1"/>
+        <location filename="../NetworkActions.cpp" line="+78"/>
         <source>Where runs from nobody settle as the last moved number changes; click to set it.</source>
         <translation>最後に動かした数を変えたとき、誰もいない状態からの実行が落ち着く水準。クリックで値を設定します。</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="70"/>
+        <location line="+1"/>
         <source>Thresholds chart</source>
         <translation>しきい値のグラフ</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="71"/>
+        <location line="+1"/>
         <source>Reaction curve chart</source>
         <translation>反応曲線のグラフ</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="72"/>
+        <location line="+1"/>
         <source>Runs chart</source>
         <translation>実行のグラフ</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="73"/>
+        <location line="+1"/>
         <source>Bifurcation strip</source>
         <translation>分岐図</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="73"/>
+        <location filename="../Controls.cpp" line="+73"/>
         <source>Data set</source>
         <translation>データセット</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="74"/>
+        <location line="+2"/>
         <source>&amp;Data set</source>
         <translation>データセット(&amp;D)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="77"/>
+        <location line="+3"/>
         <source>Population</source>
         <translation>母集団</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="88"/>
+        <location line="+11"/>
         <source>Back to the plan</source>
         <translation>設定に戻る</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="100"/>
+        <location line="+12"/>
         <source>normal</source>
         <translation>正規</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="100"/>
+        <location line="+0"/>
         <source>uniform</source>
         <translation>一様</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="100"/>
+        <location line="+0"/>
         <source>ladder</source>
         <translation>はしご</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="100"/>
+        <location line="+0"/>
         <source>constant</source>
         <translation>一定</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="112"/>
+        <location line="+12"/>
         <source>Entry distribution</source>
         <translation>参加の分布</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="112"/>
+        <location line="+0"/>
         <source>&amp;Entry</source>
         <translation>参加(&amp;E)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="107"/>
-        <location filename="../ExplorerWindow.cpp" line="202"/>
+        <location line="-5"/>
+        <location filename="../ExplorerWindow.cpp" line="+129"/>
         <source>mean</source>
         <translation>平均</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="108"/>
-        <location filename="../ExplorerWindow.cpp" line="203"/>
+        <location line="+1"/>
+        <location filename="../ExplorerWindow.cpp" line="+1"/>
         <source>spread</source>
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="102"/>
+        <location line="-6"/>
         <source>never</source>
         <translation>離れない</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="113"/>
+        <location line="+11"/>
         <source>Exit distribution</source>
         <translation>離脱の分布</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="113"/>
+        <location line="+0"/>
         <source>E&amp;xit</source>
         <translation>離脱(&amp;X)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="128"/>
+        <location line="+15"/>
         <source>expected crowd (quantiles)</source>
         <translation>期待される集団（分位点）</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="128"/>
+        <location line="+0"/>
         <source>random crowd</source>
         <translation>無作為な集団</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="129"/>
+        <location line="+1"/>
         <source>Crowd</source>
         <translation>集団</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="133"/>
+        <location line="+4"/>
         <source>Crowd seed</source>
         <translation>集団のシード</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="134"/>
+        <location line="+1"/>
         <source>The seed of the random crowd: the same seed gives the same crowd.</source>
         <translation>無作為な集団のシード：同じシードなら同じ集団になります。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="135"/>
+        <location line="+1"/>
         <source>&amp;New crowd</source>
         <translation>新しい集団(&amp;N)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="161"/>
+        <location line="+27"/>
         <source>Runs</source>
         <translation>実行</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="168"/>
+        <location line="+7"/>
         <source>&amp;Random start</source>
         <translation>無作為な開始(&amp;R)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="178"/>
+        <location line="+10"/>
         <source>until settled</source>
         <translation>落ち着くまで</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="180"/>
+        <location line="+2"/>
         <source>Steps</source>
         <translation>ステップ数</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="182"/>
+        <location line="+2"/>
         <source>How many steps a run goes: until settled (until it stands on its cycle, at least 50 steps; a network&apos;s swinging run at most 500), or a number up to 100,000.</source>
         <translation>実行するステップ数：落ち着くまで（サイクルに入るまで、少なくとも 50 ステップ。揺れ続けるネットワークの実行は最大 500）、または 100,000 までの数。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="184"/>
+        <location line="+2"/>
         <source>Ste&amp;ps</source>
         <translation>ステップ数(&amp;P)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="189"/>
+        <location line="+5"/>
         <source>Step back</source>
         <translation>1 ステップ戻る</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="190"/>
+        <location line="+1"/>
         <source>One step back (Left)</source>
         <translation>1 ステップ戻る（左）</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="191"/>
-        <location filename="../ExplorerWindow.cpp" line="337"/>
+        <location line="+1"/>
+        <location filename="../ExplorerWindow.cpp" line="+134"/>
         <source>Play</source>
         <translation>再生</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="193"/>
+        <location line="+2"/>
         <source>Play or pause the run (Space)</source>
         <translation>実行を再生・一時停止（スペース）</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="195"/>
+        <location line="+2"/>
         <source>Step forward</source>
         <translation>1 ステップ進む</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="196"/>
+        <location line="+1"/>
         <source>One step forward (Right)</source>
         <translation>1 ステップ進む（右）</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="206"/>
+        <location line="+10"/>
         <source>Speed</source>
         <translation>速さ</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="207"/>
+        <location line="+1"/>
         <source>&amp;Speed</source>
         <translation>速さ(&amp;S)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="209"/>
+        <location line="+2"/>
         <source>&amp;Clear runs</source>
         <translation>実行を消去(&amp;C)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="355"/>
+        <location line="+148"/>
         <source>&amp;File</source>
         <translation>ファイル(&amp;F)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="356"/>
+        <location line="+1"/>
         <source>&amp;Open…</source>
         <translation>開く(&amp;O)…</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="357"/>
+        <location line="+1"/>
         <source>&amp;Examples</source>
         <translation>例(&amp;E)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="367"/>
+        <location line="+10"/>
         <source>Zachary&apos;s karate club (34 members)</source>
         <translation>ザカリーの空手クラブ（34 人）</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="368"/>
+        <location line="+1"/>
         <source>Padgett&apos;s Florentine families (15 families)</source>
         <translation>パジェットのフィレンツェの家族（15 家）</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="369"/>
+        <location line="+1"/>
         <source>Les Misérables (77 characters)</source>
         <translation>レ・ミゼラブル（登場人物 77 人）</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="376"/>
+        <location line="+7"/>
         <source>&amp;Recent files</source>
         <translation>最近のファイル(&amp;R)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="378"/>
+        <location line="+2"/>
         <source>&amp;Save population as…</source>
         <translation>母集団を保存(&amp;S)…</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="380"/>
+        <location line="+2"/>
         <source>&amp;Export charts (PNG or SVG)…</source>
         <translation>グラフを書き出す（PNG または SVG）(&amp;E)…</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="381"/>
+        <location line="+1"/>
         <source>&amp;Copy charts</source>
         <translation>グラフをコピー(&amp;C)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="382"/>
+        <location line="+1"/>
         <source>Export run as &amp;CSV…</source>
         <translation>実行を CSV で書き出す(&amp;C)…</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="383"/>
+        <location line="+1"/>
         <source>Open in the c&amp;lassic window</source>
         <translation>クラシックウィンドウで開く(&amp;L)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="385"/>
+        <location line="+2"/>
         <source>&amp;Quit</source>
         <translation>終了(&amp;Q)</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="187"/>
+        <location filename="../ExplorerWindow.cpp" line="-150"/>
         <source>%1
 %2 rows, %3 members (read-only)</source>
         <translation>%1
 %2 行、%3 人（読み取り専用）</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="202"/>
+        <location line="+15"/>
         <source>low</source>
         <translation>下限</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="202"/>
+        <location line="+0"/>
         <source>value</source>
         <translation>値</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="203"/>
+        <location line="+1"/>
         <source>high</source>
         <translation>上限</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="235"/>
+        <location line="+32"/>
         <source>%1 (%2)</source>
         <translation>%1（%2）</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="238"/>
+        <location line="+3"/>
         <source>none</source>
         <translation>なし</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="239"/>
+        <location line="+1"/>
         <source>%1 members. Cycles: %2. Critical mass: %3.</source>
         <translation>%1 人。サイクル：%2。臨界質量：%3。</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="337"/>
+        <location line="+98"/>
         <source>Pause</source>
         <translation>一時停止</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="347"/>
+        <location line="+10"/>
         <source>start %1</source>
         <translation>開始 %1</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="358"/>
+        <location line="+11"/>
         <source>seed %1, start %2</source>
         <translation>シード %1、開始 %2</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="379"/>
+        <location filename="../FileActions.cpp" line="-23"/>
         <source>Save the population as a data file</source>
         <translation>母集団をデータファイルとして保存</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="379"/>
+        <location line="+0"/>
         <source>Data files (*.txt)</source>
         <translation>データファイル (*.txt)</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="454"/>
+        <location line="+76"/>
         <source>Tolvane Explorer charts</source>
         <translation>Tolvane エクスプローラーのグラフ</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="470"/>
+        <location line="+25"/>
         <source>Export the charts</source>
         <translation>グラフを書き出す</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="470"/>
+        <location line="+0"/>
         <source>Pictures (*.png *.svg)</source>
         <translation>画像 (*.png *.svg)</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="367"/>
-        <location filename="../FileActions.cpp" line="464"/>
+        <location line="-113"/>
+        <location line="+98"/>
         <source>Cannot write %1.</source>
         <translation>%1 に書き込めません。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="501"/>
+        <location line="+46"/>
         <source>Export the runs</source>
         <translation>実行を書き出す</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="500"/>
-        <location filename="../FileActions.cpp" line="501"/>
+        <location line="-1"/>
+        <location line="+1"/>
         <source>CSV files (*.csv)</source>
         <translation>CSV ファイル (*.csv)</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="528"/>
+        <location line="+27"/>
         <source>Cannot make a folder for the classic window.</source>
         <translation>クラシックウィンドウ用のフォルダーを作れません。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="516"/>
-        <location filename="../FileActions.cpp" line="544"/>
+        <location line="-12"/>
+        <location line="+28"/>
         <source>Cannot start the classic window (%1).</source>
         <translation>クラシックウィンドウを起動できません（%1）。</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="234"/>
+        <location filename="../ExplorerWindow.cpp" line="-124"/>
         <source>attracting</source>
         <translation>引きつける</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="234"/>
+        <location line="+0"/>
         <source>isolated</source>
         <translation>孤立</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="234"/>
+        <location line="+0"/>
         <source>unreached</source>
         <translation>到達しない</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="95"/>
+        <location filename="../Controls.cpp" line="-293"/>
         <source>&amp;Members</source>
         <translation>人数(&amp;M)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="163"/>
+        <location line="+69"/>
         <source>S&amp;tart %</source>
         <translation>開始 %(&amp;T)</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="237"/>
+        <location filename="../FileActions.cpp" line="-323"/>
         <source>Reading %1…</source>
         <translation>%1 を読んでいます…</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="257"/>
+        <location line="+20"/>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="347"/>
+        <location line="+70"/>
+        <source>(line %1: &apos;%2&apos; is not a whole number)</source>
+        <translation>（%1 行目: &apos;%2&apos; は整数ではありません）</translation>
+    </message>
+    <message>
+        <location line="+26"/>
         <source>Data files and graphs (*.txt *.graphml *.gml *.net *.paj *.edges *.edgelist *.csv *.tsv *.mtx *.gz *.xz *.zst *.bz2);;Data files (*.txt);;GraphML (*.graphml);;GML (*.gml);;Pajek (*.net *.paj);;Edge lists (*.edges *.edgelist *.txt *.csv *.tsv);;Matrix Market (*.mtx);;Compressed graphs (*.gz *.xz *.zst *.bz2);;All files (*)</source>
         <translation>データファイルとグラフ (*.txt *.graphml *.gml *.net *.paj *.edges *.edgelist *.csv *.tsv *.mtx *.gz *.xz *.zst *.bz2);;データファイル (*.txt);;GraphML (*.graphml);;GML (*.gml);;Pajek (*.net *.paj);;エッジリスト (*.edges *.edgelist *.txt *.csv *.tsv);;Matrix Market (*.mtx);;圧縮されたグラフ (*.gz *.xz *.zst *.bz2);;すべてのファイル (*)</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="464"/>
+        <location line="+118"/>
         <source>The picture could not be drawn.</source>
         <translation>図を描けませんでした。</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="297"/>
+        <location filename="../ExplorerWindow.cpp" line="+63"/>
         <source>a file&apos;s population has no number to move</source>
         <translation>ファイルの母集団には動かす数がありません</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="115"/>
+        <location filename="../Controls.cpp" line="-49"/>
         <source>The data set shown: each has a population of its own.</source>
         <translation>表示するデータセット。それぞれに母集団があります。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="116"/>
+        <location line="+1"/>
         <source>Leave the file&apos;s population and show the plan again.</source>
         <translation>ファイルの母集団を離れ、計画をもう一度表示します。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="117"/>
+        <location line="+1"/>
         <source>How many members the population has (1 to 1,000,000).</source>
         <translation>母集団の人数 (1 から 1,000,000)。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="118"/>
+        <location line="+1"/>
         <source>How the entry thresholds are spread over the members.</source>
         <translation>参加しきい値が人々にどう分布するか。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="119"/>
+        <location line="+1"/>
         <source>How the exit thresholds are spread; never: nobody leaves.</source>
         <translation>離脱しきい値の分布。「離れない」なら誰も離れません。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="136"/>
+        <location line="+17"/>
         <source>The expected crowd of the plan, or a crowd drawn at random from it.</source>
         <translation>計画の期待される集団か、計画から無作為に選んだ集団。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="137"/>
+        <location line="+1"/>
         <source>Draw another random crowd from the same plan (a new seed).</source>
         <translation>同じ計画から別の無作為な集団を選びます (新しいシード)。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="165"/>
-        <location filename="../ExplorerWindow.cpp" line="175"/>
+        <location line="+29"/>
+        <location filename="../ExplorerWindow.cpp" line="-122"/>
         <source>The level a run starts from; a click in the reaction curve sets it too.</source>
         <translation>実行を始める水準。反応曲線をクリックしても決まります。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="169"/>
+        <location line="+4"/>
         <source>Start a run from a random level, seeded as tolvane-cli seeds one.</source>
         <translation>無作為な水準から実行を始めます。シードは tolvane-cli と同じ方法で決まります。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="203"/>
+        <location line="+34"/>
         <source>How fast a run plays.</source>
         <translation>実行を再生する速さ。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="210"/>
+        <location line="+7"/>
         <source>Remove every run from the charts.</source>
         <translation>すべての実行をグラフから消します。</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="204"/>
+        <location filename="../ExplorerWindow.cpp" line="+29"/>
         <source>The mean threshold, in percent.</source>
         <translation>しきい値の平均 (%)。</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="205"/>
+        <location line="+1"/>
         <source>The lowest threshold, in percent.</source>
         <translation>最も低いしきい値 (%)。</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="206"/>
+        <location line="+1"/>
         <source>Every member&apos;s threshold, in percent.</source>
         <translation>全員のしきい値 (%)。</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="207"/>
+        <location line="+1"/>
         <source>How widely the thresholds spread around the mean (standard deviation).</source>
         <translation>しきい値が平均の周りにどれだけ広がるか (標準偏差)。</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="208"/>
+        <location line="+1"/>
         <source>The highest threshold, in percent.</source>
         <translation>最も高いしきい値 (%)。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="147"/>
+        <location filename="../Controls.cpp" line="-64"/>
         <source>Number of crowds</source>
         <translation>群衆の数</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="148"/>
+        <location line="+2"/>
         <source>How many random crowds to draw at once (1 to 100,000).</source>
         <translation>一度に引く無作為な群衆の数（1 から 100,000）。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="149"/>
-        <location filename="../ExplorerWindow.cpp" line="164"/>
+        <location line="+1"/>
+        <location filename="../ExplorerWindow.cpp" line="-44"/>
         <source>Many cro&amp;wds</source>
         <translation>多くの群衆(&amp;W)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="150"/>
-        <location filename="../ExplorerWindow.cpp" line="166"/>
+        <location line="+1"/>
+        <location filename="../ExplorerWindow.cpp" line="+2"/>
         <source>Draw that many random crowds from the plan, with seeds from the shown seed on, and show where their runs settle.</source>
         <translation>表示中のシードから始まるシードで、計画からその数の無作為な群衆を引き、実行の落ち着き先を示します。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="218"/>
+        <location line="+68"/>
         <source>The population&apos;s size, its cycles and its critical mass.</source>
         <translation>母集団の大きさ、サイクル、臨界質量。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="240"/>
+        <location line="+22"/>
         <source>Strip</source>
         <translation>帯グラフ</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="241"/>
-        <location filename="../ExplorerWindow.cpp" line="167"/>
+        <location line="+1"/>
+        <location filename="../ExplorerWindow.cpp" line="+1"/>
         <source>Many crowds</source>
         <translation>多くの群衆</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="243"/>
-        <location filename="../ExplorerWindow.cpp" line="62"/>
+        <location line="+2"/>
+        <location filename="../ExplorerWindow.cpp" line="-105"/>
         <source>Where many random crowds of the plan settle.</source>
         <translation>計画から引いた多くの無作為な群衆の落ち着き先。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="389"/>
+        <location line="+148"/>
         <source>&amp;Lessons</source>
         <translation>レッスン(&amp;L)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="390"/>
+        <location line="+1"/>
         <source>Show the lesson &amp;panel</source>
         <translation>レッスンパネルを表示(&amp;P)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="410"/>
+        <location line="+20"/>
         <source>Cl&amp;ass</source>
         <translation>クラス(&amp;A)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="411"/>
+        <location line="+1"/>
         <source>&amp;Start a class…</source>
         <translation>クラスを始める(&amp;S)…</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="412"/>
+        <location line="+1"/>
         <source>&amp;Continue a class…</source>
         <translation>クラスを続ける(&amp;C)…</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="414"/>
+        <location line="+2"/>
         <source>&amp;View</source>
         <translation>表示(&amp;V)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="415"/>
+        <location line="+1"/>
         <source>&amp;Presentation mode</source>
         <translation>プレゼンテーションモード(&amp;P)</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="418"/>
+        <location line="+3"/>
         <source>Full screen, with larger texts and lines for a projector (F11).</source>
         <translation>プロジェクター向けに、全画面で文字と線を大きくします (F11)。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="445"/>
+        <location line="+27"/>
         <source>Hide the lesson panel</source>
         <translation>レッスンパネルを隠す</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="446"/>
+        <location line="+1"/>
         <source>Hide the lesson panel (Ctrl+L shows it again)</source>
         <translation>レッスンパネルを隠す（Ctrl+L で再表示）</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="457"/>
+        <location line="+11"/>
         <source>Lesson text</source>
         <translation>レッスンの本文</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="63"/>
+        <location filename="../ExplorerWindow.cpp" line="+1"/>
         <source>Many crowds chart</source>
         <translation>多くの群衆のグラフ</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="65"/>
+        <location line="+2"/>
         <source>The share taking part next at each level. Circles mark the cycles: filled ones attract runs, open ones (isolated) hold only a run that starts on them, crossed ones no run reaches. Dashed lines are the tipping boundaries; the band under the axis colours each start by the cycle it ends in (its basin). Click to start a run.</source>
         <translation>各水準で次に参加する割合。円はサイクルを示します：塗りつぶしは実行を引きつけ、白抜き（孤立）はそこから始まる実行だけを保ち、×印はどの実行も届きません。破線は転換点の境界、軸の下の帯は各出発点を行き着くサイクルの色で塗ります（流域）。クリックで実行を開始します。</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="297"/>
+        <location line="+232"/>
         <source>this crowd was set by hand: no number to move</source>
         <translation>この群衆は手で設定されたもの：動かす数値はありません</translation>
     </message>
     <message>
-        <location filename="../LessonActions.cpp" line="125"/>
+        <location filename="../LessonActions.cpp" line="+137"/>
         <source>Show this view of the lesson.</source>
         <translation>レッスンのこの場面を表示します。</translation>
     </message>
     <message>
-        <location filename="../LessonActions.cpp" line="144"/>
+        <location line="+14"/>
+        <source>No lesson</source>
+        <translation>レッスンなし</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The population shown is no lesson&apos;s. The Lessons menu (Alt+L) holds the lessons.</source>
+        <translation>表示中の集団はどのレッスンのものでもありません。レッスンは「レッスン」メニュー (Alt+L) にあります。</translation>
+    </message>
+    <message>
+        <location line="+33"/>
         <source>The numbers have changed since the lesson set them; its text tells of its own.</source>
         <translation>レッスンが設定した後に数値が変わりました。本文はレッスンの数値について述べています。</translation>
     </message>
     <message>
-        <location filename="../LessonActions.cpp" line="144"/>
+        <location line="+0"/>
         <source>Back to the lesson</source>
         <translation>レッスンに戻る</translation>
     </message>
     <message>
-        <location filename="../LessonActions.cpp" line="233"/>
+        <location line="+94"/>
         <source>a file&apos;s population is one crowd: go back to the plan to draw many</source>
         <translation>ファイルの母集団は一つの群衆です：多く引くには計画に戻ってください</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="246"/>
+        <location filename="../ExplorerWindow.cpp" line="-51"/>
         <source>%1 members. Cycles: %2 (%3 attracting); from nobody: %4. Critical mass: %5.</source>
         <translation>%1 人。サイクル %2 個、うち引きつけるもの %3 個。誰もいない状態から：%4。臨界質量：%5。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="81"/>
+        <location filename="../Controls.cpp" line="-379"/>
         <source>a plan (everyone sees everyone)</source>
         <translation>計画（全員が全員を見る）</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="81"/>
+        <location line="+0"/>
         <source>a network (each sees their neighbours)</source>
         <translation>ネットワーク（それぞれが隣人を見る）</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="82"/>
+        <location line="+1"/>
         <source>Population kind</source>
         <translation>母集団の種類</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="83"/>
+        <location line="+1"/>
         <source>A well-mixed population from a plan, or the same thresholds among neighbours on a network.</source>
         <translation>計画からのよく混ざった母集団か、同じしきい値をネットワーク上の隣人の間で。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="84"/>
+        <location line="+1"/>
         <source>&amp;Kind</source>
         <translation>種類(&amp;K)</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="59"/>
+        <location filename="../ExplorerWindow.cpp" line="-187"/>
         <source>Network picture</source>
         <translation>ネットワークの図</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="60"/>
+        <location line="+1"/>
         <source>The network: orange nodes take part, black rings are seeds. Click a node to make or unmake it a seed; the wheel zooms, dragging pans, 0 shows it whole.</source>
         <translation>ネットワーク：オレンジのノードが参加中、黒い輪はシードです。ノードをクリックするとシードにしたり外したりできます。ホイールで拡大縮小、ドラッグで移動、0 で全体を表示します。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="55"/>
+        <location filename="../NetworkActions.cpp" line="-169"/>
         <source>neighbours a side (R)</source>
         <translation>片側の隣人 (R)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="57"/>
-        <location filename="../NetworkActions.cpp" line="84"/>
+        <location line="+1"/>
+        <source>How many neighbours on each side of the ring everyone is tied to (1 to 20).</source>
+        <translation>輪の上で各人が左右それぞれ何人の隣人とつながるか (1 ～ 20)。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+31"/>
         <source>mean degree (Z)</source>
         <translation>平均次数 (Z)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="59"/>
+        <location line="-30"/>
+        <source>How many ties a person has on average (0 to 20), the ties drawn at random.</source>
+        <translation>一人あたりのつながりの平均数 (0 ～ 20)。つながりは無作為に引かれます。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>degree (K)</source>
         <translation>次数 (K)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="61"/>
+        <location line="+1"/>
+        <source>How many ties every person has (1 to 40).</source>
+        <translation>全員が持つつながりの数 (1 ～ 40)。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>ties a newcomer (M)</source>
         <translation>新しい人のつながり (M)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="75"/>
+        <location line="+1"/>
+        <source>How many ties each newcomer makes, to the well tied more likely (1 to 20).</source>
+        <translation>新しく加わる人が作るつながりの数。つながりの多い人ほど選ばれやすくなります (1 ～ 20)。</translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>ring</source>
         <translation>輪</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="75"/>
+        <location line="+0"/>
         <source>small world</source>
         <translation>スモールワールド</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="75"/>
+        <location line="+0"/>
         <source>random (Erdős–Rényi)</source>
         <translation>無作為（エルデシュ–レーニィ）</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="75"/>
+        <location line="+0"/>
         <source>regular</source>
         <translation>正則</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="75"/>
+        <location line="+0"/>
         <source>preferential attachment</source>
         <translation>優先的選択</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="76"/>
+        <location line="+1"/>
         <source>Graph family</source>
         <translation>グラフの種類</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="77"/>
+        <location line="+2"/>
         <source>How the ties are made: a ring of neighbours, the ring with ties rewired at random, ties at random, everyone with the same number of ties, or newcomers tying to the well tied.</source>
         <translation>つながりの作り方：隣人の輪、つながりを無作為につなぎ替えた輪、無作為なつながり、全員が同じ数のつながり、またはつながりの多い人に新しい人がつながる。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="79"/>
+        <location line="+2"/>
         <source>&amp;Graph</source>
         <translation>グラフ(&amp;G)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="81"/>
+        <location line="+2"/>
         <source>N&amp;odes</source>
         <translation>ノード数(&amp;O)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="83"/>
+        <location line="+2"/>
         <source>How many people the network has (10 to 1,000,000; up to 2,000 are drawn).</source>
         <translation>ネットワークの人数（10 から 1,000,000。2,000 までは図に描きます）。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="86"/>
-        <location filename="../NetworkActions.cpp" line="603"/>
+        <location line="+3"/>
+        <location line="+531"/>
         <source>rewired (P)</source>
         <translation>つなぎ替え (P)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="88"/>
+        <location line="-529"/>
         <source>The share of the ring&apos;s ties moved to a node at random.</source>
         <translation>輪のつながりのうち、無作為なノードへ移す割合。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="94"/>
+        <location line="+6"/>
         <source>a share at random (%)</source>
         <translation>無作為な割合 (%)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="94"/>
+        <location line="+0"/>
         <source>the best tied</source>
         <translation>つながりの最も多い人</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="94"/>
+        <location line="+0"/>
         <source>clicked nodes</source>
         <translation>クリックしたノード</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="95"/>
+        <location line="+1"/>
         <source>Seeds</source>
         <translation>シード</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="96"/>
+        <location line="+1"/>
         <source>The seeds take part from the start and never leave: a share of the nodes at random, the nodes with the most ties, or the nodes clicked in the picture.</source>
         <translation>シードは最初から参加し、決して離れません：無作為に選んだ割合のノード、つながりの最も多いノード、または図でクリックしたノード。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="98"/>
+        <location line="+2"/>
         <source>See&amp;ds</source>
         <translation>シード(&amp;D)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="100"/>
-        <location filename="../NetworkActions.cpp" line="156"/>
+        <location line="+2"/>
+        <location line="+57"/>
         <source>how many</source>
         <translation>人数</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="105"/>
+        <location line="-52"/>
         <source>everyone at once</source>
         <translation>全員が同時に</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="105"/>
+        <location line="+0"/>
         <source>one at a time</source>
         <translation>一人ずつ</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="106"/>
+        <location line="+1"/>
         <source>Updates</source>
         <translation>更新</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="107"/>
+        <location line="+1"/>
         <source>Everyone looks at the last step at once, or people look one at a time in a random order, each seeing the others&apos; latest choices.</source>
         <translation>全員が直前のステップを同時に見るか、人々が無作為な順に一人ずつ見て、それぞれがほかの人の最新の選択を見ます。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="109"/>
+        <location line="+2"/>
         <source>&amp;Updates</source>
         <translation>更新(&amp;U)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="114"/>
+        <location line="+5"/>
         <source>Network seed</source>
         <translation>ネットワークのシード</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="115"/>
+        <location line="+1"/>
         <source>The seed of the graph, the thresholds and the random seeds: the same seed gives the same network as tolvane-cli cascade --seed.</source>
         <translation>グラフ、しきい値、無作為なシードの乱数シード。同じシードなら tolvane-cli cascade --seed と同じネットワークになります。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="117"/>
-        <location filename="../NetworkActions.cpp" line="164"/>
+        <location line="+2"/>
+        <location line="+61"/>
         <source>New net&amp;work</source>
         <translation>新しいネットワーク(&amp;W)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="118"/>
+        <location line="-60"/>
         <source>Draw another network from the same settings (a new seed).</source>
         <translation>同じ設定から別のネットワークを作ります（新しいシード）。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="156"/>
+        <location line="+39"/>
         <source>share of the nodes (%)</source>
         <translation>ノードの割合 (%)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="322"/>
+        <location line="+1"/>
+        <source>The share of the nodes, drawn at random, who take part from the start and never leave.</source>
+        <translation>最初から参加し、決して離脱しないノードの割合（無作為に選ばれます）。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>How many of the best-tied nodes take part from the start and never leave.</source>
+        <translation>つながりの最も多いノードのうち、最初から参加し決して離脱しない数。</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The graph file&apos;s own mean degree: twice its ties over its nodes.</source>
+        <translation>グラフファイル自身の平均次数：つながりの数の 2 倍をノード数で割った値。</translation>
+    </message>
+    <message>
+        <location line="+166"/>
         <source>%1 self-loops and %2 repeated ties dropped</source>
         <translation>自己ループ %1 本と重複した紐帯 %2 本を除きました</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="389"/>
-        <location filename="../NetworkActions.cpp" line="456"/>
+        <location line="+67"/>
+        <location line="+67"/>
         <source>No network: %1.</source>
         <translation>ネットワークを作れません：%1。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="615"/>
-        <location filename="../NetworkActions.cpp" line="645"/>
+        <location line="+159"/>
+        <location line="+30"/>
         <source>too few values of %1 for a strip</source>
         <translation>%1 の値が少なすぎて帯グラフを描けません</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="618"/>
+        <location line="-27"/>
         <source>running networks over %1 …</source>
         <translation>%1 ごとにネットワークを実行しています…</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="619"/>
+        <location line="+1"/>
         <source>Each value&apos;s networks are those the companion&apos;s scan makes at that value, in any grid; for example:</source>
         <translation>各値のネットワークは、どの格子でもその値でコンパニオンの走査が作るものと同じです。例：</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="659"/>
+        <location line="+40"/>
         <source>not settled after %1 steps</source>
         <translation>%1 ステップ後も落ち着かない</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="660"/>
+        <location line="+1"/>
         <source>enters a fixed point at step %1 (repeats from step %2)</source>
         <translation>ステップ %1 で不動点に入る（ステップ %2 から繰り返し）</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="661"/>
+        <location line="+1"/>
         <source>enters a cycle of period %1 at step %2 (repeats from step %3)</source>
         <translation>ステップ %2 で周期 %1 のサイクルに入る（ステップ %3 から繰り返し）</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="662"/>
+        <location line="+1"/>
         <source>a fixed point after %1 steps</source>
         <translation>%1 ステップ後に不動点</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="322"/>
-        <location filename="../FileActions.cpp" line="324"/>
+        <location filename="../FileActions.cpp" line="-141"/>
         <source>(line %1)</source>
         <translation>(%1 行目)</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="662"/>
+        <location filename="../NetworkActions.cpp" line="+0"/>
         <source>a fixed point after 1 step</source>
         <translation>1 ステップ後に不動点</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="659"/>
+        <location line="-3"/>
         <source>not settled after 1 step</source>
         <translation>1 ステップ後も落ち着かない</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="663"/>
+        <location line="+4"/>
         <source>a cycle of period %1</source>
         <translation>周期 %1 のサイクル</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="666"/>
+        <location line="+3"/>
         <source>%1 nodes, %2 ties. Final %3 % (%4); the same people well mixed from %5 %: %6 %.</source>
         <translation>ノード %1、つながり %2。最終 %3 %（%4）。同じ人々がよく混ざっていれば %5 % から：%6 %。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="675"/>
+        <location line="+9"/>
         <source> Theory: global cascades %1 (condition %2), expected final %3 %.</source>
         <translation> 理論：全体に広がるカスケードは%1（条件 %2）、予想される最終 %3 %。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="674"/>
+        <location line="-1"/>
         <source> Theory for random graphs with these degrees: global cascades %1 (condition %2), expected final %3 %.</source>
         <translation> この次数のランダムグラフの理論：全体に広がるカスケードは%1（条件 %2）、予想される最終 %3 %。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="676"/>
+        <location line="+2"/>
         <source>possible</source>
         <translation>起こりうる</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="676"/>
+        <location line="+0"/>
         <source>impossible</source>
         <translation>起こらない</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="164"/>
+        <location filename="../ExplorerWindow.cpp" line="+104"/>
         <source>Man&amp;y networks</source>
         <translation>多くのネットワーク(&amp;Y)</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="165"/>
+        <location line="+1"/>
         <source>Make that many networks from the settings, with seeds from the shown seed on, and show where their runs end.</source>
         <translation>表示中のシードから始まるシードで、設定からその数のネットワークを作り、実行の終わる水準を示します。</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="167"/>
+        <location line="+2"/>
         <source>Many networks</source>
         <translation>多くのネットワーク</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="500"/>
+        <location filename="../FileActions.cpp" line="+186"/>
         <source>Export the nodes&apos; states</source>
         <translation>ノードの状態を書き出す</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="618"/>
+        <location filename="../NetworkActions.cpp" line="-58"/>
         <source>counting global cascades over %1 …</source>
         <translation>%1 ごとに全体に広がるカスケードを数えています…</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="465"/>
+        <location line="-153"/>
         <source>Making a network of %1 nodes …</source>
         <translation>ノード %1 のネットワークを作っています…</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="489"/>
+        <location line="+24"/>
         <source>No network: not enough memory for %1 nodes.</source>
         <translation>ネットワークを作れません：ノード %1 にはメモリが足りません。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="346"/>
+        <location filename="../FileActions.cpp" line="-164"/>
         <source>Open a data file or a graph</source>
         <translation>データファイルまたはグラフを開く</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="164"/>
+        <location filename="../NetworkActions.cpp" line="-325"/>
         <source>New draw</source>
         <translation>引き直す</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="276"/>
-        <location filename="../NetworkActions.cpp" line="277"/>
+        <location line="+112"/>
+        <location line="+1"/>
         <source>Reading the graph %1 …</source>
         <translation>グラフ %1 を読んでいます…</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="595"/>
+        <location line="+318"/>
         <source>a file&apos;s graph has no number to move</source>
         <translation>ファイルのグラフには動かす数値がありません</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="518"/>
+        <location line="-77"/>
         <source>theory&apos;s final level: %1 %</source>
         <translation>理論の最終水準：%1 %</translation>
     </message>
     <message>
-        <location filename="../ClassActions.cpp" line="16"/>
+        <location filename="../ClassActions.cpp" line="+17"/>
         <source>A class is running already; stop it first.</source>
         <translation>クラスがすでに動いています。先に終了してください。</translation>
     </message>
     <message>
-        <location filename="../ClassActions.cpp" line="22"/>
+        <location line="+6"/>
         <source>The class cannot start: %1</source>
         <translation>クラスを始められません：%1</translation>
     </message>
     <message>
-        <location filename="../ClassActions.cpp" line="46"/>
+        <location line="+26"/>
         <source>Continue a class</source>
         <translation>クラスを続ける</translation>
     </message>
     <message>
-        <location filename="../ClassActions.cpp" line="46"/>
+        <location line="+0"/>
         <source>Class journals (*.journal);;All files (*)</source>
         <translation>クラスのジャーナル (*.journal);;すべてのファイル (*)</translation>
     </message>
@@ -1435,27 +1483,27 @@
 <context>
     <name>tolvane::explorer::HistogramView</name>
     <message>
-        <location filename="../ChartViews.cpp" line="70"/>
+        <location filename="../ChartViews.cpp" line="-42"/>
         <source>Thresholds</source>
         <translation>しきい値</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="70"/>
+        <location line="+0"/>
         <source>threshold (%)</source>
         <translation>しきい値 (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="70"/>
+        <location line="+0"/>
         <source>members (%)</source>
         <translation>人数 (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="72"/>
+        <location line="+2"/>
         <source>entries</source>
         <translation>参加</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="72"/>
+        <location line="+0"/>
         <source>exits</source>
         <translation>離脱</translation>
     </message>
@@ -1463,37 +1511,37 @@
 <context>
     <name>tolvane::explorer::NetworkView</name>
     <message>
-        <location filename="../NetworkView.cpp" line="144"/>
+        <location filename="../NetworkView.cpp" line="+144"/>
         <source>%1 nodes: too many to draw one by one (at most %2). The share taking part over time and the thresholds stay.</source>
         <translation>ノード %1：一つずつ描くには多すぎます（最大 %2）。参加する割合の推移としきい値は表示します。</translation>
     </message>
     <message>
-        <location filename="../NetworkView.cpp" line="150"/>
+        <location line="+6"/>
         <source>Laying out the network …</source>
         <translation>ネットワークを配置しています…</translation>
     </message>
     <message>
-        <location filename="../NetworkView.cpp" line="234"/>
+        <location line="+84"/>
         <source>taking part</source>
         <translation>参加</translation>
     </message>
     <message>
-        <location filename="../NetworkView.cpp" line="235"/>
+        <location line="+1"/>
         <source>not</source>
         <translation>不参加</translation>
     </message>
     <message>
-        <location filename="../NetworkView.cpp" line="236"/>
+        <location line="+1"/>
         <source>seed</source>
         <translation>シード</translation>
     </message>
     <message>
-        <location filename="../NetworkView.cpp" line="239"/>
+        <location line="+3"/>
         <source>node %1: %2 ties</source>
         <translation>ノード %1：つながり %2</translation>
     </message>
     <message>
-        <location filename="../NetworkView.cpp" line="241"/>
+        <location line="+2"/>
         <source>zoomed in (0: the whole network)</source>
         <translation>拡大中（0：ネットワーク全体）</translation>
     </message>
@@ -1501,17 +1549,17 @@
 <context>
     <name>tolvane::explorer::SeriesView</name>
     <message>
-        <location filename="../ChartViews.cpp" line="132"/>
+        <location filename="../ChartViews.cpp" line="+60"/>
         <source>Runs</source>
         <translation>実行</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="132"/>
+        <location line="+0"/>
         <source>step</source>
         <translation>ステップ</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="132"/>
+        <location line="+0"/>
         <source>taking part (%)</source>
         <translation>参加 (%)</translation>
     </message>
@@ -1519,97 +1567,157 @@
 <context>
     <name>tolvane::explorer::StartClassDialog</name>
     <message>
-        <location filename="../ClassWindow.cpp" line="185"/>
+        <location filename="../ClassWindow.cpp" line="-289"/>
         <source>Start a class</source>
         <translation>クラスを始める</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="187"/>
+        <location line="+2"/>
         <source>Also ask when they would leave</source>
         <translation>やめる水準もたずねる</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="188"/>
+        <location line="+1"/>
         <source>Ask for a pseudonym and who they talk to most (the class&apos;s network)</source>
         <translation>ペンネームと、いちばんよく話す相手をたずねる（クラスのネットワーク）</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="203"/>
+        <location line="+15"/>
         <source>any free port</source>
         <translation>空いているポート</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="212"/>
+        <location line="+9"/>
         <source>Choose…</source>
         <translation>選ぶ…</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="219"/>
+        <location line="+1"/>
+        <source>Choose the file in a dialog.</source>
+        <translation>ダイアログでファイルを選びます。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Students at most:</source>
         <translation>生徒の上限：</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="220"/>
+        <location line="+1"/>
         <source>The run starts from:</source>
         <translation>実行の開始水準：</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="221"/>
+        <location line="+1"/>
         <source>Listen on:</source>
         <translation>待ち受けるアドレス：</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="222"/>
+        <location line="+1"/>
         <source>Port:</source>
         <translation>ポート：</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="223"/>
+        <location line="+1"/>
         <source>Save the answers as:</source>
         <translation>答えの保存先：</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="223"/>
+        <location line="+0"/>
         <source>Save the answers as</source>
         <translation>答えの保存先</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="224"/>
+        <location line="+1"/>
         <source>HTTPS certificate (optional):</source>
         <translation>HTTPS 証明書（任意）：</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="224"/>
+        <location line="+0"/>
         <source>HTTPS certificate</source>
         <translation>HTTPS 証明書</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="225"/>
+        <location line="+1"/>
         <source>Its private key:</source>
         <translation>その秘密鍵：</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="225"/>
+        <location line="+0"/>
         <source>Private key</source>
         <translation>秘密鍵</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="226"/>
+        <location line="+1"/>
+        <source>Each phone also asks at what share of the others the student would stop taking part.</source>
+        <translation>各スマートフォンで、ほかの人の何 % が参加したら参加をやめるかも尋ねます。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Each phone asks for a made-up name and up to five others the student talks to: the class&apos;s network.</source>
+        <translation>各スマートフォンで、仮の名前と、よく話す相手を 5 人まで尋ねます（クラスのネットワーク）。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The most phones that may join (1 to %1); more are turned away.</source>
+        <translation>参加できるスマートフォンの最大数 (1 ～ %1)。それ以上は断られます。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The share taking part at step 0 of the class&apos;s run, from which each student&apos;s fate is told.</source>
+        <translation>クラスの実行のステップ 0 での参加率。各学生の結果はこの実行から伝えられます。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The network address of this machine that the phones use; the phones must be on that network.</source>
+        <translation>スマートフォンが使うこのマシンのネットワークアドレス。スマートフォンは同じネットワークにある必要があります。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The port the class listens on; any free port unless a firewall asks for one.</source>
+        <translation>クラスが待ち受けるポート。ファイアウォールの指定がなければ空いている任意のポート。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Where the answers are saved as a data file when the question closes; an existing file is left as it is.</source>
+        <translation>質問を締め切ったときに回答をデータファイルとして保存する場所。既存のファイルはそのまま残されます。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>A PEM certificate for HTTPS; leave empty for plain HTTP.</source>
+        <translation>HTTPS 用の PEM 証明書。通常の HTTP なら空欄のまま。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The certificate&apos;s private key, as a PEM file without a passphrase.</source>
+        <translation>証明書の秘密鍵（パスフレーズなしの PEM ファイル）。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>The phones must be on this network. Plain HTTP unless a certificate is given: the answers are levels and pseudonyms, and the address holds a random code.</source>
         <translation>スマートフォンはこのネットワークにつながっている必要があります。証明書がなければ通常の HTTP です。送られるのは水準とペンネームだけで、アドレスにはランダムなコードが入ります。</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="230"/>
+        <location line="+4"/>
         <source>Start the class</source>
         <translation>クラスを始める</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="241"/>
+        <location line="+1"/>
+        <source>Start listening for the phones and show the class&apos;s address.</source>
+        <translation>スマートフォンの待ち受けを始め、クラスのアドレスを表示します。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Close this dialog without starting a class.</source>
+        <translation>クラスを始めずにこのダイアログを閉じます。</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Data files (*.txt)</source>
         <translation>データファイル (*.txt)</translation>
     </message>
     <message>
-        <location filename="../ClassWindow.cpp" line="242"/>
+        <location line="+1"/>
         <source>PEM files (*.pem *.crt *.key);;All files (*)</source>
         <translation>PEM ファイル (*.pem *.crt *.key);;すべてのファイル (*)</translation>
     </message>
@@ -1617,68 +1725,68 @@
 <context>
     <name>tolvane::explorer::StripView</name>
     <message>
-        <location filename="../ChartViews.cpp" line="191"/>
+        <location filename="../ChartViews.cpp" line="+62"/>
         <source>Global cascades: %1 networks a value</source>
         <translation>全体に広がるカスケード：各値 %1 ネットワーク</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="191"/>
+        <location line="+0"/>
         <source>Where the runs end: %1 networks a value</source>
         <translation>実行の終わる水準：各値 %1 ネットワーク</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="193"/>
+        <location line="+2"/>
         <source> (a small graph: a cascade may be a handful of nodes)</source>
         <translation>（小さなグラフ：カスケードは数ノードのこともあります）</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="195"/>
+        <location line="+2"/>
         <source>final level (%)</source>
         <translation>最終水準 (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="198"/>
+        <location line="+3"/>
         <source>global: beyond the seeds, ≥ 1 % of the others</source>
         <translation>全体：シードを越えてほかの 1 % 以上</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="200"/>
+        <location line="+2"/>
         <source>median</source>
         <translation>中央値</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="200"/>
+        <location line="+0"/>
         <source>middle half</source>
         <translation>中央の半分</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="209"/>
+        <location line="+9"/>
         <source>Where runs from nobody settle</source>
         <translation>誰もいない状態からの実行が落ち着く水準</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="209"/>
+        <location line="+0"/>
         <source>level (%)</source>
         <translation>水準 (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="212"/>
+        <location line="+3"/>
         <source>settled levels</source>
         <translation>落ち着く水準</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="201"/>
-        <location filename="../ChartViews.cpp" line="213"/>
+        <location line="-11"/>
+        <location line="+12"/>
         <source>now</source>
         <translation>現在</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="195"/>
+        <location line="-18"/>
         <source>networks (%)</source>
         <translation>ネットワーク (%)</translation>
     </message>
     <message>
-        <location filename="../ChartViews.cpp" line="203"/>
+        <location line="+8"/>
         <source>theory: possible</source>
         <translation>理論：起こりうる</translation>
     </message>

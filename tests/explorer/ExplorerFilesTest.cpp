@@ -132,7 +132,12 @@ void ExplorerFilesTest::writersReplaceOnlyRegularFiles()
                       [](const fs::path& p) { return !fs::is_empty(p) && Head(p, 2).find_first_not_of("0123456789 ") == std::string::npos; } } },
         { "png", { [](ExplorerWindow& w, const QString& p) { return w.ExportCharts(p); }, [](const fs::path& p) { return Head(p, 8) == "\x89PNG\r\n\x1a\n"; } } },
         { "svg", { [](ExplorerWindow& w, const QString& p) { return w.ExportCharts(p); },
-                     [](const fs::path& p) { return Head(p, 4096).find("<svg") != std::string::npos; } } },
+                     [](const fs::path& p) {
+                       // Faces a browser knows, never only the desktop's "Sans Serif".
+                       const std::string head = Head(p, 1 << 20);
+                       return head.find("<svg") != std::string::npos && head.find("font-family=\"DejaVu Sans,") != std::string::npos
+                           && head.find("sans-serif\"") != std::string::npos && head.find("font-family=\"Sans Serif\"") == std::string::npos;
+                   } } },
         { "runs", { [](ExplorerWindow& w, const QString& p) { return w.ExportRun(p); }, [](const fs::path& p) { return Head(p, 20) == "run,seed,step,level\n"; } } },
     };
     const auto& [write, written] = writers.at(writer);
@@ -273,6 +278,14 @@ void ExplorerFilesTest::aBadFileLeavesThePopulationAsItWas()
     for (const QChar c : box->text())
         QVERIFY2(c.unicode() < 0x3000, qPrintable(box->text()));
     QVERIFY(box->text().contains(QStringLiteral("line")));
+    box->close();
+    // A token that is no number is quoted as the companion quotes it.
+    window.OpenDataFile(Name(dir.Write("word.txt", "10 999 20 60\n30 abc 40 50\n")));
+    QTRY_VERIFY(!window.Opening());
+    QCOMPARE(window.Model().OpenedFile().value_or(""), good.string());
+    box = window.findChild<QMessageBox*>(QStringLiteral("fileError"));
+    QVERIFY(box);
+    QVERIFY2(box->text().contains(QStringLiteral("line 2: 'abc' is not a whole number")), qPrintable(box->text()));
     box->close();
 }
 

@@ -309,19 +309,38 @@ void NumberControlTest::aRunShowsItsStartAndPlayWaitsForOne()
 
 void NumberControlTest::everyControlSaysWhatItDoes()
 {
+    // In the plan's view, in each network family's with either kind of
+    // seeds, and in the class dialog.
     ExplorerWindow window;
     window.show();
-    int controls = 0;
-    for (QWidget* widget : window.findChildren<QWidget*>()) {
-        const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSlider*>(widget)
-            || qobject_cast<QAbstractSpinBox*>(widget);
-        // The scroll area's own bars are no controls of ours.
-        if (!control || !widget->isVisibleTo(&window) || qobject_cast<QScrollBar*>(widget))
-            continue;
-        ++controls;
-        QVERIFY2(!widget->toolTip().isEmpty(), qPrintable(widget->metaObject()->className() + QStringLiteral(" ") + widget->accessibleName()));
-    }
-    QVERIFY(controls > 10);
+    const auto check = [](QWidget& shown, const QString& where) {
+        int controls = 0;
+        for (QWidget* widget : shown.findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSlider*>(widget)
+                || qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QLineEdit*>(widget);
+            // The scroll area's own bars and the boxes' own editors are no
+            // controls of ours.
+            if (!control || !widget->isVisibleTo(&shown) || qobject_cast<QScrollBar*>(widget) || qobject_cast<QAbstractSpinBox*>(widget->parentWidget())
+                || qobject_cast<QComboBox*>(widget->parentWidget()))
+                continue;
+            ++controls;
+            QVERIFY2(!widget->toolTip().isEmpty(), qPrintable(where + ": " + widget->metaObject()->className() + QStringLiteral(" ") + widget->accessibleName()));
+        }
+        QVERIFY(controls > 5);
+    };
+    check(window, QStringLiteral("plan"));
+    for (int family = 0; family < 5; ++family)
+        for (const auto seeds : { NetworkSettings::Seeds::Fraction, NetworkSettings::Seeds::TopDegree }) {
+            NetworkSettings settings;
+            settings.family = static_cast<NetworkSettings::Family>(family);
+            settings.seeds = seeds;
+            window.ShowNetwork(settings);
+            QTRY_VERIFY(window.Network().Ready());
+            check(window, QStringLiteral("family %1").arg(family));
+        }
+    StartClassDialog dialog;
+    dialog.show();
+    check(dialog, QStringLiteral("class dialog"));
 }
 
 void NumberControlTest::aSliderAndItsBoxSayTheValueNotTheTrack()

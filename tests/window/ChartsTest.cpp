@@ -44,6 +44,8 @@ private slots:
     void curveTiesRoundToEven();
     void liveCurveShowsTheAnalysis();
     void liveFramesKeepNumbersAndLegendsApart();
+    void liveCurveCountsCoverNoMarkAndNoCount_data();
+    void liveCurveCountsCoverNoMarkAndNoCount();
     void scanOverGraphsShadesTheTheorysWindow();
 };
 
@@ -197,6 +199,57 @@ void ChartsTest::liveCurveShowsTheAnalysis()
     QCOMPARE(darkAbove(50), 0);
     // The attracting fixed point at 100 is filled with its basin's colour.
     QCOMPARE(image.pixel(plot.At(100, 100).toPoint()), bandAt(50));
+}
+
+void ChartsTest::liveCurveCountsCoverNoMarkAndNoCount_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QSize>("size");
+    for (const QSize size : { QSize(200, 150), QSize(260, 240), QSize(600, 440) }) {
+        const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+        // Every level a fixed point: marks gathered all along the diagonal.
+        QTest::newRow(qPrintable("diagonal" + at)) << "diagonal" << size;
+        // Fixed points in pairs with a boundary between every pair.
+        QTest::newRow(qPrintable("pairs" + at)) << "pairs" << size;
+        // A few close points near the top beside close boundaries.
+        QTest::newRow(qPrintable("steps" + at)) << "steps" << size;
+    }
+}
+
+void ChartsTest::liveCurveCountsCoverNoMarkAndNoCount()
+{
+    QFETCH(QString, shape);
+    QFETCH(QSize, size);
+    Curve curve {};
+    for (int level = 0; level <= 100; ++level) {
+        double& next = curve[static_cast<std::size_t>(level)];
+        if (shape == "diagonal")
+            next = level;
+        else if (shape == "pairs")
+            next = level % 4 < 2 ? level : (level % 4 == 2 ? level - 1 : level + 1);
+        else
+            next = level < 90 ? (level < 5 ? 0 : 94) : (level % 2 ? level : 100);
+    }
+    const Equilibria equilibria = FindEquilibria(curve);
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const LivePlot plot = DrawLiveFrame(painter, LiveFrame {}, image.size());
+    CurveMarkPlaces placed;
+    DrawLiveCurve(painter, plot, curve, equilibria, {}, 0, &placed);
+    painter.end();
+    QVERIFY(!placed.marks.empty());
+    // A small chart may have no room for any count in a crowded corner; a
+    // large one has.
+    if (size.width() >= 600)
+        QVERIFY(!placed.counts.empty());
+    for (std::size_t i = 0; i < placed.counts.size(); ++i) {
+        const QRectF& count = placed.counts[i];
+        QVERIFY(plot.Area().contains(count));
+        for (const QRectF& mark : placed.marks)
+            QVERIFY2(!count.intersects(mark), qPrintable(QStringLiteral("count %1 on a mark").arg(i)));
+        for (std::size_t j = 0; j < i; ++j)
+            QVERIFY2(!count.intersects(placed.counts[j]), qPrintable(QStringLiteral("counts %1 and %2 overlap").arg(j).arg(i)));
+    }
 }
 
 void ChartsTest::liveFramesKeepNumbersAndLegendsApart()
