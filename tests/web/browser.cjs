@@ -132,8 +132,9 @@ const sizes = [
 
         // A mistake in a box is said beside it, and nothing is computed.
         await typeInto('members', 'many');
+        await new Promise((resolve) => setTimeout(resolve, 100));
         const said = await page.$eval('#problem', (element) => (element.hidden ? '' : element.textContent));
-        if (!said.includes('1 to 10,000,000'))
+        if (!said.includes('1 to 1,000,000'))
             fail('a wrong member count is not said: ' + JSON.stringify(said));
         await typeInto('members', '100');
 
@@ -150,8 +151,61 @@ const sizes = [
         const expected = companion.stderr.replace(/^tolvane-cli: [^:]*: /, '').trim();
         if (!expected || !message.includes(expected))
             fail(`the broken file shows ${JSON.stringify(message)}; the companion says ${JSON.stringify(companion.stderr)}`);
+        // After the mistake nothing of the earlier population stays: no
+        // final level, no summary, the reason where the charts are.
+        const stale = await page.evaluate(() => [document.getElementById('final').textContent, document.getElementById('summary').textContent,
+            document.getElementById('curve').getAttribute('aria-label')]);
+        if (stale[0] !== '' || stale[1] !== '' || !String(stale[2]).includes('twelve'))
+            fail(`after a broken file the screen still shows ${JSON.stringify(stale)}`);
+        // A file's population draws no crowds of the hidden plan, and shows
+        // no plan's strip.
+        await page.select('#example', 'tolvane.txt');
+        await page.waitForFunction(() => document.getElementById('final').textContent !== '', { timeout: 5000 });
+        const fileView = await page.evaluate(() => [document.getElementById('strip-box').hidden, document.getElementById('crowds').hidden,
+            document.getElementById('strip').getAttribute('aria-label')]);
+        if (!fileView[0] || !fileView[1] || !String(fileView[2]).includes('no number to move'))
+            fail(`a data file's view shows the plan's crowd tools or strip: ${JSON.stringify(fileView)}`);
+
+        // Large inputs, as the desktop takes them: a million members from a
+        // file (13 MB), a plan of 200,000 and a graph of 200,000 nodes; then
+        // the page goes on as before.
+        const million = path.join(folder, 'million.txt');
+        spawnSync(cli, ['generate', '--members', '1000000', '--entry0', 'normal:25,12.22', '--exit0', 'never', '--crowd', 'quantile', '--out', million]);
+        await input.uploadFile(million);
+        await page.waitForFunction(() => document.getElementById('file-name').textContent === 'million.txt' && document.getElementById('final').textContent !== '',
+            { timeout: 30000 });
+        const large = JSON.parse(spawnSync(cli, ['sim', '--file', million, '--start', '0', '--until-settled', '--format', 'json'], { encoding: 'utf8' }).stdout);
+        if ((await final()) !== String(large.trajectory[large.trajectory.length - 1]))
+            fail(`a million members from a file end at ${await final()}, the companion's run at ${large.trajectory[large.trajectory.length - 1]}`);
+        await page.click('#source-plan');
+        await typeInto('members', '200000');
+        await page.waitForFunction(() => document.getElementById('final').textContent !== '' && document.getElementById('problem').hidden, { timeout: 30000 });
+        await typeInto('members', '2000000');
+        await page.waitForFunction(() => !document.getElementById('problem').hidden, { timeout: 5000 });
+        const refused = await page.$eval('#problem', (element) => (element.hidden ? '' : element.textContent));
+        if (!refused.includes('1 to 1,000,000'))
+            fail('two million members are not refused: ' + JSON.stringify(refused));
+        await typeInto('members', '100');
+        const edges = path.join(folder, 'ring.edges');
+        fs.writeFileSync(edges, Array.from({ length: 200000 }, (_, i) => `${i} ${(i + 1) % 200000}`).join('\n') + '\n');
+        await page.click('#source-network');
+        await page.select('#family', 'file');
+        await (await page.$('#graph-file')).uploadFile(edges);
+        await page.waitForFunction(() => /^\S+ 200000/.test(document.getElementById('summary').textContent), { timeout: 30000 });
+        // A graph file's mistake names the file as chosen, and leaves no run.
+        const badGraph = path.join(folder, 'badgraph.txt');
+        fs.writeFileSync(badGraph, '1 2\n2\n');
+        await (await page.$('#graph-file')).uploadFile(badGraph);
+        await page.waitForFunction(() => !document.getElementById('problem').hidden, { timeout: 5000 });
+        const graphMessage = await page.$eval('#problem', (element) => element.textContent);
+        if (!graphMessage.startsWith('badgraph.txt') || (await page.$eval('#final', (element) => element.textContent)) !== '')
+            fail('a bad graph file says ' + JSON.stringify(graphMessage));
+        await page.select('#family', 'ring');
         fs.rmSync(folder, { recursive: true, force: true });
         await page.click('#source-plan');
+        // The plan's strip is back after a graph file's view hid it.
+        if (await page.$eval('#strip', (element) => element.hidden))
+            fail('the plan has no strip after a graph file was shown');
 
         // A network: a ring of 200, each needing one neighbour in ten; a
         // click on the top node makes it the seed, and the run is the

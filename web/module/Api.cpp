@@ -57,8 +57,18 @@ private:
 // The graph file a request gives as {"name", "text"}.
 tolvane::graph::GraphFile GivenGraph(const Json& given, bool directed)
 {
-    const ScratchFile file(given.value("name", std::string("graph.txt")), given.value("text", std::string()));
-    return tolvane::graph::ReadGraphFile(file.Path(), directed);
+    const std::string name = given.value("name", std::string("graph.txt"));
+    const ScratchFile file(name, given.value("text", std::string()));
+    try {
+        return tolvane::graph::ReadGraphFile(file.Path(), directed);
+    } catch (const std::runtime_error& error) {
+        // The reader names the file by where it was put, "/NAME": the page's
+        // user knows it by the name they chose.
+        std::string message = error.what();
+        for (std::size_t at = message.find(file.Path()); at != std::string::npos; at = message.find(file.Path(), at + name.size()))
+            message.replace(at, file.Path().size(), name);
+        throw std::runtime_error(message);
+    }
 }
 
 // Each tie of a graph once, as the pairs of its ends' ids, for a picture.

@@ -336,3 +336,35 @@ export function drawNetworkStrip(canvas: HTMLCanvasElement, strip: NetworkStripA
         c.stroke();
     }
 }
+
+// A chart with nothing to show: its canvas cleared and `reason` written in
+// it, so that no earlier population's picture stands under a new heading.
+export function drawEmpty(canvas: HTMLCanvasElement, reason: string): void {
+    const ratio = window.devicePixelRatio || 1;
+    const box = canvas.getBoundingClientRect();
+    canvas.width = Math.max(1, Math.round(box.width * ratio));
+    canvas.height = Math.max(1, Math.round(box.height * ratio));
+    const context = canvas.getContext('2d')!;
+    context.setTransform(ratio, 0, 0, ratio, 0, 0);
+    context.clearRect(0, 0, box.width, box.height);
+    const font = Math.max(11, Math.min(15, box.width / 32));
+    context.font = `${font}px sans-serif`;
+    context.fillStyle = colours.unreached;
+    context.textAlign = 'center';
+    // Wrapped at its spaces to the chart's width.
+    const lines: string[] = [];
+    let line = '';
+    for (const word of reason.split(' ')) {
+        const longer = line ? `${line} ${word}` : word;
+        if (line && context.measureText(longer).width > box.width - 2 * font) {
+            lines.push(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (line)
+        lines.push(line);
+    lines.forEach((text, i) => context.fillText(text, box.width / 2, box.height / 2 + (i - (lines.length - 1) / 2) * font * 1.4, box.width - font));
+    canvas.setAttribute('aria-label', reason);
+}

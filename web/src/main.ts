@@ -3,7 +3,7 @@
 // model compiled to WebAssembly.
 
 import { Background, ScanRequest } from './background';
-import { drawCrowds, drawCurve, drawNetworkStrip, drawRun, drawStrip, drawThresholds, NetworkStripAnswer, stripValueAt } from './charts';
+import { drawCrowds, drawCurve, drawEmpty, drawNetworkStrip, drawRun, drawStrip, drawThresholds, NetworkStripAnswer, stripValueAt } from './charts';
 import { Analysis, Lesson, LessonStep, Model, ModelError, NetworkRequest, Plan } from './model';
 import { NetworkView } from './network';
 import { isJapanese, setJapanese, t } from './words';
@@ -26,6 +26,13 @@ const parameters: Record<Kind, Array<[string, string]>> = {
 const kindWords: Record<Kind, string> = { normal: 'normal', uniform: 'uniform', ladder: 'ladder', const: 'constant', never: 'never' };
 
 const decimal = /^-?(\d+\.?\d*|\.\d+)$/;
+
+// What the page takes, as the desktop explorer does: plans of up to a
+// million members, and files up to a size a browser tab holds with room
+// to spare (a data file of a million members is 13 MB). Larger is refused
+// before anything is read.
+const largestPlan = 1000000;
+const largestFile = 64 * 1024 * 1024;
 
 interface State {
     model?: Model;
@@ -165,7 +172,7 @@ function askNetworkStrip(request: NetworkRequest): void {
     state.networkStripKey = key;
     state.networkStrip = undefined;
     background.networkStrip({ ...request, repeats: state.networkRepeats }, (answer) => {
-        if (answer.error)
+        if (answer.error || state.networkStripKey !== key)
             return;
         state.networkStrip = answer as unknown as NetworkStripAnswer;
         show(state.networkStrip);
@@ -227,8 +234,8 @@ class InputError extends Error {
 function plan(): Plan {
     const members = $<HTMLInputElement>('members');
     const count = members.value.trim();
-    if (!/^\d+$/.test(count) || Number(count) < 1 || Number(count) > 10000000)
-        throw new InputError(members, t('A whole number from 1 to 10,000,000.'));
+    if (!/^\d+$/.test(count) || Number(count) < 1 || Number(count) > largestPlan)
+        throw new InputError(members, t('A whole number from 1 to 1,000,000.'));
     const seed = $<HTMLInputElement>('seed');
     if (!/^\d+$/.test(seed.value.trim()) || Number(seed.value) > 4294967295)
         throw new InputError(seed, t('A number, please.'));
@@ -320,6 +327,26 @@ function showProblem(message: string, box?: HTMLInputElement): void {
     $('problem').hidden = !message;
 }
 
+// Nothing of an earlier population stays on the screen once the controls
+// ask for one that cannot be shown: the charts say why instead.
+function clearResults(reason: string): void {
+    stopPlaying();
+    state.analysis = undefined;
+    state.run = [];
+    state.others = [];
+    state.shown = 0;
+    state.stripKey = undefined;
+    state.strip = undefined;
+    state.networkStripKey = undefined;
+    state.networkStrip = undefined;
+    for (const id of ['final', 'final-steps', 'summary', 'step-shown', 'network-command', 'network-global', 'crowds-status'])
+        $(id).textContent = '';
+    $('crowds').hidden = true;
+    $<HTMLInputElement>('step').max = '0';
+    for (const id of ['curve', 'series', 'thresholds', 'strip', 'network'])
+        drawEmpty($<HTMLCanvasElement>(id), reason);
+}
+
 function update(): void {
     const model = state.model;
     if (!model)
@@ -339,8 +366,14 @@ function update(): void {
         $('network').hidden = from !== 'network';
         $('crowds').hidden = true;
         $('crowds-status').textContent = '';
-        for (const id of ['strip-box'])
-            $(id).hidden = from === 'network';
+        // A file's population and a network have no plan's number to move,
+        // and a file's is one crowd: the plan's strip and crowds are not
+        // theirs to show.
+        $('strip-box').hidden = from !== 'plan';
+        // A graph file's view hides the strip; every other view has one.
+        $('strip').hidden = false;
+        if (fromFile)
+            drawEmpty($<HTMLCanvasElement>('strip'), t("a file's population has no number to move"));
         showNetworkControls();
         if (from === 'network') {
             updateNetwork(model);
@@ -390,12 +423,24 @@ function update(): void {
         if (!fromFile)
             askStrip(Number(startText));
     } catch (error) {
-        if (error instanceof InputError)
+        if (error instanceof InputError) {
             showProblem(error.message, error.box);
-        else if (error instanceof ModelError)
-            showProblem((state.fileName && $<HTMLInputElement>('source-file').checked ? state.fileName + ': ' : '') + error.message);
-        else
-            throw error;
+            clearResults(error.message);
+        } else if (error instanceof ModelError) {
+            const message = (state.fileName && $<HTMLInputElement>('source-file').checked ? state.fileName + ': ' : '') + error.message;
+            showProblem(message);
+            clearResults(message);
+        } else {
+            // The model itself failed (it should not): say so, and start it
+            // afresh so that the next change is computed again.
+            const message = t('The model failed: %1', String(error));
+            showProblem(message);
+            clearResults(message);
+            state.model = undefined;
+            void Model.load().then((fresh) => {
+                state.model = fresh;
+            });
+        }
     }
 }
 
@@ -412,7 +457,7 @@ function draw(): void {
     drawCurve($<HTMLCanvasElement>('curve'), state.analysis, state.run, state.shown, state.others);
     drawRun($<HTMLCanvasElement>('series'), state.run, state.shown, state.others);
     $('step-shown').textContent = `${state.shown} / ${state.run.length - 1}`;
-    if (state.strip)
+    if (state.strip && source() === 'plan')
         drawStrip($<HTMLCanvasElement>('strip'), state.strip.name, state.strip.rows, state.strip.now);
 }
 
@@ -492,7 +537,7 @@ function askStrip(start: number): void {
     }
     state.stripKey = key;
     background.scan('strip', request, (answer) => {
-        if (answer.error || !answer.rows)
+        if (answer.error || !answer.rows || state.stripKey !== key)
             return;
         state.strip = { name: label, rows: answer.rows as Array<{ value: number; cycle: number[] }>, now };
         $('strip').setAttribute('aria-label', `${t('Bifurcation strip')}: ${label} ${request.from} … ${request.to}`);
@@ -505,6 +550,10 @@ function manyCrowds(): void {
     const background = state.background;
     if (!background)
         return;
+    if (source() !== 'plan') {
+        $('crowds-status').textContent = t("a file's population is one crowd: go back to the plan to draw many");
+        return;
+    }
     try {
         const p = plan();
         const countBox = $<HTMLInputElement>('crowd-count');
@@ -684,7 +733,19 @@ function markFirstCharts(): void {
     }
 }
 
+// A file larger than the page takes is refused before it is read.
+function tooLarge(file: File): boolean {
+    if (file.size <= largestFile)
+        return false;
+    const message = t('%1 is larger than the page takes (%2 MB); the desktop explorer and tolvane-cli read it.', file.name, largestFile / 1024 / 1024);
+    showProblem(message);
+    clearResults(message);
+    return true;
+}
+
 async function open(file: File): Promise<void> {
+    if (tooLarge(file))
+        return;
     state.fileText = await file.text();
     state.fileName = file.name;
     $<HTMLInputElement>('source-file').checked = true;
@@ -730,7 +791,7 @@ async function start(): Promise<void> {
     });
     $<HTMLInputElement>('graph-file').addEventListener('change', async () => {
         const file = $<HTMLInputElement>('graph-file').files?.[0];
-        if (!file)
+        if (!file || tooLarge(file))
             return;
         state.graphFile = { name: file.name, text: await file.text() };
         state.clicked.clear();

@@ -35,9 +35,47 @@ export interface Plan {
     seed: number;
 }
 
-interface EmscriptenModule {
+export interface EmscriptenModule {
     ccall(name: string, returns: string | null, types: string[], args: unknown[]): number;
     UTF8ToString(pointer: number): string;
+    stringToUTF8(text: string, pointer: number, size: number): void;
+    lengthBytesUTF8(text: string): number;
+    _malloc(size: number): number;
+    _free(pointer: number): void;
+}
+
+// Calls `name` with its texts in the module's heap rather than on its stack
+// (emscripten's own 'string' arguments), which holds only a few megabytes:
+// a data file of a million members is 13 MB. Returns the answer's JSON text,
+// or null when the module had no memory for the texts or the answer.
+export function callWithTexts(module: EmscriptenModule, name: string, types: string[], args: unknown[]): string | null {
+    const held: number[] = [];
+    try {
+        const given: unknown[] = [];
+        for (let i = 0; i < args.length; ++i) {
+            if (types[i] !== 'string') {
+                given.push(args[i]);
+                continue;
+            }
+            const text = String(args[i]);
+            const size = module.lengthBytesUTF8(text) + 1;
+            const pointer = module._malloc(size);
+            if (pointer === 0)
+                return null;
+            held.push(pointer);
+            module.stringToUTF8(text, pointer, size);
+            given.push(pointer);
+        }
+        const pointer = module.ccall(name, 'number', types.map((type) => (type === 'string' ? 'number' : type)), given);
+        if (pointer === 0)
+            return null;
+        const answer = module.UTF8ToString(pointer);
+        module.ccall('tolvane_free', null, ['number'], [pointer]);
+        return answer;
+    } finally {
+        for (const pointer of held)
+            module._free(pointer);
+    }
 }
 
 declare global {
@@ -113,11 +151,9 @@ export class Model {
     }
 
     private call<T>(name: string, types: string[], args: unknown[]): T {
-        const pointer = this.module.ccall(name, 'number', types, args);
-        if (pointer === 0)
-            throw new Error('the model ran out of memory');
-        const text = this.module.UTF8ToString(pointer);
-        this.module.ccall('tolvane_free', null, ['number'], [pointer]);
+        const text = callWithTexts(this.module, name, types, args);
+        if (text === null)
+            throw new ModelError('not enough memory for this here: the page has the memory of one browser tab');
         const answer = JSON.parse(text);
         if (typeof answer.error === 'string')
             throw new ModelError(answer.error);

@@ -28,8 +28,10 @@ const pageOnly: Record<string, string> = {
     '%1 ties': 'つながり %1',
     'The same run from the companion:': 'コンパニオンで同じ実行：',
     'Step': 'ステップ',
-    'A whole number from 1 to 10,000,000.': '1 から 10,000,000 までの整数。',
+    'A whole number from 1 to 1,000,000.': '1 から 1,000,000 までの整数。',
     'A number, please.': '数値を入力してください。',
+    'The model failed: %1': 'モデルが失敗しました：%1',
+    '%1 is larger than the page takes (%2 MB); the desktop explorer and tolvane-cli read it.': '%1 はこのページで扱える大きさ (%2 MB) を超えています。デスクトップ版エクスプローラーと tolvane-cli なら読めます。',
     'A level from 0 to 100.': '0 から 100 までの水準。',
     'A whole number of steps from 0 to 100,000, or empty: until settled.': '0 から 100,000 までのステップ数。空欄なら落ち着くまで。',
 };

@@ -3,11 +3,9 @@
 // model module in front of it (build.mjs), started from a blob so that it
 // also works from a folder (file://).
 
-interface Module {
-    ccall(name: string, returns: string | null, types: string[], args: unknown[]): number;
-    UTF8ToString(pointer: number): string;
-}
-declare const TolvaneModel: () => Promise<Module>;
+import { callWithTexts, EmscriptenModule } from './model';
+
+declare const TolvaneModel: () => Promise<EmscriptenModule>;
 
 const ready = TolvaneModel();
 
@@ -17,8 +15,7 @@ const allowed = new Set(['tolvane_scan', 'tolvane_lesson_text', 'tolvane_network
 self.onmessage = async (event: MessageEvent<{ id: number; fn: string; request: unknown }>) => {
     const model = await ready;
     const fn = allowed.has(event.data.fn) ? event.data.fn : 'tolvane_scan';
-    const pointer = model.ccall(fn, 'number', ['string'], [JSON.stringify(event.data.request)]);
-    const text = model.UTF8ToString(pointer);
-    model.ccall('tolvane_free', null, ['number'], [pointer]);
-    (self as unknown as Worker).postMessage({ id: event.data.id, answer: JSON.parse(text) });
+    const text = callWithTexts(model, fn, ['string'], [JSON.stringify(event.data.request)]);
+    const answer = text === null ? { error: 'not enough memory for this here: the page has the memory of one browser tab' } : JSON.parse(text);
+    (self as unknown as Worker).postMessage({ id: event.data.id, answer });
 };
