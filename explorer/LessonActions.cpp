@@ -310,33 +310,24 @@ void ExplorerWindow::DrawManyNetworks()
         return;
     auto job = std::make_shared<CrowdJob>();
     job->count = m_crowdCount->value();
-    const NetworkSettings& settings = m_network.Settings();
-    const graph::NetworkPopulation population = settings.Population();
+    const NetworkSettings settings = m_network.Settings();
     job->command = QString::fromStdString(settings.ScanText(job->count));
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     m_crowdJob = job;
     m_crowds->SetProgress(0, job->count, true);
-    const NetworkRunSetup rule = settings.Rule();
-    const std::uint32_t seed = settings.seed;
-    // The networks of the companion's scan at the strip's number's value.
-    const double value = settings.ScanValue();
     // The file's graph, if that is the graph, lives as long as the work.
-    m_background.Start([this, job, population, rule, seed, value, threads, file = settings.file] {
-        std::optional<std::vector<double>> finals;
-        std::vector<double> beyond;
+    m_background.Start([this, job, settings, threads] {
+        std::optional<ManyNetworksRow> many;
         try {
-            finals = graph::RealisationFinals(population, rule, seed, value, job->count, threads, &job->stop, &job->networksDone, &beyond);
+            many = ManyNetworks(settings, job->count, threads, &job->stop, &job->networksDone);
         } catch (const std::exception&) {
             // Memory for as many graphs as threads was checked by the
             // settings' bounds; a failure shows no row.
         }
-        if (!finals)
+        if (!many)
             return;
-        job->row = RowOfFinals(*finals, graph::NodesOf(population));
-        int global = 0;
-        for (double joined : beyond)
-            global += graph::GlobalCascade(joined, 1);
-        job->shareGlobal = static_cast<double>(global) / std::max<std::size_t>(finals->size(), 1);
+        job->row = many->row;
+        job->shareGlobal = many->shareGlobal;
         QMetaObject::invokeMethod(this, [this, job] { FinishCrowds(job); }, Qt::QueuedConnection);
     });
     m_crowdTimer.start(100);

@@ -257,6 +257,23 @@ RandomRow RowOfFinals(std::vector<double> finals, std::int64_t nodes)
     return row;
 }
 
+std::optional<ManyNetworksRow> ManyNetworks(const NetworkSettings& settings, int count, int threads, const std::atomic<bool>* stop,
+    std::atomic<std::int64_t>* finished)
+{
+    const graph::NetworkPopulation population = settings.Population();
+    std::vector<double> beyond;
+    const auto finals = graph::RealisationFinals(population, settings.Rule(), settings.seed, settings.ScanValue(), count, threads, stop, finished, &beyond);
+    if (!finals)
+        return std::nullopt;
+    ManyNetworksRow many;
+    many.row = RowOfFinals(*finals, graph::NodesOf(population));
+    int global = 0;
+    for (double joined : beyond)
+        global += graph::GlobalCascade(joined, 1);
+    many.shareGlobal = static_cast<double>(global) / static_cast<double>(std::max<std::size_t>(finals->size(), 1));
+    return many;
+}
+
 std::optional<std::string> NetworkModel::Problem(const NetworkSettings& settings)
 {
     if (settings.file) {

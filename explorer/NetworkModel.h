@@ -112,6 +112,17 @@ std::optional<NetworkStripPoint> StripPointAt(const NetworkStrip& strip, const N
 // computes them, and the histogram of whole levels (each rounded).
 RandomRow RowOfFinals(std::vector<double> finals, std::int64_t nodes);
 
+// "Many networks": `count` networks of these settings at the strip's value
+// now (ScanValue), the networks of the companion's scan there (ScanText),
+// where their runs end and the share that went global; nothing when `stop`
+// was set. Throws what a realisation throws.
+struct ManyNetworksRow {
+    RandomRow row;
+    double shareGlobal = 0;
+};
+std::optional<ManyNetworksRow> ManyNetworks(const NetworkSettings& settings, int count, int threads, const std::atomic<bool>* stop = nullptr,
+    std::atomic<std::int64_t>* finished = nullptr);
+
 // Everything the explorer shows of a network: the graph and its people
 // drawn exactly as the companion draws them for the same seed, one run of
 // the rule with every state along it (for a graph small enough to draw),

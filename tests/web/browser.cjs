@@ -325,6 +325,32 @@ const sizes = [
                     fail(`${key} view ${view}: the text says ${found[i + 1]}, the screen (${parts[i]}) ${shown}`);
             }
         }
+        // Every "Try" is doable here. The riot's second view: a click in
+        // the reaction curve above 2 % brings the riot back, beside the run
+        // from nobody.
+        await page.select('#lesson-choice', 'riot');
+        await page.click('#lesson-steps button:nth-child(2)');
+        await page.waitForFunction(() => document.getElementById('final').textContent === '1', { timeout: 10000 });
+        const curveBox = await page.$eval('#curve', (element) => { const r = element.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; });
+        let clickedAt = '';
+        for (let x = curveBox.x + curveBox.width * 0.2; x < curveBox.x + curveBox.width * 0.5 && !clickedAt; x += 5) {
+            await page.mouse.click(x, curveBox.y + curveBox.height / 2);
+            const startNow = await page.$eval('#start', (element) => element.value);
+            if (Number(startNow) > 2 && Number(startNow) < 50)
+                clickedAt = startNow;
+        }
+        if (!clickedAt || (await final()) !== '100')
+            fail(`a click in the riot's curve starts from ${clickedAt} and ends at ${await final()} (100 expected)`);
+        // The cascade window's "Many networks": the lesson's networks, the
+        // share the strip gives at the same mean degree.
+        await page.select('#lesson-choice', 'cascade-window');
+        await page.waitForFunction(() => document.getElementById('network-global').textContent.includes('%'), { timeout: 60000 });
+        await page.click('#many-networks');
+        await page.waitForFunction(() => document.getElementById('networks-status').textContent.includes('median'), { timeout: 60000 });
+        const shares = await page.evaluate(() => [(document.getElementById('network-global').textContent.match(/: (\S+) %$/) || [])[1],
+            (document.getElementById('networks-status').textContent.match(/1 %\): (\S+) %/) || [])[1]]);
+        if (!shares[0] || shares[0] !== shares[1])
+            fail(`many networks give ${shares[1]} % global, the strip ${shares[0]} %`);
         await page.select('#lesson-choice', '');
         await page.click('#source-plan');
         await page.select('#entry-kind', 'normal');

@@ -607,6 +607,25 @@ char* tolvane_network_strip(const char* request)
     });
 }
 
+// "Many networks": the network's settings as tolvane_network takes them,
+// with "repeats": how many networks at the strip's value now. Where their
+// runs end (the histogram of whole levels and its summary), the share that
+// went global, and the companion's scan that makes the same networks.
+char* tolvane_many_networks(const char* request)
+{
+    return Answer([&] {
+        const Json given = Json::parse(request ? request : "{}");
+        const tolvane::explorer::NetworkSettings settings = SettingsFrom(given);
+        const int count = given.value("repeats", 100);
+        if (count < 1 || count > 100000)
+            throw std::runtime_error("repeats: from 1 to 100,000");
+        const auto many = tolvane::explorer::ManyNetworks(settings, count, 1);
+        const tolvane::RandomRow& row = many->row;
+        return Json { { "crowds", row.crowds }, { "histogram", row.histogram }, { "median", row.median }, { "q25", row.q25 }, { "q75", row.q75 },
+            { "share_above_half", row.shareAboveHalf }, { "share_global", many->shareGlobal }, { "command", settings.ScanText(count) } };
+    });
+}
+
 void tolvane_free(char* text)
 {
     std::free(text);

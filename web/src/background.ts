@@ -50,6 +50,11 @@ export class Background {
         this.ask('network-strip', 'tolvane_network_strip', request, done);
     }
 
+    // "Many networks": the network's networks at the strip's value now.
+    manyNetworks(request: unknown, done: (answer: Answer) => void): void {
+        this.ask('crowds', 'tolvane_many_networks', request, done);
+    }
+
     private ask(kind: string, fn: string, request: unknown, done: (answer: Answer) => void): void {
         const id = this.next++;
         this.latest.set(kind, id);

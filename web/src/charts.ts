@@ -82,8 +82,11 @@ function frame(canvas: HTMLCanvasElement, title: string, xLabel: string, yLabel:
     return f;
 }
 
+type FramedCanvas = HTMLCanvasElement & { plotFrame?: { left: number; width: number } };
+
 export function drawCurve(canvas: HTMLCanvasElement, analysis: Analysis, run: number[], upTo = run.length - 1, others: number[][] = []): void {
-    const f = frame(canvas, t('Reaction curve'), t('level taking part (%)'), t('taking part next (%)'), 100);
+    const f = frame(canvas, t('Reaction curve'), t('level taking part (%) - click to start a run'), t('taking part next (%)'), 100);
+    (canvas as FramedCanvas).plotFrame = { left: f.left, width: f.width };
     const c = f.context;
     c.save();
     c.beginPath();
@@ -223,6 +226,15 @@ export function drawThresholds(canvas: HTMLCanvasElement, thresholds: { members:
     }
 }
 
+// The level under a point clicked in the reaction curve, to the hundredth,
+// or nothing outside its frame.
+export function curveLevelAt(canvas: HTMLCanvasElement, x: number): number | undefined {
+    const geometry = (canvas as FramedCanvas).plotFrame;
+    if (!geometry || x < geometry.left || x > geometry.left + geometry.width)
+        return undefined;
+    return Math.round(((x - geometry.left) / geometry.width) * 10000) / 100;
+}
+
 // Where runs from the start settle as a number of the plan varies: each
 // value's settled levels as dots, the value shown now as a line.
 // The strip's value at a point clicked, or nothing outside its frame.
@@ -265,8 +277,9 @@ export function drawStrip(canvas: HTMLCanvasElement, name: string, rows: Array<{
 }
 
 // Where many random crowds settle: the share of crowds at each level.
-export function drawCrowds(canvas: HTMLCanvasElement, row: { crowds: number; histogram: number[]; median: number }): void {
-    const f = frame(canvas, t('Many random crowds'), t('level where the run settles (%)'), t('crowds (%)'), 100);
+// Many crowds, or with `networks` many networks, by the level they end at.
+export function drawCrowds(canvas: HTMLCanvasElement, row: { crowds: number; histogram: number[]; median: number }, networks = false): void {
+    const f = frame(canvas, networks ? t('Many networks') : t('Many random crowds'), t('level where the run settles (%)'), networks ? t('networks (%)') : t('crowds (%)'), 100);
     const c = f.context;
     const highest = Math.max(1, ...row.histogram);
     c.fillStyle = colours.curve;
@@ -277,7 +290,7 @@ export function drawCrowds(canvas: HTMLCanvasElement, row: { crowds: number; his
     });
     c.fillStyle = colours.text;
     c.textAlign = 'right';
-    c.fillText(t('%1 crowds', row.crowds) + ' · ' + t('median: %1 %', row.median), f.left + f.width - 4, f.top + 14);
+    c.fillText((networks ? t('%1 networks', row.crowds) : t('%1 crowds', row.crowds)) + ' · ' + t('median: %1 %', row.median), f.left + f.width - 4, f.top + 14);
 }
 
 export interface NetworkStripAnswer {

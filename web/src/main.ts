@@ -3,7 +3,7 @@
 // model compiled to WebAssembly.
 
 import { Background, ScanRequest } from './background';
-import { drawCrowds, drawCurve, drawEmpty, drawNetworkStrip, drawRun, drawStrip, drawThresholds, NetworkStripAnswer, stripValueAt } from './charts';
+import { curveLevelAt, drawCrowds, drawCurve, drawEmpty, drawNetworkStrip, drawRun, drawStrip, drawThresholds, NetworkStripAnswer, stripValueAt } from './charts';
 import { Analysis, Lesson, LessonStep, Model, ModelError, NetworkRequest, Plan } from './model';
 import { NetworkView } from './network';
 import { isJapanese, setJapanese, t } from './words';
@@ -366,6 +366,7 @@ function update(): void {
         $('network').hidden = from !== 'network';
         $('crowds').hidden = true;
         $('crowds-status').textContent = '';
+        $('networks-status').textContent = '';
         // A file's population and a network have no plan's number to move,
         // and a file's is one crowd: the plan's strip and crowds are not
         // theirs to show.
@@ -582,6 +583,39 @@ function manyCrowds(): void {
     }
 }
 
+// Many networks of the network's settings at the strip's value now, the
+// networks the companion's scan makes there; the histogram of where their
+// runs end and the share that went global.
+function manyNetworks(): void {
+    const background = state.background;
+    if (!background)
+        return;
+    try {
+        const countBox = $<HTMLInputElement>('network-count');
+        const count = whole('network-count', 1, 100000, t('A whole number from 1 to 100,000.'));
+        const request = { ...networkRequest(), repeats: count };
+        $('networks-status').textContent = t('running %1 networks …', countBox.value.trim());
+        background.manyNetworks(request, (answer) => {
+            if (answer.error) {
+                $('networks-status').textContent = String(answer.error);
+                return;
+            }
+            const row = answer as unknown as { crowds: number; histogram: number[]; median: number; share_above_half: number; share_global: number; command: string };
+            $('crowds').hidden = false;
+            drawCrowds($<HTMLCanvasElement>('crowds'), row, true);
+            const text = `${t('%1 networks', row.crowds)} · ${t('global (beyond the seeds, ≥ 1 %): %1 %', (100 * row.share_global).toFixed(1))} · ${t('median: %1 %', row.median)}`;
+            $('networks-status').textContent = text;
+            $('network-command').textContent = row.command;
+            $('crowds').setAttribute('aria-label', `${t('Many networks')}: ${text}`);
+        });
+    } catch (error) {
+        if (error instanceof InputError)
+            showProblem(error.message, error.box);
+        else
+            throw error;
+    }
+}
+
 // The lessons: the same as the desktop explorer's, from the same code,
 // their texts computed beside the page from each view's own population.
 function loadLessons(): void {
@@ -659,6 +693,7 @@ function applyStep(step: LessonStep): void {
         set('network-seed', p.seed);
     }
     state.networkRepeats = p.kind === 'network' && step.crowds > 0 ? step.crowds : 100;
+    set('network-count', state.networkRepeats);
     // Set last: the boxes filled above count as changes of the user's.
     state.otherStarts = p.kind === 'network' ? [] : step.starts.slice(0, -1);
     update();
@@ -805,6 +840,7 @@ async function start(): Promise<void> {
     $('forward').addEventListener('click', () => { stopPlaying(); show(state.shown + 1); });
     $('step').addEventListener('input', () => { stopPlaying(); show(Number($<HTMLInputElement>('step').value)); });
     $('many-crowds').addEventListener('click', manyCrowds);
+    $('many-networks').addEventListener('click', manyNetworks);
     // Another random crowd, or another network, from the same settings: a
     // new seed drawn at random.
     const newSeed = () => String(crypto.getRandomValues(new Uint32Array(1))[0] % 2000000000);
@@ -831,6 +867,18 @@ async function start(): Promise<void> {
                     slider.value = String(value);
             });
         }
+    // A click in the reaction curve runs from the level there, beside the
+    // runs already shown (the latest few kept), as the desktop's does.
+    $('curve').addEventListener('click', (event) => {
+        const level = state.analysis && source() !== 'network' ? curveLevelAt($<HTMLCanvasElement>('curve'), (event as MouseEvent).offsetX) : undefined;
+        if (level === undefined)
+            return;
+        const startBox = $<HTMLInputElement>('start');
+        if (decimal.test(startBox.value.trim()))
+            state.otherStarts = [...state.otherStarts, Number(startBox.value)].slice(-7);
+        startBox.value = String(level);
+        update();
+    });
     // A click on the strip sets its number to the value there.
     $('strip').addEventListener('click', (event) => {
         const value = state.strip && source() === 'plan' ? stripValueAt($<HTMLCanvasElement>('strip'), state.strip.rows, (event as MouseEvent).offsetX) : undefined;

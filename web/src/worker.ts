@@ -10,7 +10,7 @@ declare const TolvaneModel: () => Promise<EmscriptenModule>;
 const ready = TolvaneModel();
 
 // The functions the worker runs, each taking one JSON text.
-const allowed = new Set(['tolvane_scan', 'tolvane_lesson_text', 'tolvane_network_strip']);
+const allowed = new Set(['tolvane_scan', 'tolvane_lesson_text', 'tolvane_network_strip', 'tolvane_many_networks']);
 
 self.onmessage = async (event: MessageEvent<{ id: number; fn: string; request: unknown }>) => {
     const model = await ready;
