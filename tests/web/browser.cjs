@@ -100,7 +100,9 @@ const sizes = [
             fail(`a click on the strip gives spread ${clickedSpread} and ${await final()} (the companion's scan: ${atClick && atClick.final})`);
         await typeInto('entry-p2', '12.22');
 
-        // Space plays the run from its start; the arrows step.
+        // Space plays the run from its start; the arrows step. (The change
+        // typed above is drawn first.)
+        await final();
         await page.focus('#results');
         const last = Number((await page.$eval('#step-shown', (element) => element.textContent)).split(' / ')[1]);
         await page.keyboard.press('ArrowLeft');
@@ -361,11 +363,37 @@ const sizes = [
 
         // Each size: nothing wider than the screen, every chart drawn.
         for (const size of sizes) {
-            await page.setViewport({ width: size.width, height: size.height, deviceScaleFactor: size.scale, isMobile: !!size.mobile });
+            await page.setViewport({ width: size.width, height: size.height, deviceScaleFactor: size.scale, isMobile: !!size.mobile, hasTouch: !!size.mobile });
             await new Promise((resolve) => setTimeout(resolve, 200));
             const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
             if (overflow > 0)
                 fail(`${size.name}: the page is ${overflow} pixels wider than the screen`);
+            // No select's chosen text cut at its box's edge.
+            const cut = await page.evaluate(() => Array.from(document.querySelectorAll('select')).filter((select) => select.offsetParent !== null && select.id !== 'lesson-choice')
+                .filter((select) => {
+                    const probe = document.createElement('span');
+                    probe.style.font = getComputedStyle(select).font;
+                    probe.style.position = 'absolute';
+                    probe.style.whiteSpace = 'nowrap';
+                    probe.textContent = select.options[select.selectedIndex] ? select.options[select.selectedIndex].text : '';
+                    document.body.append(probe);
+                    const wide = probe.getBoundingClientRect().width;
+                    probe.remove();
+                    return wide > select.clientWidth - 20;
+                }).map((select) => select.id));
+            if (cut.length)
+                fail(`${size.name}: the chosen text is cut in ${cut.join(', ')}`);
+            if (size.mobile) {
+                // A phone: a finger's width for every control, and the
+                // numbers and the first chart on the first screen.
+                const small = await page.evaluate(() => Array.from(document.querySelectorAll('button, select, input:not([type=radio])'))
+                    .filter((element) => element.offsetParent !== null && element.getBoundingClientRect().height < 44).map((element) => element.id || element.tagName));
+                if (small.length)
+                    fail(`${size.name}: smaller than 44 px to a finger: ${small.join(', ')}`);
+                const curveTop = await page.$eval('#curve', (element) => element.getBoundingClientRect().top + window.scrollY);
+                if (curveTop > size.height)
+                    fail(`${size.name}: the first chart starts at ${curveTop} px, below the first screen`);
+            }
             if (shots) {
                 fs.mkdirSync(shots, { recursive: true });
                 await page.screenshot({ path: path.join(shots, size.name + '.png'), fullPage: true });

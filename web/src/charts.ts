@@ -26,6 +26,18 @@ interface Frame {
     y(value: number): number;
 }
 
+// The round step at or above `rough`: 1, 2 or 5 times a power of ten, at
+// least 1.
+export function roundStep(rough: number): number {
+    if (rough <= 1)
+        return 1;
+    const power = Math.pow(10, Math.floor(Math.log10(rough)));
+    for (const factor of [1, 2, 5])
+        if (factor * power >= rough)
+            return factor * power;
+    return 10 * power;
+}
+
 // Sizes the canvas to its box at the screen's resolution and draws the
 // frame: title, axes 0 … 100 (or 0 … `xHigh`), their labels.
 function frame(canvas: HTMLCanvasElement, title: string, xLabel: string, yLabel: string, xHigh: number): Frame {
@@ -52,10 +64,20 @@ function frame(canvas: HTMLCanvasElement, title: string, xLabel: string, yLabel:
     context.strokeStyle = colours.grid;
     context.lineWidth = 1;
     context.textAlign = 'center';
-    // Ticks at whole numbers: quarters of 100, or of the steps where they
-    // divide, else as many whole steps as fit.
-    const xStep = xHigh === 100 ? 25 : Math.max(1, Math.ceil(xHigh / 4));
-    for (let xValue = 0; xValue <= xHigh; xValue += xStep) {
+    // Ticks at round whole numbers (1, 2 or 5 times a power of ten, five
+    // or so), and the end of the axis labelled too: a run of 50 steps
+    // reads 0, 10 … 50, not 0, 13, 26, 39.
+    const xStep = xHigh === 100 ? 25 : roundStep(xHigh / 5);
+    const ticks: number[] = [];
+    for (let xValue = 0; xValue <= xHigh; xValue += xStep)
+        ticks.push(xValue);
+    if (ticks[ticks.length - 1] !== xHigh) {
+        // The end's label in place of a tick too close to it to read.
+        if ((xHigh - ticks[ticks.length - 1]) / xHigh < 0.12)
+            ticks.pop();
+        ticks.push(xHigh);
+    }
+    for (const xValue of ticks) {
         context.beginPath();
         context.moveTo(f.x(xValue, xHigh), top);
         context.lineTo(f.x(xValue, xHigh), top + height);

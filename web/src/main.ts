@@ -72,6 +72,7 @@ const familyNumber: Record<string, [string, string]> = { ring: ['neighbours a si
 function showNetworkControls(): void {
     const family = $<HTMLSelectElement>('family').value;
     $('graph-file-row').hidden = family !== 'file';
+    $('graph-file-name').hidden = family !== 'file';
     $('nodes-row').hidden = family === 'file';
     $('number-row').hidden = family === 'file';
     $('rewired-row').hidden = family !== 'ws';
@@ -115,6 +116,7 @@ function networkRequest(): NetworkRequest {
         seed: whole('network-seed', 0, 4294967295, t('A number, please.')),
     };
     if (family === 'file') {
+        $('graph-file-name').textContent = state.graphFile ? state.graphFile.name : '';
         if (!state.graphFile)
             throw new InputError($<HTMLInputElement>('graph-file'), t('Open a graph file'));
         request.graph_file = state.graphFile;
@@ -192,6 +194,9 @@ function updateNetwork(model: Model): void {
     stopPlaying();
     $('final').textContent = String(answer.final);
     $('final-steps').textContent = String(answer.steps);
+    // A network's levels may repeat while its nodes do not: the summary says
+    // what the run's own states did.
+    $('final-how').textContent = '';
     const theory = answer.theory === undefined || answer.theory === null ? '' : answer.theory.possible ? t("theory's final level: %1 %", Number(answer.theory.final.toPrecision(4))) : t('theory: impossible');
     $('summary').textContent = [`${t('Nodes')} ${answer.nodes}`, t('%1 ties', answer.edges), answer.period === null ? t('not settled after %1 steps', answer.steps)
         : answer.period === 1 ? (answer.steps === 1 ? t('a fixed point after 1 step') : t('a fixed point after %1 steps', answer.steps)) : t('a cycle of period %1', answer.period), theory]
@@ -327,6 +332,28 @@ function showProblem(message: string, box?: HTMLInputElement): void {
     $('problem').hidden = !message;
 }
 
+// How a run ended, as the desktop says it of a network's: the step it
+// entered its fixed point or cycle and the step that first repeats it, or
+// that it had not settled in the steps it went.
+function howItEnded(run: number[]): string {
+    const last = run.length - 1;
+    let period = 0;
+    for (let p = 1; p <= last / 2 && !period; ++p) {
+        let repeats = true;
+        for (let k = 0; k < p && repeats; ++k)
+            repeats = run[last - k] === run[last - k - p];
+        if (repeats)
+            period = p;
+    }
+    if (!period)
+        return t('not settled after %1 steps', last);
+    let enters = last - period;
+    while (enters > 0 && run[enters - 1] === run[enters - 1 + period])
+        --enters;
+    return period === 1 ? t('enters a fixed point at step %1 (repeats from step %2)', enters, enters + 1)
+        : t('enters a cycle of period %1 at step %2 (repeats from step %3)', period, enters, enters + period);
+}
+
 // Nothing of an earlier population stays on the screen once the controls
 // ask for one that cannot be shown: the charts say why instead.
 function clearResults(reason: string): void {
@@ -339,7 +366,7 @@ function clearResults(reason: string): void {
     state.strip = undefined;
     state.networkStripKey = undefined;
     state.networkStrip = undefined;
-    for (const id of ['final', 'final-steps', 'summary', 'step-shown', 'network-command', 'network-global', 'crowds-status'])
+    for (const id of ['final', 'final-steps', 'final-how', 'summary', 'step-shown', 'network-command', 'network-global', 'crowds-status'])
         $(id).textContent = '';
     $('crowds').hidden = true;
     $<HTMLInputElement>('step').max = '0';
@@ -407,6 +434,7 @@ function update(): void {
         const final = run[run.length - 1];
         $('final').textContent = String(final);
         $('final-steps').textContent = String(run.length - 1);
+        $('final-how').textContent = howItEnded(run);
         $('summary').textContent = describe(analysis);
         state.analysis = analysis;
         state.run = run;
@@ -485,12 +513,13 @@ function play(): void {
         show(0);
     $('play').textContent = t('Pause');
     $('play').setAttribute('aria-pressed', 'true');
+    const perSecond = Math.max(1, Number($<HTMLSelectElement>('speed').value) || 4);
     state.playing = window.setInterval(() => {
         if (state.shown >= state.run.length - 1)
             stopPlaying();
         else
             show(state.shown + 1);
-    }, 250);
+    }, 1000 / perSecond);
 }
 
 // The strip: where runs from the start settle as the chosen number of the
@@ -778,6 +807,15 @@ function tooLarge(file: File): boolean {
     return true;
 }
 
+async function openGraph(file: File): Promise<void> {
+    if (tooLarge(file))
+        return;
+    state.graphFile = { name: file.name, text: await file.text() };
+    state.clicked.clear();
+    $<HTMLSelectElement>('family').value = 'file';
+    update();
+}
+
 async function open(file: File): Promise<void> {
     if (tooLarge(file))
         return;
@@ -824,18 +862,22 @@ async function start(): Promise<void> {
         }
         update();
     });
-    $<HTMLInputElement>('graph-file').addEventListener('change', async () => {
+    $<HTMLInputElement>('graph-file').addEventListener('change', () => {
         const file = $<HTMLInputElement>('graph-file').files?.[0];
-        if (!file || tooLarge(file))
-            return;
-        state.graphFile = { name: file.name, text: await file.text() };
-        state.clicked.clear();
-        update();
+        if (file)
+            void openGraph(file);
     });
     // Another graph: the clicked seeds were its nodes.
     for (const id of ['family', 'nodes', 'number', 'rewired', 'network-seed'])
         $(id).addEventListener('input', () => state.clicked.clear());
     $('play').addEventListener('click', play);
+    // A new speed takes effect at once, also while a run plays.
+    $('speed').addEventListener('change', () => {
+        if (state.playing !== undefined) {
+            stopPlaying();
+            play();
+        }
+    });
     $('back').addEventListener('click', () => { stopPlaying(); show(state.shown - 1); });
     $('forward').addEventListener('click', () => { stopPlaying(); show(state.shown + 1); });
     $('step').addEventListener('input', () => { stopPlaying(); show(Number($<HTMLInputElement>('step').value)); });
@@ -929,12 +971,17 @@ async function start(): Promise<void> {
         if (file)
             void open(file);
     });
-    const drop = $('file-box');
-    drop.addEventListener('dragover', (event) => event.preventDefault());
-    drop.addEventListener('drop', (event) => {
+    // A file dropped anywhere on the page: a graph file where a network is
+    // shown, a data file elsewhere.
+    document.addEventListener('dragover', (event) => event.preventDefault());
+    document.addEventListener('drop', (event) => {
         event.preventDefault();
         const file = event.dataTransfer?.files[0];
-        if (file)
+        if (!file)
+            return;
+        if (source() === 'network')
+            void openGraph(file);
+        else
             void open(file);
     });
     window.addEventListener('resize', () => {
