@@ -361,6 +361,25 @@ const sizes = [
         await page.select('#crowd', 'quantile');
         await typeInto('start', '0');
 
+        // A reload keeps the view, the language too; a link to a lesson's
+        // view opens it.
+        await typeInto('entry-p2', '12.21');
+        await page.select('#language', 'ja');
+        await page.waitForFunction(() => document.getElementById('final').textContent === '6', { timeout: 10000 });
+        await page.reload({ waitUntil: 'load' });
+        await page.waitForFunction(() => document.getElementById('final').textContent !== '', { timeout: 20000 });
+        const kept = await page.evaluate(() => [document.documentElement.lang, document.getElementById('entry-p2').value, document.getElementById('final').textContent]);
+        if (kept.join(' ') !== 'ja 12.21 6')
+            fail(`after a reload: language, spread and final level ${kept.join(' ')} (ja 12.21 6 expected)`);
+        await page.goto(page_url + '#lang=en&lesson=spread:1', { waitUntil: 'load' });
+        await page.waitForFunction(() => document.getElementById('lesson-text').querySelectorAll('p').length === 3, { timeout: 60000 });
+        const linked = await page.evaluate(() => [document.documentElement.lang, document.getElementById('entry-p2').value, document.getElementById('final').textContent,
+            document.querySelector('#lesson-steps button[aria-pressed="true"]').textContent]);
+        if (linked[0] !== 'en' || linked[1] !== '12.22' || linked[2] !== '100')
+            fail(`a link to the spread lesson's second view shows ${linked.join(' ')}`);
+        await page.select('#lesson-choice', '');
+        await typeInto('start', '0');
+
         // Each size: nothing wider than the screen, every chart drawn.
         for (const size of sizes) {
             await page.setViewport({ width: size.width, height: size.height, deviceScaleFactor: size.scale, isMobile: !!size.mobile, hasTouch: !!size.mobile });

@@ -51,6 +51,8 @@ interface State {
     lessons?: Lesson[];
     headings?: string[];
     lesson?: { index: number; step: number };
+    // The lesson's view is shown as the lesson set it (no change since).
+    lessonExact?: boolean;
     // A lesson view's other starts, run beside the one played.
     otherStarts: number[];
     others: number[][];
@@ -378,6 +380,14 @@ function update(): void {
     const model = state.model;
     if (!model)
         return;
+    try {
+        compute(model);
+    } finally {
+        saveView();
+    }
+}
+
+function compute(model: Model): void {
     try {
         const from = source();
         const fromFile = from === 'file';
@@ -752,6 +762,7 @@ function showLesson(index: number, step: number): void {
     });
     const view = lesson.steps[step];
     applyStep(view);
+    state.lessonExact = true;
     const text = $('lesson-text');
     text.textContent = t('Loading the model …');
     const example = view.population.kind === 'example' ? EXAMPLES[String(view.population.file)] : undefined;
@@ -778,8 +789,10 @@ let pending = false;
 let firstDrawn = false;
 function later(): void {
     performance.mark('tolvane:input');
-    // A change of the user's own: the lesson's other runs go.
+    // A change of the user's own: the lesson's other runs go, and the view
+    // is no longer the lesson's own.
     state.otherStarts = [];
+    state.lessonExact = false;
     if (pending)
         return;
     pending = true;
@@ -813,6 +826,7 @@ async function openGraph(file: File): Promise<void> {
     state.graphFile = { name: file.name, text: await file.text() };
     state.clicked.clear();
     $<HTMLSelectElement>('family').value = 'file';
+    state.lessonExact = false;
     update();
 }
 
@@ -823,11 +837,106 @@ async function open(file: File): Promise<void> {
     state.fileName = file.name;
     $<HTMLInputElement>('source-file').checked = true;
     $('file-name').textContent = file.name;
+    state.lessonExact = false;
     update();
 }
 
+// The view in the page's address (after '#'), so that a reload, a bookmark
+// or a link sent to a class shows the same: the language, the lesson view
+// or every control's value, and the example file in use. A file of the
+// user's own is not in it (it never leaves their machine).
+function viewControls(): Array<HTMLInputElement | HTMLSelectElement> {
+    return Array.from(document.querySelectorAll<HTMLInputElement | HTMLSelectElement>('#controls input[id], #controls select[id], #speed'))
+        .filter((element) => element.type !== 'file' && element.type !== 'radio' && element.id !== 'example');
+}
+
+function saveView(): void {
+    const params = new URLSearchParams();
+    params.set('lang', isJapanese() ? 'ja' : 'en');
+    if (state.lesson && state.lessons && state.lessonExact) {
+        params.set('lesson', `${state.lessons[state.lesson.index].key}:${state.lesson.step}`);
+    } else {
+        params.set('source', source());
+        if (state.fileName !== undefined && EXAMPLES[state.fileName] === state.fileText)
+            params.set('data', state.fileName);
+        if (state.graphFile && EXAMPLES['graphs/' + state.graphFile.name] === state.graphFile.text)
+            params.set('graph', state.graphFile.name);
+        for (const element of viewControls())
+            params.set(element.id, element.value);
+        if (state.clicked.size)
+            params.set('clicked', [...state.clicked].sort((a, b) => a - b).join(','));
+    }
+    history.replaceState(null, '', '#' + params.toString());
+    try {
+        localStorage.setItem('tolvane-language', isJapanese() ? 'ja' : 'en');
+    } catch {
+        // A page from a folder may have no storage: the address keeps it.
+    }
+}
+
+// The view the address holds; the lesson to show, if it names one.
+function restoreView(): { key: string; step: number } | undefined {
+    const params = new URLSearchParams(location.hash.slice(1));
+    const lesson = params.get('lesson');
+    if (lesson) {
+        const [key, step] = lesson.split(':');
+        return { key, step: Number(step) || 0 };
+    }
+    if (!params.has('source'))
+        return undefined;
+    // The distributions' kinds first: they name the boxes of their numbers.
+    for (const id of ['entry-kind', 'exit-kind', 'family', 'seed-kind']) {
+        const value = params.get(id);
+        const box = document.getElementById(id) as HTMLSelectElement | null;
+        if (value !== null && box && Array.from(box.options).some((option) => option.value === value))
+            box.value = value;
+    }
+    words();
+    for (const element of viewControls()) {
+        const value = params.get(element.id);
+        if (value === null)
+            continue;
+        if (element instanceof HTMLSelectElement && !Array.from(element.options).some((option) => option.value === value))
+            continue;
+        element.value = value;
+        if (element.id.match(/-p\d$/))
+            element.dispatchEvent(new Event('input'));
+    }
+    const from = params.get('source');
+    const radio = document.getElementById(`source-${from}`) as HTMLInputElement | null;
+    if (radio)
+        radio.checked = true;
+    const data = params.get('data');
+    if (data !== null && EXAMPLES[data] !== undefined) {
+        state.fileText = EXAMPLES[data];
+        state.fileName = data;
+        $('file-name').textContent = data;
+    }
+    const graph = params.get('graph');
+    if (graph !== null && EXAMPLES['graphs/' + graph] !== undefined)
+        state.graphFile = { name: graph, text: EXAMPLES['graphs/' + graph] };
+    for (const node of (params.get('clicked') ?? '').split(','))
+        if (/^\d+$/.test(node))
+            state.clicked.add(Number(node));
+    return undefined;
+}
+
+function startLanguage(): boolean {
+    const said = new URLSearchParams(location.hash.slice(1)).get('lang');
+    if (said === 'ja' || said === 'en')
+        return said === 'ja';
+    try {
+        const kept = localStorage.getItem('tolvane-language');
+        if (kept === 'ja' || kept === 'en')
+            return kept === 'ja';
+    } catch {
+        // No storage: the browser's language.
+    }
+    return navigator.language.startsWith('ja');
+}
+
 async function start(): Promise<void> {
-    setJapanese(navigator.language.startsWith('ja'));
+    setJapanese(startLanguage());
     $<HTMLSelectElement>('language').value = isJapanese() ? 'ja' : 'en';
     words();
     $('summary').textContent = t('Loading the model …');
@@ -841,6 +950,7 @@ async function start(): Promise<void> {
         else
             state.clicked.add(node);
         $<HTMLSelectElement>('seed-kind').value = 'clicked';
+        state.lessonExact = false;
         update();
     });
     // An example: a data file opens as one, a network as a graph file.
@@ -860,6 +970,7 @@ async function start(): Promise<void> {
             $('file-name').textContent = name;
             $<HTMLInputElement>('source-file').checked = true;
         }
+        state.lessonExact = false;
         update();
     });
     $<HTMLInputElement>('graph-file').addEventListener('change', () => {
@@ -889,11 +1000,13 @@ async function start(): Promise<void> {
     $('new-crowd').addEventListener('click', () => {
         $<HTMLSelectElement>('crowd').value = 'random';
         $<HTMLInputElement>('seed').value = newSeed();
+        state.lessonExact = false;
         update();
     });
     $('new-network').addEventListener('click', () => {
         $<HTMLInputElement>('network-seed').value = newSeed();
         state.clicked.clear();
+        state.lessonExact = false;
         update();
     });
     for (const prefix of ['entry', 'exit'])
@@ -919,6 +1032,7 @@ async function start(): Promise<void> {
         if (decimal.test(startBox.value.trim()))
             state.otherStarts = [...state.otherStarts, Number(startBox.value)].slice(-7);
         startBox.value = String(level);
+        state.lessonExact = false;
         update();
     });
     // A click on the strip sets its number to the value there.
@@ -989,9 +1103,39 @@ async function start(): Promise<void> {
         if (state.analysis)
             drawThresholds($<HTMLCanvasElement>('thresholds'), state.analysis.thresholds);
     });
+    const lesson = restoreView();
     update();
     markFirstCharts();
     loadLessons();
+    showLinkedLesson(lesson);
+    // A link pasted into the address of the page already open.
+    window.addEventListener('hashchange', () => {
+        const language = startLanguage();
+        if (language !== isJapanese()) {
+            setJapanese(language);
+            $<HTMLSelectElement>('language').value = language ? 'ja' : 'en';
+            words();
+            loadLessons();
+        }
+        const linked = restoreView();
+        if (!linked) {
+            $('lesson').hidden = true;
+            state.lesson = undefined;
+            $<HTMLSelectElement>('lesson-choice').value = '';
+        }
+        update();
+        showLinkedLesson(linked);
+    });
+}
+
+function showLinkedLesson(lesson: { key: string; step: number } | undefined): void {
+    if (!lesson)
+        return;
+    const index = state.lessons?.findIndex((each) => each.key === lesson.key) ?? -1;
+    if (index < 0)
+        return;
+    $<HTMLSelectElement>('lesson-choice').value = lesson.key;
+    showLesson(index, Math.max(0, Math.min(state.lessons![index].steps.length - 1, lesson.step)));
 }
 
 start().catch((error) => showProblem(String(error)));
