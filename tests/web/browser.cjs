@@ -353,6 +353,17 @@ const sizes = [
             (document.getElementById('networks-status').textContent.match(/1 %\): (\S+) %/) || [])[1]]);
         if (!shares[0] || shares[0] !== shares[1])
             fail(`many networks give ${shares[1]} % global, the strip ${shares[0]} %`);
+        // Near chaos: the run from 21 % is said to stand on its cycle of 36
+        // from the step the companion's run until settled ends at.
+        await page.select('#lesson-choice', 'tent');
+        await page.waitForFunction(() => document.getElementById('final-how').textContent.includes('36'), { timeout: 10000 });
+        const tentFile = path.join(os.tmpdir(), `tolvane-tent-${process.pid}.txt`);
+        spawnSync(cli, ['generate', '--members', '100', '--entry0', 'uniform:0,50', '--exit0', 'uniform:50,100', '--crowd', 'quantile', '--out', tentFile, '--force']);
+        const settled = JSON.parse(spawnSync(cli, ['sim', '--file', tentFile, '--start', '21', '--until-settled', '--format', 'json'], { encoding: 'utf8' }).stdout).trajectory;
+        fs.rmSync(tentFile, { force: true });
+        const how = await page.$eval('#final-how', (element) => element.textContent);
+        if (how !== `enters a cycle of period 36 at step ${settled.length - 1} (repeats from step ${settled.length - 1 + 36})`)
+            fail(`near chaos from 21 %: "${how}", the companion's run stands on its cycle at step ${settled.length - 1}`);
         await page.select('#lesson-choice', '');
         await page.click('#source-plan');
         await page.select('#entry-kind', 'normal');
@@ -360,6 +371,30 @@ const sizes = [
         await typeInto('entry-p2', '12.22');
         await page.select('#crowd', 'quantile');
         await typeInto('start', '0');
+
+        // The downloads: the charts as PNG and SVG (drawn by the same code,
+        // with faces a browser has), the runs as CSV ending where the run does.
+        const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvane-downloads-'));
+        const cdp = await page.target().createCDPSession();
+        await cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+        const downloaded = async (button, name) => {
+            await page.click('#' + button);
+            const file = path.join(downloads, name);
+            for (let i = 0; i < 100 && !fs.existsSync(file); ++i)
+                await new Promise((resolve) => setTimeout(resolve, 100));
+            await new Promise((resolve) => setTimeout(resolve, 200));
+            return fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
+        };
+        const png = await downloaded('download-png', 'charts.png');
+        if (png.length < 1000 || png.subarray(0, 8).toString('hex') !== '89504e470d0a1a0a')
+            fail(`the charts' PNG is ${png.length} bytes and no PNG`);
+        const svg = (await downloaded('download-svg', 'charts.svg')).toString('utf8');
+        if (!svg.startsWith('<svg') || !svg.includes('>Reaction curve</text>') || !svg.includes('font-family="DejaVu Sans,') || !svg.includes('<path'))
+            fail('the charts\' SVG is not the charts: ' + svg.slice(0, 200));
+        const csv = (await downloaded('download-csv', 'runs.csv')).toString('utf8').trim().split('\n');
+        if (csv[0] !== 'run,seed,step,level' || csv[csv.length - 1].split(',')[3] !== (await final()))
+            fail(`the runs' CSV ends ${JSON.stringify(csv[csv.length - 1])}, the run at ${await final()}`);
+        fs.rmSync(downloads, { recursive: true, force: true });
 
         // A reload keeps the view, the language too; a link to a lesson's
         // view opens it.

@@ -4,6 +4,7 @@
 
 import { Background, ScanRequest } from './background';
 import { curveLevelAt, drawCrowds, drawCurve, drawEmpty, drawNetworkStrip, drawRun, drawStrip, drawThresholds, NetworkStripAnswer, stripValueAt } from './charts';
+import { chartsPng, chartsSvg, keep, paint, runsCsv } from './export';
 import { Analysis, Lesson, LessonStep, Model, ModelError, NetworkRequest, Plan } from './model';
 import { NetworkView } from './network';
 import { isJapanese, setJapanese, t } from './words';
@@ -161,7 +162,7 @@ function askNetworkStrip(request: NetworkRequest): void {
     const key = JSON.stringify({ ...request, repeats: state.networkRepeats });
     const name = family === 'ws' ? t('rewired (P)') : t(familyNumber[family]?.[0] ?? 'Nodes');
     const show = (strip: NetworkStripAnswer) => {
-        drawNetworkStrip(canvas, strip, name);
+        paint(canvas, (target) => drawNetworkStrip(target, strip, name));
         const now = strip.points.find((point) => point.value === strip.current);
         $('network-global').textContent = now
             ? strip.cascades ? t('global (beyond the seeds, ≥ 1 %): %1 %', (100 * now.share_global).toFixed(1)) : t('median: %1 %', now.median)
@@ -210,9 +211,10 @@ function updateNetwork(model: Model): void {
     if (answer.ties) {
         const family = $<HTMLSelectElement>('family').value;
         state.network!.show({ nodes: answer.nodes, ties: answer.ties, held: answer.held ?? [], changes: answer.changes ?? [], names: answer.names }, family === 'ring' || family === 'ws', state.shown);
+        keep('network', (target) => state.network?.draw(target));
         canvas.setAttribute('aria-label', `${t('Network picture')}: ${answer.nodes} ${t('Nodes')}, ${answer.held?.length ?? 0} ${t('Seeds')}`);
     }
-    drawRun($<HTMLCanvasElement>('series'), state.run, state.shown);
+    paint($<HTMLCanvasElement>('series'), (canvas) => drawRun(canvas, state.run, state.shown));
     $('step-shown').textContent = `${state.shown} / ${state.run.length - 1}`;
     $('series').setAttribute('aria-label', `${t('Runs chart')}: ${t('final level %1 %', answer.final)}`);
 }
@@ -336,24 +338,20 @@ function showProblem(message: string, box?: HTMLInputElement): void {
 
 // How a run ended, as the desktop says it of a network's: the step it
 // entered its fixed point or cycle and the step that first repeats it, or
-// that it had not settled in the steps it went.
-function howItEnded(run: number[]): string {
+// that it had not settled in the steps it went. A level's next is the
+// curve's at its whole percent, so a run is on a cycle of the map from the
+// first step whose whole percent is one of the cycle's levels.
+function howItEnded(run: number[], analysis: Analysis): string {
     const last = run.length - 1;
-    let period = 0;
-    for (let p = 1; p <= last / 2 && !period; ++p) {
-        let repeats = true;
-        for (let k = 0; k < p && repeats; ++k)
-            repeats = run[last - k] === run[last - k - p];
-        if (repeats)
-            period = p;
-    }
-    if (!period)
+    const onCycle = (level: number) => analysis.cycles.find((cycle) => cycle.levels.includes(Math.trunc(level)));
+    const cycle = onCycle(run[last]);
+    if (!cycle)
         return t('not settled after %1 steps', last);
-    let enters = last - period;
-    while (enters > 0 && run[enters - 1] === run[enters - 1 + period])
+    let enters = last;
+    while (enters > 0 && onCycle(run[enters - 1]) === cycle)
         --enters;
-    return period === 1 ? t('enters a fixed point at step %1 (repeats from step %2)', enters, enters + 1)
-        : t('enters a cycle of period %1 at step %2 (repeats from step %3)', period, enters, enters + period);
+    return cycle.period === 1 ? t('enters a fixed point at step %1 (repeats from step %2)', enters, enters + 1)
+        : t('enters a cycle of period %1 at step %2 (repeats from step %3)', cycle.period, enters, enters + cycle.period);
 }
 
 // Nothing of an earlier population stays on the screen once the controls
@@ -373,7 +371,7 @@ function clearResults(reason: string): void {
     $('crowds').hidden = true;
     $<HTMLInputElement>('step').max = '0';
     for (const id of ['curve', 'series', 'thresholds', 'strip', 'network'])
-        drawEmpty($<HTMLCanvasElement>(id), reason);
+        paint($<HTMLCanvasElement>(id), (canvas) => drawEmpty(canvas, reason));
 }
 
 function update(): void {
@@ -411,7 +409,7 @@ function compute(model: Model): void {
         // A graph file's view hides the strip; every other view has one.
         $('strip').hidden = false;
         if (fromFile)
-            drawEmpty($<HTMLCanvasElement>('strip'), t("a file's population has no number to move"));
+            paint($<HTMLCanvasElement>('strip'), (canvas) => drawEmpty(canvas, t("a file's population has no number to move")));
         showNetworkControls();
         if (from === 'network') {
             updateNetwork(model);
@@ -444,7 +442,7 @@ function compute(model: Model): void {
         const final = run[run.length - 1];
         $('final').textContent = String(final);
         $('final-steps').textContent = String(run.length - 1);
-        $('final-how').textContent = howItEnded(run);
+        $('final-how').textContent = howItEnded(run, analysis);
         $('summary').textContent = describe(analysis);
         state.analysis = analysis;
         state.run = run;
@@ -455,7 +453,7 @@ function compute(model: Model): void {
         slider.value = String(run.length - 1);
         stopPlaying();
         draw();
-        drawThresholds($<HTMLCanvasElement>('thresholds'), analysis.thresholds);
+        paint($<HTMLCanvasElement>('thresholds'), (canvas) => drawThresholds(canvas, analysis.thresholds));
         $('thresholds').setAttribute('aria-label', `${t('Thresholds chart')}: ${t('members %1', analysis.thresholds.members)}`);
         $('curve').setAttribute('aria-label', `${t('Reaction curve chart')}: ${describe(analysis)}`);
         $('series').setAttribute('aria-label', `${t('Runs chart')}: ${t('final level %1 %', final)}`);
@@ -487,17 +485,20 @@ function compute(model: Model): void {
 function draw(): void {
     if (source() === 'network') {
         state.network?.showStep(state.shown);
-        drawRun($<HTMLCanvasElement>('series'), state.run, state.shown);
+        paint($<HTMLCanvasElement>('series'), (canvas) => drawRun(canvas, state.run, state.shown));
         $('step-shown').textContent = `${state.shown} / ${state.run.length - 1}`;
         return;
     }
     if (!state.analysis)
         return;
-    drawCurve($<HTMLCanvasElement>('curve'), state.analysis, state.run, state.shown, state.others);
-    drawRun($<HTMLCanvasElement>('series'), state.run, state.shown, state.others);
+    const analysis = state.analysis;
+    paint($<HTMLCanvasElement>('curve'), (canvas) => drawCurve(canvas, analysis, state.run, state.shown, state.others));
+    paint($<HTMLCanvasElement>('series'), (canvas) => drawRun(canvas, state.run, state.shown, state.others));
     $('step-shown').textContent = `${state.shown} / ${state.run.length - 1}`;
-    if (state.strip && source() === 'plan')
-        drawStrip($<HTMLCanvasElement>('strip'), state.strip.name, state.strip.rows, state.strip.now);
+    if (state.strip && source() === 'plan') {
+        const strip = state.strip;
+        paint($<HTMLCanvasElement>('strip'), (canvas) => drawStrip(canvas, strip.name, strip.rows, strip.now));
+    }
 }
 
 function stopPlaying(): void {
@@ -609,7 +610,7 @@ function manyCrowds(): void {
             }
             const row = answer.rows[0] as { crowds: number; histogram: number[]; median: number; share_above_half: number };
             $('crowds').hidden = false;
-            drawCrowds($<HTMLCanvasElement>('crowds'), row);
+            paint($<HTMLCanvasElement>('crowds'), (canvas) => drawCrowds(canvas, row));
             const text = `${t('%1 crowds', row.crowds)} · ${t('never start: %1 %', (100 * row.histogram[0] / row.crowds).toFixed(1))} · ${t('median: %1 %', row.median)} · ${t('above half: %1 %', (100 * row.share_above_half).toFixed(1))}`;
             $('crowds-status').textContent = text;
             $('crowds').setAttribute('aria-label', `${t('Many crowds chart')}: ${text}`);
@@ -641,7 +642,7 @@ function manyNetworks(): void {
             }
             const row = answer as unknown as { crowds: number; histogram: number[]; median: number; share_above_half: number; share_global: number; command: string };
             $('crowds').hidden = false;
-            drawCrowds($<HTMLCanvasElement>('crowds'), row, true);
+            paint($<HTMLCanvasElement>('crowds'), (canvas) => drawCrowds(canvas, row, true));
             const text = `${t('%1 networks', row.crowds)} · ${t('global (beyond the seeds, ≥ 1 %): %1 %', (100 * row.share_global).toFixed(1))} · ${t('median: %1 %', row.median)}`;
             $('networks-status').textContent = text;
             $('network-command').textContent = row.command;
@@ -981,6 +982,9 @@ async function start(): Promise<void> {
     // Another graph: the clicked seeds were its nodes.
     for (const id of ['family', 'nodes', 'number', 'rewired', 'network-seed'])
         $(id).addEventListener('input', () => state.clicked.clear());
+    $('download-png').addEventListener('click', () => chartsPng($('charts'), 'charts.png'));
+    $('download-svg').addEventListener('click', () => chartsSvg($('charts'), 'charts.svg', t('Tolvane Explorer')));
+    $('download-csv').addEventListener('click', () => runsCsv([...state.others, state.run].filter((run) => run.length), 'runs.csv'));
     $('play').addEventListener('click', play);
     // A new speed takes effect at once, also while a run plays.
     $('speed').addEventListener('change', () => {
@@ -1100,8 +1104,10 @@ async function start(): Promise<void> {
     });
     window.addEventListener('resize', () => {
         draw();
-        if (state.analysis)
-            drawThresholds($<HTMLCanvasElement>('thresholds'), state.analysis.thresholds);
+        if (state.analysis) {
+            const thresholds = state.analysis.thresholds;
+            paint($<HTMLCanvasElement>('thresholds'), (canvas) => drawThresholds(canvas, thresholds));
+        }
     });
     const lesson = restoreView();
     update();

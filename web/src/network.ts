@@ -78,8 +78,8 @@ export class NetworkView {
         this.layoutRunning = simulation;
     }
 
-    private frame() {
-        const box = this.canvas.getBoundingClientRect();
+    private frame(target: HTMLCanvasElement = this.canvas) {
+        const box = target.getBoundingClientRect();
         const margin = 14;
         const size = Math.min(box.width, box.height) / 2 - margin;
         return { box, cx: box.width / 2, cy: box.height / 2, size, radius: Math.max(1.5, Math.min(6, (2.2 * size) / Math.sqrt(Math.max(1, this.positions.length)) / 2.5)) };
@@ -108,15 +108,16 @@ export class NetworkView {
         return taking;
     }
 
-    draw(): void {
+    // Draws on the view's canvas, or on `target` (a picture to download).
+    draw(target: HTMLCanvasElement = this.canvas): void {
         const picture = this.picture;
         if (!picture)
             return;
         const ratio = window.devicePixelRatio || 1;
-        const f = this.frame();
-        this.canvas.width = Math.max(1, Math.round(f.box.width * ratio));
-        this.canvas.height = Math.max(1, Math.round(f.box.height * ratio));
-        const c = this.canvas.getContext('2d')!;
+        const f = this.frame(target);
+        target.width = Math.max(1, Math.round(f.box.width * ratio));
+        target.height = Math.max(1, Math.round(f.box.height * ratio));
+        const c = target.getContext('2d')!;
         c.setTransform(ratio, 0, 0, ratio, 0, 0);
         c.clearRect(0, 0, f.box.width, f.box.height);
         const at = (i: number) => this.positions[i] ?? { x: 0, y: 0 };
