@@ -225,6 +225,24 @@ const sizes = [
             '--seed', '1', '--format', 'json'], { encoding: 'utf8' }).stdout).runs[0];
         if (before !== '0' || after !== String(ring.final))
             fail(`the ring: ${before} before a click (0 expected), ${after} after it (the companion: ${ring.final})`);
+        // The same seed by keyboard alone: node 0 typed, Enter takes it back
+        // out, Enter again makes it a seed; the run is the companion's.
+        await page.focus('#seed-node');
+        await page.keyboard.type('0');
+        await page.keyboard.press('Enter');
+        const unseeded = await final();
+        await page.keyboard.press('Enter');
+        const seededByKeys = await final();
+        if (unseeded !== '0' || seededByKeys !== String(ring.final))
+            fail(`node 0 seeded by keyboard: ${unseeded} without, ${seededByKeys} with it (the companion: ${ring.final})`);
+        // The charts' numbers as tables a screen reader reads, named for
+        // what they show.
+        const table = await page.evaluate(() => {
+            const rows = document.querySelectorAll('#series-table tbody tr');
+            return [rows.length, rows.length ? rows[rows.length - 1].textContent : '', document.getElementById('series').getAttribute('aria-describedby')];
+        });
+        if (table[0] < 2 || table[2] !== 'series-table' || !String(table[1]).endsWith(String(ring.final)))
+            fail(`the runs chart's table: ${JSON.stringify(table)}`);
         if (shots)
             await page.screenshot({ path: path.join(shots, 'network-1024x768.png'), fullPage: true });
         await page.click('#source-plan');
@@ -406,6 +424,11 @@ const sizes = [
         const kept = await page.evaluate(() => [document.documentElement.lang, document.getElementById('entry-p2').value, document.getElementById('final').textContent]);
         if (kept.join(' ') !== 'ja 12.21 6')
             fail(`after a reload: language, spread and final level ${kept.join(' ')} (ja 12.21 6 expected)`);
+        // In Japanese, what a screen reader reads is Japanese too.
+        const english = await page.evaluate(() => Array.from(document.querySelectorAll('[aria-label]')).map((element) => element.getAttribute('aria-label'))
+            .filter((label) => /^[A-Za-z]/.test(label)));
+        if (english.length)
+            fail('Japanese page, English labels: ' + english.join(' | '));
         await page.goto(page_url + '#lang=en&lesson=spread:1', { waitUntil: 'load' });
         await page.waitForFunction(() => document.getElementById('lesson-text').querySelectorAll('p').length === 3, { timeout: 60000 });
         const linked = await page.evaluate(() => [document.documentElement.lang, document.getElementById('entry-p2').value, document.getElementById('final').textContent,

@@ -402,4 +402,5 @@ export function drawEmpty(canvas: HTMLCanvasElement, reason: string): void {
         lines.push(line);
     lines.forEach((text, i) => context.fillText(text, box.width / 2, box.height / 2 + (i - (lines.length - 1) / 2) * font * 1.4, box.width - font));
     canvas.setAttribute('aria-label', reason);
+    document.getElementById(`${canvas.id}-table`)?.replaceChildren();
 }

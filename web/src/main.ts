@@ -5,6 +5,7 @@
 import { Background, ScanRequest } from './background';
 import { curveLevelAt, drawCrowds, drawCurve, drawEmpty, drawNetworkStrip, drawRun, drawStrip, drawThresholds, NetworkStripAnswer, stripValueAt } from './charts';
 import { chartsPng, chartsSvg, keep, paint, runsCsv } from './export';
+import { describeChart } from './tables';
 import { Analysis, Lesson, LessonStep, Model, ModelError, NetworkRequest, Plan } from './model';
 import { NetworkView } from './network';
 import { isJapanese, setJapanese, t } from './words';
@@ -47,6 +48,9 @@ interface State {
     stripKey?: string;
     strip?: { name: string; rows: Array<{ value: number; cycle: number[] }>; now: number };
     network?: NetworkView;
+    // The network shown: its nodes and, for a file's graph, their names.
+    nodeCount: number;
+    nodeNames?: string[];
     clicked: Set<number>;
     graphFile?: { name: string; text: string };
     lessons?: Lesson[];
@@ -62,7 +66,7 @@ interface State {
     // Networks a value for a network's strip: the lesson's, else 100.
     networkRepeats: number;
 }
-const state: State = { run: [], shown: 0, clicked: new Set(), otherStarts: [], others: [], networkRepeats: 100 };
+const state: State = { run: [], shown: 0, clicked: new Set(), otherStarts: [], others: [], networkRepeats: 100, nodeCount: 0 };
 
 type Source = 'plan' | 'file' | 'network';
 function source(): Source {
@@ -167,7 +171,8 @@ function askNetworkStrip(request: NetworkRequest): void {
         $('network-global').textContent = now
             ? strip.cascades ? t('global (beyond the seeds, ≥ 1 %): %1 %', (100 * now.share_global).toFixed(1)) : t('median: %1 %', now.median)
             : '';
-        canvas.setAttribute('aria-label', `${t('Bifurcation strip')}: ${$('network-global').textContent}`);
+        describeChart(canvas, `${t('Bifurcation strip')}: ${$('network-global').textContent}`, [name, strip.cascades ? t('networks (%)') : t('median')],
+            strip.points.map((point) => [point.value, strip.cascades ? +(100 * point.share_global).toFixed(1) : point.median]));
     };
     if (key === state.networkStripKey) {
         if (state.networkStrip)
@@ -204,6 +209,8 @@ function updateNetwork(model: Model): void {
     $('summary').textContent = [`${t('Nodes')} ${answer.nodes}`, t('%1 ties', answer.edges), answer.period === null ? t('not settled after %1 steps', answer.steps)
         : answer.period === 1 ? (answer.steps === 1 ? t('a fixed point after 1 step') : t('a fixed point after %1 steps', answer.steps)) : t('a cycle of period %1', answer.period), theory]
         .filter((part) => part).join(' · ');
+    state.nodeCount = answer.nodes;
+    state.nodeNames = answer.names;
     const canvas = $<HTMLCanvasElement>('network');
     canvas.hidden = !answer.ties;
     $('network-note').textContent = answer.ties ? t('Click a node to make it a seed.') : t('Pictures show networks of at most 2,000 nodes.');
@@ -216,7 +223,12 @@ function updateNetwork(model: Model): void {
     }
     paint($<HTMLCanvasElement>('series'), (canvas) => drawRun(canvas, state.run, state.shown));
     $('step-shown').textContent = `${state.shown} / ${state.run.length - 1}`;
-    $('series').setAttribute('aria-label', `${t('Runs chart')}: ${t('final level %1 %', answer.final)}`);
+    describeRun(t('final level %1 %', answer.final));
+}
+
+// The runs chart's table: the run played, step by step.
+function describeRun(summary: string): void {
+    describeChart($<HTMLCanvasElement>('series'), `${t('Runs chart')}: ${summary}`, [t('step'), t('taking part (%)')], state.run.map((level, step) => [step, level]));
 }
 
 // The distribution's text as the model reads it, made of the numbers as
@@ -297,6 +309,8 @@ function words(): void {
     document.title = t('Tolvane Explorer');
     for (const element of Array.from(document.querySelectorAll<HTMLElement>('[data-words]')))
         element.textContent = t(element.dataset.words!);
+    for (const element of Array.from(document.querySelectorAll<HTMLElement>('[data-label-words]')))
+        element.setAttribute('aria-label', t(element.dataset.labelWords!));
     for (const option of Array.from(document.querySelectorAll<HTMLOptionElement>('option[data-kind]')))
         option.textContent = t(kindWords[option.dataset.kind as Kind]);
     showParameters('entry');
@@ -454,9 +468,17 @@ function compute(model: Model): void {
         stopPlaying();
         draw();
         paint($<HTMLCanvasElement>('thresholds'), (canvas) => drawThresholds(canvas, analysis.thresholds));
-        $('thresholds').setAttribute('aria-label', `${t('Thresholds chart')}: ${t('members %1', analysis.thresholds.members)}`);
-        $('curve').setAttribute('aria-label', `${t('Reaction curve chart')}: ${describe(analysis)}`);
-        $('series').setAttribute('aria-label', `${t('Runs chart')}: ${t('final level %1 %', final)}`);
+        const thresholdRows: Array<Array<number>> = [];
+        analysis.thresholds.entries.forEach((entering, level) => {
+            const leaving = analysis.thresholds.exits[level] ?? 0;
+            if (entering || leaving)
+                thresholdRows.push([level, entering, leaving]);
+        });
+        describeChart($<HTMLCanvasElement>('thresholds'), `${t('Thresholds chart')}: ${t('members %1', analysis.thresholds.members)}`,
+            [t('threshold (%)'), t('entries'), t('exits')], thresholdRows);
+        describeChart($<HTMLCanvasElement>('curve'), `${t('Reaction curve chart')}: ${describe(analysis)}`, [t('level taking part (%)'), t('taking part next (%)')],
+            analysis.curve.map((next, level) => [level, next]));
+        describeRun(t('final level %1 %', final));
         if (!fromFile)
             askStrip(Number(startText));
     } catch (error) {
@@ -498,6 +520,9 @@ function draw(): void {
     if (state.strip && source() === 'plan') {
         const strip = state.strip;
         paint($<HTMLCanvasElement>('strip'), (canvas) => drawStrip(canvas, strip.name, strip.rows, strip.now));
+        const low = strip.rows[0]?.value ?? '', high = strip.rows[strip.rows.length - 1]?.value ?? '';
+        describeChart($<HTMLCanvasElement>('strip'), `${t('Bifurcation strip')}: ${strip.name} ${low} … ${high}`, [strip.name, t('settled levels')],
+            strip.rows.map((row) => [row.value, row.cycle.join(' ')]));
     }
 }
 
@@ -577,11 +602,12 @@ function askStrip(start: number): void {
         return;
     }
     state.stripKey = key;
+    // Until the new strip comes, nothing is said of an older one.
+    describeChart($<HTMLCanvasElement>('strip'), t('Bifurcation strip'));
     background.scan('strip', request, (answer) => {
         if (answer.error || !answer.rows || state.stripKey !== key)
             return;
         state.strip = { name: label, rows: answer.rows as Array<{ value: number; cycle: number[] }>, now };
-        $('strip').setAttribute('aria-label', `${t('Bifurcation strip')}: ${label} ${request.from} … ${request.to}`);
         draw();
     });
 }
@@ -613,7 +639,8 @@ function manyCrowds(): void {
             paint($<HTMLCanvasElement>('crowds'), (canvas) => drawCrowds(canvas, row));
             const text = `${t('%1 crowds', row.crowds)} · ${t('never start: %1 %', (100 * row.histogram[0] / row.crowds).toFixed(1))} · ${t('median: %1 %', row.median)} · ${t('above half: %1 %', (100 * row.share_above_half).toFixed(1))}`;
             $('crowds-status').textContent = text;
-            $('crowds').setAttribute('aria-label', `${t('Many crowds chart')}: ${text}`);
+            describeChart($<HTMLCanvasElement>('crowds'), `${t('Many crowds chart')}: ${text}`, [t('level where the run settles (%)'), t('crowds')],
+                row.histogram.map((count, level) => [level, count]).filter(([, count]) => count > 0));
         });
     } catch (error) {
         if (error instanceof InputError)
@@ -646,7 +673,8 @@ function manyNetworks(): void {
             const text = `${t('%1 networks', row.crowds)} · ${t('global (beyond the seeds, ≥ 1 %): %1 %', (100 * row.share_global).toFixed(1))} · ${t('median: %1 %', row.median)}`;
             $('networks-status').textContent = text;
             $('network-command').textContent = row.command;
-            $('crowds').setAttribute('aria-label', `${t('Many networks')}: ${text}`);
+            describeChart($<HTMLCanvasElement>('crowds'), `${t('Many networks')}: ${text}`, [t('level where the run settles (%)'), t('networks (%)')],
+                row.histogram.map((count, level) => [level, count]).filter(([, count]) => count > 0));
         });
     } catch (error) {
         if (error instanceof InputError)
@@ -848,7 +876,7 @@ async function open(file: File): Promise<void> {
 // user's own is not in it (it never leaves their machine).
 function viewControls(): Array<HTMLInputElement | HTMLSelectElement> {
     return Array.from(document.querySelectorAll<HTMLInputElement | HTMLSelectElement>('#controls input[id], #controls select[id], #speed'))
-        .filter((element) => element.type !== 'file' && element.type !== 'radio' && element.id !== 'example');
+        .filter((element) => element.type !== 'file' && element.type !== 'radio' && element.id !== 'example' && element.id !== 'seed-node');
 }
 
 function saveView(): void {
@@ -998,6 +1026,31 @@ async function start(): Promise<void> {
     $('step').addEventListener('input', () => { stopPlaying(); show(Number($<HTMLInputElement>('step').value)); });
     $('many-crowds').addEventListener('click', manyCrowds);
     $('many-networks').addEventListener('click', manyNetworks);
+    // A node made a seed, or no longer one, by its number (or a file's
+    // name for it), without a mouse.
+    const toggleTyped = () => {
+        const box = $<HTMLInputElement>('seed-node');
+        const typed = box.value.trim();
+        let node = state.nodeNames ? state.nodeNames.indexOf(typed) : -1;
+        if (node < 0 && /^\d+$/.test(typed))
+            node = Number(typed);
+        if (node < 0 || node >= state.nodeCount) {
+            showProblem(t('No node %1 here: the nodes are 0 to %2.', typed, state.nodeCount - 1), box);
+            return;
+        }
+        if (state.clicked.has(node))
+            state.clicked.delete(node);
+        else
+            state.clicked.add(node);
+        $<HTMLSelectElement>('seed-kind').value = 'clicked';
+        state.lessonExact = false;
+        update();
+    };
+    $('toggle-seed').addEventListener('click', toggleTyped);
+    $('seed-node').addEventListener('keydown', (event) => {
+        if ((event as KeyboardEvent).key === 'Enter')
+            toggleTyped();
+    });
     // Another random crowd, or another network, from the same settings: a
     // new seed drawn at random.
     const newSeed = () => String(crypto.getRandomValues(new Uint32Array(1))[0] % 2000000000);
@@ -1064,7 +1117,7 @@ async function start(): Promise<void> {
             show(state.shown + 1);
         }
     });
-    for (const element of Array.from(document.querySelectorAll('#controls input, #controls select')))
+    for (const element of Array.from(document.querySelectorAll('#controls input:not(#seed-node), #controls select')))
         element.addEventListener('input', later);
     $('language').addEventListener('change', () => {
         setJapanese($<HTMLSelectElement>('language').value === 'ja');
