@@ -1,5 +1,7 @@
 #include "Theory.h"
 
+#include "Erfc.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -154,7 +156,7 @@ std::optional<std::vector<std::pair<int, double>>> EntryProbabilities(const Dist
     }
     case Distribution::Kind::Normal: {
         // Rounded to whole percents, the tails at 0 and 100.
-        auto below = [&](double x) { return entry.second > 0 ? 0.5 * std::erfc(-(x - entry.first) / (entry.second * std::sqrt(2.0))) : (x > entry.first ? 1.0 : 0.0); };
+        auto below = [&](double x) { return entry.second > 0 ? 0.5 * Erfc(-(x - entry.first) / (entry.second * std::sqrt(2.0))) : (x > entry.first ? 1.0 : 0.0); };
         for (int value = 0; value <= 100; ++value) {
             const double low = value == 0 ? 0 : below(value - 0.5);
             const double high = value == 100 ? 1 : below(value + 0.5);

@@ -203,7 +203,13 @@ require(path.resolve(modulePath))().then((model) => {
 
     // The theory beside a network, as the companion's theory gives it.
     for (const [request, degrees] of [[{ graph: 'er:1000,4', entry: 'const:18', seeds: 'random:0.01', seed: 1 }, 'poisson:4'],
-             [{ graph: 'er:500,3', entry: 'normal:20,5', seeds: 'count:1', seed: 2 }, 'poisson:3']]) {
+             [{ graph: 'er:500,3', entry: 'normal:20,5', seeds: 'count:1', seed: 2 }, 'poisson:3'],
+             // Normal entries, where two C libraries' erfc differed in the
+             // last digits (89.28203316630446 against …44).
+             [{ graph: 'er:4000,2.5', entry: 'normal:15,5', seeds: 'count:1', seed: 1 }, 'poisson:2.5'],
+             [{ graph: 'er:1000,4', entry: 'normal:18,3', seeds: 'count:1', seed: 1 }, 'poisson:4'],
+             [{ graph: 'er:1000,6', entry: 'normal:10,10', seeds: 'count:1', seed: 1 }, 'poisson:6'],
+             [{ graph: 'er:1000,1.5', entry: 'normal:30,12.5', seeds: 'count:1', seed: 1 }, 'poisson:1.5']]) {
         const web = call('tolvane_cascade', ['string'], [JSON.stringify({ ...request, theory: true })]);
         const args = ['theory', '--entry', request.entry, '--degrees', degrees, '--format', 'json'];
         if (request.seeds.startsWith('random:'))
