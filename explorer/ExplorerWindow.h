@@ -263,6 +263,8 @@ private:
     QTextBrowser* m_lessonText;
     QAction* m_lessonPanelAction = nullptr;
     QAction* m_presentationAction = nullptr;
+    // Where the window stood before presentation mode.
+    QRect m_beforePresentation;
     int m_lesson = -1;
     int m_lessonStep = 0;
     bool m_lessonChanged = false;

@@ -376,6 +376,10 @@ void ExplorerWindow::SetPresentation(bool on)
     // take no larger text at all, and still gets the whole screen.
     const QScreen* shown = screen() ? screen() : QApplication::primaryScreen();
     const QSize room = shown ? shown->geometry().size() : QSize(1920, 1080);
+    // Trying larger texts stretches the window to each one's least size:
+    // the window comes back to the place and size it had.
+    if (on && !isFullScreen())
+        m_beforePresentation = geometry();
     double textScale = 1;
     if (on) {
         for (double candidate : { 1.4, 1.3, 1.2, 1.1 }) {
@@ -399,6 +403,8 @@ void ExplorerWindow::SetPresentation(bool on)
         showFullScreen();
     } else {
         showNormal();
+        if (m_beforePresentation.isValid())
+            setGeometry(m_beforePresentation);
         // Back within the screen, whatever the larger texts asked for.
         if (shown && !shown->availableGeometry().contains(frameGeometry()))
             FitToScreen();

@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolTip>
 
 #include <filesystem>
 #include <map>
@@ -103,6 +104,12 @@ void ExplorerWalkTest::aTryThatChangesANumberBringsTheBanner()
     QVERIFY(SaysChanged(window));
     dataSet->setCurrentIndex(0);
     QVERIFY(!SaysChanged(window));
+
+    // A lesson's tooltip (a menu's sentence) does not outlive it.
+    QToolTip::showText(window.mapToGlobal(QPoint(20, 20)), QStringLiteral("A real club"), &window);
+    QVERIFY(QToolTip::isVisible());
+    window.ShowLesson(LessonIndex(QStringLiteral("spread")));
+    QTRY_VERIFY(!QToolTip::isVisible());
 
     // The uniform city's text counts 1,000 crowds: another count is
     // another number.
@@ -231,6 +238,13 @@ void ExplorerWalkTest::presentationModeFitsAProjectorsScreen()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.screen(), projector);
+    const auto fonts = [&] {
+        std::map<QWidget*, double> sizes;
+        for (QWidget* widget : window.findChildren<QWidget*>())
+            sizes[widget] = QFontInfo(widget->font()).pointSizeF();
+        return sizes;
+    };
+    const auto before = fonts();
     for (const char* lesson : { "riot", "cascade-window" }) {
         window.ShowLesson(LessonIndex(QString::fromLatin1(lesson)));
         window.SetPresentation(true);
@@ -239,6 +253,15 @@ void ExplorerWalkTest::presentationModeFitsAProjectorsScreen()
         QTRY_COMPARE(window.geometry().size(), QSize(800, 600));
         window.SetPresentation(false);
         QTRY_VERIFY(projector->availableGeometry().contains(window.geometry()));
+    }
+    // Every font as it was, and the lessons after it still fit.
+    const auto after = fonts();
+    for (const auto& [widget, size] : before)
+        if (after.count(widget))
+            QVERIFY2(after.at(widget) == size, qPrintable(QStringLiteral("%1 %2: %3 after %4").arg(widget->metaObject()->className(), widget->objectName()).arg(after.at(widget)).arg(size)));
+    for (const char* lesson : { "clustering", "network-exits", "city" }) {
+        window.ShowLesson(LessonIndex(QString::fromLatin1(lesson)));
+        QTRY_VERIFY2(window.minimumSizeHint().width() <= 800, qPrintable(QStringLiteral("%1: %2").arg(lesson).arg(window.minimumSizeHint().width())));
     }
 }
 

@@ -70,5 +70,16 @@ grab_region "$work/status-c.png" "$(status_region)"
 (( $("$probe" differ "$work/status-a.png" "$work/status-c.png") == 0 )) || fail "the summary at 12.21 differs after going to 12.22 and back"
 [[ -n $screenshot_out ]] && "$probe" grab "$screenshot_out"
 
+# Presentation mode on this projector: the whole screen, and after Escape
+# the window as it was, within the screen.
+xdotool key F11
+sleep 1.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+(( WIDTH == 800 && HEIGHT == 600 )) || fail "presentation mode fills ${WIDTH}x${HEIGHT} of an 800x600 screen"
+xdotool key Escape
+sleep 1.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+(( WIDTH <= 800 && HEIGHT <= 600 )) || fail "after presentation mode the window is ${WIDTH}x${HEIGHT} on an 800x600 screen"
+
 x_session_quit explorer
-echo "explorer lessons: fits 800x600, a lesson opened by keyboard, 12.21 and 12.22 told apart in the summary and the strip"
+echo "explorer lessons: fits 800x600, a lesson opened by keyboard, 12.21 and 12.22 told apart in the summary and the strip, presentation mode fills the screen and gives the window back"
