@@ -127,6 +127,20 @@ const sizes = [
         const companionSays = `1000 crowds · never start: ${(100 * scan.histogram[0] / 1000).toFixed(1)} % · median: ${scan.median} % · above half: ${(100 * scan.share_above_half).toFixed(1)} %`;
         if (status !== companionSays)
             fail(`many crowds say ${JSON.stringify(status)}, the companion's scan ${JSON.stringify(companionSays)}`);
+        // A long drawing shows that it works and stops at Cancel; the page
+        // draws again afterwards.
+        await typeInto('crowd-count', '100000');
+        await typeInto('members', '100000');
+        await page.click('#many-crowds');
+        await page.waitForFunction(() => !document.getElementById('crowds-working').hidden, { timeout: 5000 });
+        await page.click('#crowds-cancel');
+        const cancelled = await page.evaluate(() => [document.getElementById('crowds-working').hidden, document.getElementById('crowds-status').textContent]);
+        if (!cancelled[0] || cancelled[1] !== 'Cancelled.')
+            fail(`Cancel leaves ${JSON.stringify(cancelled)}`);
+        await typeInto('members', '100');
+        await typeInto('crowd-count', '1000');
+        await page.click('#many-crowds');
+        await page.waitForFunction((said) => document.getElementById('crowds-status').textContent === said, { timeout: 30000 }, companionSays);
         await page.select('#crowd', 'quantile');
         await page.select('#entry-kind', 'normal');
         await typeInto('entry-p1', '25');

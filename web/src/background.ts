@@ -20,18 +20,45 @@ export interface ScanRequest {
 type Answer = { rows?: unknown[]; error?: string; see?: string; try?: string; ask?: string; [key: string]: unknown };
 
 export class Background {
-    private readonly worker = new Worker(URL.createObjectURL(new Blob([WORKER_SOURCE], { type: 'text/javascript' })));
+    private worker: Worker;
     private next = 1;
     private readonly latest = new Map<string, number>();
-    private readonly waiting = new Map<number, { kind: string; done: (answer: Answer) => void }>();
+    private readonly waiting = new Map<number, { kind: string; fn: string; request: unknown; done: (answer: Answer) => void }>();
 
     constructor() {
-        this.worker.onmessage = (event: MessageEvent<{ id: number; answer: Answer }>) => {
+        this.worker = this.start();
+    }
+
+    private start(): Worker {
+        const worker = new Worker(URL.createObjectURL(new Blob([WORKER_SOURCE], { type: 'text/javascript' })));
+        worker.onmessage = (event: MessageEvent<{ id: number; answer: Answer }>) => {
             const job = this.waiting.get(event.data.id);
             this.waiting.delete(event.data.id);
             if (job && this.latest.get(job.kind) === event.data.id)
                 job.done(event.data.answer);
         };
+        return worker;
+    }
+
+    // Whether work of this kind is under way.
+    busy(kind: string): boolean {
+        const id = this.latest.get(kind);
+        return id !== undefined && this.waiting.has(id);
+    }
+
+    // Stops the work of `kind` at once: the worker is ended mid-call and a
+    // new one started, and the other kinds' latest requests are asked
+    // again of it.
+    cancel(kind: string): void {
+        if (!this.busy(kind))
+            return;
+        this.worker.terminate();
+        this.latest.delete(kind);
+        const again = [...this.waiting.entries()].filter(([id, job]) => job.kind !== kind && this.latest.get(job.kind) === id);
+        this.waiting.clear();
+        this.worker = this.start();
+        for (const [, job] of again)
+            this.ask(job.kind, job.fn, job.request, job.done);
     }
 
     // Asks for a scan; `done` is called only if no newer request of the
@@ -58,7 +85,7 @@ export class Background {
     private ask(kind: string, fn: string, request: unknown, done: (answer: Answer) => void): void {
         const id = this.next++;
         this.latest.set(kind, id);
-        this.waiting.set(id, { kind, done });
+        this.waiting.set(id, { kind, fn, request, done });
         this.worker.postMessage({ id, fn, request });
     }
 }

@@ -416,6 +416,10 @@ function compute(model: Model): void {
         $('crowds').hidden = true;
         $('crowds-status').textContent = '';
         $('networks-status').textContent = '';
+        if (!state.background?.busy('crowds')) {
+            working('crowds', false);
+            working('networks', false);
+        }
         // A file's population and a network have no plan's number to move,
         // and a file's is one crowd: the plan's strip and crowds are not
         // theirs to show.
@@ -612,6 +616,12 @@ function askStrip(start: number): void {
     });
 }
 
+// A long piece of work beside the page: a bar that moves while it runs and
+// Cancel, which stops it at once.
+function working(kind: 'crowds' | 'networks', on: boolean): void {
+    $(`${kind}-working`).hidden = !on;
+}
+
 // Many random crowds drawn from the plan, where each one's run settles.
 function manyCrowds(): void {
     const background = state.background;
@@ -627,9 +637,11 @@ function manyCrowds(): void {
         if (!/^\d+$/.test(countBox.value.trim()) || Number(countBox.value) < 1 || Number(countBox.value) > 100000)
             throw new InputError(countBox, t('A number, please.'));
         $('crowds-status').textContent = t('drawing crowds: %1 of %2', 0, countBox.value);
+        working('crowds', true);
         // One value of a scan over nothing that varies: the members' count.
         background.scan('crowds', { members: 'M', entry0: p.entry0, exit0: p.exit0, vary: 'M', from: String(p.members), to: String(p.members), step: '1',
             crowd: 'random', repeats: Number(countBox.value), seed: p.seed, start: Number($<HTMLInputElement>('start').value) }, (answer) => {
+            working('crowds', false);
             if (answer.error || !answer.rows) {
                 showProblem(answer.error ?? '');
                 return;
@@ -662,7 +674,9 @@ function manyNetworks(): void {
         const count = whole('network-count', 1, 100000, t('A whole number from 1 to 100,000.'));
         const request = { ...networkRequest(), repeats: count };
         $('networks-status').textContent = t('running %1 networks …', countBox.value.trim());
+        working('networks', true);
         background.manyNetworks(request, (answer) => {
+            working('networks', false);
             if (answer.error) {
                 $('networks-status').textContent = String(answer.error);
                 return;
@@ -1026,6 +1040,13 @@ async function start(): Promise<void> {
     $('step').addEventListener('input', () => { stopPlaying(); show(Number($<HTMLInputElement>('step').value)); });
     $('many-crowds').addEventListener('click', manyCrowds);
     $('many-networks').addEventListener('click', manyNetworks);
+    // Both draw through the worker's 'crowds' work: Cancel ends it.
+    for (const kind of ['crowds', 'networks'] as const)
+        $(`${kind}-cancel`).addEventListener('click', () => {
+            state.background?.cancel('crowds');
+            working(kind, false);
+            $(`${kind}-status`).textContent = t('Cancelled.');
+        });
     // A node made a seed, or no longer one, by its number (or a file's
     // name for it), without a mouse.
     const toggleTyped = () => {
