@@ -38,9 +38,9 @@ export function roundStep(rough: number): number {
     return 10 * power;
 }
 
-// Sizes the canvas to its box at the screen's resolution and draws the
-// frame: title, axes 0 … 100 (or 0 … `xHigh`), their labels.
-function frame(canvas: HTMLCanvasElement, title: string, xLabel: string, yLabel: string, xHigh: number): Frame {
+// The canvas sized to its box at the screen's resolution and cleared, with
+// the chart's text size for that box.
+function cleared(canvas: HTMLCanvasElement): { context: CanvasRenderingContext2D; box: DOMRect; font: number } {
     const ratio = window.devicePixelRatio || 1;
     const box = canvas.getBoundingClientRect();
     canvas.width = Math.max(1, Math.round(box.width * ratio));
@@ -50,6 +50,13 @@ function frame(canvas: HTMLCanvasElement, title: string, xLabel: string, yLabel:
     context.clearRect(0, 0, box.width, box.height);
     const font = Math.max(11, Math.min(15, box.width / 32));
     context.font = `${font}px sans-serif`;
+    return { context, box, font };
+}
+
+// Sizes the canvas to its box at the screen's resolution and draws the
+// frame: title, axes 0 … 100 (or 0 … `xHigh`), their labels.
+function frame(canvas: HTMLCanvasElement, title: string, xLabel: string, yLabel: string, xHigh: number): Frame {
+    const { context, box, font } = cleared(canvas);
     const left = font * 3.2, top = font * 2.2, right = font, bottom = font * 3.2;
     const width = Math.max(10, box.width - left - right), height = Math.max(10, box.height - top - bottom);
     const f: Frame = {
@@ -375,15 +382,7 @@ export function drawNetworkStrip(canvas: HTMLCanvasElement, strip: NetworkStripA
 // A chart with nothing to show: its canvas cleared and `reason` written in
 // it, so that no earlier population's picture stands under a new heading.
 export function drawEmpty(canvas: HTMLCanvasElement, reason: string): void {
-    const ratio = window.devicePixelRatio || 1;
-    const box = canvas.getBoundingClientRect();
-    canvas.width = Math.max(1, Math.round(box.width * ratio));
-    canvas.height = Math.max(1, Math.round(box.height * ratio));
-    const context = canvas.getContext('2d')!;
-    context.setTransform(ratio, 0, 0, ratio, 0, 0);
-    context.clearRect(0, 0, box.width, box.height);
-    const font = Math.max(11, Math.min(15, box.width / 32));
-    context.font = `${font}px sans-serif`;
+    const { context, box, font } = cleared(canvas);
     context.fillStyle = colours.unreached;
     context.textAlign = 'center';
     // Wrapped at its spaces to the chart's width.

@@ -622,6 +622,16 @@ function working(kind: 'crowds' | 'networks', on: boolean): void {
     $(`${kind}-working`).hidden = !on;
 }
 
+// Where many crowds' (or networks') runs end: the histogram, its summary
+// beside the button and in the chart's name, and its table.
+function showMany(row: { crowds: number; histogram: number[]; median: number }, networks: boolean, text: string): void {
+    $('crowds').hidden = false;
+    paint($<HTMLCanvasElement>('crowds'), (canvas) => drawCrowds(canvas, row, networks));
+    $(networks ? 'networks-status' : 'crowds-status').textContent = text;
+    describeChart($<HTMLCanvasElement>('crowds'), `${networks ? t('Many networks') : t('Many crowds chart')}: ${text}`,
+        [t('level where the run settles (%)'), networks ? t('networks') : t('crowds')], row.histogram.map((count, level) => [level, count]).filter(([, count]) => count > 0));
+}
+
 // Many random crowds drawn from the plan, where each one's run settles.
 function manyCrowds(): void {
     const background = state.background;
@@ -647,12 +657,8 @@ function manyCrowds(): void {
                 return;
             }
             const row = answer.rows[0] as { crowds: number; histogram: number[]; median: number; share_above_half: number };
-            $('crowds').hidden = false;
-            paint($<HTMLCanvasElement>('crowds'), (canvas) => drawCrowds(canvas, row));
             const text = `${t('%1 crowds', row.crowds)} · ${t('never start: %1 %', (100 * row.histogram[0] / row.crowds).toFixed(1))} · ${t('median: %1 %', row.median)} · ${t('above half: %1 %', (100 * row.share_above_half).toFixed(1))}`;
-            $('crowds-status').textContent = text;
-            describeChart($<HTMLCanvasElement>('crowds'), `${t('Many crowds chart')}: ${text}`, [t('level where the run settles (%)'), t('crowds')],
-                row.histogram.map((count, level) => [level, count]).filter(([, count]) => count > 0));
+            showMany(row, false, text);
         });
     } catch (error) {
         if (error instanceof InputError)
@@ -682,13 +688,9 @@ function manyNetworks(): void {
                 return;
             }
             const row = answer as unknown as { crowds: number; histogram: number[]; median: number; share_above_half: number; share_global: number; command: string };
-            $('crowds').hidden = false;
-            paint($<HTMLCanvasElement>('crowds'), (canvas) => drawCrowds(canvas, row, true));
             const text = `${t('%1 networks', row.crowds)} · ${t('global (beyond the seeds, ≥ 1 %): %1 %', (100 * row.share_global).toFixed(1))} · ${t('median: %1 %', row.median)}`;
-            $('networks-status').textContent = text;
+            showMany(row, true, text);
             $('network-command').textContent = row.command;
-            describeChart($<HTMLCanvasElement>('crowds'), `${t('Many networks')}: ${text}`, [t('level where the run settles (%)'), t('networks (%)')],
-                row.histogram.map((count, level) => [level, count]).filter(([, count]) => count > 0));
         });
     } catch (error) {
         if (error instanceof InputError)

@@ -36,6 +36,7 @@ const pageOnly: Record<string, string> = {
     'Runs as CSV': '実行を CSV で',
     'Downloads': 'ダウンロード',
     'crowds': '群衆の数',
+    'networks': 'ネットワークの数',
     'Cancelled.': '取り消しました。',
     'Runs: Space plays, the arrows step': '実行：スペースで再生、矢印キーで一歩ずつ',
     'Step back': '一歩戻る',
