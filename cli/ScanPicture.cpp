@@ -6,6 +6,7 @@
 #include "platform/core/NumberText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tolvane::cli {
 
@@ -83,8 +84,10 @@ void RenderScanPlot(const ScanPlotCollector& plot, const std::string& variable, 
     // over graphs then the share of global cascades, and the theory's
     // POSSIBLE (0 or 1) and FINAL, each - where there is none.
     std::string input = variable + "\n" + title + "\n" + std::to_string(plot.Values()) + "\n";
-    if (window)
-        input += "window\t" + ShortestDecimal(window->first) + '\t' + ShortestDecimal(window->second) + '\n';
+    // A window with no upper end is shaded to the scan's last value.
+    if (window && !plot.Rows().empty())
+        input += "window\t" + ShortestDecimal(window->first) + '\t'
+            + ShortestDecimal(std::isfinite(window->second) ? window->second : std::max(window->first, plot.Rows().back().value)) + '\n';
     for (const auto& row : plot.Rows()) {
         input += ShortestDecimal(row.value);
         for (const auto& quartile : { row.q25, row.median, row.q75 })

@@ -245,9 +245,15 @@ void ErdosRenyiEdges(std::uint32_t n, double z, std::uint64_t seed, const EdgeSi
         return;
     }
     const double logQ = std::log1p(-p);
+    // A gap as long as all the pairs (n < 2^32 has fewer than 2^63) ends the
+    // graph: a tiny p (a mean degree of 1e-20) draws gaps past any integer.
+    const double pairs = static_cast<double>(n) * (static_cast<double>(n) - 1) / 2;
     std::int64_t v = 1, w = -1;
     while (v < n) {
-        w += 1 + static_cast<std::int64_t>(std::floor(std::log(rng.Unit()) / logQ));
+        const double gap = std::floor(std::log(rng.Unit()) / logQ);
+        if (!(gap < pairs))
+            return;
+        w += 1 + static_cast<std::int64_t>(gap);
         while (w >= v && v < n) {
             w -= v;
             ++v;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tolvane {
 
@@ -219,39 +220,49 @@ CascadeTheory CascadeTheoryOf(const DegreeDistribution& degrees, const std::vect
     for (std::size_t k = 0; k < p.size(); ++k)
         if (p[k] >= 1e-300)
             final += p[k] * movers.Moved(k, k, q);
-    theory.final = 100 * (rho0 + (1 - rho0) * final);
+    // A share, summed: it may round a hair past everyone (100.0000000000043).
+    theory.final = std::clamp(100 * (rho0 + (1 - rho0) * final), 0.0, 100.0);
     return theory;
 }
 
 std::optional<std::pair<double, double>> CascadeWindow(const std::vector<std::pair<int, double>>& entries, double maxMean)
 {
-    auto holds = [&](double z) {
+    auto condition = [&](double z) {
         DegreeDistribution degrees;
         degrees.mean = z;
-        return CascadeCondition(degrees, entries) > 1;
+        return CascadeCondition(degrees, entries);
     };
-    // A grid of 0.01, then each edge halved down to 1e-6.
-    std::optional<double> first, last;
-    for (int step = 1; step <= static_cast<int>(std::lround(maxMean * 100)); ++step) {
-        const double z = step / 100.0;
-        if (holds(z)) {
+    // A grid of 0.01 finds the window; its ends are then halved down to two
+    // neighbouring doubles.
+    const int steps = static_cast<int>(std::lround(maxMean * 100));
+    std::optional<int> first, last;
+    for (int step = 1; step <= steps; ++step) {
+        if (condition(step / 100.0) > 1) {
             if (!first)
-                first = z;
-            last = z;
+                first = step;
+            last = step;
         } else if (first) {
             break;
         }
     }
     if (!first)
         return std::nullopt;
+    // Of the two neighbours that part the condition's sides, the one whose
+    // condition is nearer 1 (the outer one on a tie: const:0's lower end
+    // is 1 itself, where the condition is exactly 1).
     auto edge = [&](double inside, double outside) {
-        while (std::abs(inside - outside) > 1e-7) {
-            const double middle = (inside + outside) / 2;
-            (holds(middle) ? inside : outside) = middle;
+        for (;;) {
+            const double middle = inside + (outside - inside) / 2;
+            if (middle == inside || middle == outside)
+                break;
+            (condition(middle) > 1 ? inside : outside) = middle;
         }
-        return inside;
+        return std::abs(condition(inside) - 1) < std::abs(condition(outside) - 1) ? inside : outside;
     };
-    return std::pair { edge(*first, *first - 0.01), edge(*last, *last + 0.01) };
+    const double low = edge(*first / 100.0, (*first - 1) / 100.0);
+    // Still possible at the search's end: the window has no upper end there.
+    const double high = *last == steps ? std::numeric_limits<double>::infinity() : edge(*last / 100.0, (*last + 1) / 100.0);
+    return std::pair { low, high };
 }
 
 }

@@ -51,7 +51,11 @@ double CascadeCondition(const DegreeDistribution& degrees, const std::vector<std
 CascadeTheory CascadeTheoryOf(const DegreeDistribution& degrees, const std::vector<std::pair<int, double>>& entries, double seedFraction);
 
 // For Poisson degrees: the range of mean degree Z (in 0 … maxMean) where
-// the cascade condition holds, to 1e-6; nothing when it holds nowhere.
+// the cascade condition holds, each end to the last digit a double holds
+// (const:18 gives 1.0207039085137266 and 5.764677087161716, the roots of
+// e^−z (z + z² + z³/2 + z⁴/6) = 1); the upper end infinity where it still
+// holds at maxMean (the window has no upper end); nothing when it holds
+// nowhere.
 std::optional<std::pair<double, double>> CascadeWindow(const std::vector<std::pair<int, double>>& entries, double maxMean = 100);
 
 }

@@ -11,6 +11,7 @@
 #include "model/Theory.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace tolvane::cli::commands {
 
@@ -129,7 +130,8 @@ public:
             document["cascades_possible"] = theory.possible;
             document["condition"] = Number(theory.condition);
             document["final"] = Number(theory.final);
-            document["window"] = window ? Json::array({ Number(window->first), Number(window->second) }) : Json(nullptr);
+            // A window still open at the search's end has no upper end: null.
+            document["window"] = window ? Json::array({ Number(window->first), std::isfinite(window->second) ? Number(window->second) : Json(nullptr) }) : Json(nullptr);
             Print(JsonDump(document) + "\n");
             return;
         }
@@ -141,7 +143,7 @@ public:
         text += "final\t" + Decimal(theory.final) + "\n";
         if (m_window && window.has_value()) {
             const auto [low, high] = window.value();
-            text += "window\t" + Decimal(low) + "\t" + Decimal(high) + "\n";
+            text += "window\t" + Decimal(low) + "\t" + (std::isfinite(high) ? Decimal(high) : std::string("no upper end")) + "\n";
         } else if (m_window) {
             text += "window\tnone\n";
         }
@@ -169,7 +171,8 @@ const CommandInfo theory {
     "final is the expected percentage taking part for the seed fraction (without --seeds, the size\n"
     "of a global cascade set off by a vanishing seed, 0 when none is possible). --window gives the\n"
     "range of mean degree Z (Poisson degrees) where the condition holds. Text: NAME<TAB>VALUE lines;\n"
-    "JSON: cascades_possible, condition, final (percent) and window ([low, high] or null).",
+    "JSON: cascades_possible, condition, final (percent) and window ([low, high] or null; high is null\n"
+    "where the window is still open at mean degree 100: it has no upper end).",
     "tolvane-cli theory --entry const:18 --degrees poisson:4 --window",
     Define<TheoryCommand>,
 };

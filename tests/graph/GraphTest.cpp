@@ -51,6 +51,12 @@ TEST(Families, DegreesAreWhatTheNumbersSay)
     // Rewiring keeps the number of ties but for the few drawn twice.
     EXPECT_NEAR(MeanDegree(Build("ws:5000,2,0.3", 3)), 4, 0.01);
     EXPECT_EQ(Build("er:10,0", 1).EdgeEnds(), 0u);
+    // A mean degree so small that the gaps between ties pass any integer:
+    // no tie at all, whatever the seed (once a crash, and an overflow).
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+        EXPECT_EQ(Build("er:1000,1e-20", seed).EdgeEnds(), 0u);
+        EXPECT_EQ(Build("er:122,1e-320", seed).EdgeEnds(), 0u);
+    }
     EXPECT_EQ(Build("er:10,9", 1).EdgeEnds(), 90u);  // complete
 }
 

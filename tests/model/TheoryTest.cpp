@@ -36,6 +36,41 @@ TEST(Theory, TheWindowOfAUniformThresholdIsWhereTheConditionCrossesOne)
     EXPECT_NEAR(window->second, 5.7647, 1e-4);
     // No window when nobody is moved by one neighbour of two.
     EXPECT_FALSE(CascadeWindow(Constant(51)).has_value());
+    // To the last digits: the roots above to 17 digits (from the closed
+    // form at 40 digits), each end within two ulps.
+    EXPECT_NEAR(window->first, 1.0207039085137266, 4.5e-16);
+    EXPECT_NEAR(window->second, 5.7646770871617157, 1.8e-15);
+}
+
+TEST(Theory, AWindowsEndsAreItsOwnNotTheSearchs)
+{
+    // Everyone joins with no neighbour at all: the condition is z, above 1
+    // from 1 on (to the last digits of the sums) and for ever.
+    const auto everyone = CascadeWindow(Constant(0));
+    ASSERT_TRUE(everyone);
+    EXPECT_NEAR(everyone->first, 1.0, 4.5e-16);
+    EXPECT_TRUE(std::isinf(everyone->second));
+    // Normal entries around 10 %: still possible at z = 100, so no upper end
+    // (it once said 100.00999992370606, the search's bound).
+    const auto normal = CascadeWindow(*EntryProbabilities({ Distribution::Kind::Normal, 10, 10 }));
+    ASSERT_TRUE(normal);
+    EXPECT_TRUE(std::isinf(normal->second));
+}
+
+TEST(Theory, AFinalLevelNeverPassesEveryone)
+{
+    // Summed shares round a hair past 1 (100.0000000000043 and
+    // 100.00000000000003 before): the final level is at most 100.
+    DegreeDistribution dense;
+    dense.mean = 100;
+    const CascadeTheory normal = CascadeTheoryOf(dense, *EntryProbabilities({ Distribution::Kind::Normal, 10, 10 }), 0);
+    EXPECT_LE(normal.final, 100.0);
+    EXPECT_GT(normal.final, 99.99);
+    DegreeDistribution four;
+    four.mean = 4;
+    const double everyone = CascadeTheoryOf(four, Constant(0), 0).final;
+    EXPECT_LE(everyone, 100.0);
+    EXPECT_NEAR(everyone, 100.0, 1e-12);
 }
 
 TEST(Theory, RegularGraphsAreCountedByHand)
