@@ -18,6 +18,7 @@
 #include <dlfcn.h>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <random>
 #include <unordered_map>
@@ -749,7 +750,7 @@ public:
             m_peekAt += count;
             return count;
         }
-        return ReadData(buffer, capacity);
+        return ReadText(buffer, capacity);
     }
 
     // The first `count` bytes of the data (fewer in a shorter file), which
@@ -760,7 +761,7 @@ public:
         while (m_peeked.size() < count) {
             const std::size_t had = m_peeked.size();
             m_peeked.resize(count);
-            const std::size_t got = ReadData(m_peeked.data() + had, count - had);
+            const std::size_t got = ReadText(m_peeked.data() + had, count - had);
             m_peeked.resize(had + got);
             if (got == 0)
                 break;
@@ -828,6 +829,33 @@ private:
         }
     }
 
+    // The data with every line break a line feed: a carriage return alone
+    // (as old Mac programs end lines) becomes one; one before a line feed
+    // stays, and the readers take it for a blank.
+    std::size_t ReadText(char* buffer, std::size_t capacity)
+    {
+        if (capacity == 0)
+            return 0;
+        std::size_t count = 0;
+        if (m_carried) {
+            buffer[count++] = *m_carried;
+            m_carried.reset();
+        }
+        count += ReadData(buffer + count, capacity - count);
+        for (std::size_t i = 0; i + 1 < count; ++i)
+            if (buffer[i] == '\r' && buffer[i + 1] != '\n')
+                buffer[i] = '\n';
+        if (count > 0 && buffer[count - 1] == '\r') {
+            // What follows decides; it is given first next time.
+            char next = 0;
+            if (ReadData(&next, 1) == 1)
+                m_carried = next;
+            if (next != '\n')
+                buffer[count - 1] = '\n';
+        }
+        return count;
+    }
+
     std::size_t ReadData(char* buffer, std::size_t capacity)
     {
         if (!m_decompressor)
@@ -871,6 +899,7 @@ private:
     std::unique_ptr<Decompressor> m_decompressor;
     std::string m_peeked;
     std::size_t m_peekAt = 0;
+    std::optional<char> m_carried;
 };
 
 // Calls `line(text, number)` for every line of the source (without its

@@ -7,6 +7,7 @@
 
 #include "graph/Graph.h"
 #include "model/Analysis.h"
+#include "model/Errors.h"
 #include "model/Scan.h"
 
 #include <algorithm>
@@ -32,10 +33,20 @@ struct Shard {
     throw std::runtime_error(why);
 }
 
+// A value of a shard's, as a message quotes it: at most 60 characters of
+// it (a shard may hold a string of 300 MB).
 std::string Shown(const Json& value)
 {
-    return value.is_string() ? value.get<std::string>() : JsonDump(value);
+    std::string text = value.is_string() ? value.get<std::string>() : JsonDump(value);
+    if (text.size() > 60)
+        text = text.substr(0, 60) + "… (" + std::to_string(text.size()) + " characters)";
+    return Printable(text);
 }
+
+// Deeper than a scan ever writes (its meta holds objects two levels down):
+// a shard nested deeper is refused while it is read, before its depth
+// could exhaust the stack of anything that walks it.
+constexpr int DeepestNesting = 32;
 
 Shard ReadShard(const std::string& path)
 {
@@ -49,7 +60,13 @@ Shard ReadShard(const std::string& path)
     shard.path = path;
     Json document;
     try {
-        document = Json::parse(in);
+        document = Json::parse(in, [path](int depth, Json::parse_event_t, Json&) {
+            if (depth > DeepestNesting)
+                Refuse(path + ": not a scan's JSON output (tolvane-cli scan --format json): nested deeper than " + std::to_string(DeepestNesting) + " levels");
+            return true;
+        });
+    } catch (const std::runtime_error&) {
+        throw;
     } catch (const std::exception& failure) {
         Refuse(path + ": not a scan's JSON output (tolvane-cli scan --format json): " + failure.what());
     }
@@ -173,12 +190,14 @@ public:
             if (!row.is_object() || !row.contains("value") || !row["value"].is_number() || row["value"].get<double>() != grid.Value(index))
                 Refuse(shard.path + ": its row " + std::to_string(index / first.count + 1) + " is not the value " + ScanValueText(grid.Value(index), members)
                     + " of the grid");
+            // Every row's fields are checked, whatever the format.
+            const std::vector<std::string> fields = Fields(row, quantile, network, members, shard.path);
             if (m_format == Format::Json) {
                 if (index > 0)
                     text += ',';
                 text += JsonDump(row);
             } else {
-                AppendRow(text, Fields(row, quantile, network, members, shard.path), m_format);
+                AppendRow(text, fields, m_format);
             }
             if (text.size() > (1 << 20))
                 flush();
@@ -195,28 +214,57 @@ public:
         = "value,networks,mean,min,q25,median,q75,max,share_above_half,share_global,theory_possible,theory_condition,theory_final";
 
 private:
-    // A row's fields as the scan prints them in a table.
+    // A row's fields as the scan prints them in a table, each checked to be
+    // what a scan writes there: counts at least 1, levels 0 … 100, shares
+    // 0 … 1, the quartiles in order.
     static std::vector<std::string> Fields(const Json& row, bool quantile, bool network, bool members, const std::string& path)
     {
+        const auto refuse = [&](const std::string& why) { Refuse(path + ": a row that no scan writes (" + why + "): " + Shown(row)); };
         try {
             const std::string value = ScanValueText(row.at("value").get<double>(), members);
-            const auto number = [&](const char* key) { return Decimal(row.at(key).get<double>()); };
-            const auto whole = [&](const char* key) { return std::to_string(row.at(key).get<std::int64_t>()); };
-            if (quantile)
-                return { value, whole("final"), LevelList(row.at("cycle").get<std::vector<int>>()), whole("steps") };
+            const auto within = [&](const char* key, double low, double high) {
+                const Json& field = row.at(key);
+                if (!field.is_number() || !(field.get<double>() >= low && field.get<double>() <= high))
+                    refuse(std::string(key) + " is not a number from " + Decimal(low) + " to " + Decimal(high));
+                return field.get<double>();
+            };
+            const auto number = [&](const char* key, double low, double high) { return Decimal(within(key, low, high)); };
+            const auto whole = [&](const char* key, double low) {
+                const Json& field = row.at(key);
+                if (!field.is_number_integer() || field.get<std::int64_t>() < low)
+                    refuse(std::string(key) + " is not a whole number of at least " + Decimal(low));
+                return std::to_string(field.get<std::int64_t>());
+            };
+            if (quantile) {
+                const std::vector<int> cycle = row.at("cycle").get<std::vector<int>>();
+                if (cycle.empty() || std::any_of(cycle.begin(), cycle.end(), [](int level) { return level < 0 || level > 100; }))
+                    refuse("its cycle is not levels 0 … 100");
+                within("final", 0, 100);
+                return { value, whole("final", 0), LevelList(cycle), whole("steps", 0) };
+            }
+            const double q25 = within("q25", 0, 100), median = within("median", 0, 100), q75 = within("q75", 0, 100);
+            if (!(within("min", 0, 100) <= q25 && q25 <= median && median <= q75 && q75 <= within("max", 0, 100)))
+                refuse("its quartiles are out of order");
+            within("mean", 0, 100);
             if (!network)
-                return { value, whole("crowds"), number("mean"), whole("min"), number("q25"), number("median"), number("q75"), whole("max"), number("share_above_half") };
-            std::vector<std::string> fields { value, whole("networks"), number("mean"), number("min"), number("q25"), number("median"), number("q75"), number("max"),
-                number("share_above_half"), number("share_global") };
+                return { value, whole("crowds", 1), number("mean", 0, 100), whole("min", 0), number("q25", 0, 100), number("median", 0, 100), number("q75", 0, 100),
+                    whole("max", 0), number("share_above_half", 0, 1) };
+            std::vector<std::string> fields { value, whole("networks", 1), number("mean", 0, 100), number("min", 0, 100), number("q25", 0, 100),
+                number("median", 0, 100), number("q75", 0, 100), number("max", 0, 100), number("share_above_half", 0, 1), number("share_global", 0, 1) };
             if (row.contains("theory")) {
                 const Json& theory = row.at("theory");
                 fields.push_back(theory.at("cascades_possible").get<bool>() ? "1" : "0");
-                fields.push_back(Decimal(theory.at("condition").get<double>()));
-                fields.push_back(Decimal(theory.at("final").get<double>()));
+                const double condition = theory.at("condition").get<double>(), final = theory.at("final").get<double>();
+                if (!(condition >= 0) || !(final >= 0 && final <= 100))
+                    refuse("its theory's condition or final level is out of range");
+                fields.push_back(Decimal(condition));
+                fields.push_back(Decimal(final));
             }
             return fields;
+        } catch (const std::runtime_error&) {
+            throw;
         } catch (const std::exception&) {
-            Refuse(path + ": a row without the scan's columns: " + JsonDump(row));
+            Refuse(path + ": a row without the scan's columns: " + Shown(row));
         }
     }
 

@@ -74,12 +74,30 @@ TEST(Merge, EveryShardOnceOfOneScanOrNothing)
         { { "p0.json", "other.json" }, "other.json: not a scan's JSON output" },
         { { "p0.json", "gone.json" }, "gone.json: file not found" },
         { {}, "give the shards' files" },
+        { { "p0.json", "deep.json", "p2.json" }, "deep.json: not a scan's JSON output (tolvane-cli scan --format json): nested deeper than 32 levels" },
+        { { "p0.json", "negative.json", "p2.json" }, "negative.json: a row that no scan writes (crowds is not a whole number of at least 1)" },
+        { { "p0.json", "unordered.json", "p2.json" }, "unordered.json: a row that no scan writes (its quartiles are out of order)" },
+        { { "p0.json", "p1.json", "long.json" }, "long.json: another scan than p0.json: its distributions is {\"entry0\":\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx… (1000076 characters)" },
     };
+    // A shard nested 120,000 levels deep (once a crash), rows that no scan
+    // writes, and a value of a megabyte, quoted short.
+    std::string deep = "{\"meta\":{\"program\":\"tolvane-cli\",\"vary\":\"S\",\"shard\":\"1/3\",\"x\":";
+    deep += std::string(120000, '[') + std::string(120000, ']') + "},\"rows\":[]}";
+    folder.Write("deep.json", deep);
+    const auto replaced = [&](std::string text, const std::string& from, const std::string& to) {
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    folder.Write("negative.json", replaced(p1, "\"crowds\":5", "\"crowds\":-5"));
+    folder.Write("unordered.json", replaced(p1, "\"min\":0", "\"min\":50"));
+    folder.Write("long.json", replaced(p2, "\"entry0\":\"normal:25,S\"", "\"entry0\":\"" + std::string(1000000, 'x') + "\""));
     for (const auto& [files, message] : cases) {
         const test::Outcome merged = test::RunProgram(folder.Path(), TOLVANE_CLI, Joined({ "merge", "--format", "csv" }, files));
         EXPECT_NE(merged.status, 0) << message;
         EXPECT_TRUE(merged.out.empty()) << message << ": " << merged.out;
-        EXPECT_NE(merged.err.find(message), std::string::npos) << merged.err;
+        EXPECT_NE(merged.err.find(message), std::string::npos) << merged.err.substr(0, 2000);
+        EXPECT_LT(merged.err.size(), 1000u);
     }
 }
 

@@ -179,6 +179,43 @@ TEST(GraphFiles, ReadInPiecesWhateverTheLinesAndMarks)
     EXPECT_THROW(ReadGraphFile((folder.Path() / "t.gml").string(), false, { &cancel, nullptr }), GraphWorkStopped);
 }
 
+TEST(GraphFiles, LinesEndAlikeWithCarriageReturnsAndLineFeeds)
+{
+    // Line feeds, carriage return and line feed, and carriage returns alone
+    // (old Mac programs) give one graph, in every line format; a file of
+    // lone carriage returns larger than a piece of reading puts one at a
+    // piece's end.
+    std::string big;
+    for (int i = 0; big.size() < 700000; ++i)
+        big += std::to_string(i) + " " + std::to_string(i + 1) + "\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } files[] = {
+        { "ring.txt", "1 2\n2 3\n3 4\n4 5\n" },
+        { "ring.csv", "source,target\n1,2\n2,3\n3,4\n4,5\n" },
+        { "ring.net", "*Vertices 5\n*Edges\n1 2\n2 3\n3 4\n4 5\n" },
+        { "ring.mtx", "%%MatrixMarket matrix coordinate pattern symmetric\n5 5 4\n2 1\n3 2\n4 3\n5 4\n" },
+        { "big.txt", big },
+    };
+    test::TempDir folder;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const GraphFile plain = ReadGraphFile(folder.Write(std::string("lf-") + file.name, file.text).string(), false);
+        for (const char* end : { "\r\n", "\r" }) {
+            std::string text;
+            for (char c : file.text)
+                c == '\n' ? text += end : text += c;
+            const GraphFile read = ReadGraphFile(folder.Write(std::string(end[1] ? "crlf-" : "cr-") + file.name, text).string(), false);
+            EXPECT_EQ(read.graph.Nodes(), plain.graph.Nodes());
+            EXPECT_EQ(read.graph.Edges(), plain.graph.Edges());
+            EXPECT_EQ(read.names, plain.names);
+            EXPECT_EQ(read.notes, plain.notes);
+        }
+        EXPECT_GE(plain.graph.Edges(), 4u);
+    }
+}
+
 TEST(GraphFiles, NumericLabelsAreKeptAsWritten)
 {
     test::TempDir folder;
