@@ -12,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 #include <sys/random.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,11 +156,19 @@ std::string RandomHex(int bytes)
     return text;
 }
 
+namespace {
+
+// The characters of a class code: five bits each, without the letters that
+// read like digits (i, l, o) or like another letter (u).
+constexpr std::string_view ClassCodeAlphabet = "0123456789abcdefghjkmnpqrstvwxyz";
+
+}
+
 std::string RandomClassCode()
 {
     // Ten random bytes in sixteen characters of five bits each, without the
     // letters that read like digits (i, l, o) or like another letter (u).
-    static constexpr char alphabet[] = "0123456789abcdefghjkmnpqrstvwxyz";
+    constexpr std::string_view alphabet = ClassCodeAlphabet;
     unsigned char random[10];
     FillRandom(random, sizeof random);
     std::string code;
@@ -210,6 +219,7 @@ Class::Class(const ClassSettings& settings, const std::string& journal)
             throw std::runtime_error("the journal " + journal + " exists already: continue that class with --resume, or choose another name");
         throw std::runtime_error(SystemMessage("cannot make the journal", journal));
     }
+    HoldJournal();
     const json header { { "kind", JournalKind }, { "version", JournalVersion }, { "code", m_code }, { "teacher", m_teacherKey },
         { "exit", settings.askExit }, { "names", settings.askNames }, { "size", settings.size }, { "start", settings.start } };
     Append(header.dump());
@@ -228,6 +238,7 @@ std::unique_ptr<Class> Class::Resume(const std::string& journal)
     struct stat info {};
     if (::fstat(resumed->m_journal, &info) != 0 || !S_ISREG(info.st_mode))
         throw std::runtime_error("the journal " + journal + " is no regular file");
+    resumed->HoldJournal();
     // A class of a thousand students, each answering twice a second for an
     // hour, writes well under this.
     constexpr off_t LargestJournal = off_t { 1 } << 30;
@@ -243,26 +254,34 @@ std::unique_ptr<Class> Class::Resume(const std::string& journal)
             throw std::runtime_error(SystemMessage("cannot read the journal", journal));
         done += static_cast<std::size_t>(got);
     }
-    // A line without its line break was being written when the program
-    // stopped; it was never acknowledged, so it goes.
+    // Every whole line is read and accepted before anything is written: a
+    // file that is no class's journal is left exactly as it was.
     const std::size_t complete = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
-    if (complete < text.size()) {
-        if (::ftruncate(resumed->m_journal, static_cast<off_t>(complete)) != 0)
-            throw std::runtime_error(SystemMessage("cannot drop the journal's unfinished last line in", journal));
-        text.resize(complete);
-    }
     long long number = 0;
-    for (std::size_t at = 0; at < text.size();) {
+    for (std::size_t at = 0; at < complete;) {
         const std::size_t end = text.find('\n', at);
         ++number;
         resumed->Apply(text.substr(at, end - at), number);
         at = end + 1;
     }
     if (number == 0)
-        throw std::runtime_error("the journal " + journal + " is empty: it is no class's journal");
+        throw std::runtime_error("the journal " + journal + (text.empty() ? " is empty" : " holds no whole line") + ": it is no class's journal");
+    // A line without its line break after them was being written when the
+    // program stopped; it was never acknowledged, so it goes.
+    if (complete < text.size() && ::ftruncate(resumed->m_journal, static_cast<off_t>(complete)) != 0)
+        throw std::runtime_error(SystemMessage("cannot drop the journal's unfinished last line in", journal));
     if (resumed->m_closed)
         resumed->m_results = resumed->Compute();
     return resumed;
+}
+
+void Class::HoldJournal()
+{
+    // One class at a time on a journal: a second that continued it while the
+    // first runs would append beside it and lose answers.
+    if (::flock(m_journal, LOCK_EX | LOCK_NB) != 0)
+        throw std::runtime_error(errno == EWOULDBLOCK ? "the journal " + m_journalPath + " is held by a class that is still running; close that class first"
+                                                      : SystemMessage("cannot hold the journal", m_journalPath));
 }
 
 Class::~Class()
@@ -291,15 +310,22 @@ void Class::Apply(const std::string& text, long long number)
             m_teacherKey = line.at("teacher").get<std::string>();
             m_settings.askExit = line.at("exit").get<bool>();
             m_settings.askNames = line.at("names").get<bool>();
-            m_settings.size = line.at("size").get<int>();
+            // Read wide, so that 4294967301 is too large rather than 5.
+            const int size = WholeNumber(line.at("size")).value_or(-1);
             m_settings.start = line.at("start").get<double>();
-            if (m_code.size() < 16 || m_teacherKey.size() < 32 || m_settings.size < 1 || m_settings.size > LargestClassSize
+            // A code and a key as this program makes them, nothing that an
+            // address or a terminal would read as more.
+            const auto made = [](const std::string& text, std::string_view alphabet, std::size_t length) {
+                return text.size() == length && text.find_first_not_of(alphabet) == std::string::npos;
+            };
+            if (!made(m_code, ClassCodeAlphabet, 16) || !made(m_teacherKey, "0123456789abcdef", 32) || size < 1 || size > LargestClassSize
                 || !(m_settings.start >= 0 && m_settings.start < 100))
                 throw damaged("holds settings no class has");
+            m_settings.size = size;
             return;
         }
         if (line.contains("port") && line.size() == 1) {
-            const int port = line.at("port").get<int>();
+            const int port = WholeNumber(line.at("port")).value_or(-1);
             if (port < 1 || port > 65535)
                 throw damaged("holds no port");
             m_port = static_cast<std::uint16_t>(port);

@@ -183,6 +183,8 @@ private:
         std::chrono::steady_clock::time_point recent[UpdatesPerSecond] {};
     };
     void Append(const std::string& line);
+    // Locks the journal for this class alone, or says who holds it.
+    void HoldJournal();
     void Apply(const std::string& line, long long number);
     Results Compute() const;
     void Changed();

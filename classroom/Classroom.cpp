@@ -21,9 +21,10 @@ Classroom OpenClassroom(const std::optional<ClassSettings>& settings, ClassFiles
     room.continued = !settings;
     if (room.continued) {
         room.theClass = Class::Resume(files.journal);
+        // The class's files follow the same rule as a new class's: an
+        // existing one is replaced only when the teacher says so.
         if (files.data.empty())
             files.data = Stem(files.journal) + ".txt";
-        replace = Replace::Always;
         if (options.port == 0 && room.theClass->LastPort())
             options.port = *room.theClass->LastPort();
     } else if (files.journal.empty()) {

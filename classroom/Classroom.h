@@ -32,8 +32,9 @@ struct Classroom {
 // Names not given are taken beside the others: FILE.txt keeps its journal
 // in FILE.journal and its network in FILE-network.txt; a continued class's
 // data file is JOURNAL's name with .txt. The files are checked before the
-// class begins: a new class's with `replace`, a continued class's may be
-// replaced (they are its own). A continued class listens on the port it had
+// class begins, a new class's and a continued class's alike with `replace`
+// (an existing file is replaced only where it says so). A continued class
+// listens on the port it had
 // unless `options` names one. A new class that cannot listen leaves no
 // journal behind. Throws std::runtime_error or OutputError with the reason.
 Classroom OpenClassroom(const std::optional<ClassSettings>& settings, ClassFiles files, ServerOptions options, Replace replace);

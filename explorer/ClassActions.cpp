@@ -4,6 +4,8 @@
 #include "ExplorerWindow.h"
 
 #include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -52,6 +54,17 @@ void ExplorerWindow::ContinueClass()
     ClassStart start;
     start.journal = journal;
     start.resume = true;
+    // The answers saved before, beside the journal, are replaced only when
+    // the teacher says so, as for a new class.
+    const QFileInfo info(journal);
+    const QString saved = info.dir().filePath(info.completeBaseName() + QStringLiteral(".txt"));
+    if (QFileInfo::exists(saved)) {
+        if (QMessageBox::question(this, tr("Continue a class"),
+                tr("%1 is there already (the class's answers saved before?). Continuing replaces it when the class saves. Continue?").arg(saved))
+            != QMessageBox::Yes)
+            return;
+        start.replace = Replace::Always;
+    }
     start.options.address = classroom::DefaultAddress();
     start.options.port = 0;  // where the class listened before (see ClassWindow)
     StartClass(start);

@@ -274,12 +274,12 @@ ClassWindow::ClassWindow(const ClassStart& start, QWidget* parent)
     , m_start(start)
 {
     const classroom::ClassFiles files { start.dataFile.toStdString(), start.networkFile.toStdString(), start.journal.toStdString() };
-    classroom::Classroom room = classroom::OpenClassroom(start.resume ? std::nullopt : std::optional(start.settings), files, start.options, Replace::Never);
+    classroom::Classroom room = classroom::OpenClassroom(start.resume ? std::nullopt : std::optional(start.settings), files, start.options, start.replace);
     m_class = std::move(room.theClass);
     m_server = std::move(room.server);
     m_files = room.files;
     m_start.settings = m_class->Settings();
-    m_savedOnce = room.continued;  // a continued class's files are its own
+    m_savedOnce = start.replace == Replace::Always;  // the teacher agreed to replace them
 
     setWindowTitle(tr("Class"));
     // The address may break after its slashes on a narrow screen (a break

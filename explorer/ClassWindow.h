@@ -89,6 +89,8 @@ struct ClassStart {
     QString networkFile;  // with names
     QString journal;
     bool resume = false;  // continue the class `journal` holds
+    // Whether files already at the class's names are replaced.
+    Replace replace = Replace::Never;
 };
 
 // The teacher's choices for a new class.

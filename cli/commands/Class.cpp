@@ -94,7 +94,7 @@ public:
         m_files = room.files;
         // The first save keeps to --force; later ones (and a continued
         // class's) replace the class's own files.
-        m_replace = room.continued || m_force ? Replace::Always : Replace::Never;
+        m_replace = m_force ? Replace::Always : Replace::Never;
         const bool names = !m_files.network.empty();
 
         Print(server.StudentAddress() + "\n");

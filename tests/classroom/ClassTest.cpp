@@ -3,6 +3,7 @@
 // status and nothing changed.
 
 #include "classroom/Class.h"
+#include "classroom/Classroom.h"
 #include "classroom/Server.h"
 
 #include "model/MemberFile.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -206,6 +208,14 @@ TEST(ClassJournal, WhatIsNoClassJournalIsRefusedAndLeftAlone)
                 + R"({"join":"00000000000000000000000000000004"})" + "\n",
             "line 5" },
         { "another version", R"({"kind":"tolvane class journal","version":2})" "\n", "version" },
+        // Nothing is cut from a file that is no journal, even one whose last
+        // line has no line break (a journal's torn line would be dropped).
+        { "a config without its last line break", R"({"server":{"port":8080,"host":"0.0.0.0"},"debug":false})", "no whole line" },
+        { "a text with a torn last line", "first line\nsecond", "line 1" },
+        { "random bytes", std::string("\x8f\x01\xff\x13z\n\x02\xfe\xaa", 9), "line 1" },
+        { "a size that would wrap", R"({"code":"0123456789abcdef","exit":false,"kind":"tolvane class journal","names":false,"size":4294967301,"start":0,"teacher":"0123456789abcdef0123456789abcdef","version":1})" "\n", "settings" },
+        { "a port that would wrap", header + "\n" + R"({"port":4294967376})" + "\n", "no port" },
+        { "a code that is no code", R"({"code":"../\u001b[2J0123456789","exit":false,"kind":"tolvane class journal","names":false,"size":3,"start":0,"teacher":"0123456789abcdef0123456789abcdef","version":1})" "\n", "settings" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,6 +228,45 @@ TEST(ClassJournal, WhatIsNoClassJournalIsRefusedAndLeftAlone)
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
         EXPECT_EQ(test::ReadFile(path), c.text);
+    }
+    // One class at a time on a journal: a second, started while the first
+    // runs, is refused and changes nothing; once the first is gone it goes on.
+    {
+        test::TempDir held;
+        const std::string journal = (held.Path() / "held.journal").string();
+        auto first = std::make_unique<Class>(ClassSettings {}, journal);
+        const std::string before = test::ReadFile(journal);
+        try {
+            Class::Resume(journal);
+            ADD_FAILURE() << "resumed beside a running class";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("held by a class that is still running"), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(test::ReadFile(journal), before);
+        first.reset();
+        EXPECT_NO_THROW(Class::Resume(journal));
+    }
+    // A continued class's data file keeps to the rule of a new one's: an
+    // existing file (or a link's target) is replaced only when asked.
+    {
+        test::TempDir room;
+        const std::string journal = (room.Path() / "lesson.journal").string();
+        Class(ClassSettings {}, journal);
+        const auto existing = room.Write("existing.txt", "a teacher's own notes\n");
+        std::filesystem::create_symlink(existing, room.Path() / "link.txt");
+        for (const char* name : { "existing.txt", "link.txt" }) {
+            SCOPED_TRACE(name);
+            ClassFiles files;
+            files.journal = journal;
+            files.data = (room.Path() / name).string();
+            EXPECT_ANY_THROW(OpenClassroom(std::nullopt, files, ServerOptions {}, Replace::Never));
+            EXPECT_EQ(test::ReadFile(existing), "a teacher's own notes\n");
+        }
+        ClassFiles files;
+        files.journal = journal;
+        files.data = existing.string();
+        auto replaced = OpenClassroom(std::nullopt, files, ServerOptions {}, Replace::Always);
+        EXPECT_TRUE(replaced.continued);
     }
     // A new class never takes over a file at its journal's name.
     test::TempDir dir;
@@ -237,9 +286,9 @@ TEST(ClassNames, PseudonymsAreNamesAndNothingMore)
 namespace {
 
 // A class with its server on loopback, and requests to it.
-class Classroom {
+class OpenRoom {
 public:
-    explicit Classroom(ClassSettings settings, ServerOptions options = {})
+    explicit OpenRoom(ClassSettings settings, ServerOptions options = {})
         : theClass(settings, Journal(dir))
         , server(theClass, options)
     {
@@ -290,7 +339,7 @@ TEST(ClassProtocol, JoinAnswerChangeCloseAndFate)
 {
     ClassSettings settings;
     settings.askExit = true;
-    Classroom room(settings);
+    OpenRoom room(settings);
     EXPECT_EQ(room.Get(room.base).status, 200);
     EXPECT_NE(room.Get(room.base).body.find("student.js"), std::string::npos);
     const std::string first = room.Join(), second = room.Join();
@@ -331,7 +380,7 @@ TEST(ClassProtocol, EveryBadRequestIsRefusedAndChangesNothing)
     ClassSettings settings;
     settings.askNames = true;
     settings.size = 3;
-    Classroom room(settings);
+    OpenRoom room(settings);
     const std::string ann = room.Join(), bo = room.Join();
     ASSERT_EQ(room.Post(room.base + "answer", AnswerBody(ann, 20, ",\"name\":\"ann\"")).status, 200);
     std::this_thread::sleep_for(1100ms);
@@ -414,7 +463,7 @@ TEST(ClassProtocol, ConnectionsAreBounded)
     ServerOptions options;
     options.connectionsPerAddress = 4;
     options.idle = 400ms;
-    Classroom room(ClassSettings {}, options);
+    OpenRoom room(ClassSettings {}, options);
     std::vector<std::unique_ptr<test::EventStream>> held;
     for (int i = 0; i < 4; ++i) {
         held.push_back(std::make_unique<test::EventStream>("127.0.0.1", room.port, room.projector + "events", "127.0.0.7"));
@@ -450,7 +499,7 @@ TEST(ClassPrivacy, TheFilesHoldNoAddressesOrDevices)
     ClassSettings settings;
     settings.askNames = true;
     settings.askExit = true;
-    Classroom room(settings);
+    OpenRoom room(settings);
     std::vector<std::string> tokens;
     const char* names[] = { "kiwi", "さくら", "Zoë" };
     for (int i = 0; i < 3; ++i) {
