@@ -685,8 +685,8 @@ namespace {
     throw GraphFileError(path + ": " + (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + why);
 }
 
-// Whether `bytes` are UTF-8 without NUL or other control bytes but tab and
-// carriage return.
+}
+
 bool IsText(std::string_view bytes)
 {
     for (std::size_t i = 0; i < bytes.size();) {
@@ -707,6 +707,8 @@ bool IsText(std::string_view bytes)
     }
     return true;
 }
+
+namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 

@@ -167,4 +167,9 @@ std::optional<GraphFormat> ParseGraphFormat(std::string_view text);
 // bytes); false for a file that cannot be read.
 bool IsCompressedFile(const std::string& path);
 
+
+// Whether `bytes` are UTF-8 without NUL or other control bytes but tab and
+// carriage return: text a graph file's names may hold.
+bool IsText(std::string_view bytes);
+
 }

@@ -16,6 +16,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unordered_set>
 #include <unistd.h>
 
 namespace tolvane::graph {
@@ -237,6 +238,44 @@ void Allocate(std::vector<T>& values, std::uint64_t count)
     values.resize(count);
 }
 
+// Whether ascending lists of ids below the node count are a graph a file
+// can make: no node among those it sees itself (the readers drop
+// self-loops); undirected, every tie in both ends' lists; directed, each
+// node's in-degree the number of lists it stands in. One pass over the
+// ends: for an undirected graph each list's ids below its node must be
+// met, in order, by the lists of those nodes, a pointer a list.
+bool Consistent(const Adjacency& graph)
+{
+    const std::uint32_t nodes = graph.Nodes();
+    const std::uint32_t* ends = graph.seenBy.data();
+    if (graph.directed) {
+        std::vector<std::uint32_t> counted(nodes, 0);
+        for (std::uint32_t node = 0; node < nodes; ++node)
+            for (std::uint64_t at = graph.offsets[node]; at < graph.offsets[node + 1]; ++at) {
+                if (ends[at] == node)
+                    return false;
+                ++counted[ends[at]];
+            }
+        return counted == graph.inDegree;
+    }
+    std::vector<std::uint64_t> next(graph.offsets.begin(), graph.offsets.end() - 1);
+    for (std::uint32_t node = 0; node < nodes; ++node)
+        for (std::uint64_t at = graph.offsets[node]; at < graph.offsets[node + 1]; ++at) {
+            const std::uint32_t other = ends[at];
+            if (other == node)
+                return false;
+            if (other > node) {
+                if (next[other] >= graph.offsets[other + 1] || ends[next[other]] != node)
+                    return false;
+                ++next[other];
+            }
+        }
+    for (std::uint32_t node = 0; node < nodes; ++node)
+        if (next[node] < graph.offsets[node + 1] && ends[next[node]] < node)
+            return false;
+    return true;
+}
+
 // The adjacency's half of the cache: false when its checksum fails or the
 // lists make no graph. The checksum finds damage; that the lists make a
 // graph (ids below the node count, each list ascending) is checked as well,
@@ -275,14 +314,7 @@ bool LoadAdjacency(int fd, const Header& header, const Layout& layout, const Rea
     }
     if (falls != 0)
         return false;
-    if (graph.directed) {
-        std::uint64_t total = 0;
-        for (std::uint32_t degree : graph.inDegree)
-            total += degree;
-        if (total != header.edgeEnds)
-            return false;
-    }
-    return true;
+    return Consistent(graph);
 }
 
 // The names' half: false when its checksum fails or it holds no names.
@@ -307,6 +339,17 @@ bool LoadNames(int fd, const Header& header, const Layout& layout, const ReadCon
         file.notes.emplace_back(notes, at, length);
         at += length;
     }
+    // Names as a file gives them: text, and each node its own.
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(header.nodes);
+    for (std::uint64_t node = 0; node < header.nodes; ++node) {
+        const std::string_view name(names.data() + offsets[node], offsets[node + 1] - offsets[node]);
+        if (!IsText(name) || !seen.insert(name).second)
+            return false;
+    }
+    for (const std::string& note : file.notes)
+        if (!IsText(note))
+            return false;
     file.names.reserve(header.nodes);
     for (std::uint64_t node = 0; node < header.nodes; ++node)
         file.names.emplace_back(names.data() + offsets[node], offsets[node + 1] - offsets[node]);
@@ -321,7 +364,30 @@ struct Loaded {
 };
 
 // The cache at `cachePath` if it is one of this file as it is now.
-Loaded Load(const std::string& cachePath, const Header& key, const ReadControl& control)
+// The most a graph file of this size can hold, so that a cache made up
+// for it (10^8 nodes for a file of 16 bytes) is never believed: an edge end
+// takes at least two bytes of text (a tie "a b" and its line break give
+// two), and so does a node, but where the format declares its nodes
+// (Pajek's *Vertices, Matrix Market's size line) or the file is
+// compressed, only the edge ends are bounded, or nothing.
+struct Bounds {
+    std::uint64_t nodes = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t edgeEnds = std::numeric_limits<std::uint64_t>::max();
+};
+
+Bounds BoundsOf(const std::string& path, const Header& key, GraphFormat format)
+{
+    Bounds bounds;
+    if (IsCompressedFile(path))
+        return bounds;
+    bounds.edgeEnds = key.size;
+    const GraphFormat named = format == GraphFormat::Detect ? GraphFormatOf(path) : format;
+    if (named != GraphFormat::Pajek && named != GraphFormat::MatrixMarket && named != GraphFormat::Detect)
+        bounds.nodes = key.size;
+    return bounds;
+}
+
+Loaded Load(const std::string& cachePath, const Header& key, const Bounds& bounds, const ReadControl& control)
 {
     Loaded loaded;
     const Descriptor cache(OpenForReading(cachePath));
@@ -343,7 +409,7 @@ Loaded Load(const std::string& cachePath, const Header& key, const ReadControl& 
     if (header.headerHash != HeaderHash(header))
         return loaded;
     const std::optional<Layout> layout = LayoutOf(header);
-    if (!layout || layout->total != static_cast<std::uint64_t>(info.st_size))
+    if (!layout || layout->total != static_cast<std::uint64_t>(info.st_size) || header.nodes > bounds.nodes || header.edgeEnds > bounds.edgeEnds)
         return loaded;
     if (!SameSource(header, key)) {
         loaded.found = Found::Stale;
@@ -445,7 +511,7 @@ GraphFile ReadGraphFileCached(const std::string& path, bool directed, const Read
     if (!key)
         return ReadGraphFile(path, directed, control, format);
 
-    Loaded loaded = Load(cachePath, *key, control);
+    Loaded loaded = Load(cachePath, *key, BoundsOf(path, *key, format), control);
     if (loaded.found == Found::Usable) {
         loaded.file.notes.push_back("read from its cache " + cachePath + " (the file is unchanged since it was made)");
         return std::move(loaded.file);

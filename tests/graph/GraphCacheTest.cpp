@@ -89,7 +89,7 @@ constexpr std::size_t Field(int index)
 {
     return 8 + 8 * static_cast<std::size_t>(index);
 }
-constexpr int Nodes = 9, AdjacencyHash = 16, HeaderHashField = 18;
+constexpr int Nodes = 9, AdjacencyHash = 16, NamesHash = 17, HeaderHashField = 18;
 constexpr std::size_t HeaderBytes = Field(19);
 
 std::uint64_t Get(const std::string& bytes, std::size_t at)
@@ -112,6 +112,19 @@ std::string Forged(std::string bytes, std::uint32_t end, std::size_t at = 3)
     std::memcpy(bytes.data() + ends + at * 4, &end, sizeof end);
     const std::size_t adjacency = (nodes + 1) * 8 + Get(bytes, Field(11)) * 4 + (Get(bytes, Field(10)) ? nodes * 4 : 0);
     Set(bytes, Field(AdjacencyHash), XXH3_64bits(bytes.data() + HeaderBytes, adjacency));
+    Set(bytes, Field(HeaderHashField), XXH3_64bits(bytes.data(), Field(HeaderHashField)));
+    return bytes;
+}
+
+// The same for the names: the first node's name (one byte) set to `c`, and
+// the names' checksum and the header's made to fit.
+std::string ForgedName(std::string bytes, char c)
+{
+    const std::uint64_t nodes = Get(bytes, Field(Nodes));
+    const std::size_t adjacency = (nodes + 1) * 8 + Get(bytes, Field(11)) * 4 + (Get(bytes, Field(10)) ? nodes * 4 : 0);
+    const std::size_t names = HeaderBytes + adjacency;
+    bytes[names + (nodes + 1) * 8] = c;
+    Set(bytes, Field(NamesHash), XXH3_64bits(bytes.data() + names, bytes.size() - names));
     Set(bytes, Field(HeaderHashField), XXH3_64bits(bytes.data(), Field(HeaderHashField)));
     return bytes;
 }
@@ -164,6 +177,27 @@ TEST(GraphCache, AStaleOrDamagedCacheIsNeverRead)
             "damaged" },
         { "an id beyond the nodes, checksums fitted", false, [](const auto&, const auto& cache) { Spit(cache, Forged(Slurp(cache), 6)); }, "damaged" },
         { "a list out of order, checksums fitted", false, [](const auto&, const auto& cache) { Spit(cache, Forged(Slurp(cache), 0)); }, "damaged" },
+        // Lists in order with ids in range, checksums fitted, but no graph a
+        // file makes: node 1 sees 3 while 3 does not see 1; node 1 sees itself.
+        { "a tie in one list only, checksums fitted", false, [](const auto&, const auto& cache) { Spit(cache, Forged(Slurp(cache), 3)); }, "damaged" },
+        { "a self-loop, checksums fitted", false, [](const auto&, const auto& cache) { Spit(cache, Forged(Slurp(cache), 1)); }, "damaged" },
+        // Names that no file gives (the ring's are "0" … "5").
+        { "a name with NUL, checksum fitted", false, [](const auto&, const auto& cache) { Spit(cache, ForgedName(Slurp(cache), '\0')); }, "damaged" },
+        { "a name of invalid UTF-8, checksum fitted", false, [](const auto&, const auto& cache) { Spit(cache, ForgedName(Slurp(cache), '\xff')); }, "damaged" },
+        { "two nodes of one name, checksum fitted", false, [](const auto&, const auto& cache) { Spit(cache, ForgedName(Slurp(cache), '1')); }, "damaged" },
+        // 10^8 nodes for a file of 24 bytes, the cache as long as its header
+        // says (a sparse file) and its checksum fitted: refused unread.
+        { "more nodes than the file can hold", false,
+            [](const auto&, const auto& cache) {
+                std::string bytes = Slurp(cache).substr(0, HeaderBytes);
+                const std::uint64_t nodes = 100'000'000;
+                const std::uint64_t size = HeaderBytes + (nodes + 1) * 8 + Get(bytes, Field(11)) * 4 + (nodes + 1) * 8 + Get(bytes, Field(12)) + Get(bytes, Field(13));
+                Set(bytes, Field(Nodes), nodes);
+                Set(bytes, Field(HeaderHashField), XXH3_64bits(bytes.data(), Field(HeaderHashField)));
+                Spit(cache, bytes);
+                ASSERT_EQ(::truncate(cache.c_str(), static_cast<off_t>(size)), 0);
+            },
+            "damaged" },
     };
     for (const Case& c : cases) {
         test::TempDir folder;
@@ -181,6 +215,29 @@ TEST(GraphCache, AStaleOrDamagedCacheIsNeverRead)
         // Written anew, it is read the next time.
         EXPECT_TRUE(StartsWith(LastNote(ReadGraphFileCached(file.string(), c.directed)), "read from its cache")) << c.what;
     }
+}
+
+TEST(GraphCache, AForgedDirectedCacheMustCountItsInDegrees)
+{
+    // A directed ring of four; two in-degrees moved (their sum kept), the
+    // checksums fitted: a run on it would end at 25 % instead of 75 %.
+    test::TempDir folder;
+    const auto file = folder.Write("ring.txt", "0 1\n1 2\n2 3\n3 0\n");
+    const auto cache = std::filesystem::path(GraphCachePath(file.string()));
+    ReadGraphFileCached(file.string(), true);
+    std::string bytes = Slurp(cache);
+    const std::uint64_t nodes = Get(bytes, Field(Nodes));
+    ASSERT_EQ(Get(bytes, Field(10)), 1u);
+    const std::size_t degrees = HeaderBytes + (nodes + 1) * 8 + Get(bytes, Field(11)) * 4;
+    const std::uint32_t moved[2] = { 2, 0 };
+    std::memcpy(bytes.data() + degrees, moved, sizeof moved);
+    const std::size_t adjacency = (nodes + 1) * 8 + Get(bytes, Field(11)) * 4 + nodes * 4;
+    Set(bytes, Field(AdjacencyHash), XXH3_64bits(bytes.data() + HeaderBytes, adjacency));
+    Set(bytes, Field(HeaderHashField), XXH3_64bits(bytes.data(), Field(HeaderHashField)));
+    Spit(cache, bytes);
+    const GraphFile read = ReadGraphFileCached(file.string(), true);
+    ExpectSameGraph(read, ReadGraphFile(file.string(), true), "in-degrees moved");
+    EXPECT_NE(LastNote(read).find("damaged"), std::string::npos) << LastNote(read);
 }
 
 TEST(GraphCache, NothingButItsOwnCacheIsReplaced)
