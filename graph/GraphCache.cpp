@@ -13,10 +13,10 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
-#include <unordered_set>
 #include <unistd.h>
 
 namespace tolvane::graph {
@@ -238,41 +238,75 @@ void Allocate(std::vector<T>& values, std::uint64_t count)
     values.resize(count);
 }
 
+// A keyed hash of a pair of ids: the key drawn afresh at every reading, so
+// that no cache can be made to fit the sums below.
+std::uint64_t Mixed(std::uint64_t pair, std::uint64_t key)
+{
+    std::uint64_t x = pair ^ key;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t FreshKey()
+{
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
 // Whether ascending lists of ids below the node count are a graph a file
 // can make: no node among those it sees itself (the readers drop
 // self-loops); undirected, every tie in both ends' lists; directed, each
-// node's in-degree the number of lists it stands in. One pass over the
-// ends: for an undirected graph each list's ids below its node must be
-// met, in order, by the lists of those nodes, a pointer a list.
+// node's in-degree the number of lists it stands in. One pass in the
+// order of the memory: each tie adds a keyed hash of (node, other) to one
+// sum and of (other, node) to another, which agree when every tie stands
+// in both lists (a list without its partner tie makes them differ unless
+// the hashes of a key drawn afresh happen to cancel, a chance of 2^-64); a
+// directed graph's in-degrees are weighed against the ends the same way.
 bool Consistent(const Adjacency& graph)
 {
     const std::uint32_t nodes = graph.Nodes();
     const std::uint32_t* ends = graph.seenBy.data();
-    if (graph.directed) {
-        std::vector<std::uint32_t> counted(nodes, 0);
-        for (std::uint32_t node = 0; node < nodes; ++node)
-            for (std::uint64_t at = graph.offsets[node]; at < graph.offsets[node + 1]; ++at) {
-                if (ends[at] == node)
-                    return false;
-                ++counted[ends[at]];
-            }
-        return counted == graph.inDegree;
-    }
-    std::vector<std::uint64_t> next(graph.offsets.begin(), graph.offsets.end() - 1);
-    for (std::uint32_t node = 0; node < nodes; ++node)
+    const std::uint64_t key = FreshKey();
+    std::uint64_t forth = 0, back = 0;
+    for (std::uint32_t node = 0; node < nodes; ++node) {
+        const std::uint64_t high = static_cast<std::uint64_t>(node) << 32;
         for (std::uint64_t at = graph.offsets[node]; at < graph.offsets[node + 1]; ++at) {
             const std::uint32_t other = ends[at];
             if (other == node)
                 return false;
-            if (other > node) {
-                if (next[other] >= graph.offsets[other + 1] || ends[next[other]] != node)
-                    return false;
-                ++next[other];
+            if (graph.directed) {
+                forth += Mixed(other, key);
+            } else {
+                forth += Mixed(high | other, key);
+                back += Mixed((static_cast<std::uint64_t>(other) << 32) | node, key);
             }
         }
-    for (std::uint32_t node = 0; node < nodes; ++node)
-        if (next[node] < graph.offsets[node + 1] && ends[next[node]] < node)
+    }
+    if (graph.directed)
+        for (std::uint32_t node = 0; node < nodes; ++node)
+            back += Mixed(node, key) * graph.inDegree[node];
+    return forth == back;
+}
+
+// Whether every name is text and no two nodes share one: the names'
+// hashes sorted, and only names of equal hashes compared.
+bool NamesDistinct(const std::string& names, const std::vector<std::uint64_t>& offsets)
+{
+    const std::size_t count = offsets.size() - 1;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(count);
+    for (std::size_t node = 0; node < count; ++node) {
+        const std::string_view name(names.data() + offsets[node], offsets[node + 1] - offsets[node]);
+        if (!IsText(name))
             return false;
+        hashes[node] = { XXH3_64bits(name.data(), name.size()), static_cast<std::uint32_t>(node) };
+    }
+    std::sort(hashes.begin(), hashes.end());
+    const auto name = [&](std::uint32_t node) { return std::string_view(names.data() + offsets[node], offsets[node + 1] - offsets[node]); };
+    for (std::size_t i = 1; i < count; ++i)
+        for (std::size_t j = i; j-- > 0 && hashes[j].first == hashes[i].first;)
+            if (name(hashes[j].second) == name(hashes[i].second))
+                return false;
     return true;
 }
 
@@ -340,13 +374,8 @@ bool LoadNames(int fd, const Header& header, const Layout& layout, const ReadCon
         at += length;
     }
     // Names as a file gives them: text, and each node its own.
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(header.nodes);
-    for (std::uint64_t node = 0; node < header.nodes; ++node) {
-        const std::string_view name(names.data() + offsets[node], offsets[node + 1] - offsets[node]);
-        if (!IsText(name) || !seen.insert(name).second)
-            return false;
-    }
+    if (!NamesDistinct(names, offsets))
+        return false;
     for (const std::string& note : file.notes)
         if (!IsText(note))
             return false;
