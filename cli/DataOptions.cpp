@@ -3,12 +3,14 @@
 #include "Checksum.h"
 #include "Messages.h"
 
+#include "graph/Graph.h"
 #include "model/Errors.h"
 #include "model/MemberFile.h"
 #include "platform/core/FileOutput.h"
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 namespace tolvane::cli {
 
@@ -35,12 +37,25 @@ void Warn(const std::string& text)
     std::fprintf(stderr, "tolvane-cli: warning: %s\n", Printable(text).c_str());
 }
 
+// The members, or, where the first line holds no number because the file
+// is compressed, a message that says so rather than quoting its bytes.
+MemberTable Members(const DataOptions& data, Format format, Sha256& checksum)
+{
+    try {
+        return format == Format::Json ? LoadMembersFrom(data.file, data.dataSet, [&](std::string_view bytes) { checksum.Add(bytes); })
+                                      : LoadMembersFrom(data.file, data.dataSet);
+    } catch (const NumberFormatError& error) {
+        if (error.Line() == 1 && graph::IsCompressedFile(data.file))
+            throw std::runtime_error(data.file
+                + (JapaneseLocale() ? ": ファイルは圧縮されています。データファイルはテキストです：先に展開してください" : ": the file is compressed; a data file is plain text: decompress it first"));
+        throw;
+    }
+}
+
 Loaded LoadCurve(const DataOptions& data, Format format, std::optional<int> steps)
 {
     Sha256 checksum;
-    const MemberTable members = format == Format::Json
-        ? LoadMembersFrom(data.file, data.dataSet, [&](std::string_view bytes) { checksum.Add(bytes); })
-        : LoadMembersFrom(data.file, data.dataSet);
+    const MemberTable members = Members(data, format, checksum);
     if (members.BlankRecordLine)
         Warn("line " + std::to_string(*members.BlankRecordLine)
             + " holds only blanks after the last record; the reading rules count it as a member who always takes part");

@@ -7,6 +7,7 @@
 #include <lzma.h>
 #include <zlib.h>
 #include <zstd.h>
+#include <zstd_errors.h>
 #endif
 
 #include <climits>
@@ -176,8 +177,14 @@ public:
             m_in = { next, available, 0 };
             ZSTD_outBuffer out { buffer, capacity, 0 };
             const std::size_t status = ZSTD_decompressStream(m_stream, &out, &m_in);
-            if (ZSTD_isError(status))
+            if (ZSTD_isError(status)) {
+                // Not damage: made with --long (or at level 20 and up), it
+                // asks for more memory than a reading here may take.
+                if (ZSTD_getErrorCode(status) == ZSTD_error_frameParameter_windowTooLarge)
+                    throw DecompressError("the zstd data was made with a window over 128 MiB (zstd --long or --ultra): decompress it first (zstd -d --long=31), "
+                                          "or compress it again without --long");
                 Damaged("zstd", ZSTD_getErrorName(status));
+            }
             // 0: a frame ended; another may follow.
             m_inFrame = status != 0;
             if (out.pos > 0)

@@ -1324,7 +1324,7 @@ void ParseLines(std::string_view text, const EdgeLayout& layout, ParsedLines& ou
             }
         } else {
             if (!SplitFields(data, layout.commas, fields, unquoted)) {
-                fail("a quoted name without its closing quote");
+                fail("a quoted name without its closing quote on its line (a name holds no line break)");
                 return;
             }
             count = fields.size();
@@ -1393,7 +1393,7 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
                 && std::none_of(fields.begin(), fields.end(), [](std::string_view f) { return f.find_first_of(" \t") != std::string_view::npos; });
         }
         if (!SplitFields(data, layout.commas, fields, unquoted))
-            Refuse(path, line, "a quoted name without its closing quote");
+            Refuse(path, line, "a quoted name without its closing quote on its line (a name holds no line break)");
         if (!layout.header)
             layout.header = layout.commas && LooksLikeHeader(fields);
         decided = true;
@@ -1758,6 +1758,9 @@ GraphFile ReadMatrixMarket(Source& source, const std::string& path, bool directe
         file.notes.push_back("the matrix is symmetric: its ties go both ways, --directed or not");
     if (valued)
         file.notes.push_back("the entries' values are ignored: a tie stands wherever an entry is written");
+    if (rows != columnCount)
+        file.notes.push_back("a " + std::to_string(rows) + " × " + std::to_string(columnCount) + " matrix, not square: read as a graph of " + std::to_string(nodes)
+            + " nodes, row i and column i the same node i (a bipartite graph's two kinds of nodes would need their own numbers)");
     file.names.reserve(static_cast<std::size_t>(nodes));
     for (std::uint64_t node = 1; node <= nodes; ++node)
         file.names.push_back(std::to_string(node));

@@ -385,7 +385,7 @@ bool LoadNames(int fd, const Header& header, const Layout& layout, const ReadCon
     return true;
 }
 
-enum class Found { Usable, Missing, NotACache, Stale, Damaged };
+enum class Found { Usable, Missing, NotACache, Stale, Damaged, NameTooLong };
 
 struct Loaded {
     Found found = Found::Missing;
@@ -422,7 +422,7 @@ Loaded Load(const std::string& cachePath, const Header& key, const Bounds& bound
     const Descriptor cache(OpenForReading(cachePath));
     struct stat info {};
     if (cache.Get() < 0) {
-        loaded.found = errno == ENOENT ? Found::Missing : Found::NotACache;
+        loaded.found = errno == ENOENT ? Found::Missing : errno == ENAMETOOLONG ? Found::NameTooLong : Found::NotACache;
         return loaded;
     }
     Header header {};
@@ -547,6 +547,10 @@ GraphFile ReadGraphFileCached(const std::string& path, bool directed, const Read
     }
 
     GraphFile file = ReadGraphFile(path, directed, control, format);
+    if (loaded.found == Found::NameTooLong) {
+        file.notes.push_back("no cache written: its name, the file's with .tolvane-cache, is too long for the file system");
+        return file;
+    }
     if (loaded.found == Found::NotACache) {
         file.notes.push_back(cachePath + " is no graph cache of this program: left as it is, no cache written");
         return file;

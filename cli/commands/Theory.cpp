@@ -95,7 +95,7 @@ public:
             ->check(DistributionText(false));
         line.Add("--degrees", m_degreesText, "DEGREES", "poisson:Z, regular:K or powerlaw:GAMMA,KMIN,KMAX")
             ->required()
-            ->check(Requiring("poisson:Z, regular:K or powerlaw:GAMMA,KMIN,KMAX (KMAX at most 100000)",
+            ->check(Requiring("poisson:Z (Z at most 10000), regular:K (K at most 100000) or powerlaw:GAMMA,KMIN,KMAX (KMAX at most 100000)",
                 [](const std::string& text) { return ParseDegrees(text).has_value(); }));
         line.Add("--seeds", m_seedsText, "random:FRACTION", "the seed fraction (default: a vanishing seed)")
             ->check(Requiring("random:FRACTION with 0 < FRACTION ≤ 1", [](const std::string& text) { return SeedFraction(text).has_value(); }));

@@ -75,14 +75,22 @@ std::filesystem::path LinkTarget(const std::string& name)
 
 bool StartsWithPngSignature(const std::filesystem::path& path)
 {
-    static constexpr std::array<unsigned char, 8> Signature { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
+    // A PNG's frame: the signature and its header chunk first, the end
+    // chunk last. A file that only begins like one (eight bytes of it before
+    // a user's notes) is no picture to replace.
+    static constexpr std::array<unsigned char, 16> Head { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R' };
+    static constexpr std::array<unsigned char, 12> End { 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82 };
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return false;
-    std::array<unsigned char, 8> head {};
-    const ssize_t count = ::read(fd, head.data(), head.size());
+    std::array<unsigned char, 16> head {};
+    std::array<unsigned char, 12> end {};
+    struct stat info {};
+    const bool framed = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 16 + 13 + 4 + 12
+        && ::pread(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size())
+        && ::pread(fd, end.data(), end.size(), info.st_size - static_cast<off_t>(end.size())) == static_cast<ssize_t>(end.size()) && head == Head && end == End;
     ::close(fd);
-    return count == static_cast<ssize_t>(head.size()) && head == Signature;
+    return framed;
 }
 
 // What stands at the output path: where the new file goes (a link's target)

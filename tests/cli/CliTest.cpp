@@ -83,6 +83,8 @@ TEST_F(Companion, DataErrorsNameTheProgramTheFileAndTheCause)
     folder.Write("empty.txt", "");
     folder.Write("broken.txt", "1 2 3 4.5\n");
     folder.Write("negative.txt", "1 2 3 4\n-5 2 3 4\n");
+    // "10 20 30 40\n", gzipped.
+    folder.Write("tolvane.txt.gz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x33\x34\x50\x30\x32\x50\x30\x36\x50\x30\x31\xe0\x02\x00\x67\x86\xd5\x46\x0c\x00\x00\x00", 32));
     struct Case {
         std::vector<std::string> arguments;
         const char* english;
@@ -98,6 +100,9 @@ TEST_F(Companion, DataErrorsNameTheProgramTheFileAndTheCause)
             "tolvane-cli: broken.txt: 1 行目: '4.5' は整数ではありません\n" },
         { { "equilibria", "--file", "negative.txt" }, "tolvane-cli: negative.txt: line 2: an entry threshold is negative\n",
             "tolvane-cli: negative.txt: 2 行目: 参加しきい値が負の値です\n" },
+        // A compressed file is said to be one, its bytes not quoted.
+        { { "curve", "--file", "tolvane.txt.gz" }, "tolvane-cli: tolvane.txt.gz: the file is compressed; a data file is plain text: decompress it first\n",
+            "tolvane-cli: tolvane.txt.gz: ファイルは圧縮されています。データファイルはテキストです：先に展開してください\n" },
         // A folder says it is a folder, not "access denied".
         { { "curve", "--file", "." }, "tolvane-cli: .: it is a folder\n", "tolvane-cli: .: フォルダーです\n" },
     };

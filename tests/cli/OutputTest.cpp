@@ -25,6 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string PngHead = "\x89PNG\r\n\x1a\n";
+// The smallest frame of a PNG: its signature, a header chunk and the end
+// chunk (the image data left out).
+const std::string PngFrame = PngHead + std::string("\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0\x90\x77\x53\xde", 25)
+    + std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
 
 bool IsPng(const fs::path& path)
 {
@@ -80,8 +84,11 @@ TEST(OutputTargets, OnlyWhatMayBeReplacedIsReplaced)
                 EXPECT_NE(test::ReadFile(dir.Path() / path), "old\n");
                 EXPECT_EQ(fs::status(dir.Path() / path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
             } },
-        { "a PNG is replaced by render", [](auto& dir) { dir.Write("old.png", PngHead + "old"); return std::string("old.png"); }, Render, 0, "",
+        { "a PNG is replaced by render", [](auto& dir) { dir.Write("old.png", PngFrame); return std::string("old.png"); }, Render, 0, "",
             [](auto& dir, auto& path) { EXPECT_TRUE(IsPng(dir.Path() / path)); EXPECT_GT(fs::file_size(dir.Path() / path), 100u); } },
+        { "notes behind a PNG's first eight bytes", [](auto& dir) { dir.Write("old.png", PngHead + "my notes, not a picture\n"); return std::string("old.png"); },
+            Render, 1, "is not a PNG picture; --force replaces it",
+            [](auto& dir, auto& path) { ExpectContent(dir.Path() / path, PngHead + "my notes, not a picture\n"); } },
         { "the data file is no name for a picture", [](auto& dir) { dir.Write("tolvane.txt", "1 2 3 4\n"); return std::string("tolvane.txt"); },
             Join(Render, { "--force" }), 2, "must be a name ending in .png", [](auto& dir, auto& path) { ExpectContent(dir.Path() / path, "1 2 3 4\n"); } },
         { "a file named .png that is no picture", [](auto& dir) { dir.Write("notes.png", "notes\n"); return std::string("notes.png"); }, Render, 1,

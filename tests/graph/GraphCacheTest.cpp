@@ -275,6 +275,15 @@ TEST(GraphCache, NothingButItsOwnCacheIsReplaced)
             EXPECT_EQ(Slurp(cache), bytes) << c.what;
         }
     }
+    // A file whose name leaves no room for the cache's ending: read, and
+    // said so (once "no graph cache of this program" of a file not there).
+    {
+        test::TempDir folder;
+        const auto file = folder.Write(std::string(249, 'g') + ".txt", "a b\nb c\n");
+        const GraphFile read = ReadGraphFileCached(file.string(), false);
+        ExpectSameGraph(read, ReadGraphFile(file.string(), false), "a long name");
+        EXPECT_NE(LastNote(read).find("its name, the file's with .tolvane-cache, is too long"), std::string::npos) << LastNote(read);
+    }
     // No cache for a file that is none (the reading refuses it as always).
     test::TempDir folder;
     EXPECT_THROW(ReadGraphFileCached((folder.Path() / "missing.txt").string(), false), GraphFileError);

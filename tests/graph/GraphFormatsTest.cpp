@@ -102,7 +102,9 @@ TEST(GraphFormats, EdgeListsAndCsvSayWhatTheyIgnoreAndWhereTheyFail)
 
     const std::pair<const char*, const char*> mistakes[] = {
         { "source,target\nx\n", "line 2: 1 column; the ties' ends are in columns 1 and 2" },
-        { "a,b\n\"c,d\n", "line 2: a quoted name without its closing quote" },
+        { "a,b\n\"c,d\n", "line 2: a quoted name without its closing quote on its line (a name holds no line break)" },
+        // Closed on the next line: the name would hold a line break.
+        { "a,b\n\"c\nd\",e\n", "line 2: a quoted name without its closing quote on its line (a name holds no line break)" },
         { "a,b\nc,\n", "line 2: an empty name" },
         { "x y\nz\n", "line 2: one name" },
         { "% only comments\n# and more\n", "no edges" },
@@ -213,6 +215,10 @@ TEST(GraphFormats, CompressedFilesReadAsWhatTheyHold)
     }
     folder.Write("plain.txt", "a b\n");
     EXPECT_FALSE(IsCompressedFile((folder.Path() / "plain.txt").string()));
+    // A zstd frame that asks for a window of 256 MiB (as zstd --long makes
+    // them) is said to be one, not "damaged".
+    folder.Write("wide.zst", std::string("\x28\xb5\x2f\xfd\x00\x90\x01\x00\x00", 9));
+    EXPECT_NE(Refusal(folder, "wide.zst").find("made with a window over 128 MiB"), std::string::npos) << Refusal(folder, "wide.zst");
 }
 
 // The networks in the box are the published ones: nodes, ties and the

@@ -216,6 +216,15 @@ TEST(GraphFiles, LinesEndAlikeWithCarriageReturnsAndLineFeeds)
     }
 }
 
+TEST(GraphFiles, ARectangularMatrixSaysHowItIsRead)
+{
+    test::TempDir folder;
+    const GraphFile read = ReadGraphFile(folder.Write("wide.mtx", "%%MatrixMarket matrix coordinate pattern general\n2 5 3\n1 4\n2 5\n1 2\n").string(), false);
+    EXPECT_EQ(read.graph.Nodes(), 5u);
+    ASSERT_FALSE(read.notes.empty());
+    EXPECT_NE(read.notes.back().find("a 2 × 5 matrix, not square: read as a graph of 5 nodes"), std::string::npos) << read.notes.back();
+}
+
 TEST(GraphFiles, NumericLabelsAreKeptAsWritten)
 {
     test::TempDir folder;
