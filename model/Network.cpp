@@ -241,6 +241,26 @@ NodeThresholds DrawThresholds(std::uint32_t nodes, const Distribution& entry, co
         thresholds.entry.push_back(in);
         thresholds.exit.push_back(out);
     });
+    if (crowd == Crowd::Quantile) {
+        // The expected crowd comes sorted, its lowest thresholds first: on
+        // a graph they would sit wherever the graph numbers its nodes first
+        // (a preferential attachment graph's hubs, one arc of a ring). They
+        // go to the nodes in an order drawn from the thresholds' own stream,
+        // which the quantiles leave unused: Fisher and Yates's shuffle.
+        std::uint64_t state = seed;
+        const auto next = [&state] {
+            std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+            z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+            z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+            return z ^ (z >> 31);
+        };
+        for (std::uint32_t i = nodes; i > 1; --i) {
+            // 64 random bits modulo at most 2^32: a bias below 2^-32.
+            const auto j = static_cast<std::uint32_t>(next() % i);
+            std::swap(thresholds.entry[i - 1], thresholds.entry[j]);
+            std::swap(thresholds.exit[i - 1], thresholds.exit[j]);
+        }
+    }
     return thresholds;
 }
 

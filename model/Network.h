@@ -74,6 +74,8 @@ struct NodeThresholds {
 // below 0 count as 0 and above 100 as 100, an exit not above its entry never
 // comes; a constant keeps its hundredths (const:12.5 is 1250), the other
 // kinds give whole percents. Without an exit distribution nobody leaves.
+// The expected crowd (Crowd::Quantile) gives the nodes its values in an
+// order drawn from `seed`, never in the graph's order of its nodes.
 NodeThresholds DrawThresholds(std::uint32_t nodes, const Distribution& entry, const std::optional<Distribution>& exit, Crowd crowd, std::uint64_t seed);
 
 // What the same people would do if everyone saw everyone: the reaction

@@ -139,11 +139,15 @@ public:
             std::string text;
             if (batch == 0) {
                 if (m_format == Format::Json) {
-                    const Json meta { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "graph", m_network.GraphText() },
+                    Json meta { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "graph", m_network.GraphText() },
                         { "nodes", results.front().nodes }, { "edges", results.front().edges }, { "seed", seeds.front() },
                         { "rule", Json { { "entry", m_network.EntryText() }, { "exit", m_network.ExitText() }, { "seeds", m_network.Population().seeds.text },
                                       { "start", m_network.Population().start ? Json(m_network.Population().start->text) : Json(nullptr) },
-                                      { "update", m_setup.update == Update::Sync ? "sync" : "async" } } } };
+                                      { "update", m_setup.update == Update::Sync ? "sync" : "async" },
+                                      { "crowd", m_network.Population().crowd == Crowd::Random ? "random" : "quantile" } } } };
+                    // The expected crowd's values go to the nodes in an order the seed draws.
+                    if (m_network.Population().crowd == Crowd::Quantile)
+                        meta["rule"]["crowd_order"] = "drawn from the seed";
                     text = "{\"meta\":" + JsonDump(meta) + ",\"runs\":[";
                 } else {
                     text = TableStart(m_format, several ? "run,seed,step,level" : "step,level");
@@ -252,7 +256,9 @@ const CommandInfo cascade {
     "cascade",
     "the threshold rule among neighbours on a graph (a family or a file)",
     "A network population: a graph and, for each node, an entry and an exit threshold in percent of\n"
-    "its neighbours (drawn as a crowd of that many members is from a plan). At each step a node\n"
+    "its neighbours (drawn as a crowd of that many members is from a plan; the expected crowd,\n"
+    "--crowd quantile, goes to the nodes in an order drawn from the seed, so that no graph's\n"
+    "numbering of its nodes decides where the lowest thresholds sit). At each step a node\n"
     "takes part when the share of its neighbours that took part at the previous step is at least\n"
     "its entry threshold and below its exit threshold (computed in whole numbers: 10000·a ≥ entry·d\n"
     "in hundredths of a percent); an exit at or below the entry, or above 100 %, never comes: such a\n"

@@ -356,6 +356,8 @@ private:
         // Said only when given: the head of a scan without it stays as it was.
         if (!setup.startText.empty())
             meta["start"] = setup.startText;
+        if (setup.crowd == Crowd::Quantile)
+            meta["crowd_order"] = "drawn from the seed";
         if (setup.rule.steps)
             meta["steps"] = *setup.rule.steps;
         if (setup.rule.settleLimit != NetworkRunSetup::MaxSettleSteps)

@@ -323,12 +323,22 @@ TEST(Network, ThresholdsComeFromThePlansDistributions)
     const NodeThresholds constant = DrawThresholds(4, { Distribution::Kind::Constant, 12.5 }, std::nullopt, Crowd::Random, 1);
     EXPECT_EQ(constant.entry, (std::vector<std::int32_t>(4, 1250)));
     EXPECT_EQ(constant.exit, (std::vector<std::int32_t>(4, NodeThresholds::NeverLeaves)));
-    // A quantile crowd as a plan's; entries above 100 count as 100.
-    const NodeThresholds spread = DrawThresholds(100, { Distribution::Kind::Uniform, 0, 150 }, Distribution { Distribution::Kind::Constant, 60 }, Crowd::Quantile, 0);
-    EXPECT_EQ(spread.entry.front(), 0);
-    EXPECT_EQ(spread.entry.back(), 10000);
-    EXPECT_EQ(spread.exit.front(), 6000);
-    EXPECT_EQ(spread.exit.back(), NodeThresholds::NeverLeaves);  // an exit not above the entry never comes
+    // A quantile crowd as a plan's; entries above 100 count as 100. Its
+    // values go to the nodes in an order drawn from the seed, each entry with
+    // its exit: never the graph's order (the lowest thresholds on the first
+    // nodes, a preferential attachment graph's hubs).
+    const Distribution wide { Distribution::Kind::Uniform, 0, 150 };
+    const Distribution sixty { Distribution::Kind::Constant, 60 };
+    const NodeThresholds spread = DrawThresholds(100, wide, sixty, Crowd::Quantile, 0);
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+    for (std::size_t i = 0; i < spread.entry.size(); ++i)
+        pairs.emplace_back(spread.entry[i], spread.exit[i]);
+    EXPECT_FALSE(std::is_sorted(spread.entry.begin(), spread.entry.end()));
+    std::sort(pairs.begin(), pairs.end());
+    EXPECT_EQ(pairs.front(), std::make_pair(0, 6000));
+    EXPECT_EQ(pairs.back(), std::make_pair(10000, NodeThresholds::NeverLeaves));  // an exit not above the entry never comes
+    EXPECT_EQ(DrawThresholds(100, wide, sixty, Crowd::Quantile, 0).entry, spread.entry);
+    EXPECT_NE(DrawThresholds(100, wide, sixty, Crowd::Quantile, 1).entry, spread.entry);
     // Random thresholds depend on the seed alone.
     const Distribution normal { Distribution::Kind::Normal, 25, 10 };
     EXPECT_EQ(DrawThresholds(1000, normal, std::nullopt, Crowd::Random, 5).entry, DrawThresholds(1000, normal, std::nullopt, Crowd::Random, 5).entry);
