@@ -1460,7 +1460,7 @@
         <translation>理論の最終水準：%1 %</translation>
     </message>
     <message>
-        <location filename="../ClassActions.cpp" line="+17"/>
+        <location filename="../ClassActions.cpp" line="+19"/>
         <source>A class is running already; stop it first.</source>
         <translation>クラスがすでに動いています。先に終了してください。</translation>
     </message>
@@ -1471,13 +1471,19 @@
     </message>
     <message>
         <location line="+26"/>
+        <location line="+11"/>
         <source>Continue a class</source>
         <translation>クラスを続ける</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-11"/>
         <source>Class journals (*.journal);;All files (*)</source>
         <translation>クラスのジャーナル (*.journal);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>%1 is there already (the class&apos;s answers saved before?). Continuing replaces it when the class saves. Continue?</source>
+        <translation>%1 がすでにあります（以前に保存したクラスの回答？）。続けると、クラスが保存するときにこのファイルを置き換えます。続けますか？</translation>
     </message>
 </context>
 <context>
