@@ -49,8 +49,11 @@ public:
         line.Add("--threads", m_threadsText, "T", "threads to run on (default: every core)")->check(WholeNumber<int>(1, 1024));
         AddFormat(line, m_format);
         line.Add("--nodes", m_nodesFile, "FILE", "write each node's name, entry and exit thresholds, final state and first step taking part (CSV) to FILE")->check(PathName());
+        line.Add("--graph-out", m_graphOut, "FILE",
+                "write the run's graph to FILE: GraphML with every node's name and thresholds for FILE.graphml, else an edge list (nodes without ties left out)")
+            ->check(PathName());
         line.Add("--plot", m_plot, "FILE.png", "the picture: every run's level over its steps")->check(PathName())->check(PngName(false));
-        line.Flag("--force", m_force, "replace an existing --nodes file, or any file at --plot (without: only a PNG picture)");
+        line.Flag("--force", m_force, "replace an existing --nodes or --graph-out file, or any file at --plot (without: only a PNG picture)");
         AddVerbose(line, m_seeds);
         line.AfterParsing([this] {
             m_network.Check();
@@ -70,6 +73,11 @@ public:
                 throw CLI::ValidationError("--nodes", "writes the nodes of one run; give --runs 1");
             if (!m_nodesFile.empty() && !m_plot.empty() && SamePath(m_nodesFile, m_plot))
                 throw CLI::ValidationError("--plot", "names the file --nodes writes too; give the picture and the nodes a file each");
+            if (!m_graphOut.empty() && m_runs > 1)
+                throw CLI::ValidationError("--graph-out", "writes the graph of one run; give --runs 1");
+            for (const std::string* other : { &m_nodesFile, &m_plot })
+                if (!m_graphOut.empty() && !other->empty() && SamePath(m_graphOut, *other))
+                    throw CLI::ValidationError("--graph-out", "names a file another option writes too; give each its own");
         });
     }
 
@@ -79,8 +87,14 @@ public:
             CheckOutput(m_nodesFile, m_force ? Replace::Always : Replace::Never);
         if (!m_plot.empty())
             CheckOutput(m_plot, m_force ? Replace::Always : Replace::IfPng);
+        if (!m_graphOut.empty())
+            CheckOutput(m_graphOut, m_force ? Replace::Always : Replace::Never);
         std::vector<std::vector<std::pair<int, double>>> pictured;
         m_network.Prepare(std::min(m_threads, m_runs), m_seeds.verbose);
+        // Refused before a run, not after it.
+        if (!m_graphOut.empty() && !GraphMlOut())
+            if (const auto problem = graph::EdgeListProblem(m_network.Names()))
+                throw std::runtime_error(m_graphOut + ": " + *problem);
         const std::vector<std::uint32_t> seeds = RunSeeds(FirstSeed(m_seeds), m_runs);
         TellSeeds(m_seeds, seeds);
 
@@ -92,7 +106,8 @@ public:
             std::uint64_t edges = 0;
             std::vector<std::int32_t> first;
             std::vector<std::uint8_t> last;
-            NodeThresholds thresholds;  // with --nodes
+            NodeThresholds thresholds;  // with --nodes or --graph-out
+            Adjacency graph;            // with --graph-out
         };
         // A long run (a large graph whose exits swing, say) tells how far
         // it is on a terminal.
@@ -118,8 +133,10 @@ public:
                         setup.progress = [&, r](int step, double level) { ShowProgress(progress, r, step, level); };
                         result.run = RunNetwork(made.Graph(), made.thresholds, made.held, made.start, setup, m_nodesFile.empty() ? nullptr : &result.first,
                             m_nodesFile.empty() ? nullptr : &result.last);
-                        if (!m_nodesFile.empty())
+                        if (!m_nodesFile.empty() || !m_graphOut.empty())
                             result.thresholds = made.thresholds;
+                        if (!m_graphOut.empty())
+                            result.graph = made.Graph();
                     } catch (...) {
                         std::lock_guard lock(failureLock);
                         if (!failure)
@@ -177,6 +194,11 @@ public:
             }
             if (!m_nodesFile.empty())
                 WriteNodes(results.front().first, results.front().last, m_network.Names(), results.front().thresholds);
+            if (batch == 0 && !m_graphOut.empty()) {
+                WriteOutput(m_graphOut, graph::WriteGraphText(results.front().graph, m_network.Names(), results.front().thresholds,
+                                            GraphMlOut() ? graph::GraphText::GraphML : graph::GraphText::EdgeList),
+                    m_force ? Replace::Always : Replace::Never);
+            }
         }
         if (m_format == Format::Json)
             Print("]}\n");
@@ -234,13 +256,15 @@ private:
         return text + SettlingText(run);
     }
 
+    bool GraphMlOut() const { return m_graphOut.size() >= 8 && m_graphOut.compare(m_graphOut.size() - 8, 8, ".graphml") == 0; }
+
     void WriteNodes(const std::vector<std::int32_t>& first, const std::vector<std::uint8_t>& last, const std::vector<std::string>* names,
         const NodeThresholds& thresholds) const
     {
         WriteOutput(m_nodesFile, graph::NodeStatesCsv(first, last, names, thresholds), m_force ? Replace::Always : Replace::Never);
     }
 
-    std::string m_updateText, m_stepsText, m_limitText, m_runsText, m_threadsText, m_nodesFile, m_plot;
+    std::string m_updateText, m_stepsText, m_limitText, m_runsText, m_threadsText, m_nodesFile, m_plot, m_graphOut;
     bool m_untilSettled = false, m_force = false;
     NetworkOptions m_network;
     NetworkRunSetup m_setup;

@@ -139,6 +139,46 @@ TEST_F(Cascade, NodesAreWrittenWithTheirNames)
     EXPECT_EQ(Run({ "--graph-file", "g.txt", "--entry", "const:50", "--nodes", "nodes.csv" }).status, 1);
 }
 
+TEST_F(Cascade, AFamilysGraphIsWrittenOutAndRunsAgainTheSame)
+{
+    // The graph of a run written as GraphML, with every node: the same
+    // thresholds, seeds and run come back from it as a graph file.
+    const std::vector<std::string> rule { "--entry", "normal:30,10", "--crowd", "quantile", "--seeds", "count:2", "--seed", "4" };
+    auto family = rule;
+    family.insert(family.end(), { "--graph", "er:300,3", "--graph-out", "g.graphml" });
+    const nlohmann::json made = Json(family);
+    auto again = rule;
+    again.insert(again.end(), { "--graph-file", "g.graphml" });
+    const nlohmann::json read = Json(again);
+    EXPECT_EQ(read["meta"]["nodes"], made["meta"]["nodes"]);
+    EXPECT_EQ(read["meta"]["edges"], made["meta"]["edges"]);
+    EXPECT_EQ(read["runs"][0]["levels"], made["runs"][0]["levels"]);
+    const std::string graphml = test::ReadFile(folder.Path() / "g.graphml");
+    EXPECT_NE(graphml.find("<data key=\"entry\">"), std::string::npos);
+    // As an edge list: every tie, the nodes without ties left out (said in
+    // its first line), read back to as many ties.
+    auto list = family;
+    list.back() = "g.txt";
+    Json(list);
+    const std::string text = test::ReadFile(folder.Path() / "g.txt");
+    EXPECT_TRUE(text.starts_with("# 300 nodes, " + made["meta"]["edges"].dump() + " ties; nodes without ties are not listed\n")) << text.substr(0, 80);
+    EXPECT_EQ(Json({ "--graph-file", "g.txt", "--entry", "const:18" })["meta"]["edges"], made["meta"]["edges"]);
+    // Not over an existing file without --force, one run only, and names
+    // an edge list cannot hold are refused before any run.
+    EXPECT_EQ(Run(family).status, 1);
+    auto twice = family;
+    twice.insert(twice.end(), { "--runs", "2", "--force" });
+    EXPECT_EQ(Run(twice).status, 2);
+    folder.Write("blank.graphml", "<?xml version=\"1.0\"?>\n<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\"><key id=\"name\" for=\"node\" attr.name=\"name\" "
+                                  "attr.type=\"string\"/><graph edgedefault=\"undirected\"><node id=\"a\"><data key=\"name\">ann lee</data></node>"
+                                  "<node id=\"b\"><data key=\"name\">bo</data></node><edge source=\"a\" target=\"b\"/></graph></graphml>\n");
+    const test::Outcome blank = Run({ "--graph-file", "blank.graphml", "--entry", "const:18", "--graph-out", "blank.txt" });
+    EXPECT_EQ(blank.status, 1);
+    EXPECT_TRUE(blank.out.empty()) << blank.out;
+    EXPECT_NE(blank.err.find("cannot stand in an edge list: write GraphML"), std::string::npos) << blank.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "blank.txt"));
+}
+
 TEST_F(Cascade, BadGraphsAreRefusedClearly)
 {
     folder.Write("one.txt", "a b\nc\n");
