@@ -192,16 +192,24 @@ CascadeTheory CascadeTheoryOf(const DegreeDistribution& degrees, const std::vect
     CascadeTheory theory;
     theory.condition = CascadeCondition(degrees, entries);
     theory.possible = theory.condition > 1;
+    // Nodes that join with no neighbour at all.
+    const double own = Moved(entries, 0, 1);
+    if (own > 0 && z > 0) {
+        double sum = 0;
+        for (std::size_t k = 2; k < p.size(); ++k)
+            sum += static_cast<double>(k) * static_cast<double>(k - 1) * (Moved(entries, 1, static_cast<long long>(k)) - own) * p[k];
+        theory.conditionBeyondOwn = sum / z;
+    }
 
     // q: the chance that a neighbour reached along an edge takes part, from
-    // the seeds on; iterated to its fixed point (Gleeson and Cahalane's
-    // equations for a seed fraction).
+    // the seeds on (or from those who join on their own); iterated to its
+    // fixed point (Gleeson and Cahalane's equations for a seed fraction).
     const bool vanishing = seedFraction <= 0;
-    if (vanishing && !theory.possible)
+    if (vanishing && !theory.possible && own <= 0)
         return theory;
     const double rho0 = vanishing ? 0 : seedFraction;
     const Movers movers(entries);
-    double q = vanishing ? 1e-9 : rho0;
+    double q = vanishing ? (theory.possible ? 1e-9 : 0) : rho0;
     for (int round = 0; round < 100000; ++round) {
         double next = 0;
         if (z > 0)

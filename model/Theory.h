@@ -37,13 +37,20 @@ std::optional<std::vector<std::pair<int, double>>> EntryProbabilities(const Dist
 
 struct CascadeTheory {
     // Σ k(k − 1) ρ_k p_k / z, ρ_k the share of degree-k nodes that one
-    // active neighbour moves: global cascades from a single seed are
-    // possible when it is above 1.
+    // active neighbour moves (Watts's vulnerable nodes, F(1/k), those that
+    // join with no neighbour at all among them): global cascades from a
+    // single seed are possible when it is above 1.
     double condition = 0;
     bool possible = false;
+    // Where some nodes join with no neighbour at all (an entry at 0 or
+    // below): the same sum with them left out, ρ_k − ρ_0 — the final-size
+    // map linearised at q = 0 (Gleeson and Cahalane), which can part from
+    // Watts's side of 1 (normal:5,10 on poisson:1.2: 1.18 and 0.79).
+    std::optional<double> conditionBeyondOwn;
     // The expected final share (percent) for a seed fraction; for none, the
-    // size of a global cascade set off by a vanishing seed (0 when none is
-    // possible).
+    // size of a global cascade set off by a vanishing seed, or where no
+    // global cascade is possible, what the nodes that join on their own
+    // bring (0 when there are none).
     double final = 0;
 };
 

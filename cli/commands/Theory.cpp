@@ -129,6 +129,9 @@ public:
                 { "seed_fraction", Number(m_seedFraction) } };
             document["cascades_possible"] = theory.possible;
             document["condition"] = Number(theory.condition);
+            // Said only where some nodes join on their own: others print as before.
+            if (theory.conditionBeyondOwn)
+                document["condition_beyond_own"] = Number(*theory.conditionBeyondOwn);
             document["final"] = Number(theory.final);
             // A window still open at the search's end has no upper end: null.
             document["window"] = window ? Json::array({ Number(window->first), std::isfinite(window->second) ? Number(window->second) : Json(nullptr) }) : Json(nullptr);
@@ -140,6 +143,8 @@ public:
         // same number, so the text and the JSON (and a scan's theory
         // columns) agree digit for digit.
         text += "condition\t" + Decimal(theory.condition) + "\n";
+        if (theory.conditionBeyondOwn)
+            text += "condition_beyond_own\t" + Decimal(*theory.conditionBeyondOwn) + "\n";
         text += "final\t" + Decimal(theory.final) + "\n";
         if (m_window && window.has_value()) {
             const auto [low, high] = window.value();
@@ -171,6 +176,10 @@ const CommandInfo theory {
     "final is the expected percentage taking part for the seed fraction (without --seeds, the size\n"
     "of a global cascade set off by a vanishing seed, 0 when none is possible). --window gives the\n"
     "range of mean degree Z (Poisson degrees) where the condition holds. Text: NAME<TAB>VALUE lines;\n"
+    "The condition is Watts's (2002): Σ k(k−1) p_k ρ_k / z with ρ_k = F(1/k), the share of degree-k\n"
+    "nodes one active neighbour moves, counting those that join with no neighbour at all (an entry\n"
+    "at 0 or below); where there are such nodes, condition_beyond_own leaves them out (ρ_k − F(0), the\n"
+    "final-size map linearised at q = 0), and the final level without seeds starts from them.\n"
     "JSON: cascades_possible, condition, final (percent) and window ([low, high] or null; high is null\n"
     "where the window is still open at mean degree 100: it has no upper end).",
     "tolvane-cli theory --entry const:18 --degrees poisson:4 --window",

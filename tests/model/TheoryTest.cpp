@@ -57,6 +57,31 @@ TEST(Theory, AWindowsEndsAreItsOwnNotTheSearchs)
     EXPECT_TRUE(std::isinf(normal->second));
 }
 
+TEST(Theory, NodesThatJoinOnTheirOwnAreCountedApartAndStartTheFinalLevel)
+{
+    // Entries normal around 5 with spread 10: a third of the nodes join with
+    // no neighbour at all. Watts's condition counts them (1.18, above 1);
+    // left out, as the final-size map linearised at q = 0 has it, the sum
+    // is 0.79 (both figures from an independent implementation).
+    DegreeDistribution sparse;
+    sparse.mean = 1.2;
+    const CascadeTheory low = CascadeTheoryOf(sparse, *EntryProbabilities({ Distribution::Kind::Normal, 5, 10 }), 0);
+    EXPECT_NEAR(low.condition, 1.1819, 1e-4);
+    ASSERT_TRUE(low.conditionBeyondOwn);
+    EXPECT_NEAR(*low.conditionBeyondOwn, 0.7903, 1e-4);
+    // Around 30 with spread 10 on mean degree 4, no global cascade, but the
+    // 0.16 % at threshold 0 join and bring some neighbours: 0.87 %, not 0.
+    DegreeDistribution four;
+    four.mean = 4;
+    const CascadeTheory own = CascadeTheoryOf(four, *EntryProbabilities({ Distribution::Kind::Normal, 30, 10 }), 0);
+    EXPECT_FALSE(own.possible);
+    EXPECT_NEAR(own.final, 0.87, 0.01);
+    // Nobody at 0: nothing said apart, and no final level without a cascade.
+    const CascadeTheory none = CascadeTheoryOf(four, Constant(30), 0);
+    EXPECT_FALSE(none.conditionBeyondOwn);
+    EXPECT_EQ(none.final, 0.0);
+}
+
 TEST(Theory, AFinalLevelNeverPassesEveryone)
 {
     // Summed shares round a hair past 1 (100.0000000000043 and
