@@ -249,8 +249,10 @@ private:
             if (!network)
                 return { value, whole("crowds", 1), number("mean", 0, 100), whole("min", 0), number("q25", 0, 100), number("median", 0, 100), number("q75", 0, 100),
                     whole("max", 0), number("share_above_half", 0, 1) };
+            // A scan whose runs may swing leaves share_global empty.
             std::vector<std::string> fields { value, whole("networks", 1), number("mean", 0, 100), number("min", 0, 100), number("q25", 0, 100),
-                number("median", 0, 100), number("q75", 0, 100), number("max", 0, 100), number("share_above_half", 0, 1), number("share_global", 0, 1) };
+                number("median", 0, 100), number("q75", 0, 100), number("max", 0, 100), number("share_above_half", 0, 1),
+                row.at("share_global").is_null() ? std::string("-") : number("share_global", 0, 1) };
             if (row.contains("theory")) {
                 const Json& theory = row.at("theory");
                 fields.push_back(theory.at("cascades_possible").get<bool>() ? "1" : "0");

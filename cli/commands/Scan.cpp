@@ -298,6 +298,14 @@ private:
                 "tolvane-cli: note: graphs of %lld nodes: a global cascade (nodes joined beyond the seeds, at least %s %% of the others) is a handful of "
                 "nodes there; share_global says little below %llu nodes\n",
                 static_cast<long long>(smallest), Decimal(setup.global).c_str(), static_cast<unsigned long long>(graph::SmallForGlobal));
+        // A global cascade is a spread from the seeds that only grows; where
+        // runs may fall and swing (exits, or nodes set in at step 0 only),
+        // counting them says nothing: the column is left empty ("-", JSON
+        // null) and the picture draws no such line.
+        const bool swings = (!setup.exit.empty() && setup.exit != "never") || !setup.startText.empty();
+        if (swings)
+            std::fprintf(stderr, "tolvane-cli: note: the runs may fall and swing (exits or --start): share_global, a count of spreads that only grow, "
+                                 "is left empty\n");
         const std::int64_t count = setup.grid.Count();
         const std::int64_t values = count > setup.shardIndex ? (count - setup.shardIndex - 1) / setup.shardCount + 1 : 0;
         ScanPlotCollector plot(setup.grid.Value(setup.shardIndex < count ? setup.shardIndex : 0),
@@ -314,9 +322,10 @@ private:
             RunNetworkScan(setup, [&](const NetworkRow& row) {
                 Json json { { "value", row.value }, { "networks", row.realisations }, { "mean", Number(row.mean) }, { "min", Number(row.min) },
                     { "q25", Number(row.q25) }, { "median", Number(row.median) }, { "q75", Number(row.q75) }, { "max", Number(row.max) },
-                    { "share_above_half", Number(row.shareAboveHalf) }, { "share_global", Number(row.shareGlobal) } };
+                    { "share_above_half", Number(row.shareAboveHalf) }, { "share_global", swings ? Json(nullptr) : Number(row.shareGlobal) } };
                 std::vector<std::string> fields { ScanValueText(row.value, false), std::to_string(row.realisations), Decimal(row.mean), Decimal(row.min),
-                    Decimal(row.q25), Decimal(row.median), Decimal(row.q75), Decimal(row.max), Decimal(row.shareAboveHalf), Decimal(row.shareGlobal) };
+                    Decimal(row.q25), Decimal(row.median), Decimal(row.q75), Decimal(row.max), Decimal(row.shareAboveHalf),
+                    swings ? std::string("-") : Decimal(row.shareGlobal) };
                 if (row.theory) {
                     json["theory"] = Json { { "cascades_possible", row.theory->possible }, { "condition", Number(row.theory->condition) },
                         { "final", Number(row.theory->final) } };
@@ -331,7 +340,8 @@ private:
                     for (double final : row.finals)
                         ++histogram[static_cast<std::size_t>(std::clamp(std::lround(final), 0L, 100L))];
                     ScanPlotRow point = DistributionPoint(row.value, row.q25, row.median, row.q75, histogram, row.realisations);
-                    point.global = row.shareGlobal;
+                    if (!swings)
+                        point.global = row.shareGlobal;
                     if (row.theory) {
                         point.theoryPossible = row.theory->possible;
                         point.theoryFinal = row.theory->final;

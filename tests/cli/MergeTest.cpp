@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,9 @@ TEST(Merge, TheShardsJoinedAreTheWholeScan)
         { "scan", "--members", "M", "--entry0", "normal:25,10", "--vary", "M=10:40:5" },
         { "scan", "--members", "100", "--entry0", "normal:25,S", "--vary", "S=10:14:0.5", "--crowd", "random", "--repeats", "30", "--seed", "1" },
         { "scan", "--graph", "er:200,Z", "--entry0", "const:18", "--vary", "Z=1:5:0.5", "--repeats", "8", "--seed", "3", "--theory" },
+        // Runs that swing: no share of global cascades ("-", null).
+        { "scan", "--graph", "er:200,Z", "--entry0", "const:50", "--exit0", "const:90", "--start", "random:0.5", "--seeds", "count:0", "--vary", "Z=1:4:1",
+            "--repeats", "4", "--seed", "2" },
     };
     for (const auto& scan : scans) {
         SCOPED_TRACE(testing::PrintToString(scan));
@@ -42,6 +47,28 @@ TEST(Merge, TheShardsJoinedAreTheWholeScan)
             EXPECT_EQ(merged.out, whole.out) << format;
         }
     }
+}
+
+// Where runs swing, the share of global cascades is left out: a run that
+// falls from half the nodes in at the start to a tenth went "global" by the
+// count of nodes beyond the start, at every value.
+TEST(Merge, RunsThatSwingHaveNoShareOfGlobalCascades)
+{
+    test::TempDir folder;
+    const test::Outcome swinging = test::RunProgram(folder.Path(), TOLVANE_CLI,
+        { "scan", "--graph", "er:1000,Z", "--entry0", "const:50", "--exit0", "const:90", "--start", "random:0.5", "--seeds", "count:0", "--vary", "Z=1:3:1",
+            "--repeats", "4", "--seed", "1", "--format", "json" });
+    ASSERT_EQ(swinging.status, 0) << swinging.err;
+    const nlohmann::json scan = nlohmann::json::parse(swinging.out);
+    for (const auto& row : scan["rows"])
+        EXPECT_TRUE(row["share_global"].is_null()) << row.dump();
+    EXPECT_NE(swinging.err.find("share_global, a count of spreads that only grow, is left empty"), std::string::npos) << swinging.err;
+    const test::Outcome growing = test::RunProgram(folder.Path(), TOLVANE_CLI,
+        { "scan", "--graph", "er:1000,Z", "--entry0", "const:18", "--vary", "Z=1:3:1", "--repeats", "4", "--seed", "1", "--format", "json" });
+    ASSERT_EQ(growing.status, 0) << growing.err;
+    const nlohmann::json grown = nlohmann::json::parse(growing.out);
+    for (const auto& row : grown["rows"])
+        EXPECT_TRUE(row["share_global"].is_number()) << row.dump();
 }
 
 // Nothing is written until every shard is there once, of one scan, whole.
