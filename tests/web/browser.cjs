@@ -19,6 +19,19 @@ const fail = (what) => {
     failures += 1;
     console.error('browser: ' + what);
 };
+// The selects whose chosen text does not fit their box.
+const cutSelects = (page) => page.evaluate(() => Array.from(document.querySelectorAll('select')).filter((select) => select.offsetParent !== null && select.id !== 'lesson-choice')
+    .filter((select) => {
+        const probe = document.createElement('span');
+        probe.style.font = getComputedStyle(select).font;
+        probe.style.position = 'absolute';
+        probe.style.whiteSpace = 'nowrap';
+        probe.textContent = select.options[select.selectedIndex] ? select.options[select.selectedIndex].text : '';
+        document.body.append(probe);
+        const wide = probe.getBoundingClientRect().width;
+        probe.remove();
+        return wide > select.clientWidth - 20;
+    }).map((select) => select.id));
 const sizes = [
     { name: 'projector-1024x768', width: 1024, height: 768, scale: 1 },
     { name: 'projector-1920x1080-150', width: 1280, height: 720, scale: 1.5 },
@@ -219,9 +232,14 @@ const sizes = [
         await page.select('#family', 'ring');
         fs.rmSync(folder, { recursive: true, force: true });
         await page.click('#source-plan');
-        // The plan's strip is back after a graph file's view hid it.
+        // The plan's strip is back after a graph file's view hid it, and
+        // says nothing of the network's.
         if (await page.$eval('#strip', (element) => element.hidden))
             fail('the plan has no strip after a graph file was shown');
+        await page.waitForFunction(() => /Bifurcation strip: \S/.test(document.getElementById('strip').getAttribute('aria-label')), { timeout: 30000 });
+        const stripLabel = await page.$eval('#strip', (element) => element.getAttribute('aria-label'));
+        if (/median|global/.test(stripLabel))
+            fail('the plan\'s strip is named for a network: ' + stripLabel);
 
         // A network: a ring of 200, each needing one neighbour in ten; a
         // click on the top node makes it the seed, and the run is the
@@ -259,6 +277,16 @@ const sizes = [
             fail(`the runs chart's table: ${JSON.stringify(table)}`);
         if (shots)
             await page.screenshot({ path: path.join(shots, 'network-1024x768.png'), fullPage: true });
+        // The network's choices fit their boxes ("random (Erdős–Rényi)").
+        await page.select('#family', 'er');
+        await page.select('#seed-kind', 'share');
+        const cutNetwork = await cutSelects(page);
+        if (cutNetwork.length)
+            fail('the network view at 1024x768 cuts the chosen text in ' + cutNetwork.join(', '));
+        await page.select('#family', 'ring');
+        await page.select('#seed-kind', 'clicked');
+        await final();
+
         await page.click('#source-plan');
         await page.select('#entry-kind', 'normal');
         await typeInto('entry-p1', '25');
@@ -385,6 +413,10 @@ const sizes = [
             (document.getElementById('networks-status').textContent.match(/1 %\): (\S+) %/) || [])[1]]);
         if (!shares[0] || shares[0] !== shares[1])
             fail(`many networks give ${shares[1]} % global, the strip ${shares[0]} %`);
+        // The karate lesson names the graph file it uses.
+        await page.select('#lesson-choice', 'karate');
+        await page.waitForFunction(() => document.getElementById('graph-file-name').textContent === 'karate.txt' && !document.getElementById('graph-file-name').hidden,
+            { timeout: 10000 });
         // Near chaos: the run from 21 % is said to stand on its cycle of 36
         // from the step the companion's run until settled ends at.
         await page.select('#lesson-choice', 'tent');
@@ -423,6 +455,9 @@ const sizes = [
         const svg = (await downloaded('download-svg', 'charts.svg')).toString('utf8');
         if (!svg.startsWith('<svg') || !svg.includes('>Reaction curve</text>') || !svg.includes('font-family="DejaVu Sans,') || !svg.includes('<path'))
             fail('the charts\' SVG is not the charts: ' + svg.slice(0, 200));
+        // A run of 50 steps ticked at round steps up to its end: 0, 10 … 50.
+        if (!svg.includes('>40</text>') || svg.includes('>13</text>') || svg.includes('>39</text>'))
+            fail('the runs chart is not ticked 0, 10 … 50');
         const csv = (await downloaded('download-csv', 'runs.csv')).toString('utf8').trim().split('\n');
         if (csv[0] !== 'run,seed,step,level' || csv[csv.length - 1].split(',')[3] !== (await final()))
             fail(`the runs' CSV ends ${JSON.stringify(csv[csv.length - 1])}, the run at ${await final()}`);
@@ -460,18 +495,7 @@ const sizes = [
             if (overflow > 0)
                 fail(`${size.name}: the page is ${overflow} pixels wider than the screen`);
             // No select's chosen text cut at its box's edge.
-            const cut = await page.evaluate(() => Array.from(document.querySelectorAll('select')).filter((select) => select.offsetParent !== null && select.id !== 'lesson-choice')
-                .filter((select) => {
-                    const probe = document.createElement('span');
-                    probe.style.font = getComputedStyle(select).font;
-                    probe.style.position = 'absolute';
-                    probe.style.whiteSpace = 'nowrap';
-                    probe.textContent = select.options[select.selectedIndex] ? select.options[select.selectedIndex].text : '';
-                    document.body.append(probe);
-                    const wide = probe.getBoundingClientRect().width;
-                    probe.remove();
-                    return wide > select.clientWidth - 20;
-                }).map((select) => select.id));
+            const cut = await cutSelects(page);
             if (cut.length)
                 fail(`${size.name}: the chosen text is cut in ${cut.join(', ')}`);
             if (size.mobile) {
