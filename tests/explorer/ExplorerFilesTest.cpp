@@ -416,7 +416,12 @@ void ExplorerFilesTest::aNetworksStripIsTheCompanionsScan()
         const QStringList fields = QString::fromStdString(test::Lines(scan.out).at(0)).split(',');
         const NetworkStripPoint& point = window.Strip().NetworkPoints()[index];
         QCOMPARE(fields[1].toInt(), strip->repeats);
-        QCOMPARE(point.shareGlobal, fields[9].toDouble());
+        // Where the runs may swing the strip shows where they end, and the
+        // scan leaves the share of global cascades empty.
+        if (cascades)
+            QCOMPARE(point.shareGlobal, fields[9].toDouble());
+        else
+            QCOMPARE(fields[9], QStringLiteral("-"));
         QCOMPARE(point.row.median, fields[5].toDouble());
     }
     if (lesson == "cascade-window") {
