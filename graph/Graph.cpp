@@ -822,6 +822,7 @@ private:
         for (;;) {
             const ssize_t count = ::read(m_fd, buffer, capacity);
             if (count >= 0) {
+                m_rawBytes += static_cast<std::uint64_t>(count);
                 if (m_control.bytes)
                     m_control.bytes->fetch_add(count);
                 return static_cast<std::size_t>(count);
@@ -844,6 +845,7 @@ private:
             m_carried.reset();
         }
         count += ReadData(buffer + count, capacity - count);
+        Bounded(std::string_view(buffer, count));
         for (std::size_t i = 0; i + 1 < count; ++i)
             if (buffer[i] == '\r' && buffer[i + 1] != '\n')
                 buffer[i] = '\n';
@@ -856,6 +858,20 @@ private:
                 buffer[count - 1] = '\n';
         }
         return count;
+    }
+
+    // Compressed data that unpacks to nothing but blanks and line breaks
+    // for more than a thousand times its size (313 KB of zstd held 10 GB of
+    // line breaks, 58 s to say "no edges") is refused as it comes: a graph
+    // file's data begins well before that.
+    void Bounded(std::string_view data)
+    {
+        if (m_compression == Compression::None || m_seenData)
+            return;
+        m_seenData = data.find_first_not_of(" \t\r\n") != std::string_view::npos;
+        m_blankBytes += data.size();
+        if (!m_seenData && m_blankBytes > std::max<std::uint64_t>(64 << 20, 1000 * m_rawBytes))
+            Refuse(m_path, 0, "the compressed data unpacks to over a thousand times its size of blank lines before any data: refused as no graph file");
     }
 
     std::size_t ReadData(char* buffer, std::size_t capacity)
@@ -902,6 +918,8 @@ private:
     std::string m_peeked;
     std::size_t m_peekAt = 0;
     std::optional<char> m_carried;
+    std::uint64_t m_rawBytes = 0, m_blankBytes = 0;
+    bool m_seenData = false;
 };
 
 // Calls `line(text, number)` for every line of the source (without its
@@ -1990,18 +2008,62 @@ GraphFile ReadPajek(Source& source, const std::string& path, bool directed, std:
 struct FileCounts {
     double nodes = 0, edges = 0;
 };
-FileCounts CountElements(Source& source, GraphFormat format)
+// The longest run of a GML or GraphML file that igraph's readers (and
+// libxml2's) take as one token: a GML string or word, or GraphML's text or
+// markup between '<' and '>'. Their time grows with its square (a label of
+// 12 MB took 56 s, a comment of 30 MB 81 s), so a longer one is refused
+// with its line, as an edge list's long line is.
+class TokenLength {
+public:
+    TokenLength(const std::string& path, GraphFormat format) : m_path(path), m_graphml(format == GraphFormat::GraphML) { }
+
+    void Look(std::string_view text)
+    {
+        for (const char c : text) {
+            if (c == '\n')
+                ++m_line;
+            bool ends = false;
+            if (m_graphml) {
+                ends = c == '<' || c == '>';
+            } else if (c == '"') {
+                m_quoted = !m_quoted;
+                ends = true;
+            } else if (!m_quoted) {
+                ends = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '[' || c == ']';
+            }
+            if (ends) {
+                m_run = 0;
+                m_started = m_line;
+            } else if (++m_run > MaxGraphLine) {
+                Refuse(m_path, m_started, std::string(m_graphml ? "text or markup" : "a string or word") + " longer than " + std::to_string(MaxGraphLine >> 20)
+                    + " MB (is this a graph file?)");
+            }
+        }
+    }
+
+private:
+    std::string m_path;
+    bool m_graphml;
+    bool m_quoted = false;
+    std::uint64_t m_run = 0;
+    std::int64_t m_line = 1, m_started = 1;
+};
+
+FileCounts CountElements(Source& source, GraphFormat format, const std::string& path)
 {
     const std::string_view node = format == GraphFormat::GraphML ? "<node" : "node";
     const std::string_view edge = format == GraphFormat::GraphML ? "<edge" : "edge";
     FileCounts counts;
     std::vector<char> piece(Source::Piece + 8);
     std::size_t kept = 0;  // the end of the last piece, where a word may begin
+    TokenLength tokens(path, format);
     for (;;) {
         const std::size_t read = source.Read(piece.data() + kept, Source::Piece);
         if (read == 0)
             break;
         const std::string_view text(piece.data(), kept + read);
+        if (format != GraphFormat::Pajek)
+            tokens.Look(text.substr(kept));
         if (format == GraphFormat::Pajek) {
             counts.edges += static_cast<double>(std::count(text.begin() + static_cast<std::ptrdiff_t>(kept), text.end(), '\n'));
         } else {
@@ -2070,7 +2132,7 @@ GraphFile ReadIgraphFile(const std::string& path, GraphFormat format, bool direc
     FileCounts counts;
     {
         Source counting(path, { control.cancel, nullptr });
-        counts = CountElements(counting, format);
+        counts = CountElements(counting, format, path);
     }
     if (format == GraphFormat::Pajek) {
         // igraph makes every vertex the header declares before it reads a

@@ -215,10 +215,31 @@ TEST(GraphFormats, CompressedFilesReadAsWhatTheyHold)
     }
     folder.Write("plain.txt", "a b\n");
     EXPECT_FALSE(IsCompressedFile((folder.Path() / "plain.txt").string()));
+    // Line breaks unpacking to more than a thousand times their size before
+    // any data (10 GB in 313 KB took a minute to say "no edges").
+    folder.Write("blank.zst", Zstd(std::string(70 << 20, '\n')));
+    EXPECT_NE(Refusal(folder, "blank.zst").find("unpacks to over a thousand times its size of blank lines"), std::string::npos) << Refusal(folder, "blank.zst");
     // A zstd frame that asks for a window of 256 MiB (as zstd --long makes
     // them) is said to be one, not "damaged".
     folder.Write("wide.zst", std::string("\x28\xb5\x2f\xfd\x00\x90\x01\x00\x00", 9));
     EXPECT_NE(Refusal(folder, "wide.zst").find("made with a window over 128 MiB"), std::string::npos) << Refusal(folder, "wide.zst");
+}
+
+// A token igraph's readers would take quadratic time over is refused with
+// its line: a GML string, a GraphML comment, longer than the longest line
+// an edge list may have.
+TEST(GraphFormats, ATokenLongerThanALineIsRefusedWithItsLine)
+{
+    test::TempDir folder;
+    const std::string huge(MaxGraphLine + 1, 'x');
+    folder.Write("label.gml", "graph [\n node [ id 0 label \"" + huge + "\" ]\n node [ id 1 ]\n edge [ source 0 target 1 ]\n]\n");
+    folder.Write("comment.graphml", "<?xml version=\"1.0\"?>\n<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n<!-- " + huge
+            + " -->\n<graph edgedefault=\"undirected\"><node id=\"a\"/><node id=\"b\"/><edge source=\"a\" target=\"b\"/></graph></graphml>\n");
+    EXPECT_NE(Refusal(folder, "label.gml").find("line 2: a string or word longer than 1 MB"), std::string::npos) << Refusal(folder, "label.gml");
+    EXPECT_NE(Refusal(folder, "comment.graphml").find("line 3: text or markup longer than 1 MB"), std::string::npos) << Refusal(folder, "comment.graphml");
+    // Long but within the bound, with blanks inside quotes: read.
+    folder.Write("long.gml", "graph [\n node [ id 0 label \"" + std::string(1000, 'y') + " " + std::string(1000, 'z') + "\" ]\n node [ id 1 ]\n edge [ source 0 target 1 ]\n]\n");
+    EXPECT_EQ(Read(folder, "long.gml").graph.Edges(), 1u);
 }
 
 // The networks in the box are the published ones: nodes, ties and the
