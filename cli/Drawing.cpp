@@ -98,18 +98,23 @@ std::string FirstLine(int fd)
 
 }
 
-std::filesystem::path FindRenderProgram()
+std::filesystem::path FindOwnProgram(const std::string& name, const std::string& purpose, const std::string& what)
 {
     const auto folder = OwnFolder();
     const std::filesystem::path places[] = {
-        folder / RenderProgramName,
-        folder.parent_path() / "libexec" / "tolvane" / RenderProgramName,
+        folder / name,
+        folder.parent_path() / "libexec" / "tolvane" / name,
     };
     for (const auto& place : places)
         if (::access(place.c_str(), X_OK) == 0)
             return place;
-    throw std::runtime_error(std::string("cannot draw the picture: the drawing program ") + RenderProgramName + " is neither in "
-        + places[0].parent_path().string() + " nor in " + places[1].parent_path().string());
+    throw std::runtime_error("cannot " + purpose + ": " + what + " " + name + " is neither in " + places[0].parent_path().string() + " nor in "
+        + places[1].parent_path().string());
+}
+
+std::filesystem::path FindRenderProgram()
+{
+    return FindOwnProgram(RenderProgramName, "draw the picture", "the drawing program");
 }
 
 // Runs the drawing program with `arguments`, hands it `input` and returns the

@@ -8,9 +8,13 @@
 
 namespace tolvane::cli {
 
-// Where the drawing program stands: beside the companion (as in the build
-// tree), or under the installation's libexec/tolvane. Throws
-// std::runtime_error naming both places when it is in neither.
+// Where one of the companion's own programs stands: beside it (as in the
+// build tree), or under the installation's libexec/tolvane. Throws
+// std::runtime_error, "cannot `purpose`: `what` NAME is neither in …",
+// naming both places, when it is in neither.
+std::filesystem::path FindOwnProgram(const std::string& name, const std::string& purpose, const std::string& what);
+
+// The drawing program's place (FindOwnProgram of tolvane-render).
 std::filesystem::path FindRenderProgram();
 
 // Runs the drawing program with `arguments`, hands it `input` and returns the

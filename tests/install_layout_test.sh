@@ -11,6 +11,7 @@ expect() { [[ -e $root/$1 ]] || { echo "install: missing /$1" >&2; exit 1; }; }
 expect usr/bin/tolvane
 expect usr/bin/tolvane-cli
 expect usr/libexec/tolvane/tolvane-render
+expect usr/libexec/tolvane/tolvane-cli-class
 expect usr/share/applications/tolvane.desktop
 for size in 16 32 48 64 128 256; do expect "usr/share/icons/hicolor/${size}x${size}/apps/tolvane.png"; done
 expect usr/share/tolvane/examples/tolvane.txt
@@ -39,6 +40,9 @@ for program in bin/tolvane bin/tolvane-cli bin/tolvane-explorer libexec/tolvane/
         || { echo "install: $program --version failed" >&2; exit 1; }
     [[ $version == "$(basename "$program") "[0-9]* ]] || { echo "install: $program --version says '$version'" >&2; exit 1; }
 done
+
+# The installed companion's class command is the installed class program's.
+"$root/usr/bin/tolvane-cli" class --help | grep -q -- '--resume JOURNAL' || { echo "install: tolvane-cli class does not reach its class program" >&2; exit 1; }
 
 # The launcher starts the window in a folder with a data file: a copy of the
 # example in ~/Tolvane the first time, the user's own in the home folder.

@@ -18,5 +18,9 @@ extern const CommandInfo merge;
 extern const CommandInfo cascade;
 extern const CommandInfo theory;
 extern const CommandInfo classCommand;
+// The class command's options and run: in tolvane-cli-class the command
+// itself, in tolvane-cli a hand-over of the whole command line to that
+// program, which never returns.
+std::unique_ptr<Command> DefineClass(CommandLine& line);
 
 }
