@@ -384,6 +384,7 @@ void ExplorerWindow::BuildMenus()
     file->addAction(tr("&Export charts (PNG or SVG)…"), QKeySequence(Qt::CTRL | Qt::Key_E), this, &ExplorerWindow::ExportChartsAs);
     file->addAction(tr("&Copy charts"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this, [this] { QApplication::clipboard()->setImage(ChartsImage(2)); });
     file->addAction(tr("Export run as &CSV…"), this, &ExplorerWindow::ExportRunAs);
+    file->addAction(tr("Export the network's &graph…"), this, &ExplorerWindow::ExportGraphAs);
     file->addAction(tr("Open in the c&lassic window"), this, &ExplorerWindow::OpenInClassicWindow);
     file->addSeparator();
     file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);

@@ -69,6 +69,10 @@ public:
     QString SaveDataFile(const QString& path);
     QString ExportCharts(const QString& path);
     QString ExportRun(const QString& path);
+    // The network's graph with every node's thresholds: GraphML for a name
+    // ending in .graphml, an edge list otherwise (tolvane-cli cascade
+    // --graph-out writes the same). Without a network, why not.
+    QString ExportGraph(const QString& path);
     // Starts `program` (the classic window) in a folder of its own holding the
     // population as tolvane.txt; the folder goes when the program ends.
     // Returns the folder, empty when nothing could be started.
@@ -196,6 +200,7 @@ private:
     void SaveAs();
     void ExportChartsAs();
     void ExportRunAs();
+    void ExportGraphAs();
     void OpenInClassicWindow();
     void RememberRecent(const QString& path);
     void FillRecentMenu();

@@ -511,6 +511,26 @@ QString ExplorerWindow::ExportRun(const QString& path)
     return WriteFile(path, text);
 }
 
+QString ExplorerWindow::ExportGraph(const QString& path)
+{
+    if (!m_networkMode || !m_network.Ready())
+        return tr("Cannot write %1.").arg(path) + QStringLiteral("\n\n") + tr("Only a network has a graph to export: choose a network first.");
+    const auto& file = m_network.Settings().file;
+    const auto format = path.endsWith(QStringLiteral(".graphml"), Qt::CaseInsensitive) ? graph::GraphText::GraphML : graph::GraphText::EdgeList;
+    if (format == graph::GraphText::EdgeList)
+        if (const auto problem = graph::EdgeListProblem(file ? &file->names : nullptr))
+            return tr("Cannot write %1.").arg(path) + QStringLiteral("\n\n") + QString::fromStdString(*problem);
+    return WriteFile(path, graph::WriteGraphText(m_network.Graph(), file ? &file->names : nullptr, m_network.Thresholds(), format));
+}
+
+void ExplorerWindow::ExportGraphAs()
+{
+    const QString path = AskForFile(tr("Export the network's graph"), QDir::home().filePath(QStringLiteral("network.graphml")),
+        tr("GraphML or edge lists (*.graphml *.txt *.edges)"), true);
+    if (!path.isEmpty())
+        ShowWriteError(ExportGraph(path));
+}
+
 void ExplorerWindow::ExportRunAs()
 {
     const QString path = m_networkMode

@@ -669,6 +669,11 @@
     </message>
     <message>
         <location line="+1"/>
+        <source>Export the network&apos;s &amp;graph…</source>
+        <translation>ネットワークのグラフを書き出す(&amp;G)…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Open in the c&amp;lassic window</source>
         <translation>クラシックウィンドウで開く(&amp;L)</translation>
     </message>
@@ -757,11 +762,28 @@
     <message>
         <location line="-113"/>
         <location line="+98"/>
+        <location line="+45"/>
+        <location line="+5"/>
         <source>Cannot write %1.</source>
         <translation>%1 に書き込めません。</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="-5"/>
+        <source>Only a network has a graph to export: choose a network first.</source>
+        <translation>書き出せるグラフがあるのはネットワークだけです。先にネットワークを選んでください。</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Export the network&apos;s graph</source>
+        <translation>ネットワークのグラフを書き出す</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>GraphML or edge lists (*.graphml *.txt *.edges)</source>
+        <translation>GraphML または辺リスト (*.graphml *.txt *.edges)</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Export the runs</source>
         <translation>実行を書き出す</translation>
     </message>
@@ -798,7 +820,7 @@
         <translation>到達しない</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="-293"/>
+        <location filename="../Controls.cpp" line="-294"/>
         <source>&amp;Members</source>
         <translation>人数(&amp;M)</translation>
     </message>
@@ -808,7 +830,7 @@
         <translation>開始 %(&amp;T)</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="-323"/>
+        <location filename="../FileActions.cpp" line="-343"/>
         <source>Reading %1…</source>
         <translation>%1 を読んでいます…</translation>
     </message>
@@ -963,7 +985,7 @@
         <translation>計画から引いた多くの無作為な群衆の落ち着き先。</translation>
     </message>
     <message>
-        <location line="+148"/>
+        <location line="+149"/>
         <source>&amp;Lessons</source>
         <translation>レッスン(&amp;L)</translation>
     </message>
@@ -1068,7 +1090,7 @@
         <translation>%1 人。サイクル %2 個、うち引きつけるもの %3 個。誰もいない状態から：%4。臨界質量：%5。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="-379"/>
+        <location filename="../Controls.cpp" line="-380"/>
         <source>a plan (everyone sees everyone)</source>
         <translation>計画（全員が全員を見る）</translation>
     </message>
@@ -1414,7 +1436,7 @@
         <translation>多くのネットワーク</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="+186"/>
+        <location filename="../FileActions.cpp" line="+206"/>
         <source>Export the nodes&apos; states</source>
         <translation>ノードの状態を書き出す</translation>
     </message>
@@ -1434,7 +1456,7 @@
         <translation>ネットワークを作れません：ノード %1 にはメモリが足りません。</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="-164"/>
+        <location filename="../FileActions.cpp" line="-184"/>
         <source>Open a data file or a graph</source>
         <translation>データファイルまたはグラフを開く</translation>
     </message>

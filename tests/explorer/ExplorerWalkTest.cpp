@@ -4,6 +4,7 @@
 // says when its text no longer tells of it.
 
 #include "explorer/ExplorerWindow.h"
+#include "graph/Graph.h"
 #include "explorer/Lessons.h"
 #include "explorer/NumberControl.h"
 #include "tests/support/TempDir.h"
@@ -51,6 +52,7 @@ private slots:
     void aTryThatChangesANumberBringsTheBanner();
     void anExampleOpensWithItsOwnSettings();
     void greyedBoxesShowTheFilesOwnFigures();
+    void aNetworksGraphIsExportedAsTheCompanionWritesIt();
     void presentationModeComesBackToEveryFont();
     void presentationModeFitsAProjectorsScreen();
 };
@@ -156,6 +158,33 @@ void ExplorerWalkTest::anExampleOpensWithItsOwnSettings()
     QTRY_VERIFY_WITH_TIMEOUT(!window.Opening() && window.Model().FromFile(), 20000);
     QCOMPARE(window.LessonShown(), -1);
     QVERIFY(!window.NetworkShown());
+}
+
+void ExplorerWalkTest::aNetworksGraphIsExportedAsTheCompanionWritesIt()
+{
+    // The network shown, written as GraphML and as an edge list, reads back
+    // to its nodes and ties; a plan has no graph to export.
+    test::TempDir dir;
+    ExplorerWindow window;
+    window.resize(1000, 700);
+    window.show();
+    QVERIFY(!window.ExportGraph(QString::fromStdString((dir.Path() / "none.graphml").string())).isEmpty());
+    NetworkSettings settings;
+    settings.family = NetworkSettings::Family::Random;
+    settings.nodes = 300;
+    settings.entry = { Distribution::Kind::Normal, 20, 5 };
+    window.ShowNetwork(settings);
+    QTRY_VERIFY_WITH_TIMEOUT(window.Network().Ready(), 20000);
+    for (const char* name : { "net.graphml", "net.txt" }) {
+        const std::string path = (dir.Path() / name).string();
+        QCOMPARE(window.ExportGraph(QString::fromStdString(path)), QString());
+        const graph::GraphFile read = graph::ReadGraphFile(path, false);
+        QCOMPARE(read.graph.Edges(), window.Network().Graph().Edges());
+        if (std::string(name).ends_with(".graphml")) {
+            QCOMPARE(read.graph.Nodes(), window.Network().Graph().Nodes());
+            QCOMPARE(read.graph.seenBy, window.Network().Graph().seenBy);
+        }
+    }
 }
 
 void ExplorerWalkTest::greyedBoxesShowTheFilesOwnFigures()
