@@ -1927,9 +1927,12 @@ GraphFile ReadPajek(Source& source, const std::string& path, bool directed, std:
                     Refuse(path, line, "declares more vertices than 32-bit ids hold");
                 declared = static_cast<std::uint64_t>(value);
                 // The names are made now (each a string of its own, short
-                // ones inside it): check that they fit first.
+                // ones inside it), and the graph of that many nodes after
+                // them: the whole must fit before a name is made, so that a
+                // few bytes declaring 10^8 vertices are refused at once, by
+                // what the reading will need whatever the limit.
                 nameBytes = static_cast<double>(sizeof(std::string)) * value;
-                CheckMemory(SaturatingBytes(nameBytes), what, advice);
+                CheckMemory(SaturatingBytes(nameBytes + BuildBytes(value, 0, directed)), what, advice);
                 file.names.reserve(declared);
                 for (std::uint64_t id = 1; id <= declared; ++id)
                     file.names.push_back(std::to_string(id));
@@ -1990,7 +1993,9 @@ GraphFile ReadPajek(Source& source, const std::string& path, bool directed, std:
     const std::uint64_t bytes = SaturatingBytes(nameBytes + EdgeBytes * count + BuildBytes(nodes, count, isDirected));
     if (peak)
         *peak = bytes;
-    CheckMemory(bytes, what, advice);
+    // The names and the edges are held already: what is still to be taken
+    // is the adjacency.
+    CheckMemory(SaturatingBytes(BuildBytes(nodes, count, isDirected)), what, advice);
     file.graph = BuildAdjacency(static_cast<std::uint32_t>(file.names.size()), isDirected, [&](const EdgeSink& sink) {
         for (std::size_t i = 0; i < edges.size(); ++i) {
             const auto [from, to] = edges[i];

@@ -123,3 +123,19 @@ if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null; then
 else
     echo "limits: skipped the one-process scan (needs root to run as another user)"
 fi
+
+# A few bytes declaring 10^8 Pajek vertices: refused at once, before a name
+# is made, with the same need whatever the limit (it took 3 GB and 10 s to
+# say so, and named a need that grew with the limit).
+printf '*Vertices 100000000\n*Edges\n1 2\n' >"$work/big.net"
+needs=()
+for limit in 4000000 5000000; do
+    (ulimit -v "$limit"; /usr/bin/time -o "$work/peak.txt" -f '%M' "$cli" cascade --graph-file "$work/big.net" --entry const:18 2>"$work/err.txt" >/dev/null) || true
+    peak=$(tail -n 1 "$work/peak.txt")
+    [[ $peak =~ ^[0-9]+$ ]] || fail "no peak measured for the Pajek file of 10^8 vertices"
+    grep -q 'needs about [0-9]* MB' "$work/err.txt" || fail "a Pajek file of 10^8 vertices under ulimit -v $limit: $(cat "$work/err.txt")"
+    needs+=("$(sed -n 's/.*needs about \([0-9]*\) MB.*/\1/p' "$work/err.txt")")
+    (( peak < 100000 )) || fail "a Pajek file of 10^8 vertices took $peak kB before it was refused"
+done
+[[ ${needs[0]} == "${needs[1]}" ]] || fail "the need of 10^8 Pajek vertices depends on the limit: ${needs[*]} MB"
+echo "limits: 10^8 declared Pajek vertices refused at once, needing ${needs[0]} MB under either limit"
