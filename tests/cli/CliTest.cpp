@@ -121,6 +121,15 @@ TEST_F(Companion, DataErrorsNameTheProgramTheFileAndTheCause)
     }
 }
 
+TEST_F(Companion, ARefusedDegreeDistributionNamesItsKindsLimits)
+{
+    // poisson:20000 is past the mean degree's limit: the message says that
+    // limit, not only KMAX's, which the user did not type.
+    const auto run = RunCli(folder, { "theory", "--entry", "const:18", "--degrees", "poisson:20000" });
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("poisson:Z (Z at most 10000)"), std::string::npos) << run.err;
+}
+
 TEST_F(Companion, UsageMistakesAreStatus2)
 {
     const std::vector<std::string> mistakes[] = {
