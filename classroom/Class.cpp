@@ -450,9 +450,27 @@ bool Class::KnowsToken(std::string_view token) const
     return StudentOf(token) != m_students.end();
 }
 
+json Class::ParseRequest(std::string_view body)
+{
+    // The keys of each object open at the time, one set a depth.
+    std::vector<std::set<std::string>> keys;
+    bool twice = false;
+    json value = json::parse(body, [&](int depth, json::parse_event_t event, json& parsed) {
+        const auto at = static_cast<std::size_t>(std::max(depth, 0));
+        if (event == json::parse_event_t::object_start) {
+            keys.resize(at + 1);
+            keys[at].clear();
+        } else if (event == json::parse_event_t::key && at > 0 && at <= keys.size()) {
+            twice = twice || !keys[at - 1].insert(parsed.get<std::string>()).second;
+        }
+        return true;
+    }, false);
+    return twice ? json(json::value_t::discarded) : value;
+}
+
 Outcome Class::ParseAnswer(std::string_view body, std::string* token, Answer* answer, std::string_view tokenKey)
 {
-    const json value = json::parse(body, nullptr, false);
+    const json value = ParseRequest(body);
     if (!value.is_object())
         return Refuse(Refusal::Malformed, "the answer is no JSON object");
     for (const auto& item : value.items())

@@ -11,6 +11,7 @@
 #include "model/ReactionCurve.h"
 
 #include <chrono>
+#include <nlohmann/json_fwd.hpp>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -134,6 +135,10 @@ public:
     // Reads an answer's JSON: {"token":"…","entry":30,"exit":60|null,"name":"…","talks":[…]}.
     // (The journal keeps the token under "answer".)
     static Outcome ParseAnswer(std::string_view body, std::string* token, Answer* answer, std::string_view tokenKey = "token");
+    // A request's JSON, or a discarded value (is_discarded) for text that
+    // is none or that names a key twice in one object ({"token":…,
+    // "token":…} is never last-wins).
+    static nlohmann::json ParseRequest(std::string_view body);
 
     // Closes the question and runs the class's population. False when it
     // was closed already; throws when the journal cannot be written.

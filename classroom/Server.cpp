@@ -612,6 +612,19 @@ Server::Impl::Reply Server::Impl::Handle(const Request& request)
         *rest = path.substr(prefix.size());
         return true;
     };
+    // Another site's page can make a browser post to the class (a form's
+    // text/plain or urlencoded body needs no permission): every request that
+    // changes something is JSON, and from the class's own pages where the
+    // browser says whose page it is.
+    if (method == http::verb::post) {
+        const auto type = request[http::field::content_type];
+        if (type.substr(0, 16) != "application/json")
+            return reply(Refused(415, "the request is sent as JSON (Content-Type: application/json)"));
+        const auto origin = request[http::field::origin];
+        const auto hostHeader = request[http::field::host];
+        if (!origin.empty() && std::string(origin) != std::string(tls ? "https://" : "http://") + std::string(hostHeader))
+            return reply(Refused(403, "a request from another site's page is refused"));
+    }
     std::string_view rest;
     if (under(studentPath, &rest)) {
         if (rest.empty() || rest == "student.js" || rest == "class.css") {
@@ -651,7 +664,7 @@ Server::Impl::Reply Server::Impl::Handle(const Request& request)
                     return reply(Refused(StatusOf(outcome.refusal), outcome.message));
                 return reply(Json(200, json { { "saved", true } }));
             }
-            const json body = json::parse(request.body(), nullptr, false);
+            const json body = Class::ParseRequest(request.body());
             if (!body.is_object() || !body.contains("token") || !body["token"].is_string())
                 return reply(Refused(400, "the request names no token"));
             const std::string token = body["token"].get<std::string>();
@@ -703,7 +716,7 @@ Server::Impl::Reply Server::Impl::Handle(const Request& request)
                 }
                 return reply(Json(200, Status()));
             }
-            const json body = json::parse(request.body(), nullptr, false);
+            const json body = Class::ParseRequest(request.body());
             if (!body.is_object() || !body.contains("seeds") || !body["seeds"].is_array())
                 return reply(Refused(400, "the request names no seeds"));
             std::vector<std::uint32_t> seeds;

@@ -168,7 +168,7 @@
 
   $("close").addEventListener("click", async () => {
     $("close").disabled = true;
-    const response = await fetch(base + "close", { method: "POST", body: "{}" });
+    const response = await fetch(base + "close", { method: "POST", headers: { "Content-Type": "application/json" }, body: "{}" });
     if (response.ok) show(await response.json());
     $("close").disabled = false;
   });
@@ -178,7 +178,7 @@
     $("cascade-text").textContent = words.cascadeHint;
   });
   $("cascade").addEventListener("click", async () => {
-    const response = await fetch(base + "cascade", { method: "POST", body: JSON.stringify({ seeds: [...seeds] }) });
+    const response = await fetch(base + "cascade", { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify({ seeds: [...seeds] }) });
     if (!response.ok) return;
     const cascade = await response.json();
     networkChart(status.population, cascade);

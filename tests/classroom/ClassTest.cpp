@@ -385,6 +385,14 @@ TEST(ClassProtocol, EveryBadRequestIsRefusedAndChangesNothing)
     ASSERT_EQ(room.Post(room.base + "answer", AnswerBody(ann, 20, ",\"name\":\"ann\"")).status, 200);
     std::this_thread::sleep_for(1100ms);
     const std::string other = "/c/" + std::string(16, 'z') + "/";
+    // A browser's request as another site's page makes it: a form's body
+    // type, and the page's own origin.
+    const auto posted = [&](const std::string& target, const std::string& type, const std::string& origin, const std::string& body) {
+        test::HttpRequest r;
+        r.raw = "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(room.port) + "\r\nConnection: close\r\nContent-Type: " + type
+            + "\r\n" + (origin.empty() ? std::string() : "Origin: " + origin + "\r\n") + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        return test::Send("127.0.0.1", room.port, r);
+    };
     const struct {
         const char* what;
         std::function<test::HttpReply()> request;
@@ -408,6 +416,11 @@ TEST(ClassProtocol, EveryBadRequestIsRefusedAndChangesNothing)
         { "a wrong class code", [&] { return room.Post(other + "answer", AnswerBody(bo, 20, ",\"name\":\"bo\"")); }, 404 },
         { "a wrong teacher key", [&] { return room.Post("/t/" + std::string(32, '0') + "/close", "{}"); }, 404 },
         { "a GET where a POST belongs", [&] { return room.Get(room.base + "answer"); }, 405 },
+        { "an answer as another site's form sends it (text/plain)",
+            [&] { return posted(room.base + "answer", "text/plain", "", AnswerBody(bo, 20, ",\"name\":\"bo\"")); }, 415 },
+        { "a join as a form (urlencoded)", [&] { return posted(room.base + "join", "application/x-www-form-urlencoded", "", "x=1"); }, 415 },
+        { "JSON from another site's page", [&] { return posted(room.base + "answer", "application/json", "http://elsewhere.example", AnswerBody(bo, 20, ",\"name\":\"bo\"")); }, 403 },
+        { "a token named twice", [&] { return room.Post(room.base + "answer", "{\"token\":\"" + ann + "\",\"entry\":5,\"name\":\"bo\",\"token\":\"" + bo + "\"}"); }, 400 },
         { "a fate stream without a token", [&] { return room.Get(room.base + "events?token=x"); }, 403 },
         { "a path beyond the pages", [&] { return room.Get(room.base + "../../etc/passwd"); }, 404 },
         { "a header over 8 KB", [&] {

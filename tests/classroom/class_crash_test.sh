@@ -20,7 +20,7 @@ start_class second --resume "$work/class.journal"   # on the port it had
 wait "$students"   # fails when an acknowledged answer was lost
 # The continued class keeps its address, and closes with every student in it.
 [[ $(head -n 1 "$work/second.out") == $(head -n 1 "$work/first.out") ]]
-curl -sf -X POST "${projector}close" >/dev/null
+curl -sf -X POST -H "Content-Type: application/json" -d "{}" "${projector}close" >/dev/null
 stop_class
 [[ $(wc -l <"$work/class.txt") -eq 100 ]]
 echo "crash: $(tr -d '\n ' <"$work/report.json")"

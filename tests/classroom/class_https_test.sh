@@ -12,8 +12,8 @@ openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=127.0.0.1" -addext 
 start_class tls --certificate "$work/cert.pem" --key "$work/key.pem" --out "$work/class.txt"
 [[ $student == https://127.0.0.1:* ]]
 curl -sf --cacert "$work/cert.pem" "$student" | grep -q student.js
-token=$(curl -sf --cacert "$work/cert.pem" -X POST -d '{}' "${student}join" | sed 's/.*"token":"\([0-9a-f]*\)".*/\1/')
-curl -sf --cacert "$work/cert.pem" -X POST -d "{\"token\":\"$token\",\"entry\":25}" "${student}answer" | grep -q saved
+token=$(curl -sf --cacert "$work/cert.pem" -X POST -H 'Content-Type: application/json' -d '{}' "${student}join" | sed 's/.*"token":"\([0-9a-f]*\)".*/\1/')
+curl -sf --cacert "$work/cert.pem" -X POST -H 'Content-Type: application/json' -d "{\"token\":\"$token\",\"entry\":25}" "${student}answer" | grep -q saved
 ! curl -sf --max-time 5 "http${student#https}" >/dev/null
 # A key that is not the certificate's: refused before the class begins.
 openssl genrsa -out "$work/other.pem" 2048 2>/dev/null
