@@ -14,13 +14,17 @@
 #include <qrencode.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <deque>
+#include <filesystem>
 #include <ifaddrs.h>
 #include <map>
 #include <net/if.h>
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 namespace tolvane::classroom {
 
@@ -329,12 +333,31 @@ Server::Impl::Impl(Class& theClass, const ServerOptions& options)
         tls.emplace(ssl::context::tls_server);
         tls->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 | ssl::context::no_tlsv1
             | ssl::context::no_tlsv1_1 | ssl::context::single_dh_use);
+        // Which file and why, in words: OpenSSL's own say "asio.ssl error".
+        const auto readable = [](const std::string& path, const char* what) {
+            std::error_code failure;
+            if (!std::filesystem::is_regular_file(path, failure))
+                throw std::runtime_error(std::string("the ") + what + " " + path + (std::filesystem::exists(path, failure) ? " is no regular file" : " does not exist"));
+            if (::access(path.c_str(), R_OK) != 0)
+                throw std::runtime_error(std::string("the ") + what + " " + path + " cannot be read (" + std::strerror(errno) + ")");
+        };
+        readable(options.certificate, "certificate");
+        readable(options.key, "key");
+        // A key under a passphrase is refused, never asked for on the
+        // terminal (OpenSSL's default would prompt and wait).
+        bool asked = false;
+        tls->set_password_callback([&asked](std::size_t, ssl::context::password_purpose) {
+            asked = true;
+            return std::string();
+        });
         tls->use_certificate_chain_file(options.certificate, error);
         if (error)
-            throw std::runtime_error("cannot use the certificate " + options.certificate + ": " + error.message());
+            throw std::runtime_error("the certificate " + options.certificate + " is no PEM certificate chain (" + error.message() + ")");
         tls->use_private_key_file(options.key, ssl::context::pem, error);
+        if (asked)
+            throw std::runtime_error("the key " + options.key + " is locked with a passphrase; give the key without one (openssl pkey -in KEY -out PLAIN.pem)");
         if (error)
-            throw std::runtime_error("cannot use the key " + options.key + ": " + error.message());
+            throw std::runtime_error("the key " + options.key + " is no PEM private key, or not the certificate's (" + error.message() + ")");
     }
     const tcp::endpoint endpoint(address, options.port);
     acceptor.open(endpoint.protocol(), error);
