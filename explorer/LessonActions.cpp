@@ -394,8 +394,9 @@ void ExplorerWindow::SetPresentation(bool on)
             }
         }
     }
-    SetStyle(1);
-    SetStyle(textScale);
+    // The style tried last stays where it fitted; otherwise the desktop's.
+    if (textScale == 1)
+        SetStyle(1);
     const double chartScale = 1 + (textScale - 1) * 1.5;
     for (ChartView* view : std::initializer_list<ChartView*> { m_histogram, m_curve, m_series, m_strip, m_crowds })
         view->SetScale(on ? std::max(chartScale, 1.2) : 1.0);

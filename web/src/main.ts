@@ -616,6 +616,18 @@ function askStrip(start: number): void {
     });
 }
 
+// Runs `ask`, showing a mistake in a box beside that box.
+function askingWith(ask: () => void): void {
+    try {
+        ask();
+    } catch (error) {
+        if (error instanceof InputError)
+            showProblem(error.message, error.box);
+        else
+            throw error;
+    }
+}
+
 // A long piece of work beside the page: a bar that moves while it runs and
 // Cancel, which stops it at once.
 function working(kind: 'crowds' | 'networks', on: boolean): void {
@@ -641,7 +653,7 @@ function manyCrowds(): void {
         $('crowds-status').textContent = t("a file's population is one crowd: go back to the plan to draw many");
         return;
     }
-    try {
+    askingWith(() => {
         const p = plan();
         const countBox = $<HTMLInputElement>('crowd-count');
         if (!/^\d+$/.test(countBox.value.trim()) || Number(countBox.value) < 1 || Number(countBox.value) > 100000)
@@ -660,12 +672,7 @@ function manyCrowds(): void {
             const text = `${t('%1 crowds', row.crowds)} · ${t('never start: %1 %', (100 * row.histogram[0] / row.crowds).toFixed(1))} · ${t('median: %1 %', row.median)} · ${t('above half: %1 %', (100 * row.share_above_half).toFixed(1))}`;
             showMany(row, false, text);
         });
-    } catch (error) {
-        if (error instanceof InputError)
-            showProblem(error.message, error.box);
-        else
-            throw error;
-    }
+    });
 }
 
 // Many networks of the network's settings at the strip's value now, the
@@ -675,7 +682,7 @@ function manyNetworks(): void {
     const background = state.background;
     if (!background)
         return;
-    try {
+    askingWith(() => {
         const countBox = $<HTMLInputElement>('network-count');
         const count = whole('network-count', 1, 100000, t('A whole number from 1 to 100,000.'));
         const request = { ...networkRequest(), repeats: count };
@@ -692,12 +699,7 @@ function manyNetworks(): void {
             showMany(row, true, text);
             $('network-command').textContent = row.command;
         });
-    } catch (error) {
-        if (error instanceof InputError)
-            showProblem(error.message, error.box);
-        else
-            throw error;
-    }
+    });
 }
 
 // The lessons: the same as the desktop explorer's, from the same code,
