@@ -108,9 +108,11 @@ std::string Lower(std::string_view text)
     return lower;
 }
 
-json AnswerJson(const std::string& token, const Answer& answer)
+json AnswerJson(const std::string& token, const Answer& answer, std::optional<long long> sequence)
 {
     json line { { "answer", token }, { "entry", answer.entry } };
+    if (sequence)
+        line["seq"] = *sequence;
     line["exit"] = answer.exit ? json(*answer.exit) : json(nullptr);
     if (!answer.name.empty())
         line["name"] = answer.name;
@@ -185,6 +187,47 @@ std::string RandomClassCode()
     return code;
 }
 
+std::string RandomJoinCode()
+{
+    unsigned char random[JoinCodeLength];
+    FillRandom(random, sizeof random);
+    std::string code;
+    for (const unsigned char b : random)
+        code += ClassCodeAlphabet[b & 31];
+    return code;
+}
+
+std::optional<std::string> TypedJoinCode(std::string_view typed)
+{
+    std::string code;
+    for (const char c : typed) {
+        if (c == ' ' || c == '-')
+            continue;
+        char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower == 'o')
+            lower = '0';
+        else if (lower == 'i' || lower == 'l')
+            lower = '1';
+        if (ClassCodeAlphabet.find(lower) == std::string_view::npos || code.size() >= static_cast<std::size_t>(JoinCodeLength))
+            return std::nullopt;
+        code += lower;
+    }
+    if (code.size() != static_cast<std::size_t>(JoinCodeLength))
+        return std::nullopt;
+    return code;
+}
+
+std::string ShownJoinCode(std::string_view code)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (i == code.size() / 2)
+            shown += ' ';
+        shown += code[i] >= 'a' && code[i] <= 'z' ? static_cast<char>(code[i] - 'a' + 'A') : code[i];
+    }
+    return shown;
+}
+
 std::optional<std::string> PseudonymProblem(std::string_view name)
 {
     if (name.empty())
@@ -206,6 +249,7 @@ Class::Class(const ClassSettings& settings, const std::string& journal)
     : m_settings(settings)
     , m_code(RandomClassCode())
     , m_teacherKey(RandomHex(16))
+    , m_joinCode(RandomJoinCode())
     , m_journalPath(journal)
 {
     if (settings.size < 1 || settings.size > LargestClassSize)
@@ -220,7 +264,7 @@ Class::Class(const ClassSettings& settings, const std::string& journal)
         throw std::runtime_error(SystemMessage("cannot make the journal", journal));
     }
     HoldJournal();
-    const json header { { "kind", JournalKind }, { "version", JournalVersion }, { "code", m_code }, { "teacher", m_teacherKey },
+    const json header { { "kind", JournalKind }, { "version", JournalVersion }, { "code", m_code }, { "teacher", m_teacherKey }, { "short", m_joinCode },
         { "exit", settings.askExit }, { "names", settings.askNames }, { "size", settings.size }, { "start", settings.start } };
     Append(header.dump());
     ::fsync(m_journal);
@@ -270,6 +314,11 @@ std::unique_ptr<Class> Class::Resume(const std::string& journal)
     // program stopped; it was never acknowledged, so it goes.
     if (complete < text.size() && ::ftruncate(resumed->m_journal, static_cast<off_t>(complete)) != 0)
         throw std::runtime_error(SystemMessage("cannot drop the journal's unfinished last line in", journal));
+    // A journal of a class before join codes gets one now.
+    if (resumed->m_joinCode.empty()) {
+        resumed->m_joinCode = RandomJoinCode();
+        resumed->Append(json { { "short", resumed->m_joinCode } }.dump());
+    }
     if (resumed->m_closed)
         resumed->m_results = resumed->Compute();
     return resumed;
@@ -318,35 +367,78 @@ void Class::Apply(const std::string& text, long long number)
             const auto made = [](const std::string& text, std::string_view alphabet, std::size_t length) {
                 return text.size() == length && text.find_first_not_of(alphabet) == std::string::npos;
             };
+            if (line.contains("short"))
+                m_joinCode = line.at("short").get<std::string>();
             if (!made(m_code, ClassCodeAlphabet, 16) || !made(m_teacherKey, "0123456789abcdef", 32) || size < 1 || size > LargestClassSize
-                || !(m_settings.start >= 0 && m_settings.start < 100))
+                || !(m_settings.start >= 0 && m_settings.start < 100)
+                || (line.contains("short") && !made(m_joinCode, ClassCodeAlphabet, JoinCodeLength)))
                 throw damaged("holds settings no class has");
             m_settings.size = size;
             return;
         }
+        // Where the class listened: a port alone from a class before the
+        // address was kept, or the whole place.
         if (line.contains("port") && line.size() == 1) {
             const int port = WholeNumber(line.at("port")).value_or(-1);
             if (port < 1 || port > 65535)
                 throw damaged("holds no port");
-            m_port = static_cast<std::uint16_t>(port);
+            Listening listening = m_listening.value_or(Listening {});
+            listening.port = static_cast<std::uint16_t>(port);
+            m_listening = listening;
+            return;
+        }
+        if (line.contains("listen") && line.size() == 1) {
+            const json& place = line.at("listen");
+            Listening listening;
+            listening.address = place.at("address").get<std::string>();
+            const int port = WholeNumber(place.at("port")).value_or(-1);
+            listening.https = place.at("https").get<bool>();
+            const bool numeric = !listening.address.empty() && listening.address.size() <= 45
+                && listening.address.find_first_not_of("0123456789abcdefABCDEF.:") == std::string::npos;
+            if (port < 1 || port > 65535 || !numeric)
+                throw damaged("holds no address to listen on");
+            listening.port = static_cast<std::uint16_t>(port);
+            m_listening = listening;
+            return;
+        }
+        if (line.contains("short") && line.size() == 1) {
+            const std::string code = line.at("short").get<std::string>();
+            if (code.size() != static_cast<std::size_t>(JoinCodeLength) || code.find_first_not_of(ClassCodeAlphabet) != std::string::npos)
+                throw damaged("holds no join code");
+            m_joinCode = code;
+            return;
+        }
+        if (line.contains("lock") && line.size() == 1) {
+            m_locked = line.at("lock").get<bool>();
             return;
         }
         if (m_closed)
             throw damaged("follows the closing of the question");
         if (line.contains("join")) {
             const auto token = line.at("join").get<std::string>();
-            if (token.size() != 32 || m_students.count(token) != 0 || static_cast<int>(m_students.size()) >= m_settings.size)
+            if (token.size() != 32 || m_students.count(token) != 0 || m_removed.count(token) != 0
+                || static_cast<int>(m_students.size()) >= m_settings.size)
                 throw damaged("is a join no class accepts");
-            m_students[token].token = token;
+            Student& student = m_students[token];
+            student.token = token;
+            student.number = ++m_lastNumber;
+        } else if (line.contains("remove")) {
+            const auto student = m_students.find(line.at("remove").get<std::string>());
+            if (student == m_students.end())
+                throw damaged("removes a student who is not in the class");
+            Forget(student);
         } else if (line.contains("answer")) {
             std::string token;
             Answer answer;
-            const Outcome read = ParseAnswer(text, &token, &answer, "answer");
+            std::optional<long long> sequence;
+            const Outcome read = ParseAnswer(text, &token, &answer, "answer", &sequence);
             if (!read)
                 throw damaged("holds an answer no class accepts: " + read.message);
             const auto student = m_students.find(token);
             if (student == m_students.end())
                 throw damaged("answers for a student who never joined");
+            if (sequence)
+                student->second.sequence = *sequence;
             if (!student->second.answer) {
                 student->second.order = static_cast<int>(m_answerOrder.size());
                 m_answerOrder.push_back(token);
@@ -386,19 +478,19 @@ void Class::Append(const std::string& text)
     }
 }
 
-void Class::NotePort(std::uint16_t port)
+void Class::NoteListening(const Listening& listening)
 {
     std::lock_guard lock(m_mutex);
-    if (m_port == port)
+    if (m_listening == listening)
         return;
-    Append(json { { "port", port } }.dump());
-    m_port = port;
+    Append(json { { "listen", { { "address", listening.address }, { "port", listening.port }, { "https", listening.https } } } }.dump());
+    m_listening = listening;
 }
 
-std::optional<std::uint16_t> Class::LastPort() const
+std::optional<Listening> Class::LastListening() const
 {
     std::lock_guard lock(m_mutex);
-    return m_port;
+    return m_listening;
 }
 
 void Class::OnChange(std::function<void()> changed)
@@ -429,6 +521,8 @@ Outcome Class::Join(std::string* token)
         std::lock_guard lock(m_mutex);
         if (m_closed)
             return Refuse(Refusal::Closed, "the question is closed");
+        if (m_locked)
+            return Refuse(Refusal::Locked, "the teacher takes no more phones into this class");
         if (static_cast<int>(m_students.size()) >= m_settings.size)
             return Refuse(Refusal::Full, "the class is full: it has " + std::to_string(m_settings.size) + " students");
         std::string fresh = RandomHex(16);
@@ -437,7 +531,9 @@ Outcome Class::Join(std::string* token)
         } catch (const std::exception& error) {
             return Refuse(Refusal::NotSaved, error.what());
         }
-        m_students[fresh].token = fresh;
+        Student& student = m_students[fresh];
+        student.token = fresh;
+        student.number = ++m_lastNumber;
         *token = std::move(fresh);
     }
     Changed();
@@ -448,6 +544,79 @@ bool Class::KnowsToken(std::string_view token) const
 {
     std::lock_guard lock(m_mutex);
     return StudentOf(token) != m_students.end();
+}
+
+bool Class::WasRemoved(std::string_view token) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_removed.find(token) != m_removed.end();
+}
+
+long long Class::LastSequence(std::string_view token) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = StudentOf(token);
+    return found == m_students.end() ? 0 : found->second.sequence;
+}
+
+void Class::Forget(std::map<std::string, Student, std::less<>>::iterator student)
+{
+    if (student->second.order >= 0) {
+        m_answerOrder.erase(m_answerOrder.begin() + student->second.order);
+        for (std::size_t order = static_cast<std::size_t>(student->second.order); order < m_answerOrder.size(); ++order)
+            m_students.at(m_answerOrder[order]).order = static_cast<int>(order);
+    }
+    m_removed.insert(student->first);
+    m_students.erase(student);
+}
+
+bool Class::Lock(bool locked)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_locked == locked)
+            return false;
+        Append(json { { "lock", locked } }.dump());
+        m_locked = locked;
+    }
+    Changed();
+    return true;
+}
+
+bool Class::IsLocked() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_locked;
+}
+
+Outcome Class::Remove(int number)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closed)
+            return Refuse(Refusal::Closed, "the question is closed: the class's population is kept as it was");
+        const auto student = std::find_if(m_students.begin(), m_students.end(), [&](const auto& s) { return s.second.number == number; });
+        if (student == m_students.end())
+            return Refuse(Refusal::UnknownToken, "no student of this class has the number " + std::to_string(number));
+        try {
+            Append(json { { "remove", student->first } }.dump());
+        } catch (const std::exception& error) {
+            return Refuse(Refusal::NotSaved, error.what());
+        }
+        Forget(student);
+    }
+    Changed();
+    return {};
+}
+
+std::vector<StudentRow> Class::Students() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<StudentRow> rows;
+    for (const auto& [token, student] : m_students)
+        rows.push_back(StudentRow { student.number, student.answer });
+    std::sort(rows.begin(), rows.end(), [](const StudentRow& a, const StudentRow& b) { return a.number < b.number; });
+    return rows;
 }
 
 json Class::ParseRequest(std::string_view body)
@@ -468,14 +637,14 @@ json Class::ParseRequest(std::string_view body)
     return twice ? json(json::value_t::discarded) : value;
 }
 
-Outcome Class::ParseAnswer(std::string_view body, std::string* token, Answer* answer, std::string_view tokenKey)
+Outcome Class::ParseAnswer(std::string_view body, std::string* token, Answer* answer, std::string_view tokenKey, std::optional<long long>* sequence)
 {
     const json value = ParseRequest(body);
     if (!value.is_object())
         return Refuse(Refusal::Malformed, "the answer is no JSON object");
     for (const auto& item : value.items())
         if (item.key() != tokenKey && item.key() != "entry" && item.key() != "exit" && item.key() != "name"
-            && item.key() != "talks")
+            && item.key() != "talks" && item.key() != "seq")
             return Refuse(Refusal::Malformed, "the answer holds an unknown field \"" + item.key() + "\"");
     const std::string key(tokenKey);
     if (!value.contains(key) || !value[key].is_string())
@@ -523,18 +692,35 @@ Outcome Class::ParseAnswer(std::string_view body, std::string* token, Answer* an
             read.talks.push_back(std::move(other));
         }
     }
+    std::optional<long long> number;
+    if (value.contains("seq")) {
+        // Whole numbers a page's JavaScript counts exactly.
+        constexpr std::uint64_t largest = std::uint64_t { 1 } << 53;
+        if (!value["seq"].is_number_unsigned() || value["seq"].get<std::uint64_t>() < 1 || value["seq"].get<std::uint64_t>() > largest)
+            return Refuse(Refusal::Malformed, "the answer's number is a whole number from 1");
+        number = static_cast<long long>(value["seq"].get<std::uint64_t>());
+    }
+    if (sequence)
+        *sequence = number;
     *answer = std::move(read);
     return {};
 }
 
-Outcome Class::Give(std::string_view token, const Answer& answer, std::chrono::steady_clock::time_point now)
+Outcome Class::Give(std::string_view token, const Answer& answer, std::chrono::steady_clock::time_point now, std::optional<long long> sequence)
 {
     {
         std::lock_guard lock(m_mutex);
         const auto found = m_students.find(token);
-        if (found == m_students.end())
+        if (found == m_students.end()) {
+            if (m_removed.find(token) != m_removed.end())
+                return Refuse(Refusal::Removed, "the teacher removed this phone from the class");
             return Refuse(Refusal::UnknownToken, "no student of this class has this token");
+        }
         Student& student = found->second;
+        // Sent again: the answer was taken the first time (or a later one
+        // was), whether the question is open or closed now.
+        if (sequence && *sequence <= student.sequence)
+            return {};
         if (m_closed)
             return Refuse(Refusal::Closed, "the question is closed");
         // At most UpdatesPerSecond answers within any second.
@@ -564,7 +750,7 @@ Outcome Class::Give(std::string_view token, const Answer& answer, std::chrono::s
             }
         }
         try {
-            Append(AnswerJson(std::string(token), answer).dump());
+            Append(AnswerJson(std::string(token), answer, sequence).dump());
         } catch (const std::exception& error) {
             return Refuse(Refusal::NotSaved, error.what());
         }
@@ -575,6 +761,8 @@ Outcome Class::Give(std::string_view token, const Answer& answer, std::chrono::s
             m_answerOrder.push_back(student.token);
         }
         student.answer = answer;
+        if (sequence)
+            student.sequence = *sequence;
     }
     Changed();
     return {};
@@ -611,6 +799,12 @@ int Class::Answered() const
 {
     std::lock_guard lock(m_mutex);
     return static_cast<int>(m_answerOrder.size());
+}
+
+int Class::Unanswered() const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_students.size() - m_answerOrder.size());
 }
 
 std::optional<Answer> Class::AnswerOf(std::string_view token) const

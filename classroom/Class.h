@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,8 @@ enum class Refusal {
     TooFast,        // more than UpdatesPerSecond answers in a second
     NameTaken,      // another student chose this pseudonym
     NotSaved,       // the journal could not be written: nothing changed
+    Locked,         // the teacher takes no more phones
+    Removed,        // the teacher removed this student
 };
 
 struct Outcome {
@@ -101,10 +104,38 @@ struct CascadeResult {
     std::vector<std::uint8_t> finalState;
 };
 
+// A joined student as the teacher sees them: numbered in the order they
+// joined (a number is never given twice), with the answer as it stands.
+struct StudentRow {
+    int number = 0;
+    std::optional<Answer> answer;
+};
+
+// Where the class listened, kept in its journal so that a class continued
+// listens there again (a browser keeps a student's token for its address
+// and port, and a class on this machine alone stays on it).
+struct Listening {
+    std::string address;
+    std::uint16_t port = 0;
+    bool https = false;
+    bool operator==(const Listening&) const = default;
+};
+
+// The characters of a join code typed from the board: six of the class
+// code's alphabet, 30 random bits.
+inline constexpr int JoinCodeLength = 6;
+
 // Random bytes from the system, as lowercase hex (`bytes` of them).
 std::string RandomHex(int bytes);
 // A class code: 80 random bits in 16 characters a person can type.
 std::string RandomClassCode();
+std::string RandomJoinCode();
+// A join code as typed: lowercase, with the letters people write for the
+// digits they look like (o for 0, i and l for 1) read as those digits;
+// nothing for what is no join code.
+std::optional<std::string> TypedJoinCode(std::string_view typed);
+// A join code as the board shows it: capitals, in two halves ("K3J 5H2").
+std::string ShownJoinCode(std::string_view code);
 
 // Why a pseudonym is refused, or nothing.
 std::optional<std::string> PseudonymProblem(std::string_view name);
@@ -126,15 +157,36 @@ public:
     const ClassSettings& Settings() const { return m_settings; }
     const std::string& Code() const { return m_code; }
     const std::string& TeacherKey() const { return m_teacherKey; }
+    // The short code a student types at the class's short address.
+    const std::string& JoinCode() const { return m_joinCode; }
 
-    // A new student's token, or a refusal (full, closed).
+    // A new student's token, or a refusal (full, closed, locked).
     Outcome Join(std::string* token);
     bool KnowsToken(std::string_view token) const;
-    // An answer, given or changed; `now` for the rate limit.
-    Outcome Give(std::string_view token, const Answer& answer, std::chrono::steady_clock::time_point now);
-    // Reads an answer's JSON: {"token":"…","entry":30,"exit":60|null,"name":"…","talks":[…]}.
+    // A token the teacher removed from the class.
+    bool WasRemoved(std::string_view token) const;
+    // An answer, given or changed; `now` for the rate limit. A phone numbers
+    // its answers (`sequence`, from 1): one numbered as or before the last
+    // taken was sent again after a lost connection, and is taken once, not
+    // twice (accepted, changing nothing).
+    Outcome Give(std::string_view token, const Answer& answer, std::chrono::steady_clock::time_point now,
+        std::optional<long long> sequence = std::nullopt);
+    // The number of the last answer taken from this student; 0 for none.
+    long long LastSequence(std::string_view token) const;
+    // Reads an answer's JSON: {"token":"…","entry":30,"exit":60|null,"name":"…","talks":[…],"seq":7}.
     // (The journal keeps the token under "answer".)
-    static Outcome ParseAnswer(std::string_view body, std::string* token, Answer* answer, std::string_view tokenKey = "token");
+    static Outcome ParseAnswer(std::string_view body, std::string* token, Answer* answer, std::string_view tokenKey = "token",
+        std::optional<long long>* sequence = nullptr);
+
+    // The teacher's hand on who is in the class: joining locked (no new
+    // phone, those joined keep answering) or open again, and a student
+    // removed with their answer (their phone is told so). Written to the
+    // journal; false when nothing changed. Remove refuses while the
+    // question is closed.
+    bool Lock(bool locked);
+    bool IsLocked() const;
+    Outcome Remove(int number);
+    std::vector<StudentRow> Students() const;
     // A request's JSON, or a discarded value (is_discarded) for text that
     // is none or that names a key twice in one object ({"token":…,
     // "token":…} is never last-wins).
@@ -147,6 +199,8 @@ public:
 
     int Joined() const;
     int Answered() const;
+    // Joined but not answered: phones a teacher may wonder about.
+    int Unanswered() const;
     std::optional<Answer> AnswerOf(std::string_view token) const;
     // The pseudonyms the other students chose, sorted.
     std::vector<std::string> OtherNames(std::string_view token) const;
@@ -169,11 +223,9 @@ public:
     // The class network as an edge list of pseudonyms, one tie a line.
     std::string NetworkText() const;
 
-    // The port the class listened on, kept in the journal so that a class
-    // continued listens where the phones remember it (a browser keeps a
-    // student's token for its address and port).
-    void NotePort(std::uint16_t port);
-    std::optional<std::uint16_t> LastPort() const;
+    // Where the class listens, kept in the journal (see Listening).
+    void NoteListening(const Listening& listening);
+    std::optional<Listening> LastListening() const;
 
     // Told after every accepted change (join, answer, close), outside the lock.
     void OnChange(std::function<void()> changed);
@@ -183,6 +235,8 @@ private:
     struct Student {
         std::string token;
         std::optional<Answer> answer;
+        int number = 0;  // in the order of joining, from 1
+        long long sequence = 0;
         int order = -1;  // among those who answered
         // The rate limit: the times of the last UpdatesPerSecond answers.
         std::chrono::steady_clock::time_point recent[UpdatesPerSecond] {};
@@ -191,6 +245,8 @@ private:
     // Locks the journal for this class alone, or says who holds it.
     void HoldJournal();
     void Apply(const std::string& line, long long number);
+    // A student out of the class, their answer with them.
+    void Forget(std::map<std::string, Student, std::less<>>::iterator student);
     Results Compute() const;
     void Changed();
     std::map<std::string, Student, std::less<>>::const_iterator StudentOf(std::string_view token) const;
@@ -198,13 +254,17 @@ private:
     ClassSettings m_settings;
     std::string m_code;
     std::string m_teacherKey;
+    std::string m_joinCode;
     std::string m_journalPath;
     int m_journal = -1;
     mutable std::mutex m_mutex;
     std::map<std::string, Student, std::less<>> m_students;
     std::vector<std::string> m_answerOrder;  // tokens, in the order of first answers
     bool m_closed = false;
-    std::optional<std::uint16_t> m_port;
+    bool m_locked = false;
+    int m_lastNumber = 0;
+    std::set<std::string, std::less<>> m_removed;
+    std::optional<Listening> m_listening;
     std::optional<Results> m_results;
     std::function<void()> m_changed;
 };

@@ -26,6 +26,9 @@ struct Classroom {
     std::unique_ptr<Server> server;
     ClassFiles files;   // every name filled in
     bool continued = false;
+    // A continued class: where it listened before (to tell the teacher
+    // when it listens elsewhere now).
+    std::optional<Listening> before;
 };
 
 // A new class (`settings` given) or the one `files.journal` holds, listening.
@@ -34,8 +37,9 @@ struct Classroom {
 // data file is JOURNAL's name with .txt. The files are checked before the
 // class begins, a new class's and a continued class's alike with `replace`
 // (an existing file is replaced only where it says so). A continued class
-// listens on the port it had
-// unless `options` names one. A new class that cannot listen leaves no
+// listens on the address, port and scheme it had unless `options` names
+// others (and refuses to leave HTTPS for HTTP); an address left empty is
+// DefaultAddress() for a new class. A new class that cannot listen leaves no
 // journal behind. Throws std::runtime_error or OutputError with the reason.
 Classroom OpenClassroom(const std::optional<ClassSettings>& settings, ClassFiles files, ServerOptions options, Replace replace);
 

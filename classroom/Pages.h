@@ -12,5 +12,7 @@ extern const std::string_view StudentScript;
 extern const std::string_view ProjectorPage;
 extern const std::string_view ProjectorScript;
 extern const std::string_view ClassStyle;
+extern const std::string_view JoinPage;
+extern const std::string_view JoinScript;
 
 }

@@ -62,6 +62,8 @@ int StatusOf(Refusal refusal)
     case Refusal::TooFast: return 429;
     case Refusal::NameTaken: return 409;
     case Refusal::NotSaved: return 503;
+    case Refusal::Locked: return 403;
+    case Refusal::Removed: return 410;
     }
     return 500;
 }
@@ -77,6 +79,27 @@ json FateJson(const Fate& fate, const Results& results)
     return json { { "answered", fate.answered }, { "joined", optional(fate.joined) }, { "left", optional(fate.left) },
         { "end", fate.atEnd }, { "more", optional(fate.more) }, { "steps", results.run.empty() ? 0 : results.run.size() - 1 },
         { "final", results.run.empty() ? 0.0 : results.run.back() }, { "members", results.entries.size() } };
+}
+
+// Where the projector's page lives once its key is in a cookie.
+const std::string ProjectorPagePath = "/p/";
+const std::string TeacherCookie = "tolvane-teacher";
+
+// A cookie's value from a request's Cookie header, or "".
+std::string CookieValue(const Request& request, std::string_view name)
+{
+    const auto header = request[http::field::cookie];
+    std::string_view cookies(header.data(), header.size());
+    while (!cookies.empty()) {
+        const std::size_t end = std::min(cookies.find(';'), cookies.size());
+        std::string_view pair = cookies.substr(0, end);
+        while (!pair.empty() && pair.front() == ' ')
+            pair.remove_prefix(1);
+        if (pair.size() > name.size() && pair.substr(0, name.size()) == name && pair[name.size()] == '=')
+            return std::string(pair.substr(name.size() + 1));
+        cookies.remove_prefix(std::min(end + 1, cookies.size()));
+    }
+    return {};
 }
 
 // A value of the query part of a target, "?token=…"; tokens are hex, so no
@@ -106,6 +129,60 @@ public:
     virtual bool IsShut() const = 0;
 };
 
+using Clock = std::chrono::steady_clock;
+
+// A budget that fills at a steady rate up to its size: so many at once,
+// then so many a second.
+struct Bucket {
+    double left = -1;  // -1: full, not yet used
+    Clock::time_point filled {};
+    bool Take(double size, double perSecond, Clock::time_point now)
+    {
+        if (left < 0)
+            left = size;
+        else
+            left = std::min(size, left + perSecond * std::chrono::duration<double>(now - filled).count());
+        filled = now;
+        if (left < 1)
+            return false;
+        left -= 1;
+        return true;
+    }
+    bool Full(double size, double perSecond, Clock::time_point now) const
+    {
+        return left < 0 || left + perSecond * std::chrono::duration<double>(now - filled).count() >= size;
+    }
+};
+
+// Who holds a connection, and how the door counts it. A connection that
+// has shown a student's token (or the teacher's key) is that phone's: it
+// counts against that phone's few and never against its address, so that
+// a class behind one address (a router, a hotspot) fits. One that has shown
+// nothing yet counts against its address and against all such; when those
+// are many, the one idle longest is let go before a new one is refused.
+struct Place {
+    std::string address;
+    std::string holder;   // a student's token, TeacherHolder, or "" for none yet
+    Clock::time_point active {};
+    bool busy = false;    // a request read and not yet answered
+    bool counted = true;  // still in the counts (false once let go)
+    std::weak_ptr<Listener> connection;
+};
+const std::string TeacherHolder = "#teacher";
+// Connections one phone may hold (a fate stream, a request, a reload's
+// new ones); the teacher's pages may hold more.
+constexpr int ConnectionsPerPhone = 4;
+constexpr int ConnectionsOfTheTeacher = 16;
+// Joins from one address: enough at once for a class behind one address to
+// come in within a minute or two, never a class filled in a moment.
+constexpr double JoinsAtOnce = 20;
+constexpr double JoinsPerSecond = 2;
+// Wrong join codes, from everywhere together (see the README's arithmetic).
+constexpr double WrongCodesAtOnce = 30;
+constexpr double WrongCodesPerSecond = 1;
+// At most this many addresses are remembered for their budgets.
+constexpr std::size_t MostRemembered = 65536;
+
 class Server::Impl : public std::enable_shared_from_this<Server::Impl> {
 public:
     Impl(Class& theClass, const ServerOptions& options);
@@ -118,8 +195,14 @@ public:
         Response response;
         bool stream = false;
         std::string listener;  // a student's token, or "" for the projector
+        std::string holder;    // whose the connection is now, when it says
     };
-    Reply Handle(const Request& request);
+    // Who sent a request: the connection's address and whose it is.
+    struct Caller {
+        std::string address;
+        std::string holder;
+    };
+    Reply Handle(const Request& request, const Caller& caller);
     Response Json(int status, const json& body) const;
     Response Text(int status, std::string_view type, std::string body) const;
     Response Refused(int status, const std::string& message) const { return Json(status, json { { "error", message } }); }
@@ -131,9 +214,15 @@ public:
     void Forget(const Listener* listener);
     void Changed();
     void TellFates();
-    // Connection accounting by address.
-    bool Admit(const std::string& address);
-    void Leave(const std::string& address);
+    // The door: a new connection's place, or why there is none.
+    std::optional<std::string> Admit(const std::string& address, std::uint64_t* id);
+    void Leave(std::uint64_t id);
+    void Hold(std::uint64_t id, const std::string& holder);
+    void Busy(std::uint64_t id, bool busy);
+    // Lets go of the connection idle longest among those that `fits`.
+    bool LetGoOfOldest(const std::function<bool(const Place&)>& fits, std::uint64_t except = 0);
+    void Uncount(Place& place);
+    int MostAnonymous() const { return 2 * theClass.Settings().size + 64; }
 
     Class& theClass;
     ServerOptions options;
@@ -148,18 +237,19 @@ public:
     std::function<void()> watcher;
     // Listening streams are kept here, and only here, until they are shut.
     std::multimap<std::string, std::shared_ptr<Listener>> listeners;
-    std::set<std::weak_ptr<Listener>, std::owner_less<std::weak_ptr<Listener>>> sessions;
+    std::map<std::uint64_t, Place> places;
+    std::uint64_t lastPlace = 0;
+    std::map<std::string, int> anonymousFrom;
+    std::map<std::string, int> heldBy;
+    int anonymous = 0;
     asio::steady_timer heartbeat { io };
     asio::steady_timer statusTimer { io };
     bool statusPending = false;
     bool fatesTold = false;
-    struct Door {
-        int open = 0;
-        std::chrono::steady_clock::time_point second {};
-        int newThisSecond = 0;
-    };
-    std::map<std::string, Door> doors;
-    int openConnections = 0;
+    // Budgets by address: new connections, and joins.
+    std::map<std::string, Bucket> arrivals;
+    std::map<std::string, Bucket> joins;
+    Bucket wrongCodes;
     std::atomic<std::uint64_t> refused { 0 };
     bool stopping = false;
 };
@@ -172,13 +262,14 @@ using StreamOf = std::conditional_t<Tls, beast::ssl_stream<beast::tcp_stream>, b
 template <bool Tls>
 class Session : public Listener, public std::enable_shared_from_this<Session<Tls>> {
 public:
-    Session(std::shared_ptr<Server::Impl> server, tcp::socket socket, std::string address)
+    Session(std::shared_ptr<Server::Impl> server, tcp::socket socket, std::string address, std::uint64_t place)
         : m_server(std::move(server))
         , m_stream(MakeStream(std::move(socket)))
         , m_address(std::move(address))
+        , m_place(place)
     {
     }
-    ~Session() override { m_server->Leave(m_address); }
+    ~Session() override { m_server->Leave(m_place); }
 
     void Run()
     {
@@ -229,6 +320,7 @@ private:
         m_parser.emplace();
         m_parser->header_limit(static_cast<std::uint32_t>(LargestHeader));
         m_parser->body_limit(LargestBody);
+        m_server->Busy(m_place, false);
         Lowest().expires_after(m_server->options.idle);
         http::async_read(m_stream, m_buffer, *m_parser, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
             self->OnRead(error);
@@ -247,7 +339,12 @@ private:
         if (error)
             return Answer(m_server->Refused(400, "no HTTP request"), false);
         const Request request = m_parser->release();
-        Server::Impl::Reply reply = m_server->Handle(request);
+        m_server->Busy(m_place, true);
+        Server::Impl::Reply reply = m_server->Handle(request, { m_address, m_holder });
+        if (!reply.holder.empty() && reply.holder != m_holder) {
+            m_holder = reply.holder;
+            m_server->Hold(m_place, m_holder);
+        }
         if (reply.stream)
             return Stream(std::move(reply.listener));
         Answer(std::move(reply.response), request.keep_alive());
@@ -310,6 +407,8 @@ private:
     std::shared_ptr<Server::Impl> m_server;
     StreamOf<Tls> m_stream;
     std::string m_address;
+    std::uint64_t m_place = 0;
+    std::string m_holder;
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::string_body>> m_parser;
     std::deque<std::string> m_queue;
@@ -372,7 +471,7 @@ Server::Impl::Impl(Class& theClass, const ServerOptions& options)
     if (error)
         throw std::runtime_error("cannot listen on " + HostInAddress(options.address) + ":" + std::to_string(options.port) + ": " + error.message());
     port = acceptor.local_endpoint().port();
-    theClass.NotePort(port);
+    theClass.NoteListening(Listening { options.address, port, tls.has_value() });
     host = (tls ? "https://" : "http://") + HostInAddress(options.address) + ":" + std::to_string(port);
     studentPath = "/c/" + theClass.Code() + "/";
     projectorPath = "/t/" + theClass.TeacherKey() + "/";
@@ -399,11 +498,13 @@ void Server::Impl::Begin()
                     it->second->Send(": still here\n\n");
                 it = it->second->IsShut() ? self->listeners.erase(it) : std::next(it);
             }
-            for (auto it = self->sessions.begin(); it != self->sessions.end();)
-                it = it->expired() ? self->sessions.erase(it) : std::next(it);
-            // Addresses with nothing open are forgotten.
-            for (auto it = self->doors.begin(); it != self->doors.end();)
-                it = it->second.open <= 0 ? self->doors.erase(it) : std::next(it);
+            // Budgets back to full are forgotten with their addresses.
+            const auto now = Clock::now();
+            const double arriving = std::max(self->options.newConnectionsPerSecond, 1);
+            for (auto it = self->arrivals.begin(); it != self->arrivals.end();)
+                it = it->second.Full(self->MostAnonymous(), arriving, now) ? self->arrivals.erase(it) : std::next(it);
+            for (auto it = self->joins.begin(); it != self->joins.end();)
+                it = it->second.Full(JoinsAtOnce, JoinsPerSecond, now) ? self->joins.erase(it) : std::next(it);
             self->heartbeat.expires_after(std::chrono::seconds(15));
             self->heartbeat.async_wait(*this);
         }
@@ -415,35 +516,100 @@ void Server::Impl::Begin()
     thread = std::thread([this] { io.run(); });
 }
 
-bool Server::Impl::Admit(const std::string& address)
+std::optional<std::string> Server::Impl::Admit(const std::string& address, std::uint64_t* id)
 {
-    const auto now = std::chrono::steady_clock::now();
-    Door& door = doors[address];
-    if (now - door.second >= std::chrono::seconds(1)) {
-        door.second = now;
-        door.newThisSecond = 0;
-    }
-    const int mostInAll = 2 * theClass.Settings().size + 64;
-    if (door.open >= options.connectionsPerAddress || door.newThisSecond >= options.newConnectionsPerSecond || openConnections >= mostInAll) {
+    const auto now = Clock::now();
+    const auto refuse = [this](std::string why) {
         ++refused;
+        return std::optional<std::string>(std::move(why));
+    };
+    // New connections from one address: a class's worth at once (a class
+    // behind one address loads its pages together), then a steady few.
+    if (arrivals.size() >= MostRemembered && arrivals.find(address) == arrivals.end())
+        return refuse("the class is busy; try again in a moment");
+    if (!arrivals[address].Take(MostAnonymous(), std::max(options.newConnectionsPerSecond, 1), now))
+        return refuse("too many new connections from this address; try again in a moment");
+    if (anonymousFrom[address] >= options.connectionsPerAddress
+        && !LetGoOfOldest([&](const Place& place) { return place.address == address; }))
+        return refuse("too many requests from this address at once; try again in a moment");
+    if (anonymous >= MostAnonymous() && !LetGoOfOldest([](const Place&) { return true; }))
+        return refuse("the class is busy; try again in a moment");
+    *id = ++lastPlace;
+    places[*id] = Place { address, {}, now, false, true, {} };
+    ++anonymousFrom[address];
+    ++anonymous;
+    return std::nullopt;
+}
+
+bool Server::Impl::LetGoOfOldest(const std::function<bool(const Place&)>& fits, std::uint64_t except)
+{
+    Place* oldest = nullptr;
+    for (auto& [id, place] : places)
+        if (id != except && place.counted && !place.busy && fits(place) && (!oldest || place.active < oldest->active))
+            oldest = &place;
+    if (!oldest)
         return false;
-    }
-    ++door.open;
-    ++door.newThisSecond;
-    ++openConnections;
+    Uncount(*oldest);
+    if (const auto connection = oldest->connection.lock())
+        connection->Shut();
     return true;
 }
 
-void Server::Impl::Leave(const std::string& address)
+void Server::Impl::Uncount(Place& place)
+{
+    if (!place.counted)
+        return;
+    place.counted = false;
+    if (place.holder.empty()) {
+        --anonymous;
+        if (--anonymousFrom[place.address] <= 0)
+            anonymousFrom.erase(place.address);
+    } else if (--heldBy[place.holder] <= 0) {
+        heldBy.erase(place.holder);
+    }
+}
+
+void Server::Impl::Leave(std::uint64_t id)
 {
     // Called from a session's destructor, on the server's thread.
-    const auto door = doors.find(address);
-    if (door != doors.end()) {
-        --door->second.open;
-        if (door->second.open <= 0 && std::chrono::steady_clock::now() - door->second.second >= std::chrono::seconds(1))
-            doors.erase(door);
-    }
-    --openConnections;
+    const auto place = places.find(id);
+    if (place == places.end())
+        return;
+    Uncount(place->second);
+    places.erase(place);
+}
+
+void Server::Impl::Hold(std::uint64_t id, const std::string& holder)
+{
+    const auto found = places.find(id);
+    if (found == places.end() || !found->second.counted)
+        return;
+    Place& place = found->second;
+    Uncount(place);
+    place.counted = true;
+    place.holder = holder;
+    // A phone that opens more than its few lets go of its oldest.
+    const int most = holder == TeacherHolder ? ConnectionsOfTheTeacher : ConnectionsPerPhone;
+    if (heldBy[holder] >= most)
+        LetGoOfOldest([&](const Place& other) { return other.holder == holder; }, id);
+    if (heldBy[holder] >= most)  // all busy: the oldest of them all
+        for (auto& [otherId, other] : places)
+            if (otherId != id && other.counted && other.holder == holder) {
+                Uncount(other);
+                if (const auto connection = other.connection.lock())
+                    connection->Shut();
+                break;
+            }
+    ++heldBy[holder];
+}
+
+void Server::Impl::Busy(std::uint64_t id, bool busy)
+{
+    const auto found = places.find(id);
+    if (found == places.end())
+        return;
+    found->second.busy = busy;
+    found->second.active = Clock::now();
 }
 
 void Server::Impl::Accept()
@@ -457,23 +623,24 @@ void Server::Impl::Accept()
             if (address.is_v6() && address.to_v6().is_v4_mapped())
                 address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
             const std::string peer = address.to_string();
-            if (!self->Admit(peer)) {
+            std::uint64_t place = 0;
+            if (const auto why = self->Admit(peer, &place)) {
                 // Told plainly where the connection speaks HTTP; a TLS one is just closed.
                 if (!self->tls) {
-                    static const std::string busy = "HTTP/1.1 429 Too Many Requests\r\nContent-Type: text/plain\r\nContent-Length: 45\r\n"
-                                                    "Retry-After: 2\r\nConnection: close\r\n\r\ntoo many connections from here; try again soon";
+                    const std::string busy = "HTTP/1.1 429 Too Many Requests\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
+                        + std::to_string(why->size()) + "\r\nRetry-After: 2\r\nConnection: close\r\n\r\n" + *why;
                     socket.non_blocking(true, ignored);
-                    socket.write_some(asio::buffer(busy.data(), busy.size() - 1), ignored);
+                    socket.write_some(asio::buffer(busy.data(), busy.size()), ignored);
                 }
                 socket.shutdown(tcp::socket::shutdown_both, ignored);
                 socket.close(ignored);
             } else if (self->tls) {
-                auto session = std::make_shared<Session<true>>(self, std::move(socket), peer);
-                self->sessions.insert(std::static_pointer_cast<Listener>(session));
+                auto session = std::make_shared<Session<true>>(self, std::move(socket), peer, place);
+                self->places[place].connection = std::static_pointer_cast<Listener>(session);
                 session->Run();
             } else {
-                auto session = std::make_shared<Session<false>>(self, std::move(socket), peer);
-                self->sessions.insert(std::static_pointer_cast<Listener>(session));
+                auto session = std::make_shared<Session<false>>(self, std::move(socket), peer, place);
+                self->places[place].connection = std::static_pointer_cast<Listener>(session);
                 session->Run();
             }
         } else if (error == asio::error::operation_aborted) {
@@ -493,13 +660,12 @@ void Server::Impl::Finish()
         self->acceptor.close(ignored);
         self->heartbeat.cancel();
         self->statusTimer.cancel();
-        for (const auto& weak : self->sessions)
-            if (auto session = weak.lock())
+        for (const auto& [id, place] : self->places)
+            if (auto session = place.connection.lock())
                 session->Shut();
         for (auto& [key, listener] : self->listeners)
             listener->Shut();
         self->listeners.clear();
-        self->sessions.clear();
         self->io.stop();
     });
     if (thread.joinable())
@@ -597,7 +763,8 @@ Response Server::Impl::Json(int status, const json& body) const
 json Server::Impl::Status() const
 {
     json status { { "state", theClass.IsClosed() ? "closed" : "open" }, { "joined", theClass.Joined() }, { "answered", theClass.Answered() },
-        { "address", host + studentPath }, { "exit", theClass.Settings().askExit }, { "names", theClass.Settings().askNames },
+        { "unanswered", theClass.Unanswered() }, { "locked", theClass.IsLocked() }, { "address", host + studentPath },
+        { "short", host + "/" }, { "code", theClass.JoinCode() }, { "exit", theClass.Settings().askExit }, { "names", theClass.Settings().askNames },
         { "start", theClass.Settings().start }, { "entries", theClass.EntryCounts() } };
     if (theClass.Settings().askExit)
         status["exits"] = theClass.ExitCounts();
@@ -615,14 +782,20 @@ json Server::Impl::Status() const
     return status;
 }
 
-Server::Impl::Reply Server::Impl::Handle(const Request& request)
+Server::Impl::Reply Server::Impl::Handle(const Request& request, const Caller& caller)
 {
     const std::string_view target(request.target().data(), request.target().size());
     const std::size_t mark = target.find('?');
     const std::string_view path = target.substr(0, mark);
     const std::string_view query = mark == std::string_view::npos ? std::string_view {} : target.substr(mark + 1);
     const auto method = request.method();
-    const auto reply = [](Response response) { return Reply { std::move(response), false, {} }; };
+    const auto reply = [](Response response, std::string holder = {}) { return Reply { std::move(response), false, {}, std::move(holder) }; };
+    // A token that is no student's: removed by the teacher, or never one.
+    const auto stranger = [&](const std::string& token) {
+        if (theClass.WasRemoved(token))
+            return reply(Refused(410, "the teacher removed this phone from the class"));
+        return reply(Refused(403, "no student of this class has this token"));
+    };
     const auto only = [&](http::verb verb) { return method == verb; };
     const auto wrongMethod = [&] {
         Response response = Refused(405, "this address does not take a " + std::string(request.method_string()) + " request");
@@ -664,73 +837,143 @@ Server::Impl::Reply Server::Impl::Handle(const Request& request)
                 return wrongMethod();
             const std::string token = QueryValue(query, "token");
             if (!theClass.KnowsToken(token))
-                return reply(Refused(403, "no student of this class has this token"));
-            return Reply { {}, true, token };
+                return stranger(token);
+            return Reply { {}, true, token, token };
         }
         if (rest == "join" || rest == "answer" || rest == "me") {
             if (!only(http::verb::post))
                 return wrongMethod();
             if (rest == "join") {
+                // A phone needs one token: a connection that has one is
+                // given it again, and one address joins a few at a time.
+                if (!caller.holder.empty() && caller.holder != TeacherHolder && theClass.KnowsToken(caller.holder))
+                    return reply(Json(200, json { { "token", caller.holder } }), caller.holder);
+                if (joins.size() >= MostRemembered && joins.find(caller.address) == joins.end())
+                    return reply(Refused(429, "the class is busy; try again in a moment"));
+                if (!theClass.IsClosed() && !theClass.IsLocked() && theClass.Joined() < theClass.Settings().size
+                    && !joins[caller.address].Take(JoinsAtOnce, JoinsPerSecond, Clock::now()))
+                    return reply(Refused(429, "many phones joined from this address just now; joining again in a moment"));
                 std::string token;
                 const Outcome joined = theClass.Join(&token);
                 if (!joined)
                     return reply(Refused(StatusOf(joined.refusal), joined.message));
-                return reply(Json(200, json { { "token", token } }));
+                return reply(Json(200, json { { "token", token } }), token);
             }
+            const auto given = [&](const std::string& token) {
+                const auto answer = theClass.AnswerOf(token);
+                if (!answer)
+                    return json(nullptr);
+                json shown { { "entry", answer->entry }, { "exit", answer->exit ? json(*answer->exit) : json(nullptr) } };
+                if (!answer->name.empty())
+                    shown["name"] = answer->name;
+                shown["talks"] = answer->talks;
+                return shown;
+            };
             if (rest == "answer") {
                 std::string token;
                 Answer answer;
-                Outcome outcome = Class::ParseAnswer(request.body(), &token, &answer);
+                std::optional<long long> sequence;
+                Outcome outcome = Class::ParseAnswer(request.body(), &token, &answer, "token", &sequence);
                 if (outcome)
-                    outcome = theClass.Give(token, answer, std::chrono::steady_clock::now());
+                    outcome = theClass.Give(token, answer, Clock::now(), sequence);
+                if (outcome.refusal == Refusal::UnknownToken || outcome.refusal == Refusal::Removed)
+                    return stranger(token);
                 if (!outcome)
-                    return reply(Refused(StatusOf(outcome.refusal), outcome.message));
-                return reply(Json(200, json { { "saved", true } }));
+                    return reply(Refused(StatusOf(outcome.refusal), outcome.message), theClass.KnowsToken(token) ? token : std::string());
+                // What the class holds now, so that a phone says "Saved"
+                // only for what it holds.
+                return reply(Json(200, json { { "saved", true }, { "seq", theClass.LastSequence(token) }, { "answer", given(token) } }), token);
             }
             const json body = Class::ParseRequest(request.body());
             if (!body.is_object() || !body.contains("token") || !body["token"].is_string())
                 return reply(Refused(400, "the request names no token"));
             const std::string token = body["token"].get<std::string>();
             if (!theClass.KnowsToken(token))
-                return reply(Refused(403, "no student of this class has this token"));
+                return stranger(token);
             json me { { "state", theClass.IsClosed() ? "closed" : "open" },
                 { "questions", { { "exit", theClass.Settings().askExit }, { "names", theClass.Settings().askNames } } } };
-            if (const auto answer = theClass.AnswerOf(token)) {
-                json given { { "entry", answer->entry }, { "exit", answer->exit ? json(*answer->exit) : json(nullptr) } };
-                if (!answer->name.empty())
-                    given["name"] = answer->name;
-                given["talks"] = answer->talks;
-                me["answer"] = given;
-            } else {
-                me["answer"] = nullptr;
-            }
+            me["answer"] = given(token);
+            me["seq"] = theClass.LastSequence(token);
             if (theClass.Settings().askNames)
                 me["names"] = theClass.OtherNames(token);
             if (const auto fate = theClass.FateOf(token))
                 me["fate"] = FateJson(*fate, *theClass.Population());
-            return reply(Json(200, me));
+            return reply(Json(200, me), token);
         }
         return reply(Refused(404, "nothing here"));
     }
-    if (under(projectorPath, &rest)) {
-        if (rest.empty() || rest == "projector.js" || rest == "class.css" || rest == "qr.svg" || rest == "status" || rest == "events") {
+    // The projector's page: the teacher's address sets the key in a cookie
+    // once and sends the browser on to an address without it, so that what
+    // is on the wall is no key.
+    if (path.size() == projectorPath.size() && under(projectorPath, &rest) && only(http::verb::get)) {
+        Response moved = Text(303, "text/plain; charset=utf-8", "on to " + ProjectorPagePath);
+        moved.set(http::field::location, ProjectorPagePath);
+        moved.set(http::field::set_cookie,
+            TeacherCookie + "=" + theClass.TeacherKey() + "; Path=" + ProjectorPagePath + "; HttpOnly; SameSite=Strict" + (tls ? "; Secure" : ""));
+        return reply(std::move(moved), TeacherHolder);
+    }
+    bool teacher = under(projectorPath, &rest);
+    if (!teacher && path.substr(0, ProjectorPagePath.size()) == ProjectorPagePath) {
+        if (!SameSecret(CookieValue(request, TeacherCookie), theClass.TeacherKey()))
+            return reply(Refused(403, "the projector's page opens from the teacher's address"));
+        teacher = true;
+        rest = path.substr(ProjectorPagePath.size());
+    }
+    if (teacher) {
+        const auto teachers = [&](Response response) { return reply(std::move(response), TeacherHolder); };
+        if (rest.empty() || rest == "projector.js" || rest == "class.css" || rest == "qr.svg" || rest == "status" || rest == "events"
+            || rest == "students") {
             if (!only(http::verb::get))
                 return wrongMethod();
+            if (rest == "events")
+                return Reply { {}, true, {}, TeacherHolder };
             if (rest.empty())
-                return reply(Text(200, "text/html; charset=utf-8", std::string(ProjectorPage)));
+                return teachers(Text(200, "text/html; charset=utf-8", std::string(ProjectorPage)));
+            if (rest == "students") {
+                json rows = json::array();
+                for (const StudentRow& row : theClass.Students()) {
+                    json item { { "number", row.number }, { "answered", row.answer.has_value() } };
+                    if (row.answer) {
+                        item["entry"] = row.answer->entry;
+                        item["exit"] = row.answer->exit ? json(*row.answer->exit) : json(nullptr);
+                        if (!row.answer->name.empty())
+                            item["name"] = row.answer->name;
+                    }
+                    rows.push_back(item);
+                }
+                return teachers(Json(200, json { { "students", rows }, { "locked", theClass.IsLocked() } }));
+            }
             if (rest == "projector.js")
                 return reply(Text(200, "text/javascript; charset=utf-8", std::string(ProjectorScript)));
             if (rest == "class.css")
                 return reply(Text(200, "text/css; charset=utf-8", std::string(ClassStyle)));
             if (rest == "qr.svg")
                 return reply(Text(200, "image/svg+xml", QrSvg(host + studentPath)));
-            if (rest == "status")
-                return reply(Json(200, Status()));
-            return Reply { {}, true, {} };
+            return teachers(Json(200, Status()));
         }
-        if (rest == "close" || rest == "cascade") {
+        if (rest == "close" || rest == "cascade" || rest == "lock" || rest == "remove") {
             if (!only(http::verb::post))
                 return wrongMethod();
+            if (rest == "lock" || rest == "remove") {
+                const json body = Class::ParseRequest(request.body());
+                if (rest == "lock") {
+                    if (!body.is_object() || !body.contains("locked") || !body["locked"].is_boolean())
+                        return teachers(Refused(400, "the request says neither \"locked\": true nor false"));
+                    try {
+                        theClass.Lock(body["locked"].get<bool>());
+                    } catch (const std::exception& error) {
+                        return teachers(Refused(503, error.what()));
+                    }
+                    return teachers(Json(200, Status()));
+                }
+                if (!body.is_object() || !body.contains("student") || !body["student"].is_number_unsigned()
+                    || body["student"].get<std::uint64_t>() > static_cast<std::uint64_t>(1) << 30)
+                    return teachers(Refused(400, "the request names no student's number"));
+                const Outcome removed = theClass.Remove(static_cast<int>(body["student"].get<std::uint64_t>()));
+                if (!removed)
+                    return teachers(Refused(removed.refusal == Refusal::UnknownToken ? 404 : StatusOf(removed.refusal), removed.message));
+                return teachers(Json(200, Status()));
+            }
             if (rest == "close") {
                 try {
                     theClass.Close();
@@ -758,6 +1001,33 @@ Server::Impl::Reply Server::Impl::Handle(const Request& request)
     // Browsers ask for an icon on their own; there is none, and no error either.
     if (path == "/favicon.ico")
         return reply(Text(204, "image/x-icon", {}));
+    // The short address a student can type: the code from the board, then
+    // on to the class's page. Wrong codes from all phones together are few
+    // a second, so that guessing one is hopeless within a class's life.
+    if (path == "/" || path == "/join.js" || path == "/class.css") {
+        if (!only(http::verb::get))
+            return wrongMethod();
+        if (path == "/join.js")
+            return reply(Text(200, "text/javascript; charset=utf-8", std::string(JoinScript)));
+        if (path == "/class.css")
+            return reply(Text(200, "text/css; charset=utf-8", std::string(ClassStyle)));
+        return reply(Text(200, "text/html; charset=utf-8", std::string(JoinPage)));
+    }
+    if (path.size() >= 2 && path.size() <= 16 && path.find('/', 1) == std::string_view::npos && only(http::verb::get)) {
+        const auto typed = TypedJoinCode(path.substr(1));
+        if (typed && SameSecret(*typed, theClass.JoinCode())) {
+            Response moved = Text(303, "text/plain; charset=utf-8", "on to the class");
+            moved.set(http::field::location, studentPath);
+            return reply(std::move(moved));
+        }
+        if (typed) {
+            if (!wrongCodes.Take(WrongCodesAtOnce, WrongCodesPerSecond, Clock::now()))
+                return reply(Refused(429, "many wrong codes were typed just now; try again in a minute"));
+            Response back = Text(303, "text/plain; charset=utf-8", "no class has this code");
+            back.set(http::field::location, "/?wrong=" + std::string(path.substr(1)));
+            return reply(std::move(back));
+        }
+    }
     return reply(Refused(404, "nothing here"));
 }
 
@@ -786,6 +1056,11 @@ std::string Server::StudentAddress() const
 std::string Server::ProjectorAddress() const
 {
     return m_impl->host + m_impl->projectorPath;
+}
+
+std::string Server::ShortAddress() const
+{
+    return m_impl->host + "/";
 }
 
 std::uint16_t Server::Port() const

@@ -46,6 +46,9 @@ public:
     // page (which can close the question; it carries the teacher's key).
     std::string StudentAddress() const;
     std::string ProjectorAddress() const;
+    // The short address a student can type, where the class's join code
+    // (see ShownJoinCode) leads on to the students' page.
+    std::string ShortAddress() const;
     std::uint16_t Port() const;
 
     // Closes the question from the teacher's side and tells every listening

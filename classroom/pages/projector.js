@@ -6,7 +6,17 @@
   const japanese = (navigator.language || "").toLowerCase().startsWith("ja");
   const words = japanese ? {
     openWith: "スマートフォンで開いてください：",
+    orType: (address) => `または ${address} を開いて、このコードを入力：`,
     count: (a, j) => `${a}人が回答（参加 ${j}人）`,
+    unanswered: (u) => `参加したがまだ答えていない：${u}人`,
+    lock: "参加を締め切る",
+    unlock: "参加を再開する",
+    locked: "参加は締め切られています。参加済みの人は答えを変えられます。",
+    students: (n) => `参加者（${n}人）`,
+    studentsHint: "知らない参加者は外せます。外された人の答えは数えません。",
+    number: "番号", name: "ペンネーム", entry: "参加", exit: "やめる",
+    remove: "外す",
+    removeAsk: (n) => `参加者 ${n} を外しますか？答えも消えます。`,
     close: "質問を締め切る",
     closedNote: "締め切りました。各スマートフォンに結果が表示されます。",
     entries: "参加のしきい値（％）",
@@ -22,7 +32,17 @@
     cascadeText: (k, n, s) => `${n}人中${k}人が参加（${s}ステップ）`,
   } : {
     openWith: "Open on your phone:",
+    orType: (address) => `or open ${address} and type the code:`,
     count: (a, j) => `${a} answered (${j} joined)`,
+    unanswered: (u) => `${u} joined but not answered yet`,
+    lock: "Lock joining",
+    unlock: "Open joining again",
+    locked: "Joining is locked: no new phone comes in; those in can still change their answers.",
+    students: (n) => `Students (${n})`,
+    studentsHint: "A student you do not know of can be removed; their answer goes with them.",
+    number: "Number", name: "Pseudonym", entry: "Entry", exit: "Exit",
+    remove: "Remove",
+    removeAsk: (n) => `Remove student ${n}? Their answer goes too.`,
     close: "Close the question",
     closedNote: "Closed: each phone now shows its fate.",
     entries: "Entry thresholds (%)",
@@ -54,6 +74,51 @@
   $("cascade").textContent = words.cascade;
   $("clear").textContent = words.clear;
   $("cascade-text").textContent = words.cascadeHint;
+  $("students-hint").textContent = words.studentsHint;
+  $("th-number").textContent = words.number;
+  $("th-name").textContent = words.name;
+  $("th-entry").textContent = words.entry;
+  $("th-exit").textContent = words.exit;
+
+  const post = (what, body) => fetch(base + what, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) });
+
+  // Who joined, for the teacher: shown when opened, and kept up to date.
+  async function showStudents() {
+    if (!$("students-part").open) return;
+    const response = await fetch(base + "students", { cache: "no-store" });
+    if (!response.ok) return;
+    const { students } = await response.json();
+    const body = $("students");
+    body.textContent = "";
+    const closed = status && status.state === "closed";
+    for (const student of students) {
+      const row = document.createElement("tr");
+      const cell = (text) => { const td = document.createElement("td"); td.textContent = text; row.append(td); return td; };
+      cell(String(student.number));
+      cell(student.name || "");
+      cell(student.answered ? String(student.entry) : "–");
+      cell(student.answered && "exit" in student ? (student.exit === null ? words.never : String(student.exit)) : "");
+      const button = document.createElement("button");
+      button.type = "button";
+      button.className = "small";
+      button.textContent = words.remove;
+      button.disabled = closed;
+      button.addEventListener("click", async () => {
+        if (!confirm(words.removeAsk(student.number))) return;
+        const response = await post("remove", { student: student.number });
+        if (response.ok) show(await response.json());
+      });
+      cell("").append(button);
+      body.append(row);
+    }
+  }
+  $("students-part").addEventListener("toggle", showStudents);
+  $("lock").addEventListener("click", async () => {
+    $("lock").disabled = true;
+    const response = await post("lock", { locked: !(status && status.locked) });
+    if (response.ok) show(await response.json());
+    $("lock").disabled = false;
+  });
 
   function add(parent, name, attributes, text) {
     const element = document.createElementNS(svgNs, name);
@@ -148,7 +213,14 @@
   function show(next) {
     status = next;
     $("address").textContent = next.address;
+    $("or-type").textContent = words.orType(next.short);
+    $("joincode").textContent = next.code.toUpperCase().replace(/^(...)(...)$/, "$1 $2");
     $("count").textContent = words.count(next.answered, next.joined);
+    $("unanswered").textContent = (next.unanswered ? words.unanswered(next.unanswered) : "") + (next.locked ? (next.unanswered ? " · " : "") + words.locked : "");
+    $("lock").textContent = next.locked ? words.unlock : words.lock;
+    $("lock").hidden = next.state === "closed";
+    $("students-title").textContent = words.students(next.joined);
+    showStudents();
     histogram($("entries"), next.entries);
     $("exits-chart").hidden = !next.exits;
     if (next.exits) histogram($("exits"), next.exits);
@@ -168,7 +240,7 @@
 
   $("close").addEventListener("click", async () => {
     $("close").disabled = true;
-    const response = await fetch(base + "close", { method: "POST", headers: { "Content-Type": "application/json" }, body: "{}" });
+    const response = await post("close", {});
     if (response.ok) show(await response.json());
     $("close").disabled = false;
   });
@@ -176,9 +248,54 @@
     seeds.clear();
     if (status && status.population) networkChart(status.population, null);
     $("cascade-text").textContent = words.cascadeHint;
+  $("students-hint").textContent = words.studentsHint;
+  $("th-number").textContent = words.number;
+  $("th-name").textContent = words.name;
+  $("th-entry").textContent = words.entry;
+  $("th-exit").textContent = words.exit;
+
+  const post = (what, body) => fetch(base + what, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) });
+
+  // Who joined, for the teacher: shown when opened, and kept up to date.
+  async function showStudents() {
+    if (!$("students-part").open) return;
+    const response = await fetch(base + "students", { cache: "no-store" });
+    if (!response.ok) return;
+    const { students } = await response.json();
+    const body = $("students");
+    body.textContent = "";
+    const closed = status && status.state === "closed";
+    for (const student of students) {
+      const row = document.createElement("tr");
+      const cell = (text) => { const td = document.createElement("td"); td.textContent = text; row.append(td); return td; };
+      cell(String(student.number));
+      cell(student.name || "");
+      cell(student.answered ? String(student.entry) : "–");
+      cell(student.answered && "exit" in student ? (student.exit === null ? words.never : String(student.exit)) : "");
+      const button = document.createElement("button");
+      button.type = "button";
+      button.className = "small";
+      button.textContent = words.remove;
+      button.disabled = closed;
+      button.addEventListener("click", async () => {
+        if (!confirm(words.removeAsk(student.number))) return;
+        const response = await post("remove", { student: student.number });
+        if (response.ok) show(await response.json());
+      });
+      cell("").append(button);
+      body.append(row);
+    }
+  }
+  $("students-part").addEventListener("toggle", showStudents);
+  $("lock").addEventListener("click", async () => {
+    $("lock").disabled = true;
+    const response = await post("lock", { locked: !(status && status.locked) });
+    if (response.ok) show(await response.json());
+    $("lock").disabled = false;
+  });
   });
   $("cascade").addEventListener("click", async () => {
-    const response = await fetch(base + "cascade", { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify({ seeds: [...seeds] }) });
+    const response = await post("cascade", { seeds: [...seeds] });
     if (!response.ok) return;
     const cascade = await response.json();
     networkChart(status.population, cascade);

@@ -32,6 +32,10 @@
     run: (n, steps, final) => `クラスの${n}人の実行：${steps}ステップ、最後の水準 ${final}％。`,
     lost: "接続が切れました。再接続しています…",
     full: "クラスは満員です。",
+    pending: "まだ送れていません。接続が戻ったら、この答えを送ります。",
+    closedFirst: "答えが届く前に質問が締め切られました。",
+    removed: "先生がこのスマートフォンをクラスから外しました。",
+    joinAgain: "もう一度参加する",
   } : {
     title: "Tolvane class",
     name: "Your pseudonym (a name for this class only)",
@@ -60,13 +64,27 @@
     run: (n, steps, final) => `The class's run: ${n} members, ${steps} steps, ending at ${final} %.`,
     lost: "The connection was lost; trying again…",
     full: "The class is full.",
+    pending: "Not sent yet: this answer goes to the class when the connection returns.",
+    closedFirst: "The question was closed before your answer reached the class.",
+    removed: "The teacher removed this phone from the class.",
+    joinAgain: "Join again",
   };
   const $ = (id) => document.getElementById(id);
   const base = location.pathname.endsWith("/") ? location.pathname : location.pathname + "/";
   const storeKey = "tolvane-token:" + base;
+  // An answer the class has not acknowledged is kept, numbered, and sent
+  // again until it has been: the class takes each number once.
+  const pendingKey = "tolvane-pending:" + base;
+  const numberKey = "tolvane-number:" + base;
   let token = null;
   let state = null;
   let sending = false;
+  let pending = null;
+  let lastNumber = 0;
+  const keep = (key, value) => {
+    try { value === null ? localStorage.removeItem(key) : localStorage.setItem(key, value); } catch (e) { /* private mode: kept for this page */ }
+  };
+  const kept = (key) => { try { return localStorage.getItem(key); } catch (e) { return null; } };
 
   document.documentElement.lang = japanese ? "ja" : "en";
   $("title").textContent = words.title;
@@ -138,7 +156,9 @@
     $("name-part").hidden = !q.names;
     $("exit-part").hidden = !q.exit;
     $("talks-part").hidden = !q.names;
-    if (me.answer) {
+    if (me.seq > lastNumber) { lastNumber = me.seq; keep(numberKey, String(lastNumber)); }
+    if (pending && pending.seq <= me.seq) { pending = null; keep(pendingKey, null); }
+    if (me.answer && !pending) {
       $("entry-slider").value = $("entry-number").value = me.answer.entry;
       if (q.exit) {
         $("never").checked = me.answer.exit === null;
@@ -147,16 +167,57 @@
       }
       if (q.names && document.activeElement !== $("name")) $("name").value = me.answer.name || "";
     }
-    if (q.names) showTalks(me.names || [], me.answer ? me.answer.talks : null);
+    if (q.names) showTalks(me.names || [], pending ? pending.answer.talks : me.answer ? me.answer.talks : null);
     if (me.state === "closed") {
       $("question").hidden = true;
-      status(words.closed);
+      status(pending ? words.closedFirst : words.closed);
       if (me.fate) showFate(me.fate);
     } else {
       $("question").hidden = false;
-      $("send").textContent = me.answer ? words.change : words.send;
-      status(me.answer ? words.saved : words.ask);
+      $("send").textContent = me.answer || pending ? words.change : words.send;
+      // "Saved" only for what the class holds.
+      status(pending ? words.pending : me.answer ? words.saved : words.ask);
     }
+  }
+
+  // Sends the kept answer; true once the class holds it (or will never).
+  async function sendPending() {
+    if (!pending || sending || !token) return;
+    sending = true;
+    try {
+      const { status: code, data } = await post("answer", { ...pending.answer, token, seq: pending.seq });
+      if (code === 200 || (code === 409 && data && /closed/.test(data.error))) {
+        problem("");
+        await refresh();
+      } else if (code === 410) {
+        removed();
+      } else if (code === 429 || code === 503 || code >= 500) {
+        setTimeout(sendPending, 1200);
+      } else {
+        // Refused for what it says: never to be taken as it is.
+        pending = null;
+        keep(pendingKey, null);
+        problem(data && data.error ? data.error : "HTTP " + code);
+        await refresh();
+      }
+    } catch (e) {
+      status(words.pending);
+    } finally {
+      sending = false;
+    }
+  }
+
+  function removed() {
+    token = null;
+    pending = null;
+    for (const key of [storeKey, pendingKey, numberKey]) keep(key, null);
+    $("question").hidden = true;
+    status(words.removed);
+    const again = document.createElement("button");
+    again.type = "button";
+    again.textContent = words.joinAgain;
+    again.addEventListener("click", () => location.reload());
+    $("status").append(" ", again);
   }
 
   function showFate(fate) {
@@ -179,19 +240,27 @@
   async function refresh() {
     const { status: code, data } = await post("me", { token });
     if (code === 200) show(data);
+    if (code === 410) removed();
     return code;
   }
 
   async function join() {
     status(words.joining);
-    const { status: code, data } = await post("join", {});
-    if (code !== 200) {
-      status(data && data.error ? (code === 403 ? words.full + " " : "") + data.error : "HTTP " + code);
-      return false;
+    for (;;) {
+      const { status: code, data } = await post("join", {});
+      if (code === 429) { await new Promise((done) => setTimeout(done, 1500)); continue; }
+      if (code !== 200) {
+        status(data && data.error ? (/full/.test(data.error) ? words.full + " " : "") + data.error : "HTTP " + code);
+        return false;
+      }
+      token = data.token;
+      pending = null;
+      lastNumber = 0;
+      keep(pendingKey, null);
+      keep(numberKey, null);
+      keep(storeKey, token);
+      return true;
     }
-    token = data.token;
-    try { localStorage.setItem(storeKey, token); } catch (e) { /* private mode: the answer lasts this page */ }
-    return true;
   }
 
   function listen() {
@@ -203,35 +272,31 @@
       // A stream refused outright is not tried again by the browser: so here.
       if (source.readyState === EventSource.CLOSED) setTimeout(listen, 3000);
     });
-    source.addEventListener("open", () => { if (state) show(state); });
+    source.addEventListener("open", () => { if (pending) sendPending(); else if (state) refresh().catch(() => {}); });
   }
+  window.addEventListener("online", () => sendPending());
 
   $("question").addEventListener("submit", async (event) => {
     event.preventDefault();
-    if (sending) return;
+    if (sending || !state) return;
     const q = state.questions;
-    const answer = { token, entry: Number($("entry-number").value) };
+    const answer = { entry: Number($("entry-number").value) };
     if (q.exit) answer.exit = $("never").checked ? null : Number($("exit-number").value);
     if (q.names) { answer.name = $("name").value.trim(); answer.talks = chosenTalks(); }
-    sending = true;
+    lastNumber += 1;
+    keep(numberKey, String(lastNumber));
+    pending = { seq: lastNumber, answer };
+    keep(pendingKey, JSON.stringify(pending));
     $("send").disabled = true;
-    try {
-      const { status: code, data } = await post("answer", answer);
-      if (code === 200) { problem(""); await refresh(); }
-      else if (code === 409 && data && /closed/.test(data.error)) await refresh();
-      else problem(data && data.error ? data.error : "HTTP " + code);
-    } catch (e) {
-      problem(words.lost);
-    } finally {
-      sending = false;
-      $("send").disabled = false;
-    }
+    status(words.pending);
+    try { await sendPending(); } finally { $("send").disabled = false; }
   });
   // Now and then the page asks how things stand: the names others chose come
   // in over time (kept as ticked), and a fate reaches a phone whose stream
   // was refused or lost.
   setInterval(async () => {
     if (!token || !state || !$("fate").hidden) return;
+    if (pending) return sendPending();
     const { status: code, data } = await post("me", { token }).catch(() => ({ status: 0 }));
     if (code !== 200) return;
     if (data.state === "open" && data.questions.names) showTalks(data.names || [], null);
@@ -239,8 +304,14 @@
   }, 8000);
 
   (async () => {
-    try { token = localStorage.getItem(storeKey); } catch (e) { token = null; }
-    if (!token || (await refresh()) === 403) {
+    token = kept(storeKey);
+    lastNumber = Number(kept(numberKey)) || 0;
+    try { pending = JSON.parse(kept(pendingKey) || "null"); } catch (e) { pending = null; }
+    if (pending && !(Number.isInteger(pending.seq) && pending.answer)) pending = null;
+    if (token && pending) await sendPending();
+    const known = token ? await refresh() : 403;
+    if (known === 410) return;
+    if (known === 403) {
       if (!(await join())) return;
       await refresh();
     }

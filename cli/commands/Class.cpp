@@ -83,7 +83,7 @@ public:
         if (m_resume.empty() && files.data.empty())
             files.data = NameForNow() + ".txt";
         classroom::ServerOptions options;
-        options.address = m_address.empty() ? classroom::DefaultAddress() : m_address;
+        options.address = m_address;
         options.port = m_port;
         options.certificate = m_certificate;
         options.key = m_key;
@@ -99,6 +99,10 @@ public:
 
         Print(server.StudentAddress() + "\n");
         std::fflush(stdout);
+        if (room.before && room.before != theClass->LastListening())
+            std::cerr << "the class moved: it listened on " << room.before->address << " port " << room.before->port << " before; the phones "
+                      << "need the address above\n";
+        std::cerr << "or type " << server.ShortAddress() << " and the code " << classroom::ShownJoinCode(theClass->JoinCode()) << "\n";
         std::cerr << "projector page (it can close the question; keep it to the teacher): " << server.ProjectorAddress() << "\n"
                   << "answers saved to " << m_files.data << (names ? " and the network to " + m_files.network : std::string()) << "; journal "
                   << m_files.journal << "\n"

@@ -188,6 +188,65 @@ TEST(ClassJournal, AClassContinuesFromItsJournal)
     EXPECT_EQ(again->Join(&late).refusal, Refusal::Closed);
 }
 
+// The teacher's hand: a locked class takes no phone, a removed student's
+// answer goes with them, and an answer sent again is taken once; all of it
+// as the journal continues it.
+TEST(ClassJournal, LockRemovalAndAnswersSentAgainContinue)
+{
+    test::TempDir dir;
+    ClassSettings settings;
+    settings.size = 3;
+    std::vector<std::string> tokens;
+    {
+        Class theClass(settings, Journal(dir));
+        for (int i = 0; i < 3; ++i)
+            tokens.push_back(JoinOne(theClass));
+        std::string fourth;
+        EXPECT_EQ(theClass.Join(&fourth).refusal, Refusal::Full);
+        ASSERT_TRUE(theClass.Give(tokens[0], Entry(10), Later(), 1));
+        ASSERT_TRUE(theClass.Give(tokens[1], Entry(20), Later(), 1));
+        const std::string before = test::ReadFile(dir.Path() / "class.journal");
+        // Sent again after a lost connection, and an older one arriving late.
+        EXPECT_TRUE(theClass.Give(tokens[1], Entry(20), Later(), 1));
+        ASSERT_TRUE(theClass.Give(tokens[1], Entry(25), Later(), 3));
+        EXPECT_TRUE(theClass.Give(tokens[1], Entry(22), Later(), 2));
+        EXPECT_EQ(theClass.AnswerOf(tokens[1])->entry, 25);
+        EXPECT_EQ(theClass.LastSequence(tokens[1]), 3);
+        EXPECT_EQ(test::Lines(test::ReadFile(dir.Path() / "class.journal")).size(), test::Lines(before).size() + 1);
+        // The first student removed: a place is free, their answer gone.
+        const auto rows = theClass.Students();
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0].number, 1);
+        EXPECT_EQ(rows[0].answer, Entry(10));
+        EXPECT_FALSE(rows[2].answer.has_value());
+        EXPECT_EQ(theClass.Unanswered(), 1);
+        ASSERT_TRUE(theClass.Remove(1));
+        EXPECT_EQ(theClass.Remove(1).refusal, Refusal::UnknownToken);
+        EXPECT_EQ(theClass.Give(tokens[0], Entry(30), Later()).refusal, Refusal::Removed);
+        EXPECT_TRUE(theClass.WasRemoved(tokens[0]));
+        EXPECT_EQ(theClass.Answered(), 1);
+        EXPECT_EQ(theClass.DataFileText(), "25 999 25 999\n");
+        // Locked: the free place stays free until joining opens again.
+        EXPECT_TRUE(theClass.Lock(true));
+        EXPECT_FALSE(theClass.Lock(true));
+        std::string locked;
+        EXPECT_EQ(theClass.Join(&locked).refusal, Refusal::Locked);
+        EXPECT_TRUE(theClass.Give(tokens[2], Entry(40), Later()));
+    }
+    auto resumed = Class::Resume(Journal(dir));
+    EXPECT_TRUE(resumed->IsLocked());
+    EXPECT_EQ(resumed->Joined(), 2);
+    EXPECT_EQ(resumed->DataFileText(), "25 999 25 999\n40 999 40 999\n");
+    EXPECT_TRUE(resumed->WasRemoved(tokens[0]));
+    EXPECT_EQ(resumed->LastSequence(tokens[1]), 3);
+    EXPECT_TRUE(resumed->Give(tokens[1], Entry(5), Later(), 3));  // taken before the stop
+    EXPECT_EQ(resumed->AnswerOf(tokens[1])->entry, 25);
+    EXPECT_TRUE(resumed->Lock(false));
+    std::string fresh;
+    ASSERT_TRUE(resumed->Join(&fresh));
+    EXPECT_EQ(resumed->Students().back().number, 4);  // numbers are never given twice
+}
+
 TEST(ClassJournal, WhatIsNoClassJournalIsRefusedAndLeftAlone)
 {
     const std::string header = R"({"code":"0123456789abcdef","exit":false,"kind":"tolvane class journal","names":false,"size":3,"start":0,"teacher":"0123456789abcdef0123456789abcdef","version":1})";
@@ -469,40 +528,245 @@ TEST(ClassProtocol, EveryBadRequestIsRefusedAndChangesNothing)
     EXPECT_EQ(test::ReadFile(room.dir.Path() / "class.journal"), closed);
 }
 
-// One address cannot hold every connection, and a connection that sends
-// nothing is let go.
-TEST(ClassProtocol, ConnectionsAreBounded)
+// Connections that have shown nothing are let go, the idlest first, before
+// a phone that has joined is turned away: held connections from many
+// addresses, or from one, never keep a class out. A connection that sends
+// half a request and nothing more is closed.
+TEST(ClassAdmission, ConnectionsThatShowNothingNeverCrowdOutStudents)
 {
     ServerOptions options;
     options.connectionsPerAddress = 4;
-    options.idle = 400ms;
-    OpenRoom room(ClassSettings {}, options);
-    std::vector<std::unique_ptr<test::EventStream>> held;
-    for (int i = 0; i < 4; ++i) {
-        held.push_back(std::make_unique<test::EventStream>("127.0.0.1", room.port, room.projector + "events", "127.0.0.7"));
-        ASSERT_TRUE(held.back()->Open());
+    options.idle = 3s;
+    ClassSettings settings;
+    settings.size = 10;  // room for 2 × 10 + 64 = 84 connections that show nothing
+    OpenRoom room(settings, options);
+    std::vector<std::unique_ptr<test::HeldConnection>> held;
+    for (int address = 1; address <= 30; ++address)
+        for (int i = 0; i < 4; ++i) {
+            held.push_back(std::make_unique<test::HeldConnection>("127.0.0.1", room.port, "127.0.2." + std::to_string(address)));
+            ASSERT_TRUE(held.back()->Connected());
+        }
+    // Ten students from addresses of their own: each joins, answers and
+    // holds its fate stream.
+    std::vector<std::unique_ptr<test::EventStream>> streams;
+    for (int i = 0; i < 10; ++i) {
+        const std::string from = "127.0.3." + std::to_string(i + 1);
+        const auto joined = room.Post(room.base + "join", "{}", from);
+        ASSERT_EQ(joined.status, 200) << joined.body;
+        const std::string token = json::parse(joined.body)["token"];
+        EXPECT_EQ(room.Post(room.base + "answer", AnswerBody(token, 10 * i), from).status, 200);
+        streams.push_back(std::make_unique<test::EventStream>("127.0.0.1", room.port, room.base + "events?token=" + token, from));
+        EXPECT_TRUE(streams.back()->Open()) << i;
     }
-    test::HttpRequest request;
-    request.target = room.base;
-    request.from = "127.0.0.7";
-    EXPECT_EQ(test::Send("127.0.0.1", room.port, request).status, 429);
-    request.from = "127.0.0.8";
-    EXPECT_EQ(test::Send("127.0.0.1", room.port, request).status, 200);
-    EXPECT_GE(room.server.Refused(), 1u);
+    EXPECT_EQ(room.theClass.Answered(), 10);
+    // The streams are kept; of the held ones, no more than the door's room.
+    int open = 0;
+    for (auto& connection : held)
+        open += connection->StillOpen(100ms);
+    EXPECT_LE(open, 84);
+    for (auto& stream : streams)
+        EXPECT_TRUE(stream->Open());
+    // Streams hear the fates: none was let go.
+    EXPECT_EQ(room.Post(room.projector + "close", "{}").status, 200);
+    for (auto& stream : streams)
+        EXPECT_TRUE(stream->Next("fate", 10s).has_value());
+
     // Half a request, then nothing: the server closes the connection.
     test::HttpRequest idle;
     idle.raw = "GET " + room.base + " HTTP/1.1\r\n";
     idle.from = "127.0.0.9";
-    idle.deadline = 5s;
+    idle.deadline = 8s;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(test::Send("127.0.0.1", room.port, idle).status, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s) << "the idle connection was kept";
-    // Once the held streams go, the address is served again.
-    held.clear();
-    request.from = "127.0.0.7";
-    for (int tries = 0; tries < 50 && test::Send("127.0.0.1", room.port, request).status != 200; ++tries)
-        std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(test::Send("127.0.0.1", room.port, request).status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 6s) << "the idle connection was kept";
+}
+
+// A phone is one student: joining again on its connection gives its token,
+// and one address brings a few phones at a time (then says why it waits),
+// so that one person cannot fill the class. The teacher locks joining and
+// removes a student, and sees who joined without answering.
+TEST(ClassAdmission, OnePersonCannotFillTheClass)
+{
+    ClassSettings settings;
+    settings.size = 40;
+    OpenRoom room(settings);
+    // Two joins on one keep-alive connection: one token.
+    test::HttpRequest twice;
+    const std::string join = "POST " + room.base + "join HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: 2\r\n";
+    twice.raw = join + "\r\n{}" + join + "Connection: close\r\n\r\n{}";
+    twice.from = "127.0.0.60";
+    const auto both = test::Send("127.0.0.1", room.port, twice);
+    ASSERT_EQ(both.status, 200);
+    EXPECT_EQ(room.theClass.Joined(), 1);
+    // From one address, each on a connection of its own: a few at once, then
+    // a wait said as such.
+    int joined = 1, waited = 0;
+    std::string lastRefusal;
+    for (int i = 0; i < 30; ++i) {
+        const auto reply = room.Post(room.base + "join", "{}", "127.0.0.61");
+        joined += reply.status == 200;
+        if (reply.status == 429) {
+            ++waited;
+            lastRefusal = reply.body;
+            EXPECT_NE(reply.headers.find("Retry-After"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(joined, 21);
+    EXPECT_EQ(waited, 10);
+    EXPECT_NE(lastRefusal.find("from this address"), std::string::npos) << lastRefusal;
+    EXPECT_EQ(room.Post(room.base + "join", "{}", "127.0.0.62").status, 200);
+
+    // 22 joined, none answered; one answers.
+    const std::string ann = room.Join("127.0.0.63");
+    ASSERT_EQ(room.Post(room.base + "answer", AnswerBody(ann, 30)).status, 200);
+    json status = json::parse(room.Get(room.projector + "status").body);
+    EXPECT_EQ(status["joined"], 23);
+    EXPECT_EQ(status["unanswered"], 22);
+    // Locked: no new phone; those in still answer.
+    ASSERT_EQ(room.Post(room.projector + "lock", R"({"locked":true})").status, 200);
+    const auto refused = room.Post(room.base + "join", "{}", "127.0.0.64");
+    EXPECT_EQ(refused.status, 403);
+    EXPECT_NE(refused.body.find("no more phones"), std::string::npos) << refused.body;
+    // The students, by number: the last is ann, who answered.
+    const json students = json::parse(room.Get(room.projector + "students").body);
+    ASSERT_EQ(students["students"].size(), 23u);
+    EXPECT_EQ(students["students"][22]["entry"], 30);
+    EXPECT_EQ(students["locked"], true);
+    // Removed: her answer goes, and her phone hears why.
+    ASSERT_EQ(room.Post(room.projector + "remove", R"({"student":23})").status, 200);
+    EXPECT_EQ(room.theClass.Answered(), 0);
+    EXPECT_EQ(room.Post(room.base + "me", "{\"token\":\"" + ann + "\"}").status, 410);
+    EXPECT_EQ(room.Post(room.base + "answer", AnswerBody(ann, 40)).status, 410);
+    EXPECT_EQ(room.Get(room.base + "events?token=" + ann).status, 410);
+    EXPECT_EQ(room.Post(room.projector + "remove", R"({"student":23})").status, 404);
+    EXPECT_EQ(room.Post(room.projector + "lock", R"({"locked":"yes"})").status, 400);
+    ASSERT_EQ(room.Post(room.projector + "lock", R"({"locked":false})").status, 200);
+    EXPECT_EQ(room.Post(room.base + "join", "{}", "127.0.0.64").status, 200);
+}
+
+// An answer sent again (a phone whose connection went before the reply)
+// is taken once, and the reply says what the class holds.
+TEST(ClassProtocol, AnAnswerSentAgainIsTakenOnce)
+{
+    OpenRoom room(ClassSettings {});
+    const std::string token = room.Join();
+    const auto first = room.Post(room.base + "answer", AnswerBody(token, 37, ",\"seq\":1"));
+    ASSERT_EQ(first.status, 200);
+    const std::string journal = test::ReadFile(room.dir.Path() / "class.journal");
+    const auto again = room.Post(room.base + "answer", AnswerBody(token, 37, ",\"seq\":1"));
+    ASSERT_EQ(again.status, 200);
+    EXPECT_EQ(json::parse(again.body)["answer"]["entry"], 37);
+    EXPECT_EQ(test::ReadFile(room.dir.Path() / "class.journal"), journal);
+    // A later one counts even within the second; an older one is no change.
+    const auto later = room.Post(room.base + "answer", AnswerBody(token, 61, ",\"seq\":2"));
+    EXPECT_EQ(json::parse(later.body)["seq"], 2);
+    const auto late = room.Post(room.base + "answer", AnswerBody(token, 50, ",\"seq\":1"));
+    EXPECT_EQ(late.status, 200);
+    EXPECT_EQ(json::parse(late.body)["answer"]["entry"], 61);
+    EXPECT_EQ(room.theClass.AnswerOf(token)->entry, 61);
+    EXPECT_EQ(json::parse(room.Post(room.base + "me", "{\"token\":\"" + token + "\"}").body)["seq"], 2);
+    for (const char* bad : { ",\"seq\":0", ",\"seq\":-1", ",\"seq\":1.5", ",\"seq\":\"3\"", ",\"seq\":9007199254740993" })
+        EXPECT_EQ(room.Post(room.base + "answer", AnswerBody(token, 5, bad)).status, 400) << bad;
+}
+
+// A student types the short address and the code from the board; wrong
+// codes from everyone together are few a second.
+TEST(ClassProtocol, TheShortAddressAndItsCodeLeadToTheClass)
+{
+    OpenRoom room(ClassSettings {});
+    const std::string code = room.theClass.JoinCode();
+    ASSERT_EQ(code.size(), 6u);
+    EXPECT_EQ(TypedJoinCode(ShownJoinCode(code)), code);
+    const auto page = room.Get("/");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("join.js"), std::string::npos);
+    std::string upper = ShownJoinCode(code);
+    upper.erase(std::remove(upper.begin(), upper.end(), ' '), upper.end());
+    const auto right = room.Get("/" + upper);
+    EXPECT_EQ(right.status, 303);
+    EXPECT_NE(right.headers.find("Location: " + room.base), std::string::npos) << right.headers;
+    EXPECT_EQ(room.Get("/robots.txt").status, 404);
+    // A wrong code is sent back to the page with what was typed; after the
+    // many a class ever needs, a wait.
+    std::string wrong = code;
+    wrong[0] = wrong[0] == '2' ? '3' : '2';
+    int back = 0, waited = 0;
+    for (int i = 0; i < 40; ++i) {
+        const auto reply = room.Get("/" + wrong);
+        back += reply.status == 303 && reply.headers.find("Location: /?wrong=") != std::string::npos;
+        waited += reply.status == 429;
+    }
+    EXPECT_EQ(back, 30);
+    EXPECT_EQ(waited, 10);
+    EXPECT_EQ(room.Get("/" + upper).status, 303);  // the right code still leads on
+}
+
+// The teacher's address sets the key in a cookie and leads on to an
+// address without it: what the projector shows on the wall is no key.
+TEST(ClassProtocol, TheProjectedAddressHoldsNoKey)
+{
+    OpenRoom room(ClassSettings {});
+    const std::string key = room.theClass.TeacherKey();
+    const auto opened = room.Get(room.projector);
+    ASSERT_EQ(opened.status, 303);
+    EXPECT_NE(opened.headers.find("Location: /p/"), std::string::npos);
+    EXPECT_NE(opened.headers.find("Set-Cookie: tolvane-teacher=" + key + "; Path=/p/; HttpOnly; SameSite=Strict"), std::string::npos)
+        << opened.headers;
+    const auto withCookie = [&](const std::string& method, const std::string& target, const std::string& cookie) {
+        test::HttpRequest r;
+        r.raw = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(room.port) + "\r\nConnection: close\r\n"
+            + (cookie.empty() ? "" : "Cookie: theme=dark; tolvane-teacher=" + cookie + "\r\n")
+            + (method == "POST" ? "Content-Type: application/json\r\nContent-Length: 2\r\n\r\n{}" : "\r\n");
+        return test::Send("127.0.0.1", room.port, r);
+    };
+    const auto page = withCookie("GET", "/p/", key);
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.body.find(key), std::string::npos);
+    const auto status = withCookie("GET", "/p/status", key);
+    EXPECT_EQ(status.status, 200);
+    EXPECT_EQ(status.body.find(key), std::string::npos);
+    EXPECT_EQ(withCookie("GET", "/p/status", "").status, 403);
+    EXPECT_EQ(withCookie("GET", "/p/status", std::string(32, '0')).status, 403);
+    EXPECT_EQ(withCookie("POST", "/p/close", "").status, 403);
+    EXPECT_FALSE(room.theClass.IsClosed());
+    EXPECT_EQ(withCookie("POST", "/p/close", key).status, 200);
+    EXPECT_TRUE(room.theClass.IsClosed());
+}
+
+// A class continued listens where it listened: on this machine alone when
+// it began so, over HTTPS only as HTTPS.
+TEST(ClassJournal, AContinuedClassListensWhereItDid)
+{
+    test::TempDir dir;
+    ClassFiles files { (dir.Path() / "class.txt").string(), {}, {} };
+    ServerOptions options;
+    options.address = "127.0.0.1";
+    std::uint16_t port = 0;
+    {
+        Classroom room = OpenClassroom(ClassSettings {}, files, options, Replace::Never);
+        port = room.server->Port();
+        files = room.files;
+    }
+    const ServerOptions unnamed = [] {
+        ServerOptions none;
+        none.address.clear();
+        return none;
+    }();
+    {
+        Classroom room = OpenClassroom(std::nullopt, { {}, {}, files.journal }, unnamed, Replace::Always);
+        EXPECT_EQ(room.server->StudentAddress().rfind("http://127.0.0.1:" + std::to_string(port) + "/", 0), 0u) << room.server->StudentAddress();
+        EXPECT_EQ(room.theClass->LastListening(), (Listening { "127.0.0.1", port, false }));
+        ASSERT_TRUE(room.before.has_value());
+        EXPECT_EQ(*room.before, (Listening { "127.0.0.1", port, false }));
+    }
+    // A journal whose class was served over HTTPS is not continued as HTTP.
+    std::ofstream(files.journal, std::ios::app) << "{\"listen\":{\"address\":\"127.0.0.1\",\"https\":true,\"port\":" << port << "}}\n";
+    try {
+        OpenClassroom(std::nullopt, { {}, {}, files.journal }, unnamed, Replace::Always);
+        ADD_FAILURE() << "an HTTPS class continued as HTTP";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("HTTPS"), std::string::npos) << error.what();
+    }
 }
 
 // The journal and the saved files hold the answers and the pseudonyms the
@@ -532,11 +796,11 @@ TEST(ClassPrivacy, TheFilesHoldNoAddressesOrDevices)
     ASSERT_TRUE(room.theClass.Close());
     const std::string journal = test::ReadFile(room.dir.Path() / "class.journal");
     for (const std::string& text : { journal, room.theClass.DataFileText(), room.theClass.NetworkText() })
-        for (const char* secret : { "127.0.0", "10.1.2.3", "SecretPhone", "device-of", "phone.local", "session", "private" })
+        for (const char* secret : { "127.0.0.4", "10.1.2.3", "SecretPhone", "device-of", "phone.local", "session", "private" })
             EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in:\n" << text;
     // Line by line: only the class's own fields, and names only as typed.
     const std::set<std::string> allowed = { "kind", "version", "code", "teacher", "exit", "names", "size", "start", "join", "answer", "entry",
-        "name", "talks", "close", "port" };
+        "name", "talks", "close", "port", "short", "listen", "seq" };
     for (const std::string& line : test::Lines(journal)) {
         const json value = json::parse(line);
         for (const auto& item : value.items())

@@ -201,6 +201,26 @@ std::optional<std::string> EventStream::Next(std::string_view event, std::chrono
     }
 }
 
+HeldConnection::HeldConnection(const std::string& host, std::uint16_t port, const std::string& from)
+    : m_socket(Connect(host, port, from, Clock::now() + std::chrono::seconds(5)))
+{
+}
+
+HeldConnection::~HeldConnection()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+}
+
+bool HeldConnection::StillOpen(std::chrono::milliseconds wait)
+{
+    if (m_socket < 0)
+        return false;
+    pollfd ready { m_socket, POLLIN, 0 };
+    const int got = ::poll(&ready, 1, static_cast<int>(wait.count()));
+    return got == 0;
+}
+
 std::string JsonText(std::string_view text)
 {
     std::string quoted = "\"";

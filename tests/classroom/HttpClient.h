@@ -55,6 +55,22 @@ private:
     std::string m_buffer;
 };
 
+// A connection that sends nothing, held until it is dropped: what a
+// client that opens connections and never asks holds of the server.
+class HeldConnection {
+public:
+    HeldConnection(const std::string& host, std::uint16_t port, const std::string& from);
+    ~HeldConnection();
+    HeldConnection(const HeldConnection&) = delete;
+    HeldConnection& operator=(const HeldConnection&) = delete;
+    bool Connected() const { return m_socket >= 0; }
+    // False once the server has closed it (or sent something), waiting up to `wait`.
+    bool StillOpen(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+
+private:
+    int m_socket = -1;
+};
+
 // A JSON string's text.
 std::string JsonText(std::string_view text);
 

@@ -16,3 +16,13 @@ stop_class
 [[ $(grep -c '"answer"' "$work/class.journal") -eq 600 ]]
 [[ $(grep -c '"close"' "$work/class.journal") -eq 1 ]]
 echo "load: $(cat "$work/report.json" | tr -d '\n ')"
+
+# A class behind one address (a guest network, a hotspot, a router that
+# translates addresses): every phone joins, answers, holds its fate stream
+# and hears its fate.
+start_class nat --size 40 --out "$work/nat.txt"
+"$load" "$student" "$projector" --students 40 --addresses 1 --close \
+    --data "$work/nat.txt" --companion "$cli" --report "$work/nat.json"
+grep -q '"fates_checked": 40' "$work/nat.json" || { cat "$work/nat.json"; exit 1; }
+stop_class
+echo "one address: $(cat "$work/nat.json" | tr -d '\n ')"

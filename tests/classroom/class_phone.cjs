@@ -14,6 +14,7 @@ const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const http = require('node:http');
 
 const [cli, shots] = process.argv.slice(2);
 let failures = 0;
@@ -45,9 +46,20 @@ function startClass(folder) {
     });
 }
 
-async function post(url, body) {
-    const response = await fetch(url, { method: 'POST', body: JSON.stringify(body), headers: { 'Content-Type': 'application/json' } });
-    return { status: response.status, data: await response.json() };
+// A request on a connection of its own, as a phone of its own sends it (a
+// connection that joined is one phone: joining again on it gives its token).
+function post(url, body) {
+    return new Promise((resolve, reject) => {
+        const text = JSON.stringify(body);
+        const request = http.request(url, { method: 'POST', agent: false, headers: { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(text) } },
+            (response) => {
+                let data = '';
+                response.on('data', (d) => { data += d; });
+                response.on('end', () => resolve({ status: response.statusCode, data: JSON.parse(data) }));
+            });
+        request.on('error', reject);
+        request.end(text);
+    });
 }
 
 (async () => {
@@ -73,7 +85,8 @@ async function post(url, body) {
 
         const page = await browser.newPage();
         const problems = [];
-        page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
+        // The requests that fail while the test holds the phone offline are the point.
+        page.on('console', (m) => { if (m.type() === 'error' && !/ERR_INTERNET_DISCONNECTED/.test(m.text())) problems.push(m.text()); });
         page.on('pageerror', (e) => problems.push(String(e)));
         await page.setRequestInterception(true);
         page.on('request', (request) => {
@@ -114,6 +127,29 @@ async function post(url, body) {
         check(await page.$eval('#entry-number', (e) => e.value) === '40', 'the answer after a reload');
         check(await page.$eval('#name', (e) => e.value) === 'cy', 'the pseudonym after a reload');
         check(await page.$eval('#talks input[value="bo"]', (e) => e.checked), 'the talk after a reload');
+        // Offline, a changed answer is kept and said to be unsent; it goes
+        // when the connection returns, taken once, and only then "Saved".
+        const token0 = await page.evaluate(() => Object.entries(localStorage).find(([k]) => k.startsWith('tolvane-token:'))[1]);
+        const held = async () => (await post(student + 'me', { token: token0 })).data.answer.entry;
+        await page.setOfflineMode(true);
+        await page.click('#entry-number', { clickCount: 3 });
+        await page.type('#entry-number', '61');
+        await page.tap('#send');
+        await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Not sent yet'), { timeout: 10000 });
+        check(await held() === 40, 'the class holds the answer it acknowledged while the phone is offline');
+        await page.setOfflineMode(false);
+        await page.evaluate(() => window.dispatchEvent(new Event('online')));
+        await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Saved'), { timeout: 15000 });
+        check(await held() === 61, 'the answer sent offline reached the class');
+        check(await page.$eval('#entry-number', (e) => e.value) === '61', 'the phone shows what the class holds');
+        // And back to 40, for the run below.
+        await new Promise((done) => setTimeout(done, 1100));
+        await page.click('#entry-number', { clickCount: 3 });
+        await page.type('#entry-number', '40');
+        await page.tap('#send');
+        await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Saved'), { timeout: 10000 });
+        check(await held() === 40, 'the answer changed back');
+
         const status = await (await fetch(projector + 'status')).json();
         check(status.answered === 3 && status.joined === 3, `the projector counts ${status.answered} of ${status.joined}`);
         check(status.entries[40] === 1 && status.exits[70] === 1 && status.exits[101] === 2, 'the histograms hold the phone\'s answer');
