@@ -4,6 +4,10 @@
 #include "model/MemberTable.h"
 
 #include <nlohmann/json.hpp>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/uspoof.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -84,28 +88,65 @@ std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at)
     return value;
 }
 
-// Characters a pseudonym may hold: letters and digits of any script and a
-// few marks, never a blank, a control character or what an edge list or a
-// page would read as more than a name.
-bool NameCharacter(char32_t c)
+// Characters a pseudonym may hold: letters, marks, digits and symbols of
+// any script, never a blank or anything that shows as nothing (a soft
+// hyphen, a joiner, a filler, a tag or variation selector), a control
+// character, or what an edge list or a page would read as more than a name.
+// Emoji keep the selector and the joiner they are made with.
+std::optional<std::string> CharacterProblem(char32_t c, char32_t before, char32_t after)
 {
-    if (c < 0x80)
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_' || c == '.';
-    if (c < 0xA1)  // C1 controls and the no-break space
-        return false;
-    if (c == 0x1680 || (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000
-        || c == 0xFEFF || (c >= 0xFFF0 && c <= 0xFFFF) || (c >= 0xE000 && c <= 0xF8FF))
-        return false;
-    return true;
+    const auto code = static_cast<UChar32>(c);
+    if (c < 0x80) {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_' || c == '.')
+            return std::nullopt;
+        return "a pseudonym holds letters, digits, '-', '_' and '.' only";
+    }
+    const auto pictographic = [](char32_t other) { return other != 0 && u_hasBinaryProperty(static_cast<UChar32>(other), UCHAR_EXTENDED_PICTOGRAPHIC); };
+    if ((c == 0xFE0F && pictographic(before)) || (c == 0x200D && pictographic(before) && pictographic(after)))
+        return std::nullopt;
+    const auto type = u_charType(code);
+    if (u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || type == U_FORMAT_CHAR)
+        return "a pseudonym holds no invisible characters";
+    if (type == U_CONTROL_CHAR || type == U_PRIVATE_USE_CHAR || type == U_SURROGATE || type == U_UNASSIGNED)
+        return "a pseudonym holds letters, digits, '-', '_' and '.' only";
+    // Blanks, and what looks like one: the blank braille pattern, the
+    // Hangul fillers (also ignorable), the Khmer inherent vowels.
+    if (u_isUWhiteSpace(code) || type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR || c == 0x2800
+        || c == 0x3164 || c == 0xFFA0 || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5)
+        return "a pseudonym holds no blanks or characters that look like one";
+    if (c == 0xFFFD || c == 0xFEFF || c == 0xFFFC)
+        return "a pseudonym holds letters, digits, '-', '_' and '.' only";
+    return std::nullopt;
 }
 
-std::string Lower(std::string_view text)
+// A name as it looks: NFKC with case folding (fullwidth "ＡＮＮＡ" is
+// "anna"), then the confusable skeleton (Cyrillic "Аnna" is Latin "Anna").
+std::string LooksLike(std::string_view name)
 {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* fold = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    if (U_FAILURE(status))
+        return std::string(name);
+    const icu::UnicodeString folded = fold->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size()))), status);
+    if (U_FAILURE(status))
+        return std::string(name);
+    // One checker for the program; its skeletons are safe from any thread.
+    static USpoofChecker* const checker = [] {
+        UErrorCode made = U_ZERO_ERROR;
+        USpoofChecker* created = uspoof_open(&made);
+        return U_SUCCESS(made) ? created : nullptr;
+    }();
+    std::string text;
+    folded.toUTF8String(text);
+    if (!checker)
+        return text;
+    icu::UnicodeString skeleton;
+    uspoof_getSkeletonUnicodeString(checker, 0, folded, skeleton, &status);
+    if (U_FAILURE(status))
+        return text;
+    text.clear();
+    skeleton.toUTF8String(text);
+    return text;
 }
 
 json AnswerJson(const std::string& token, const Answer& answer, std::optional<long long> sequence)
@@ -232,16 +273,29 @@ std::optional<std::string> PseudonymProblem(std::string_view name)
 {
     if (name.empty())
         return "a pseudonym is needed";
-    int characters = 0;
+    std::vector<char32_t> characters;
     for (std::size_t at = 0; at < name.size();) {
         const auto c = NextCharacter(name, at);
         if (!c)
             return "the pseudonym is not UTF-8 text";
-        if (!NameCharacter(*c))
-            return "a pseudonym holds letters, digits, '-', '_' and '.' only";
-        if (++characters > LongestName)
+        characters.push_back(*c);
+        if (static_cast<int>(characters.size()) > LongestName)
             return "a pseudonym has at most " + std::to_string(LongestName) + " characters";
     }
+    bool visible = false;
+    int marks = 0;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const char32_t c = characters[i];
+        if (auto problem = CharacterProblem(c, i > 0 ? characters[i - 1] : 0, i + 1 < characters.size() ? characters[i + 1] : 0))
+            return problem;
+        // Marks stacked on one letter: a few for any script's writing, not a tower.
+        marks = (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0 ? marks + 1 : 0;
+        if (marks > MostMarks)
+            return "at most " + std::to_string(MostMarks) + " accents or marks on one letter";
+        visible = visible || u_isalnum(static_cast<UChar32>(c)) || (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_N_MASK | U_GC_SO_MASK)) != 0;
+    }
+    if (!visible)
+        return "a pseudonym needs a letter, a digit or a symbol";
     return std::nullopt;
 }
 
@@ -268,6 +322,7 @@ Class::Class(const ClassSettings& settings, const std::string& journal)
         { "exit", settings.askExit }, { "names", settings.askNames }, { "size", settings.size }, { "start", settings.start } };
     Append(header.dump());
     ::fsync(m_journal);
+    m_synced = m_written;
 }
 
 std::unique_ptr<Class> Class::Resume(const std::string& journal)
@@ -310,6 +365,8 @@ std::unique_ptr<Class> Class::Resume(const std::string& journal)
     }
     if (number == 0)
         throw std::runtime_error("the journal " + journal + (text.empty() ? " is empty" : " holds no whole line") + ": it is no class's journal");
+    resumed->m_written = number;
+    resumed->m_synced = number;
     // A line without its line break after them was being written when the
     // program stopped; it was never acknowledged, so it goes.
     if (complete < text.size() && ::ftruncate(resumed->m_journal, static_cast<off_t>(complete)) != 0)
@@ -444,6 +501,7 @@ void Class::Apply(const std::string& text, long long number)
                 m_answerOrder.push_back(token);
             }
             student->second.answer = answer;
+            student->second.looks = LooksLike(answer.name);
         } else if (line.contains("close")) {
             m_closed = true;
         } else {
@@ -476,6 +534,28 @@ void Class::Append(const std::string& text)
         }
         done += static_cast<std::size_t>(wrote);
     }
+    ++m_written;
+}
+
+long long Class::WrittenLines() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_written;
+}
+
+long long Class::SyncedLines() const
+{
+    return m_synced.load();
+}
+
+bool Class::Sync()
+{
+    const long long through = WrittenLines();
+    if (::fdatasync(m_journal) != 0)
+        return false;
+    for (long long seen = m_synced.load(); seen < through && !m_synced.compare_exchange_weak(seen, through);) {
+    }
+    return true;
 }
 
 void Class::NoteListening(const Listening& listening)
@@ -733,15 +813,15 @@ Outcome Class::Give(std::string_view token, const Answer& answer, std::chrono::s
         if (m_settings.askNames) {
             if (answer.name.empty())
                 return Refuse(Refusal::OutOfRange, "a pseudonym is needed");
-            const std::string lower = Lower(answer.name);
+            const std::string looks = LooksLike(answer.name);
             for (const auto& [otherToken, other] : m_students) {
                 if (otherToken == token || !other.answer)
                     continue;
-                if (Lower(other.answer->name) == lower)
-                    return Refuse(Refusal::NameTaken, "another student chose this pseudonym");
+                if (other.looks == looks)
+                    return Refuse(Refusal::NameTaken, "another student chose this pseudonym, or one that looks the same");
             }
             for (const std::string& talk : answer.talks) {
-                if (Lower(talk) == lower)
+                if (LooksLike(talk) == looks)
                     return Refuse(Refusal::OutOfRange, "the people talked to are others");
                 const bool known = std::any_of(m_students.begin(), m_students.end(),
                     [&](const auto& other) { return other.first != token && other.second.answer && other.second.answer->name == talk; });
@@ -761,6 +841,7 @@ Outcome Class::Give(std::string_view token, const Answer& answer, std::chrono::s
             m_answerOrder.push_back(student.token);
         }
         student.answer = answer;
+        student.looks = LooksLike(answer.name);
         if (sequence)
             student.sequence = *sequence;
     }

@@ -10,6 +10,7 @@
 #include "model/Network.h"
 #include "model/ReactionCurve.h"
 
+#include <atomic>
 #include <chrono>
 #include <nlohmann/json_fwd.hpp>
 #include <cstdint>
@@ -29,8 +30,10 @@ inline constexpr int DefaultClassSize = 200;
 inline constexpr int LargestClassSize = 1000;
 // The most names a student may give for "Who here do you talk to most?".
 inline constexpr int MostTalks = 5;
-// The longest pseudonym, in characters.
+// The longest pseudonym, in characters, and the most marks (accents,
+// vowel signs) on one letter.
 inline constexpr int LongestName = 24;
+inline constexpr int MostMarks = 3;
 // Answers a student may send in one second.
 inline constexpr int UpdatesPerSecond = 2;
 
@@ -137,7 +140,8 @@ std::optional<std::string> TypedJoinCode(std::string_view typed);
 // A join code as the board shows it: capitals, in two halves ("K3J 5H2").
 std::string ShownJoinCode(std::string_view code);
 
-// Why a pseudonym is refused, or nothing.
+// Why a pseudonym is refused, or nothing. Two pseudonyms that look alike
+// (after NFKC, case folding and ICU's confusable skeleton) are one name.
 std::optional<std::string> PseudonymProblem(std::string_view name);
 
 class Class {
@@ -227,6 +231,14 @@ public:
     void NoteListening(const Listening& listening);
     std::optional<Listening> LastListening() const;
 
+    // The journal's lines written so far, and those on the disk for sure:
+    // Sync() puts every line written before it began there (fdatasync), so
+    // that the server acknowledges a change only once it would outlive a
+    // power cut. Safe to call from any thread; false when the disk refused.
+    long long WrittenLines() const;
+    long long SyncedLines() const;
+    bool Sync();
+
     // Told after every accepted change (join, answer, close), outside the lock.
     void OnChange(std::function<void()> changed);
 
@@ -237,6 +249,7 @@ private:
         std::optional<Answer> answer;
         int number = 0;  // in the order of joining, from 1
         long long sequence = 0;
+        std::string looks;  // the pseudonym as it looks (see PseudonymProblem)
         int order = -1;  // among those who answered
         // The rate limit: the times of the last UpdatesPerSecond answers.
         std::chrono::steady_clock::time_point recent[UpdatesPerSecond] {};
@@ -257,6 +270,8 @@ private:
     std::string m_joinCode;
     std::string m_journalPath;
     int m_journal = -1;
+    long long m_written = 0;
+    std::atomic<long long> m_synced { 0 };
     mutable std::mutex m_mutex;
     std::map<std::string, Student, std::less<>> m_students;
     std::vector<std::string> m_answerOrder;  // tokens, in the order of first answers

@@ -15,6 +15,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -196,6 +197,7 @@ public:
         bool stream = false;
         std::string listener;  // a student's token, or "" for the projector
         std::string holder;    // whose the connection is now, when it says
+        bool durable = false;  // a change: acknowledged once the journal is on the disk
     };
     // Who sent a request: the connection's address and whose it is.
     struct Caller {
@@ -223,6 +225,12 @@ public:
     bool LetGoOfOldest(const std::function<bool(const Place&)>& fits, std::uint64_t except = 0);
     void Uncount(Place& place);
     int MostAnonymous() const { return 2 * theClass.Settings().size + 64; }
+    // Runs `then` once every journal line written so far is on the disk:
+    // the changes of the same few milliseconds share one fdatasync, done on
+    // a thread of its own while this one goes on serving.
+    void AfterSync(std::function<void()> then);
+    void StartSync();
+    void SyncLoop();
 
     Class& theClass;
     ServerOptions options;
@@ -252,6 +260,12 @@ public:
     Bucket wrongCodes;
     std::atomic<std::uint64_t> refused { 0 };
     bool stopping = false;
+    std::vector<std::function<void()>> syncWaiting, syncBatch;
+    bool syncing = false;
+    std::thread syncer;
+    std::mutex syncMutex;
+    std::condition_variable syncWake;
+    bool syncWanted = false, syncStop = false;
 };
 
 namespace {
@@ -347,6 +361,12 @@ private:
         }
         if (reply.stream)
             return Stream(std::move(reply.listener));
+        if (reply.durable) {
+            auto kept = std::make_shared<Response>(std::move(reply.response));
+            return m_server->AfterSync([self = this->shared_from_this(), kept, keepAlive = request.keep_alive()] {
+                self->Answer(std::move(*kept), keepAlive);
+            });
+        }
         Answer(std::move(reply.response), request.keep_alive());
     }
 
@@ -513,7 +533,54 @@ void Server::Impl::Begin()
     heartbeat.async_wait(Beat { shared_from_this() });
     if (theClass.IsClosed())
         fatesTold = true;
+    syncer = std::thread([this] { SyncLoop(); });
     thread = std::thread([this] { io.run(); });
+}
+
+void Server::Impl::AfterSync(std::function<void()> then)
+{
+    if (theClass.SyncedLines() >= theClass.WrittenLines())
+        return then();
+    syncWaiting.push_back(std::move(then));
+    if (!syncing)
+        StartSync();
+}
+
+void Server::Impl::StartSync()
+{
+    syncing = true;
+    syncBatch = std::move(syncWaiting);
+    syncWaiting.clear();
+    {
+        std::lock_guard lock(syncMutex);
+        syncWanted = true;
+    }
+    syncWake.notify_one();
+}
+
+void Server::Impl::SyncLoop()
+{
+    for (;;) {
+        {
+            std::unique_lock lock(syncMutex);
+            syncWake.wait(lock, [this] { return syncWanted || syncStop; });
+            if (syncStop)
+                return;
+            syncWanted = false;
+        }
+        // A disk that refuses leaves the lines as written: acknowledged as
+        // before, the class going on (the next write says what is wrong).
+        [[maybe_unused]] const bool synced = theClass.Sync();
+        asio::post(io, [self = shared_from_this()] {
+            auto batch = std::move(self->syncBatch);
+            self->syncBatch.clear();
+            self->syncing = false;
+            for (auto& then : batch)
+                then();
+            if (!self->syncWaiting.empty() && !self->stopping)
+                self->StartSync();
+        });
+    }
 }
 
 std::optional<std::string> Server::Impl::Admit(const std::string& address, std::uint64_t* id)
@@ -670,6 +737,13 @@ void Server::Impl::Finish()
     });
     if (thread.joinable())
         thread.join();
+    {
+        std::lock_guard lock(syncMutex);
+        syncStop = true;
+    }
+    syncWake.notify_one();
+    if (syncer.joinable())
+        syncer.join();
     // What was cancelled still waits to be told so; it holds the server.
     io.restart();
     while (io.poll() > 0)
@@ -857,7 +931,9 @@ Server::Impl::Reply Server::Impl::Handle(const Request& request, const Caller& c
                 const Outcome joined = theClass.Join(&token);
                 if (!joined)
                     return reply(Refused(StatusOf(joined.refusal), joined.message));
-                return reply(Json(200, json { { "token", token } }), token);
+                Reply joinedReply = reply(Json(200, json { { "token", token } }), token);
+                joinedReply.durable = true;
+                return joinedReply;
             }
             const auto given = [&](const std::string& token) {
                 const auto answer = theClass.AnswerOf(token);
@@ -882,7 +958,9 @@ Server::Impl::Reply Server::Impl::Handle(const Request& request, const Caller& c
                     return reply(Refused(StatusOf(outcome.refusal), outcome.message), theClass.KnowsToken(token) ? token : std::string());
                 // What the class holds now, so that a phone says "Saved"
                 // only for what it holds.
-                return reply(Json(200, json { { "saved", true }, { "seq", theClass.LastSequence(token) }, { "answer", given(token) } }), token);
+                Reply saved = reply(Json(200, json { { "saved", true }, { "seq", theClass.LastSequence(token) }, { "answer", given(token) } }), token);
+                saved.durable = true;
+                return saved;
             }
             const json body = Class::ParseRequest(request.body());
             if (!body.is_object() || !body.contains("token") || !body["token"].is_string())
@@ -920,7 +998,11 @@ Server::Impl::Reply Server::Impl::Handle(const Request& request, const Caller& c
         rest = path.substr(ProjectorPagePath.size());
     }
     if (teacher) {
-        const auto teachers = [&](Response response) { return reply(std::move(response), TeacherHolder); };
+        const auto teachers = [&](Response response) {
+            Reply answered = reply(std::move(response), TeacherHolder);
+            answered.durable = only(http::verb::post);
+            return answered;
+        };
         if (rest.empty() || rest == "projector.js" || rest == "class.css" || rest == "qr.svg" || rest == "status" || rest == "events"
             || rest == "students") {
             if (!only(http::verb::get))
@@ -978,9 +1060,9 @@ Server::Impl::Reply Server::Impl::Handle(const Request& request, const Caller& c
                 try {
                     theClass.Close();
                 } catch (const std::exception& error) {
-                    return reply(Refused(503, error.what()));
+                    return teachers(Refused(503, error.what()));
                 }
-                return reply(Json(200, Status()));
+                return teachers(Json(200, Status()));
             }
             const json body = Class::ParseRequest(request.body());
             if (!body.is_object() || !body.contains("seeds") || !body["seeds"].is_array())

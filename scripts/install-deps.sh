@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     libcli11-dev nlohmann-json3-dev libmd-dev libigraph-dev
-    libboost-dev libssl-dev libqrencode-dev
+    libboost-dev libssl-dev libqrencode-dev libicu-dev
     zlib1g-dev liblzma-dev libzstd-dev libbz2-dev libxxhash-dev
     fonts-ipafont-gothic fonts-dejavu-core fontconfig
 )

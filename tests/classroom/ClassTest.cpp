@@ -336,10 +336,54 @@ TEST(ClassJournal, WhatIsNoClassJournalIsRefusedAndLeftAlone)
 
 TEST(ClassNames, PseudonymsAreNamesAndNothingMore)
 {
-    for (const char* good : { "ann", "Bo_2", "x.y-z", "さくら", "Zoë", "李" })
+    for (const char* good : { "ann", "Bo_2", "x.y-z", "さくら", "Zoë", "李", "Nguyễn", "क्षत्रिय", "Ολγα", "\u2764\uFE0F", "a\u0301\u0302\u0303" })
         EXPECT_FALSE(PseudonymProblem(good).has_value()) << good;
-    for (const char* bad : { "", "ann bo", "a\tb", "<b>", "a,b", "#1", "\"q\"", "ann\u3000bo", "\xff\xfe", "\xc0\xaf", "abcdefghijklmnopqrstuvwxy" })
-        EXPECT_TRUE(PseudonymProblem(bad).has_value()) << bad;
+    const struct {
+        const char* name;
+        const char* why;
+    } bad[] = {
+        { "", "needed" }, { "ann bo", "'-'" }, { "a\tb", "'-'" }, { "<b>", "'-'" }, { "a,b", "'-'" }, { "#1", "'-'" }, { "\"q\"", "'-'" },
+        { "ann\u3000bo", "blank" }, { "\xff\xfe", "UTF-8" }, { "\xc0\xaf", "UTF-8" }, { "abcdefghijklmnopqrstuvwxy", "at most" },
+        // What shows as nothing, or as a blank.
+        { "An\u00ADna", "invisible" }, { "An\u034Fna", "invisible" }, { "\u3164", "invisible" }, { "\u2800", "blank" }, { "\u2800\u2800x", "blank" },
+        { "ann\U000E0041", "invisible" }, { "A\uFE00nna", "invisible" }, { "an\u200Bna", "invisible" }, { "an\u200Dna", "invisible" },
+        { "\u202Eanna", "invisible" }, { "\uFFA0", "invisible" },
+        // A tower of accents.
+        { "a\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301", "marks" },
+        { "\u0301", "a letter" }, { "._-", "a letter" },
+    };
+    for (const auto& [name, why] : bad) {
+        const auto problem = PseudonymProblem(name);
+        ASSERT_TRUE(problem.has_value()) << name;
+        EXPECT_NE(problem->find(why), std::string::npos) << name << ": " << *problem;
+    }
+}
+
+// Two pseudonyms that look alike are one: case, width, another script's
+// look-alike letters.
+TEST(ClassNames, NamesThatLookAlikeAreOneName)
+{
+    test::TempDir dir;
+    ClassSettings settings;
+    settings.askNames = true;
+    Class theClass(settings, Journal(dir));
+    const std::string anna = JoinOne(theClass), other = JoinOne(theClass);
+    Answer answer = Entry(10);
+    answer.name = "Anna";
+    ASSERT_TRUE(theClass.Give(anna, answer, Later()));
+    for (const char* alike : { "anna", "ANNA", "\uFF21\uFF2E\uFF2E\uFF21", "\u0410nna", "Аnnа" }) {
+        answer.name = alike;
+        EXPECT_EQ(theClass.Give(other, answer, Later()).refusal, Refusal::NameTaken) << alike;
+    }
+    answer.name = "Anne";
+    EXPECT_TRUE(theClass.Give(other, answer, Later()));
+    // Nor may one talk to oneself under another look.
+    answer.name = "Anne";
+    answer.talks = { "Anna" };
+    EXPECT_TRUE(theClass.Give(other, answer, Later()));
+    answer.name = "Anna";
+    answer.talks = { "Anne" };
+    EXPECT_TRUE(theClass.Give(anna, answer, Later()));
 }
 
 namespace {
@@ -407,6 +451,9 @@ TEST(ClassProtocol, JoinAnswerChangeCloseAndFate)
     EXPECT_EQ(room.Post(room.base + "answer", AnswerBody(first, 0, ",\"exit\":null")).status, 200);
     EXPECT_EQ(room.Post(room.base + "answer", AnswerBody(second, 90, ",\"exit\":95")).status, 200);
     EXPECT_EQ(room.Post(room.base + "answer", AnswerBody(second, 50, ",\"exit\":null")).status, 200);  // changed
+    // Acknowledged once on the disk: every line written is synced by the reply.
+    EXPECT_EQ(room.theClass.SyncedLines(), room.theClass.WrittenLines());
+    EXPECT_GE(room.theClass.WrittenLines(), 6);
     const json me = json::parse(room.Post(room.base + "me", "{\"token\":\"" + second + "\"}").body);
     EXPECT_EQ(me["answer"]["entry"], 50);
     EXPECT_TRUE(me["answer"]["exit"].is_null());
