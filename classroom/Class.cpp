@@ -746,7 +746,7 @@ Outcome Class::ParseAnswer(std::string_view body, std::string* token, Answer* an
         if (*exit < 1 || *exit > 100)
             return Refuse(Refusal::OutOfRange, "the exit level is 1 … 100, or null for never");
         if (*exit <= read.entry)
-            return Refuse(Refusal::OutOfRange, "the level to leave at is above the level to join at");
+            return Refuse(Refusal::OutOfRange, "the level to leave at must be above the level to join at: one who left at the level they join at would never take part");
         read.exit = *exit;
     }
     if (value.contains("name")) {

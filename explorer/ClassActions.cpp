@@ -7,11 +7,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QLabel>
 #include <QScreen>
 
 namespace tolvane::explorer {
 
-ClassWindow* ExplorerWindow::StartClass(const ClassStart& start)
+ClassWindow* ExplorerWindow::StartClass(const ClassStart& start, QString* problem)
 {
     if (m_classWindow) {
         m_classWindow->raise();
@@ -22,6 +23,10 @@ ClassWindow* ExplorerWindow::StartClass(const ClassStart& start)
     try {
         m_classWindow = new ClassWindow(start, this);
     } catch (const std::exception& error) {
+        if (problem) {
+            *problem = QString::fromStdString(error.what());
+            return nullptr;
+        }
         auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), tr("The class cannot start: %1").arg(QString::fromStdString(error.what())),
             QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("classError"));
@@ -31,7 +36,7 @@ ClassWindow* ExplorerWindow::StartClass(const ClassStart& start)
     }
     m_classWindow->setAttribute(Qt::WA_DeleteOnClose);
     // The class's own population, as a data file is shown.
-    connect(m_classWindow, &ClassWindow::Saved, this, [this](const QString& dataFile) { OpenDataFile(dataFile); });
+    connect(m_classWindow, &ClassWindow::Saved, this, [this](const QString& dataFile, const QString&, double start) { OpenClassPopulation(dataFile, start); });
     // As large as the screen allows, up to what it needs on a projector.
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
     m_classWindow->resize(std::min(1000, screen.width() * 9 / 10), std::min(720, screen.height() * 9 / 10));
@@ -41,9 +46,32 @@ ClassWindow* ExplorerWindow::StartClass(const ClassStart& start)
 
 void ExplorerWindow::AskForClass()
 {
+    // A class that cannot start leaves the dialog with what was chosen.
     StartClassDialog dialog(this);
-    if (dialog.exec() == QDialog::Accepted)
-        StartClass(dialog.Start());
+    while (dialog.exec() == QDialog::Accepted) {
+        QString problem;
+        if (StartClass(dialog.Start(), &problem)) {
+            dialog.Remember();
+            return;
+        }
+        if (problem.isEmpty())  // a class is running already: said so
+            return;
+        QMessageBox::critical(&dialog, windowTitle(), tr("The class cannot start: %1").arg(problem));
+    }
+}
+
+void ExplorerWindow::OpenClassPopulation(const QString& path, double start)
+{
+    // The class's own population, as the phones' fates were told: no lesson,
+    // and its run from the class's start until settled.
+    LeaveLesson();
+    SetPlaying(false);
+    SetSteps(0);
+    m_model.ClearRuns();
+    m_runSeed->clear();
+    m_shownSteps = 0;
+    m_runAfterOpening = start;
+    OpenDataFile(path);
 }
 
 void ExplorerWindow::ContinueClass()
@@ -65,8 +93,9 @@ void ExplorerWindow::ContinueClass()
             return;
         start.replace = Replace::Always;
     }
-    start.options.address = classroom::DefaultAddress();
-    start.options.port = 0;  // where the class listened before (see ClassWindow)
+    // Where the class listened before (see OpenClassroom).
+    start.options.address.clear();
+    start.options.port = 0;
     StartClass(start);
 }
 

@@ -21,6 +21,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QTableWidget>
+#include <QHeaderView>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -199,9 +202,14 @@ StartClassDialog::StartClassDialog(QWidget* parent)
     m_port = new QSpinBox;
     m_port->setRange(0, 65535);
     m_port->setSpecialValueText(tr("any free port"));
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    m_dataFile = new QLineEdit(QDir(folder.isEmpty() ? QDir::homePath() : folder)
-                                   .filePath(QStringLiteral("class-%1.txt").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")))));
+    // The folder of the last class, else Documents where there is one, else home.
+    const QSettings remembered;
+    QString folder = remembered.value(QStringLiteral("class/folder")).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    m_dataFile = new QLineEdit(QDir(folder).filePath(QStringLiteral("class-%1.txt").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")))));
     m_certificate = new QLineEdit;
     m_key = new QLineEdit;
     const auto withButton = [this](QLineEdit* edit, const QString& title, bool saving) {
@@ -231,6 +239,16 @@ StartClassDialog::StartClassDialog(QWidget* parent)
     m_dataFile->setToolTip(tr("Where the answers are saved as a data file when the question closes; an existing file is left as it is."));
     m_certificate->setToolTip(tr("A PEM certificate for HTTPS; leave empty for plain HTTP."));
     m_key->setToolTip(tr("The certificate's private key, as a PEM file without a passphrase."));
+    m_askExit->setChecked(remembered.value(QStringLiteral("class/askExit"), false).toBool());
+    m_askNames->setChecked(remembered.value(QStringLiteral("class/askNames"), false).toBool());
+    m_size->setValue(remembered.value(QStringLiteral("class/size"), classroom::DefaultClassSize).toInt());
+    m_start->setValue(remembered.value(QStringLiteral("class/start"), 0.0).toDouble());
+    const QString address = remembered.value(QStringLiteral("class/address")).toString();
+    if (m_address->findText(address) >= 0)
+        m_address->setCurrentText(address);
+    m_port->setValue(remembered.value(QStringLiteral("class/port"), 0).toInt());
+    m_certificate->setText(remembered.value(QStringLiteral("class/certificate")).toString());
+    m_key->setText(remembered.value(QStringLiteral("class/key")).toString());
     auto* note = new QLabel(tr("The phones must be on this network. Plain HTTP unless a certificate is given: the answers are "
                                "levels and pseudonyms, and the address holds a random code."));
     note->setWordWrap(true);
@@ -244,6 +262,31 @@ StartClassDialog::StartClassDialog(QWidget* parent)
     layout->addLayout(form);
     layout->addWidget(note);
     layout->addWidget(buttons);
+}
+
+void StartClassDialog::accept()
+{
+    const QFileInfo file(m_dataFile->text());
+    if (m_dataFile->text().trimmed().isEmpty() || !file.dir().exists()) {
+        QMessageBox::warning(this, windowTitle(), tr("The folder %1 does not exist: choose where the answers go.").arg(QDir::toNativeSeparators(file.dir().path())));
+        m_dataFile->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
+
+void StartClassDialog::Remember() const
+{
+    QSettings remembered;
+    remembered.setValue(QStringLiteral("class/folder"), QFileInfo(m_dataFile->text()).dir().path());
+    remembered.setValue(QStringLiteral("class/askExit"), m_askExit->isChecked());
+    remembered.setValue(QStringLiteral("class/askNames"), m_askNames->isChecked());
+    remembered.setValue(QStringLiteral("class/size"), m_size->value());
+    remembered.setValue(QStringLiteral("class/start"), m_start->value());
+    remembered.setValue(QStringLiteral("class/address"), m_address->currentText());
+    remembered.setValue(QStringLiteral("class/port"), m_port->value());
+    remembered.setValue(QStringLiteral("class/certificate"), m_certificate->text());
+    remembered.setValue(QStringLiteral("class/key"), m_key->text());
 }
 
 void StartClassDialog::ChooseFile(QLineEdit* into, const QString& title, bool saving)
@@ -308,9 +351,27 @@ ClassWindow::ClassWindow(const ClassStart& start, QWidget* parent)
     const int module = std::clamp(screen() ? screen()->availableGeometry().height() / 160 : 5, 3, 8);
     m_qr->setPixmap(QPixmap::fromImage(image.scaled(image.width() * module, image.height() * module)));
     m_qr->setAccessibleName(tr("QR code of the class's address"));
+    // The short address and the code for a phone whose camera will not read
+    // the QR code: typed, not scanned.
+    m_joinCode = new QLabel(tr("or open %1 and type the code %2")
+                                .arg(QString::fromStdString(m_server->ShortAddress()).toHtmlEscaped(),
+                                    QStringLiteral("<span style=\"font-size:x-large; font-weight:bold; letter-spacing:3px\">%1</span>")
+                                        .arg(QString::fromStdString(classroom::ShownJoinCode(m_class->JoinCode())))));
+    m_joinCode->setTextFormat(Qt::RichText);
+    m_joinCode->setWordWrap(true);
+    m_joinCode->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_joinCode->setAccessibleName(tr("The class's short address and code"));
     m_count = new QLabel;
     m_count->setFont(large);
     m_count->setAccessibleName(tr("Students who answered"));
+    m_unanswered = new QLabel;
+    m_unanswered->setWordWrap(true);
+    m_lock = new QPushButton(tr("Lock joining"));
+    m_lock->setToolTip(tr("No new phone joins while locked; the students in can still change their answers."));
+    connect(m_lock, &QPushButton::clicked, this, [this] { SetLocked(!m_class->IsLocked()); });
+    m_students = new QPushButton(tr("Students…"));
+    m_students->setToolTip(tr("Who joined, by number, with their answers: one you do not know of can be removed."));
+    connect(m_students, &QPushButton::clicked, this, &ClassWindow::ShowStudents);
     m_note = new QLabel(tr("Open the address on a phone, or scan the code. Answers can be changed until the question is closed."));
     m_note->setWordWrap(true);
     m_close = new QPushButton(tr("Close the question"));
@@ -322,6 +383,7 @@ ClassWindow::ClassWindow(const ClassStart& start, QWidget* parent)
     m_network = new ClassNetworkView;
     m_network->setVisible(false);
     m_cascade = new QPushButton(tr("Run from the clicked"));
+    m_cascade->setMinimumWidth(m_cascade->sizeHint().width() + m_cascade->fontMetrics().averageCharWidth() * 2);
     m_cascade->setVisible(false);
     m_cascadeText = new QLabel;
     m_cascadeText->setObjectName(QStringLiteral("cascadeText"));
@@ -334,9 +396,16 @@ ClassWindow::ClassWindow(const ClassStart& start, QWidget* parent)
     auto* words = new QVBoxLayout;
     words->addWidget(new QLabel(tr("Open on your phone:")));
     words->addWidget(m_address);
+    words->addWidget(m_joinCode);
     words->addWidget(m_count);
+    words->addWidget(m_unanswered);
     words->addWidget(m_note);
-    words->addWidget(m_close, 0, Qt::AlignLeft);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_close);
+    buttons->addWidget(m_lock);
+    buttons->addWidget(m_students);
+    buttons->addStretch();
+    words->addLayout(buttons);
     words->addStretch();
     top->addLayout(words, 1);
     auto* charts = new QHBoxLayout;
@@ -395,6 +464,80 @@ QString ClassWindow::CascadeText() const
 void ClassWindow::ShowCount()
 {
     m_count->setText(tr("%1 answered (%2 joined)").arg(m_class->Answered()).arg(m_class->Joined()));
+    QStringList more;
+    if (const int unanswered = m_class->Unanswered(); unanswered > 0)
+        more << tr("%1 joined but not answered yet").arg(unanswered);
+    if (m_class->IsLocked())
+        more << tr("Joining is locked.");
+    m_unanswered->setText(more.join(QStringLiteral(" · ")));
+    m_lock->setText(m_class->IsLocked() ? tr("Open joining again") : tr("Lock joining"));
+    m_lock->setEnabled(!m_class->IsClosed());
+}
+
+void ClassWindow::SetLocked(bool locked)
+{
+    try {
+        m_class->Lock(locked);
+    } catch (const std::exception& error) {
+        QMessageBox::critical(this, windowTitle(), QString::fromStdString(error.what()));
+    }
+    ShowCount();
+}
+
+void ClassWindow::ShowStudents()
+{
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("students"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(tr("Students"));
+    auto* table = new QTableWidget(0, 4, dialog);
+    table->setHorizontalHeaderLabels({ tr("Number"), tr("Pseudonym"), tr("Entry"), tr("Exit") });
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->hide();
+    auto* remove = new QPushButton(tr("Remove the student"));
+    remove->setObjectName(QStringLiteral("removeStudent"));
+    remove->setToolTip(tr("Their answer goes with them, and their phone is told."));
+    auto* close = new QPushButton(tr("Close"));
+    const auto fill = [this, table, remove] {
+        const auto rows = m_class->Students();
+        table->setRowCount(static_cast<int>(rows.size()));
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+            const auto& row = rows[static_cast<std::size_t>(i)];
+            const auto cell = [&](int column, const QString& text) { table->setItem(i, column, new QTableWidgetItem(text)); };
+            cell(0, QString::number(row.number));
+            cell(1, row.answer ? QString::fromStdString(row.answer->name) : QString());
+            cell(2, row.answer ? QString::number(row.answer->entry) : tr("not answered"));
+            cell(3, row.answer && m_class->Settings().askExit ? (row.answer->exit ? QString::number(*row.answer->exit) : tr("never")) : QString());
+        }
+        remove->setEnabled(!m_class->IsClosed() && !rows.empty());
+    };
+    fill();
+    connect(remove, &QPushButton::clicked, dialog, [this, table, fill, dialog] {
+        const int row = table->currentRow();
+        if (row < 0 || !table->item(row, 0))
+            return;
+        const int number = table->item(row, 0)->text().toInt();
+        if (QMessageBox::question(dialog, tr("Students"), tr("Remove student %1? Their answer goes too.").arg(number)) != QMessageBox::Yes)
+            return;
+        const classroom::Outcome removed = m_class->Remove(number);
+        if (!removed)
+            QMessageBox::warning(dialog, tr("Students"), QString::fromStdString(removed.message));
+        fill();
+        Refresh();
+    });
+    connect(close, &QPushButton::clicked, dialog, &QDialog::close);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(table, 1);
+    layout->addLayout(buttons);
+    dialog->resize(std::max(420, table->horizontalHeader()->length() + 40), 360);
+    dialog->show();
 }
 
 void ClassWindow::Refresh()
@@ -434,6 +577,7 @@ void ClassWindow::ShowClosed()
 {
     m_shownClosed = true;
     m_close->setEnabled(false);
+    m_lock->setEnabled(false);
     m_note->setText(tr("Closed: each phone now shows its fate."));
     const auto population = m_class->Population();
     if (m_start.settings.askNames && population && !population->names.empty()) {
@@ -449,7 +593,7 @@ void ClassWindow::ShowClosed()
         return;
     }
     if (m_class->Answered() > 0)
-        emit Saved(QString::fromStdString(m_files.data), QString::fromStdString(m_files.network));
+        emit Saved(QString::fromStdString(m_files.data), QString::fromStdString(m_files.network), m_class->Settings().start);
 }
 
 void ClassWindow::RunCascade()
@@ -462,7 +606,8 @@ void ClassWindow::RunCascade()
     for (const std::uint8_t in : cascade->finalState)
         taking += in;
     const int steps = static_cast<int>(cascade->levels.size()) - 1;
-    m_cascadeText->setText(tr("%1 of %2 taking part after %n step(s)", nullptr, steps).arg(taking).arg(cascade->finalState.size()));
+    m_cascadeText->setText(steps == 1 ? tr("%1 of %2 taking part after 1 step").arg(taking).arg(cascade->finalState.size())
+                                      : tr("%1 of %2 taking part after %3 steps").arg(taking).arg(cascade->finalState.size()).arg(steps));
 }
 
 void ClassWindow::closeEvent(QCloseEvent* event)

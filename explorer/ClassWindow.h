@@ -99,6 +99,13 @@ class StartClassDialog : public QDialog {
 public:
     explicit StartClassDialog(QWidget* parent = nullptr);
     ClassStart Start() const;
+    // Kept for the next class: the questions, the size, where it listens
+    // and the folder its files go to.
+    void Remember() const;
+
+public slots:
+    // Stays open, with what was chosen, when the file's folder is no folder.
+    void accept() override;
 
 private:
     void ChooseFile(QLineEdit* into, const QString& title, bool saving);
@@ -130,6 +137,9 @@ public:
     QString CountText() const;
     QString CascadeText() const;
     const classroom::Class& TheClass() const { return *m_class; }
+    // The teacher's hand on who is in the class.
+    void SetLocked(bool locked);
+    void ShowStudents();
     // Runs the class network from the seeds clicked; the level reached.
     void RunCascade();
 
@@ -140,7 +150,7 @@ public slots:
 
 signals:
     // The answers are saved in `dataFile` (and the network in `networkFile`).
-    void Saved(const QString& dataFile, const QString& networkFile);
+    void Saved(const QString& dataFile, const QString& networkFile, double start);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -158,6 +168,10 @@ private:
     bool m_savedOnce = false;
     bool m_shownClosed = false;
     QLabel* m_address;
+    QLabel* m_joinCode;
+    QLabel* m_unanswered;
+    QPushButton* m_lock;
+    QPushButton* m_students;
     QLabel* m_qr;
     QLabel* m_count;
     QLabel* m_note;

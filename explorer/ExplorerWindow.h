@@ -123,9 +123,11 @@ public:
     void OpenExample(const QString& path);
 
     // A class that takes part: its window, and the class's population shown
-    // here once the question closes. Null, after telling why, when the class
-    // cannot start; one class at a time.
-    ClassWindow* StartClass(const ClassStart& start);
+    // here once the question closes. Null when the class cannot start, after
+    // telling why (or with the reason in `problem`); one class at a time.
+    ClassWindow* StartClass(const ClassStart& start, QString* problem = nullptr);
+    // The population a class saved, run as its phones were told.
+    void OpenClassPopulation(const QString& path, double start);
     ClassWindow* Classroom() const { return m_classWindow; }
     static bool IsGraphFile(const QString& path);
     // Makes node `node` a seed, or no longer one.
@@ -277,6 +279,8 @@ private:
     QString m_lessonBody;
     // The example file a lesson waits for.
     QString m_lessonFile;
+    // A run to start once the file being read is shown (a class's population).
+    std::optional<double> m_runAfterOpening;
 
     QComboBox* m_kind;
     QWidget* m_networkControls;

@@ -276,6 +276,7 @@ QProgressDialog* ExplorerWindow::ReadingProgress(const QString& objectName, cons
 
 void ExplorerWindow::FinishOpening(Loading& loading)
 {
+    const std::optional<double> run = std::exchange(m_runAfterOpening, std::nullopt);
     if (loading.wasCancelled)
         return;
     if (loading.error) {
@@ -299,6 +300,8 @@ void ExplorerWindow::FinishOpening(Loading& loading)
         LessonFileRead(loading.path);
     else
         LessonLeft();
+    if (run)
+        StartRunAt(*run);
 }
 
 void ExplorerWindow::CancelOpening()

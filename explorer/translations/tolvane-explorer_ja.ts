@@ -125,7 +125,7 @@
 <context>
     <name>tolvane::explorer::AnswerHistogram</name>
     <message>
-        <location filename="../ClassWindow.cpp" line="+59"/>
+        <location filename="../ClassWindow.cpp" line="+62"/>
         <source>never</source>
         <translation>なし</translation>
     </message>
@@ -141,7 +141,7 @@
 <context>
     <name>tolvane::explorer::ClassWindow</name>
     <message>
-        <location line="+175"/>
+        <location line="+215"/>
         <source>Class</source>
         <translation>クラス</translation>
     </message>
@@ -157,11 +157,42 @@
     </message>
     <message>
         <location line="+3"/>
+        <source>or open %1 and type the code %2</source>
+        <translation>または %1 を開いて、コード %2 を入力</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The class&apos;s short address and code</source>
+        <translation>クラスの短いアドレスとコード</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Students who answered</source>
         <translation>回答した生徒</translation>
     </message>
     <message>
+        <location line="+3"/>
+        <location line="+104"/>
+        <source>Lock joining</source>
+        <translation>参加を締め切る</translation>
+    </message>
+    <message>
+        <location line="-103"/>
+        <source>No new phone joins while locked; the students in can still change their answers.</source>
+        <translation>締め切っている間は新しいスマートフォンは参加できません。参加済みの人は答えを変えられます。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Students…</source>
+        <translation>参加者…</translation>
+    </message>
+    <message>
         <location line="+1"/>
+        <source>Who joined, by number, with their answers: one you do not know of can be removed.</source>
+        <translation>参加した人を番号順に、答えとともに表示します。知らない参加者は外せます。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Open the address on a phone, or scan the code. Answers can be changed until the question is closed.</source>
         <translation>スマートフォンでアドレスを開くか、コードを読み取ってください。質問を締め切るまで答えを変えられます。</translation>
     </message>
@@ -186,32 +217,107 @@
         <translation>選んだ人から始める</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <location line="+114"/>
+        <location line="+7"/>
+        <location line="+196"/>
         <source>Click the students to start from.</source>
         <translation>始める生徒をクリックしてください。</translation>
     </message>
     <message>
-        <location line="-109"/>
+        <location line="-191"/>
         <source>Open on your phone:</source>
         <translation>スマートフォンで開いてください：</translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+69"/>
         <source>%1 answered (%2 joined)</source>
         <translation>%1人が回答（参加 %2人）</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+3"/>
+        <source>%1 joined but not answered yet</source>
+        <translation>参加したがまだ答えていない：%1人</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Joining is locked.</source>
+        <translation>参加は締め切られています。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Open joining again</source>
+        <translation>参加を再開する</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <location line="+31"/>
+        <location line="+4"/>
+        <source>Students</source>
+        <translation>参加者</translation>
+    </message>
+    <message>
+        <location line="-33"/>
+        <source>Number</source>
+        <translation>番号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Pseudonym</source>
+        <translation>ペンネーム</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Entry</source>
+        <translation>参加</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Exit</source>
+        <translation>やめる</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Remove the student</source>
+        <translation>参加者を外す</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Their answer goes with them, and their phone is told.</source>
+        <translation>答えも消え、その人のスマートフォンに知らされます。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>not answered</source>
+        <translation>未回答</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>never</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Remove student %1? Their answer goes too.</source>
+        <translation>参加者 %1 を外しますか？答えも消えます。</translation>
+    </message>
+    <message>
+        <location line="+58"/>
         <source>Closed: each phone now shows its fate.</source>
         <translation>締め切りました。各スマートフォンに結果が表示されます。</translation>
     </message>
-    <message numerus="yes">
+    <message>
         <location line="+28"/>
-        <source>%1 of %2 taking part after %n step(s)</source>
-        <translation>
-            <numerusform>%nステップ後、%2人中%1人が参加</numerusform>
-        </translation>
+        <source>%1 of %2 taking part after 1 step</source>
+        <translation>1ステップ後に%2人中%1人が参加</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 of %2 taking part after %3 steps</source>
+        <translation>%3ステップ後に%2人中%1人が参加</translation>
     </message>
     <message>
         <location line="+7"/>
@@ -369,7 +475,7 @@
         <translation>ファイル：%1</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="+266"/>
+        <location filename="../FileActions.cpp" line="+269"/>
         <source>Data file %1, data set %2</source>
         <translation>データファイル %1、データセット %2</translation>
     </message>
@@ -830,7 +936,7 @@
         <translation>開始 %(&amp;T)</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="-343"/>
+        <location filename="../FileActions.cpp" line="-346"/>
         <source>Reading %1…</source>
         <translation>%1 を読んでいます…</translation>
     </message>
@@ -840,7 +946,7 @@
         <translation>キャンセル</translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+73"/>
         <source>(line %1: &apos;%2&apos; is not a whole number)</source>
         <translation>（%1 行目: &apos;%2&apos; は整数ではありません）</translation>
     </message>
@@ -1482,17 +1588,18 @@
         <translation>理論の最終水準：%1 %</translation>
     </message>
     <message>
-        <location filename="../ClassActions.cpp" line="+19"/>
+        <location filename="../ClassActions.cpp" line="+20"/>
         <source>A class is running already; stop it first.</source>
         <translation>クラスがすでに動いています。先に終了してください。</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+10"/>
+        <location line="+29"/>
         <source>The class cannot start: %1</source>
         <translation>クラスを始められません：%1</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+20"/>
         <location line="+11"/>
         <source>Continue a class</source>
         <translation>クラスを続ける</translation>
@@ -1595,7 +1702,7 @@
 <context>
     <name>tolvane::explorer::StartClassDialog</name>
     <message>
-        <location filename="../ClassWindow.cpp" line="-289"/>
+        <location filename="../ClassWindow.cpp" line="-431"/>
         <source>Start a class</source>
         <translation>クラスを始める</translation>
     </message>
@@ -1615,7 +1722,7 @@
         <translation>空いているポート</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+14"/>
         <source>Choose…</source>
         <translation>選ぶ…</translation>
     </message>
@@ -1720,7 +1827,7 @@
         <translation>証明書の秘密鍵（パスフレーズなしの PEM ファイル）。</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+11"/>
         <source>The phones must be on this network. Plain HTTP unless a certificate is given: the answers are levels and pseudonyms, and the address holds a random code.</source>
         <translation>スマートフォンはこのネットワークにつながっている必要があります。証明書がなければ通常の HTTP です。送られるのは水準とペンネームだけで、アドレスにはランダムなコードが入ります。</translation>
     </message>
@@ -1740,7 +1847,12 @@
         <translation>クラスを始めずにこのダイアログを閉じます。</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
+        <source>The folder %1 does not exist: choose where the answers go.</source>
+        <translation>フォルダー %1 はありません。答えの保存先を選んでください。</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>Data files (*.txt)</source>
         <translation>データファイル (*.txt)</translation>
     </message>

@@ -12,7 +12,14 @@
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
 #include <QMessageBox>
+#include <QTableWidget>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -50,6 +57,7 @@ private slots:
     void theHistogramsAreTheAnswersAsTheyCome();
     void aClickedStudentStartsTheClassesCascade();
     void aClassThatCannotStartLeavesNothingBehind();
+    void theDialogProposesWhatCanBeUsedAndRemembers();
 };
 
 void ClassWindowTest::theHistogramsAreTheAnswersAsTheyCome()
@@ -57,8 +65,11 @@ void ClassWindowTest::theHistogramsAreTheAnswersAsTheyCome()
     test::TempDir dir;
     ExplorerWindow window;
     window.show();
+    // A lesson shown before the class: the class's population is no lesson's.
+    window.ShowLesson(2);
     ClassStart start;
     start.settings.askExit = true;
+    start.settings.start = 5;
     start.options.address = "127.0.0.1";
     start.dataFile = QString::fromStdString((dir.Path() / "class.txt").string());
     start.journal = QString::fromStdString((dir.Path() / "class.journal").string());
@@ -86,13 +97,27 @@ void ClassWindowTest::theHistogramsAreTheAnswersAsTheyCome()
     QCOMPARE(room->Exits().accessibleDescription(),
         QStringLiteral("0–9: 0, 10–19: 0, 20–29: 0, 30–39: 0, 40–49: 0, 50–59: 1, 60–69: 1, 70–79: 1, 80–89: 1, 90–100: 3, never: 5"));
     QCOMPARE(room->CountText(), QStringLiteral("12 answered (12 joined)"));
+    // A phone that joined and never answered is counted as such; locked,
+    // no new phone comes in.
+    QVERIFY(!Join(base).empty());
+    QCOMPARE(room->TheClass().Unanswered(), 1);
+    room->SetLocked(true);
+    QVERIFY(room->TheClass().IsLocked());
+    QCOMPARE(Post(base, "join", "{}").status, 403);
+    room->SetLocked(false);
+    room->ShowStudents();
+    auto* students = room->findChild<QDialog*>(QStringLiteral("students"));
+    QVERIFY(students);
+    QCOMPARE(students->findChild<QTableWidget*>()->rowCount(), 13);
+    QCOMPARE(students->findChild<QTableWidget*>()->item(12, 2)->text(), QStringLiteral("not answered"));
+    students->close();
 
     // A changed answer moves its bar.
     QCOMPARE(Post(base, "answer", "{\"token\":\"" + tokens[0] + "\",\"entry\":85,\"exit\":null}").status, 200);
     --entries[0];
     ++entries[85];
     QTRY_COMPARE(room->Entries().Counts(), entries);
-    QCOMPARE(room->CountText(), QStringLiteral("12 answered (12 joined)"));
+    QCOMPARE(room->CountText(), QStringLiteral("12 answered (13 joined)"));
 
     // Closing: the explorer shows the class's population, the file holds
     // the answers, and each phone's fate is there.
@@ -107,6 +132,12 @@ void ClassWindowTest::theHistogramsAreTheAnswersAsTheyCome()
         QCOMPARE(me["fate"]["members"].get<int>(), 12);
     }
     QCOMPARE(Post(base, "answer", "{\"token\":\"" + tokens[1] + "\",\"entry\":20,\"exit\":null}").status, 409);
+    // What the explorer shows is the run the fates were told from: from the
+    // class's start until settled, outside the lesson shown before.
+    QTRY_VERIFY(!window.Model().Runs().empty());
+    QCOMPARE(window.LessonShown(), -1);
+    QCOMPARE(window.Model().Runs().back().levels, room->TheClass().Population()->run);
+    QVERIFY(window.Playing() || window.ShownSteps() > 0);
     room->close();
 }
 
@@ -135,7 +166,15 @@ void ClassWindowTest::aClickedStudentStartsTheClassesCascade()
     QTest::mouseClick(&room->Network(), Qt::LeftButton, {}, room->Network().NodeCentre(0).toPoint());
     QCOMPARE(room->Network().Seeds(), std::vector<std::uint32_t> { 0 });
     room->RunCascade();
-    QVERIFY2(room->CascadeText().startsWith(QStringLiteral("3 of 3 taking part")), qPrintable(room->CascadeText()));
+    QVERIFY2(room->CascadeText().startsWith(QStringLiteral("3 of 3 taking part after 3 steps")), qPrintable(room->CascadeText()));
+    // The button's words fit it.
+    QPushButton* run = nullptr;
+    for (auto* button : room->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Run from the clicked"))
+            run = button;
+    QVERIFY(run);
+    QTRY_VERIFY(run->isVisible());
+    QVERIFY2(run->width() >= run->fontMetrics().horizontalAdvance(run->text()) + 12, qPrintable(QString::number(run->width())));
     room->close();
 }
 
@@ -158,6 +197,29 @@ void ClassWindowTest::aClassThatCannotStartLeavesNothingBehind()
     QVERIFY(!window.StartClass(start));
     QVERIFY(!std::filesystem::exists(dir.Path() / "other.journal"));
     QVERIFY(window.findChild<QMessageBox*>(QStringLiteral("classError")));
+}
+
+// Where no Documents folder is, the dialog proposes a folder that is; what
+// the teacher chose for a class that started is proposed for the next.
+void ClassWindowTest::theDialogProposesWhatCanBeUsedAndRemembers()
+{
+    test::TempDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.Path().string()));
+    QSettings().remove(QStringLiteral("class"));
+    {
+        StartClassDialog dialog;
+        const QString folder = QFileInfo(dialog.Start().dataFile).dir().path();
+        QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
+        dialog.findChildren<QCheckBox*>().first()->setChecked(true);
+        dialog.findChild<QSpinBox*>()->setValue(31);
+        dialog.Remember();
+    }
+    StartClassDialog again;
+    QVERIFY(again.Start().settings.askExit);
+    QCOMPARE(again.Start().settings.size, 31);
+    QSettings().remove(QStringLiteral("class"));
+    qputenv("HOME", oldHome);
 }
 
 int main(int argc, char** argv)
