@@ -470,6 +470,7 @@ void ClassWindow::ShowCount()
     if (m_class->IsLocked())
         more << tr("Joining is locked.");
     m_unanswered->setText(more.join(QStringLiteral(" · ")));
+    m_unanswered->setVisible(!more.isEmpty());
     m_lock->setText(m_class->IsLocked() ? tr("Open joining again") : tr("Lock joining"));
     m_lock->setEnabled(!m_class->IsClosed());
 }
@@ -497,6 +498,8 @@ void ClassWindow::ShowStudents()
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setStretchLastSection(true);
     table->verticalHeader()->hide();
+    table->setColumnHidden(1, !m_class->Settings().askNames);
+    table->setColumnHidden(3, !m_class->Settings().askExit);
     auto* remove = new QPushButton(tr("Remove the student"));
     remove->setObjectName(QStringLiteral("removeStudent"));
     remove->setToolTip(tr("Their answer goes with them, and their phone is told."));

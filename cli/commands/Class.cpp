@@ -34,7 +34,7 @@ class ClassCommand : public Command {
 public:
     explicit ClassCommand(CommandLine& line)
     {
-        line.Add("--address", m_address, "IP", "the address to listen on (default: this machine's address on its network; 127.0.0.1 for this machine only)");
+        line.Add("--address", m_address, "IP", "the address to listen on (default: this machine's address on its network, or with --resume where the class listened; 127.0.0.1 for this machine only)");
         line.Add("--port", m_portText, "P", "the port (default: a free one)")->check(WholeNumber<int>(0, 65535));
         line.Add("--size", m_sizeText, "N", "students at most (1 … 1000, default 200)")
             ->check(WholeNumber<int>(1, classroom::LargestClassSize));
@@ -46,7 +46,7 @@ public:
         line.Add("--network", m_network, "FILE", "with --ask-names: the class network as an edge list (default: FILE-network.txt beside --out)")
             ->check(PathName());
         line.Add("--journal", m_journal, "FILE", "the journal of every answer (default: FILE.journal beside --out)")->check(PathName());
-        line.Add("--resume", m_resume, "JOURNAL", "continue the class this journal holds: the same address code, students and answers")
+        line.Add("--resume", m_resume, "JOURNAL", "continue the class this journal holds: the same codes, students and answers, on the same address, port and scheme")
             ->check(PathName());
         line.Add("--certificate", m_certificate, "PEM", "serve HTTPS with this certificate (chain) …")->check(PathName());
         line.Add("--key", m_key, "PEM", "… and its private key")->check(PathName());

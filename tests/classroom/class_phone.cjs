@@ -160,6 +160,18 @@ function post(url, body) {
         await screen.setViewport({ width: 1366, height: 768 });
         await screen.goto(projector, { waitUntil: 'load' });
         await screen.waitForFunction(() => document.getElementById('count').textContent === '3 answered (3 joined)', { timeout: 10000 });
+        check(await screen.$eval('#results', (e) => getComputedStyle(e).display) === 'none', 'the results are drawn while the question is open');
+        check(!(await screen.url()).includes(projector.split('/t/')[1].replace('/', '')), 'the projected address holds the teacher key: ' + await screen.url());
+        const code = await screen.$eval('#joincode', (e) => e.textContent);
+        check(/^[0-9A-Z]{3} [0-9A-Z]{3}$/.test(code), 'the join code on the wall: ' + code);
+        // A phone whose camera fails types the short address and the code.
+        const typing = await browser.newPage();
+        await typing.goto(origin + '/', { waitUntil: 'load' });
+        await typing.type('#code', code.toLowerCase());
+        await Promise.all([typing.waitForNavigation({ waitUntil: 'load' }), typing.click('#go')]);
+        check(typing.url() === student, 'the code leads to the class: ' + typing.url());
+        await typing.close();
+        await screen.bringToFront();
         const bars = await screen.$eval('#entries', (e) => e.getAttribute('aria-label'));
         check(bars.startsWith('0–9: 1, 10–19: 0, 20–29: 1, 30–39: 0, 40–49: 1'), 'the projector\'s histogram: ' + bars);
         if (shots) await screen.screenshot({ path: path.join(shots, 'class-projector-open.png') });
@@ -167,7 +179,8 @@ function post(url, body) {
         // The teacher closes the question: the phone shows its fate.
         await screen.$eval('#close', (button) => button.click());
         await screen.waitForFunction(() => document.getElementById('closed-note').textContent !== '', { timeout: 10000 });
-        await page.waitForFunction(() => !document.getElementById('fate').hidden, { timeout: 15000 });
+        // Polled: a page behind another draws no frames to wait on.
+        await page.waitForFunction(() => !document.getElementById('fate').hidden, { timeout: 15000, polling: 200 });
         const token = await page.evaluate(() => Object.entries(localStorage).find(([k]) => k.startsWith('tolvane-token:'))[1]);
         const me = (await post(student + 'me', { token })).data;
         // 0, 20, 40–70 from 0: levels 0, 33, 66, 100, 66, 100 …: cy is in at
