@@ -628,6 +628,30 @@ TEST(ClassAdmission, ConnectionsThatShowNothingNeverCrowdOutStudents)
     EXPECT_LT(std::chrono::steady_clock::now() - start, 6s) << "the idle connection was kept";
 }
 
+// An address that opens connections faster than any class does is told so,
+// in words true to the cause and whole.
+TEST(ClassAdmission, ARefusalSaysItsCauseWhole)
+{
+    ServerOptions options;
+    options.newConnectionsPerSecond = 1;
+    ClassSettings settings;
+    settings.size = 1;  // 2 × 1 + 64 = 66 new connections at once
+    OpenRoom room(settings, options);
+    std::vector<std::unique_ptr<test::HeldConnection>> held;
+    for (int i = 0; i < 66; ++i)
+        held.push_back(std::make_unique<test::HeldConnection>("127.0.0.1", room.port, "127.0.0.70"));
+    test::HttpRequest request;
+    request.target = room.base;
+    request.from = "127.0.0.70";
+    const auto refused = test::Send("127.0.0.1", room.port, request);
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.body, "too many new connections from this address; try again in a moment");
+    EXPECT_NE(refused.headers.find("Content-Length: " + std::to_string(refused.body.size())), std::string::npos) << refused.headers;
+    // Another address is served all the while.
+    request.from = "127.0.0.71";
+    EXPECT_EQ(test::Send("127.0.0.1", room.port, request).status, 200);
+}
+
 // A phone is one student: joining again on its connection gives its token,
 // and one address brings a few phones at a time (then says why it waits),
 // so that one person cannot fill the class. The teacher locks joining and
@@ -714,6 +738,17 @@ TEST(ClassProtocol, AnAnswerSentAgainIsTakenOnce)
     EXPECT_EQ(json::parse(room.Post(room.base + "me", "{\"token\":\"" + token + "\"}").body)["seq"], 2);
     for (const char* bad : { ",\"seq\":0", ",\"seq\":-1", ",\"seq\":1.5", ",\"seq\":\"3\"", ",\"seq\":9007199254740993" })
         EXPECT_EQ(room.Post(room.base + "answer", AnswerBody(token, 5, bad)).status, 400) << bad;
+}
+
+// An exit at the entry is refused with the rule, not a false statement.
+TEST(ClassProtocol, AnExitAtTheEntrySaysTheRule)
+{
+    std::string token;
+    Answer answer;
+    const Outcome same = Class::ParseAnswer(R"({"token":"t","entry":40,"exit":40})", &token, &answer);
+    EXPECT_EQ(same.refusal, Refusal::OutOfRange);
+    EXPECT_NE(same.message.find("must be above the level to join at"), std::string::npos) << same.message;
+    EXPECT_TRUE(Class::ParseAnswer(R"({"token":"t","entry":40,"exit":41})", &token, &answer));
 }
 
 // A student types the short address and the code from the board; wrong
