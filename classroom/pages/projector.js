@@ -248,51 +248,6 @@
     seeds.clear();
     if (status && status.population) networkChart(status.population, null);
     $("cascade-text").textContent = words.cascadeHint;
-  $("students-hint").textContent = words.studentsHint;
-  $("th-number").textContent = words.number;
-  $("th-name").textContent = words.name;
-  $("th-entry").textContent = words.entry;
-  $("th-exit").textContent = words.exit;
-
-  const post = (what, body) => fetch(base + what, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) });
-
-  // Who joined, for the teacher: shown when opened, and kept up to date.
-  async function showStudents() {
-    if (!$("students-part").open) return;
-    const response = await fetch(base + "students", { cache: "no-store" });
-    if (!response.ok) return;
-    const { students } = await response.json();
-    const body = $("students");
-    body.textContent = "";
-    const closed = status && status.state === "closed";
-    for (const student of students) {
-      const row = document.createElement("tr");
-      const cell = (text) => { const td = document.createElement("td"); td.textContent = text; row.append(td); return td; };
-      cell(String(student.number));
-      cell(student.name || "");
-      cell(student.answered ? String(student.entry) : "–");
-      cell(student.answered && "exit" in student ? (student.exit === null ? words.never : String(student.exit)) : "");
-      const button = document.createElement("button");
-      button.type = "button";
-      button.className = "small";
-      button.textContent = words.remove;
-      button.disabled = closed;
-      button.addEventListener("click", async () => {
-        if (!confirm(words.removeAsk(student.number))) return;
-        const response = await post("remove", { student: student.number });
-        if (response.ok) show(await response.json());
-      });
-      cell("").append(button);
-      body.append(row);
-    }
-  }
-  $("students-part").addEventListener("toggle", showStudents);
-  $("lock").addEventListener("click", async () => {
-    $("lock").disabled = true;
-    const response = await post("lock", { locked: !(status && status.locked) });
-    if (response.ok) show(await response.json());
-    $("lock").disabled = false;
-  });
   });
   $("cascade").addEventListener("click", async () => {
     const response = await post("cascade", { seeds: [...seeds] });
