@@ -7,10 +7,12 @@
 // is acknowledged, and what the class's population does. The server (see
 // Server.h) puts it on the classroom's network.
 
-#include "model/Network.h"
-#include "model/ReactionCurve.h"
+#include "classroom/Answer.h"
+#include "classroom/Codes.h"
+#include "classroom/Journal.h"
+#include "classroom/Pseudonyms.h"
+#include "classroom/Results.h"
 
-#include <atomic>
 #include <chrono>
 #include <nlohmann/json_fwd.hpp>
 #include <cstdint>
@@ -28,12 +30,6 @@ namespace tolvane::classroom {
 
 inline constexpr int DefaultClassSize = 200;
 inline constexpr int LargestClassSize = 1000;
-// The most names a student may give for "Who here do you talk to most?".
-inline constexpr int MostTalks = 5;
-// The longest pseudonym, in characters, and the most marks (accents,
-// vowel signs) on one letter.
-inline constexpr int LongestName = 24;
-inline constexpr int MostMarks = 3;
 // Answers a student may send in one second.
 inline constexpr int UpdatesPerSecond = 2;
 
@@ -42,69 +38,6 @@ struct ClassSettings {
     bool askNames = false;  // a pseudonym and "Who here do you talk to most?"
     int size = DefaultClassSize;
     double start = 0;       // the level the class's run starts from, 0 ≤ start < 100
-};
-
-// One student's answer. The levels are whole percents; no exit: the student
-// never leaves.
-struct Answer {
-    int entry = 0;
-    std::optional<int> exit;
-    std::string name;
-    std::vector<std::string> talks;
-    bool operator==(const Answer&) const = default;
-};
-
-// Why a request was refused; the server turns each into its status.
-enum class Refusal {
-    None,
-    Malformed,      // not the JSON an answer is
-    OutOfRange,     // a level outside 0 … 100, an exit not above the entry, a name that is no pseudonym
-    UnknownToken,   // no student has this token
-    Closed,         // the question is closed
-    Full,           // the class has as many students as its size
-    TooFast,        // more than UpdatesPerSecond answers in a second
-    NameTaken,      // another student chose this pseudonym
-    NotSaved,       // the journal could not be written: nothing changed
-    Locked,         // the teacher takes no more phones
-    Removed,        // the teacher removed this student
-};
-
-struct Outcome {
-    Refusal refusal = Refusal::None;
-    std::string message;  // for the student, in English; empty when accepted
-    explicit operator bool() const { return refusal == Refusal::None; }
-};
-
-// What became of one student in the class's run. Steps count from 1; the
-// run's level at step t is what the members' states at step t make.
-struct Fate {
-    bool answered = false;
-    std::optional<int> joined;  // the first step the student took part
-    std::optional<int> left;    // the first step after that the student did not
-    bool atEnd = false;         // taking part at the run's last step
-    // Never joined: how many more of the others taking part at the end would
-    // have brought the student in; none when even all the others would not
-    // have, 0 when the level went past the student's exit instead.
-    std::optional<int> more;
-};
-
-// The class's population once the question is closed.
-struct Results {
-    std::vector<int> entries;       // members in the order they first answered
-    std::vector<int> exits;         // NeverExits for a student who never leaves
-    std::vector<std::string> names; // their pseudonyms (empty without names)
-    Curve curve {};
-    std::vector<double> run;        // from the start, as the explorers show runs
-    // The class network: ties between members (their numbers from 0), each
-    // once, the smaller first.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> ties;
-};
-
-// A network run of the class from the members a teacher picked.
-struct CascadeResult {
-    std::vector<double> levels;
-    std::vector<std::int32_t> firstStep;  // -1: never took part
-    std::vector<std::uint8_t> finalState;
 };
 
 // A joined student as the teacher sees them: numbered in the order they
@@ -123,26 +56,6 @@ struct Listening {
     bool https = false;
     bool operator==(const Listening&) const = default;
 };
-
-// The characters of a join code typed from the board: six of the class
-// code's alphabet, 30 random bits.
-inline constexpr int JoinCodeLength = 6;
-
-// Random bytes from the system, as lowercase hex (`bytes` of them).
-std::string RandomHex(int bytes);
-// A class code: 80 random bits in 16 characters a person can type.
-std::string RandomClassCode();
-std::string RandomJoinCode();
-// A join code as typed: lowercase, with the letters people write for the
-// digits they look like (o for 0, i and l for 1) read as those digits;
-// nothing for what is no join code.
-std::optional<std::string> TypedJoinCode(std::string_view typed);
-// A join code as the board shows it: capitals, in two halves ("K3J 5H2").
-std::string ShownJoinCode(std::string_view code);
-
-// Why a pseudonym is refused, or nothing. Two pseudonyms that look alike
-// (after NFKC, case folding and ICU's confusable skeleton) are one name.
-std::optional<std::string> PseudonymProblem(std::string_view name);
 
 class Class {
 public:
@@ -255,8 +168,6 @@ private:
         std::chrono::steady_clock::time_point recent[UpdatesPerSecond] {};
     };
     void Append(const std::string& line);
-    // Locks the journal for this class alone, or says who holds it.
-    void HoldJournal();
     void Apply(const std::string& line, long long number);
     // A student out of the class, their answer with them.
     void Forget(std::map<std::string, Student, std::less<>>::iterator student);
@@ -268,10 +179,7 @@ private:
     std::string m_code;
     std::string m_teacherKey;
     std::string m_joinCode;
-    std::string m_journalPath;
-    int m_journal = -1;
-    long long m_written = 0;
-    std::atomic<long long> m_synced { 0 };
+    JournalFile m_journal;
     mutable std::mutex m_mutex;
     std::map<std::string, Student, std::less<>> m_students;
     std::vector<std::string> m_answerOrder;  // tokens, in the order of first answers
