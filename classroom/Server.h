@@ -5,7 +5,10 @@
 // students' answers. One thread runs every connection; nothing a request
 // names is ever looked up on the disk.
 
+#include "classroom/Addresses.h"
 #include "classroom/Class.h"
+#include "classroom/Limits.h"
+#include "classroom/QrCode.h"
 
 #include <chrono>
 #include <cstdint>
@@ -28,10 +31,6 @@ struct ServerOptions {
     // A connection that brings no whole request in this long is closed.
     std::chrono::milliseconds idle { 15000 };
 };
-
-// The limits, as a student's phone meets them.
-inline constexpr std::size_t LargestBody = 4096;
-inline constexpr std::size_t LargestHeader = 8192;
 
 class Server {
 public:
@@ -68,21 +67,5 @@ public:
 private:
     std::shared_ptr<Impl> m_impl;
 };
-
-// The numeric addresses of this machine's network interfaces that are up,
-// IPv4 first, loopback last.
-std::vector<std::string> MachineAddresses();
-// The address a class listens on when the teacher names none: the first
-// interface that is up and not loopback, or 127.0.0.1.
-std::string DefaultAddress();
-
-// A QR code of `text`: its modules, row by row, true for dark.
-struct QrCode {
-    int size = 0;
-    std::vector<bool> dark;
-};
-QrCode MakeQrCode(const std::string& text);
-// The same as an SVG picture, four modules of quiet zone around it.
-std::string QrSvg(const std::string& text);
 
 }
