@@ -29,7 +29,7 @@ std::string QrSvg(const std::string& text)
     for (int row = 0; row < code.size; ++row)
         for (int column = 0; column < code.size; ++column)
             if (code.dark[static_cast<std::size_t>(row * code.size + column)])
-                svg += "M" + std::to_string(column + 4) + " " + std::to_string(row + 4) + "h1v1h-1z";
+                svg.append("M").append(std::to_string(column + 4)).append(" ").append(std::to_string(row + 4)).append("h1v1h-1z");
     svg += "\"/></svg>";
     return svg;
 }

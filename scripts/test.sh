@@ -16,7 +16,7 @@ scripts/build-web.sh build/web
 
 # The optimised tree builds the benchmarks too, so that none falls behind
 # the code it measures (scripts/bench.sh runs them).
-cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCHMARKS=ON \
+cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCHMARKS=ON -DTOLVANE_WERROR=ON \
     -DTOLVANE_WEB_FOLDER="$PWD/build/web" >/dev/null
 cmake --build build/plain -j "$jobs"
 
@@ -24,7 +24,7 @@ cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build/fuzz -j "$jobs"
 
 build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=ON \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=ON -DTOLVANE_WERROR=ON \
     -DTOLVANE_PLAIN_CLI="$PWD/build/plain/cli/tolvane-cli" \
     -DTOLVANE_PACKAGE_BUILD="$PWD/build/plain" \
     -DTOLVANE_READER_FUZZER="$PWD/build/fuzz/reader_fuzzer" \
