@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ExplorerModel.h"
-#include "NetworkModel.h"
+#include "explorers/ExplorerModel.h"
+#include "explorers/NetworkModel.h"
 
 #include "charts/LiveCharts.h"
 

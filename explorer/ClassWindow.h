@@ -3,7 +3,7 @@
 // A class that takes part, from the explorer: the window the projector shows
 // while the students answer (the address, its QR code, the count and the
 // histograms, live), the button that closes the question, and the class's
-// network to start cascades from. The server is the companion's.
+// network to start cascades from. The class and its server are classroom/'s, which the companion starts too.
 
 #include "classroom/Classroom.h"
 

@@ -3,8 +3,8 @@
 #include "Background.h"
 #include "ChartViews.h"
 #include "ClassWindow.h"
-#include "ExplorerModel.h"
-#include "NetworkModel.h"
+#include "explorers/ExplorerModel.h"
+#include "explorers/NetworkModel.h"
 #include "NetworkView.h"
 #include "NumberControl.h"
 

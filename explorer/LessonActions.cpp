@@ -257,9 +257,7 @@ void ExplorerWindow::LessonFileRead(const QString& path)
         return;
     m_lessonFile.clear();
     const LessonStep& view = Lessons()[static_cast<std::size_t>(m_lesson)].steps[static_cast<std::size_t>(m_lessonStep)];
-    m_model.ClearRuns();
-    for (double start : view.starts)
-        m_model.StartRun(start);
+    StartViewRuns(m_model, view.starts);
     if (!view.starts.empty())
         m_start->SetValue(view.starts.back());
     m_shownSteps = 0;

@@ -89,15 +89,7 @@ bool ApplyLessonStep(ExplorerModel& model, const LessonStep& step)
 {
     if (!step.exampleFile.isEmpty())
         return false;
-    model.SetDataSet(0);
-    if (step.members) {
-        model.SetNamedPopulation(step.label.toStdString(), { *step.members, *step.members });
-    } else if (step.plan) {
-        model.SetSource(0, *step.plan);
-    }
-    model.ClearRuns();
-    for (double start : step.starts)
-        model.StartRun(start);
+    ApplyView(model, step.plan, step.members, step.label.toStdString(), step.starts);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ExplorerModel.h"
-#include "LessonBook.h"
-#include "NetworkModel.h"
+#include "explorers/ExplorerModel.h"
+#include "lessons/LessonBook.h"
+#include "explorers/NetworkModel.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NetworkModel.h"
+#include "explorers/NetworkModel.h"
 
 #include <QPointF>
 #include <QWidget>

@@ -13,8 +13,8 @@
 #include "graph/Graph.h"
 #include "graph/Realisation.h"
 
-#include "explorer/LessonBook.h"
-#include "explorer/NetworkModel.h"
+#include "lessons/LessonBook.h"
+#include "explorers/NetworkModel.h"
 
 #include <nlohmann/json.hpp>
 
@@ -190,18 +190,12 @@ const char* ParameterName(tolvane::explorer::Parameter parameter)
 // example file's view reads `exampleText`.
 void Apply(tolvane::explorer::ExplorerModel& model, const tolvane::explorer::BookStep& step, const std::string& exampleText)
 {
+    if (step.exampleFile.empty())
+        return tolvane::explorer::ApplyView(model, step.plan, step.members, step.label.en, step.starts);
     model.SetDataSet(0);
-    if (!step.exampleFile.empty()) {
-        const ScratchFile file("tolvane.txt", exampleText);
-        model.OpenFile(file.Path());
-    } else if (step.members) {
-        model.SetNamedPopulation(step.label.en, { *step.members, *step.members });
-    } else if (step.plan) {
-        model.SetSource(0, *step.plan);
-    }
-    model.ClearRuns();
-    for (double start : step.starts)
-        model.StartRun(start);
+    const ScratchFile file("tolvane.txt", exampleText);
+    model.OpenFile(file.Path());
+    tolvane::explorer::StartViewRuns(model, step.starts);
 }
 
 Json NetworkJson(const tolvane::explorer::NetworkSettings& settings)

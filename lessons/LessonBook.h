@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ExplorerModel.h"
-#include "NetworkModel.h"
+#include "explorers/ExplorerModel.h"
+#include "explorers/NetworkModel.h"
 
 #include <functional>
 #include <initializer_list>
@@ -70,6 +70,15 @@ struct BookLesson {
 // bundled examples. The karate club's lesson is there when `club` is its
 // graph, read from `clubPath`.
 std::vector<BookLesson> MakeLessonBook(std::shared_ptr<const graph::GraphFile> club, const std::string& clubPath);
+
+// The one way a lesson's view goes into an explorer's model, the same in
+// both explorers. A view with its own population: that population on data
+// set 0 (named `name`, the label as the explorer shows it), then the runs
+// from its starts. A view of an example file: once the explorer has read
+// the file into the model, the runs from its starts.
+void ApplyView(ExplorerModel& model, const std::optional<DataSetSource>& plan, const std::optional<MemberTable>& members, const std::string& name,
+    const std::vector<double>& starts);
+void StartViewRuns(ExplorerModel& model, const std::vector<double>& starts);
 
 // The spread of normal entries (mean 25, 100 members) at which the run from
 // nobody first reaches everyone, to the hundredth: the jump the spread

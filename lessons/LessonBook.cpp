@@ -1,4 +1,4 @@
-#include "LessonBook.h"
+#include "lessons/LessonBook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -400,6 +400,24 @@ RandomRow ManyCrowdsOf(const ExplorerModel& model, double start, int crowds, int
 {
     const DataSetSource& source = model.Source(model.DataSet());
     return *SettleRandomCrowds(model.CurrentPlan(), { model.DataSet(), start, source.seed, static_cast<double>(source.members), crowds }, threads);
+}
+
+void ApplyView(ExplorerModel& model, const std::optional<DataSetSource>& plan, const std::optional<MemberTable>& members, const std::string& name,
+    const std::vector<double>& starts)
+{
+    model.SetDataSet(0);
+    if (members)
+        model.SetNamedPopulation(name, { *members, *members });
+    else if (plan)
+        model.SetSource(0, *plan);
+    StartViewRuns(model, starts);
+}
+
+void StartViewRuns(ExplorerModel& model, const std::vector<double>& starts)
+{
+    model.ClearRuns();
+    for (double start : starts)
+        model.StartRun(start);
 }
 
 }

@@ -1,4 +1,4 @@
-#include "NetworkModel.h"
+#include "explorers/NetworkModel.h"
 
 #include "model/Decimal.h"
 

@@ -1,4 +1,4 @@
-#include "explorer/NetworkModel.h"
+#include "explorers/NetworkModel.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 

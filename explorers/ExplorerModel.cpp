@@ -1,4 +1,4 @@
-#include "ExplorerModel.h"
+#include "explorers/ExplorerModel.h"
 
 #include "model/MemberFile.h"
 #include "model/Simulation.h"

@@ -1,4 +1,4 @@
-#include "explorer/ExplorerModel.h"
+#include "explorers/ExplorerModel.h"
 
 #include "model/Errors.h"
 #include "model/MemberFile.h"
