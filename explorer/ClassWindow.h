@@ -1,13 +1,17 @@
 #pragma once
 
 // A class that takes part, from the explorer: the window the projector shows
-// while the students answer (the address, its QR code, the count and the
-// histograms, live), the button that closes the question, and the class's
-// network to start cascades from. The class and its server are classroom/'s, which the companion starts too.
+// while the students answer (the address, its QR code, the short address and
+// code, the count and the histograms, live), the buttons that close the
+// question and lock joining, the students, and the class's network to start
+// cascades from. The class and its server are classroom/'s, which the
+// companion starts too.
+
+#include "ClassPictures.h"
+#include "StartClassDialog.h"
 
 #include "classroom/Classroom.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,110 +19,10 @@
 #include <optional>
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QSpinBox;
 
 namespace tolvane::explorer {
-
-// How many students gave each level, drawn as bars of ten levels (and one
-// for "never" when exits are counted).
-class AnswerHistogram : public QWidget {
-    Q_OBJECT
-public:
-    explicit AnswerHistogram(const QString& title, QWidget* parent = nullptr);
-    // 101 counts (levels 0 … 100), or 102 with "never" last.
-    void SetCounts(std::vector<int> counts);
-    const std::vector<int>& Counts() const { return m_counts; }
-    // "0–9: 1, 10–19: 0, … 90–100: 2, never: 1": what the bars say, also the
-    // widget's accessible description.
-    QString BarsText() const;
-    QSize sizeHint() const override { return { 360, 200 }; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    struct Bar {
-        QString label;
-        QString tick;
-        int count;
-    };
-    std::vector<Bar> Bars() const;
-    QString m_title;
-    std::vector<int> m_counts;
-};
-
-// The class network round a circle: a click makes a student a seed, and a
-// cascade from the seeds colours who took part.
-class ClassNetworkView : public QWidget {
-    Q_OBJECT
-public:
-    explicit ClassNetworkView(QWidget* parent = nullptr);
-    void SetNetwork(std::vector<std::string> names, std::vector<std::pair<std::uint32_t, std::uint32_t>> ties);
-    void SetFinal(std::vector<std::uint8_t> final);
-    const std::vector<std::uint32_t>& Seeds() const { return m_seeds; }
-    void ClearSeeds();
-    QPointF NodeCentre(std::uint32_t node) const;
-    QSize sizeHint() const override { return { 380, 380 }; }
-
-signals:
-    void SeedsChanged();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    std::vector<std::string> m_names;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_ties;
-    std::vector<std::uint32_t> m_seeds;
-    std::vector<std::uint8_t> m_final;
-};
-
-// What a class starts with: its settings, where it listens, its files.
-struct ClassStart {
-    classroom::ClassSettings settings;
-    classroom::ServerOptions options;
-    QString dataFile;
-    // Empty: beside the data file (see OpenClassroom).
-    QString networkFile;  // with names
-    QString journal;
-    bool resume = false;  // continue the class `journal` holds
-    // Whether files already at the class's names are replaced.
-    Replace replace = Replace::Never;
-};
-
-// The teacher's choices for a new class.
-class StartClassDialog : public QDialog {
-    Q_OBJECT
-public:
-    explicit StartClassDialog(QWidget* parent = nullptr);
-    ClassStart Start() const;
-    // Kept for the next class: the questions, the size, where it listens
-    // and the folder its files go to.
-    void Remember() const;
-
-public slots:
-    // Stays open, with what was chosen, when the file's folder is no folder.
-    void accept() override;
-
-private:
-    void ChooseFile(QLineEdit* into, const QString& title, bool saving);
-    QCheckBox* m_askExit;
-    QCheckBox* m_askNames;
-    QSpinBox* m_size;
-    QDoubleSpinBox* m_start;
-    QComboBox* m_address;
-    QSpinBox* m_port;
-    QLineEdit* m_dataFile;
-    QLineEdit* m_certificate;
-    QLineEdit* m_key;
-};
 
 class ClassWindow : public QWidget {
     Q_OBJECT
@@ -184,3 +88,4 @@ private:
 };
 
 }
+

@@ -125,7 +125,7 @@
 <context>
     <name>tolvane::explorer::AnswerHistogram</name>
     <message>
-        <location filename="../ClassWindow.cpp" line="+62"/>
+        <location filename="../ClassPictures.cpp" line="+38"/>
         <source>never</source>
         <translation>なし</translation>
     </message>
@@ -141,7 +141,7 @@
 <context>
     <name>tolvane::explorer::ClassWindow</name>
     <message>
-        <location line="+215"/>
+        <location filename="../ClassWindow.cpp" line="+47"/>
         <source>Class</source>
         <translation>クラス</translation>
     </message>
@@ -172,12 +172,12 @@
     </message>
     <message>
         <location line="+3"/>
-        <location line="+104"/>
+        <location line="+105"/>
         <source>Lock joining</source>
         <translation>参加を締め切る</translation>
     </message>
     <message>
-        <location line="-103"/>
+        <location line="-104"/>
         <source>No new phone joins while locked; the students in can still change their answers.</source>
         <translation>締め切っている間は新しいスマートフォンは参加できません。参加済みの人は答えを変えられます。</translation>
     </message>
@@ -218,12 +218,12 @@
     </message>
     <message>
         <location line="+7"/>
-        <location line="+196"/>
+        <location line="+199"/>
         <source>Click the students to start from.</source>
         <translation>始める生徒をクリックしてください。</translation>
     </message>
     <message>
-        <location line="-191"/>
+        <location line="-194"/>
         <source>Open on your phone:</source>
         <translation>スマートフォンで開いてください：</translation>
     </message>
@@ -243,19 +243,19 @@
         <translation>参加は締め切られています。</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Open joining again</source>
         <translation>参加を再開する</translation>
     </message>
     <message>
         <location line="+19"/>
-        <location line="+31"/>
+        <location line="+33"/>
         <location line="+4"/>
         <source>Students</source>
         <translation>参加者</translation>
     </message>
     <message>
-        <location line="-33"/>
+        <location line="-35"/>
         <source>Number</source>
         <translation>番号</translation>
     </message>
@@ -275,7 +275,7 @@
         <translation>やめる</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+8"/>
         <source>Remove the student</source>
         <translation>参加者を外す</translation>
     </message>
@@ -1186,7 +1186,7 @@
         <translation>レッスンに戻る</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+92"/>
         <source>a file&apos;s population is one crowd: go back to the plan to draw many</source>
         <translation>ファイルの母集団は一つの群衆です：多く引くには計画に戻ってください</translation>
     </message>
@@ -1702,7 +1702,7 @@
 <context>
     <name>tolvane::explorer::StartClassDialog</name>
     <message>
-        <location filename="../ClassWindow.cpp" line="-431"/>
+        <location filename="../StartClassDialog.cpp" line="+27"/>
         <source>Start a class</source>
         <translation>クラスを始める</translation>
     </message>
