@@ -11,6 +11,7 @@
 #include "graph/Realisation.h"
 #include "model/Analysis.h"
 #include "model/Network.h"
+#include "reports/AnalysisJson.h"
 
 namespace tolvane::cli::commands {
 
@@ -83,20 +84,8 @@ std::string FormatEquilibria(const Equilibria& equilibria, const std::vector<Cro
         return text;
     }
     case Format::Json: {
-        Json cycles = Json::array();
-        for (const auto& cycle : equilibria.cycles)
-            cycles.push_back(Json { { "levels", cycle.levels }, { "period", cycle.Period() }, { "kind", CycleKindName(cycle.kind) }, { "basin", cycle.basin } });
-        Json crossingList = Json::array();
-        for (const auto& crossing : crossings)
-            crossingList.push_back(Json { { "from", Number(crossing.from) }, { "to", Number(crossing.to) }, { "kind", CrossingKindName(crossing.kind) } });
-        Json document { { "meta", meta }, { "cycles", cycles }, { "tipping_boundaries", equilibria.tippingBoundaries } };
-        if (equilibria.criticalMass) {
-            document["critical_mass"] = *equilibria.criticalMass;
-        } else {
-            document["critical_mass"] = nullptr;
-            document["no_critical_mass"] = equilibria.noCriticalMass;
-        }
-        document["crossings"] = crossingList;
+        Json document { { "meta", meta } };
+        reports::AddAnalysis(document, equilibria, crossings, [](double level) { return Number(level); });
         if (network)
             document["network"] = Json { { "final", Number(network->run.Final()) }, { "steps", network->run.Steps() },
                 { "period", network->run.period ? Json(*network->run.period) : Json(nullptr) }, { "start", Number(network->seedShare) },

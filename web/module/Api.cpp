@@ -15,6 +15,7 @@
 
 #include "lessons/LessonBook.h"
 #include "explorers/NetworkModel.h"
+#include "reports/AnalysisJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -186,6 +187,15 @@ const char* ParameterName(tolvane::explorer::Parameter parameter)
     return "";
 }
 
+// A distribution as a request names it, or the request's mistake.
+tolvane::Distribution DistributionOf(const std::string& key, const std::string& text, bool exit)
+{
+    const std::optional<tolvane::Distribution> parsed = tolvane::ParseDistribution(text, exit);
+    if (!parsed)
+        throw std::runtime_error(key + ": '" + text + "' is no distribution");
+    return *parsed;
+}
+
 // A lesson's view applied to a model as the explorer applies it; an
 // example file's view reads `exampleText`.
 void Apply(tolvane::explorer::ExplorerModel& model, const tolvane::explorer::BookStep& step, const std::string& exampleText)
@@ -240,14 +250,8 @@ tolvane::explorer::NetworkSettings SettingsFrom(const Json& given)
         settings.number = given.value("number", settings.number);
         settings.rewiring = given.value("rewiring", settings.rewiring);
     }
-    const auto distribution = [](const std::string& key, const std::string& text, bool exit) {
-        const std::optional<tolvane::Distribution> parsed = tolvane::ParseDistribution(text, exit);
-        if (!parsed)
-            throw std::runtime_error(key + ": '" + text + "' is no distribution");
-        return *parsed;
-    };
-    settings.entry = distribution("entry", given.value("entry", std::string("const:18")), false);
-    settings.exit = distribution("exit", given.value("exit", std::string("never")), true);
+    settings.entry = DistributionOf("entry", given.value("entry", std::string("const:18")), false);
+    settings.exit = DistributionOf("exit", given.value("exit", std::string("never")), true);
     settings.crowd = given.value("crowd", std::string("random")) == "quantile" ? tolvane::Crowd::Quantile : tolvane::Crowd::Random;
     const std::string seeds = given.value("seeds", std::string("top"));
     settings.seeds = seeds == "share" ? Settings::Seeds::Fraction : seeds == "clicked" ? Settings::Seeds::Clicked : Settings::Seeds::TopDegree;
@@ -272,20 +276,8 @@ char* tolvane_analyse(const char* dataText, int dataSet)
         const tolvane::MemberTable members = tolvane::ParseMembers(dataText ? dataText : "", dataSet);
         const tolvane::Curve curve = CurveOf(members);
         const tolvane::Equilibria equilibria = tolvane::FindEquilibria(curve);
-        Json cycles = Json::array();
-        for (const tolvane::Cycle& cycle : equilibria.cycles)
-            cycles.push_back(Json { { "levels", cycle.levels }, { "period", cycle.Period() }, { "kind", tolvane::CycleKindName(cycle.kind) }, { "basin", cycle.basin } });
-        Json crossings = Json::array();
-        for (const tolvane::Crossing& crossing : tolvane::FindCrossings(curve))
-            crossings.push_back(Json { { "from", crossing.from }, { "to", crossing.to }, { "kind", tolvane::CrossingKindName(crossing.kind) } });
-        Json document { { "curve", Numbers(curve) }, { "cycles", cycles }, { "tipping_boundaries", equilibria.tippingBoundaries } };
-        if (equilibria.criticalMass) {
-            document["critical_mass"] = *equilibria.criticalMass;
-        } else {
-            document["critical_mass"] = nullptr;
-            document["no_critical_mass"] = equilibria.noCriticalMass;
-        }
-        document["crossings"] = crossings;
+        Json document { { "curve", Numbers(curve) } };
+        tolvane::reports::AddAnalysis(document, equilibria, tolvane::FindCrossings(curve), [](double level) { return Json(level); });
         document["thresholds"] = Thresholds(members);
         return document;
     });
@@ -318,11 +310,7 @@ char* tolvane_generate(const char* plan)
         const auto distribution = [&given](const char* key, bool exit, tolvane::Distribution& into) {
             if (!given.contains(key))
                 return;
-            const std::string text = given[key].get<std::string>();
-            const std::optional<tolvane::Distribution> parsed = tolvane::ParseDistribution(text, exit);
-            if (!parsed)
-                throw std::runtime_error(std::string(key) + ": '" + text + "' is no distribution");
-            into = *parsed;
+            into = DistributionOf(key, given[key].get<std::string>(), exit);
         };
         distribution("entry0", false, made.entry0);
         distribution("exit0", true, made.exit0);
@@ -415,16 +403,10 @@ char* tolvane_cascade(const char* request)
                 throw std::runtime_error("graph: " + family.problem);
             population.family = *family.family;
         }
-        const auto distribution = [](const std::string& key, const std::string& text, bool exit) {
-            const std::optional<tolvane::Distribution> parsed = tolvane::ParseDistribution(text, exit);
-            if (!parsed)
-                throw std::runtime_error(key + ": '" + text + "' is no distribution");
-            return *parsed;
-        };
-        population.entry = distribution("entry", given.value("entry", std::string()), false);
+        population.entry = DistributionOf("entry", given.value("entry", std::string()), false);
         const std::string exit = given.value("exit", std::string("never"));
         if (exit != "never")
-            population.exit = distribution("exit", exit, true);
+            population.exit = DistributionOf("exit", exit, true);
         population.crowd = given.value("crowd", std::string("random")) == "quantile" ? tolvane::Crowd::Quantile : tolvane::Crowd::Random;
         const std::string seeds = given.value("seeds", std::string("count:1"));
         const std::optional<tolvane::graph::NodeChoice> seedChoice = tolvane::graph::ParseChoice(seeds, false);
