@@ -61,6 +61,18 @@ void NetworkOptions::Add(CommandLine& line, bool withStart, bool required)
             ->check(Requiring("random:FRACTION with 0 ≤ FRACTION ≤ 1", [](const std::string& text) { return graph::ParseChoice(text, true).has_value(); }));
 }
 
+void CheckGraphChoice(const std::string& family, const std::string& file, bool directed, const std::string& format, bool cache)
+{
+    if (!family.empty() && !file.empty())
+        throw CLI::ValidationError("--graph", "give a graph family (--graph) or a graph file (--graph-file), not both");
+    if (directed && file.empty())
+        throw CLI::ValidationError("--directed", "only a graph file has directed edges: give --graph-file");
+    if (!format.empty() && file.empty())
+        throw CLI::ValidationError("--graph-format", "is how a graph file is read: give --graph-file");
+    if (cache && file.empty())
+        throw CLI::ValidationError("--graph-cache", "keeps a graph file's reading: give --graph-file");
+}
+
 void NetworkOptions::Check()
 {
     if (!Given()) {
@@ -69,22 +81,10 @@ void NetworkOptions::Check()
         for (const auto& [text, option] : { std::pair { &m_entryText, "--entry" }, { &m_exitText, "--exit" }, { &m_seedsText, "--seeds" } })
             if (!text->empty())
                 throw CLI::ValidationError(option, "belongs to a network population: give --graph or --graph-file too");
-        if (m_directed)
-            throw CLI::ValidationError("--directed", "only a graph file has directed edges");
-        if (!m_graphFormat.empty())
-            throw CLI::ValidationError("--graph-format", "is how a graph file is read: give --graph-file too");
-        if (m_graphCache)
-            throw CLI::ValidationError("--graph-cache", "keeps a graph file's reading: give --graph-file too");
+        CheckGraphChoice(m_familyText, m_graphFile, m_directed, m_graphFormat, m_graphCache);
         return;
     }
-    if (!m_familyText.empty() && !m_graphFile.empty())
-        throw CLI::ValidationError("--graph", "give a graph family (--graph) or a graph file (--graph-file), one of them");
-    if (m_directed && m_graphFile.empty())
-        throw CLI::ValidationError("--directed", "only a graph file has directed edges");
-    if (!m_graphFormat.empty() && m_graphFile.empty())
-        throw CLI::ValidationError("--graph-format", "is how a graph file is read: give --graph-file, not --graph");
-    if (m_graphCache && m_graphFile.empty())
-        throw CLI::ValidationError("--graph-cache", "keeps a graph file's reading: give --graph-file, not --graph");
+    CheckGraphChoice(m_familyText, m_graphFile, m_directed, m_graphFormat, m_graphCache);
     if (m_entryText.empty())
         throw CLI::ValidationError("--entry", "the entry thresholds are needed");
     if (!m_familyText.empty()) {

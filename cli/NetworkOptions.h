@@ -21,6 +21,11 @@ graph::GraphFile ReadGraph(const std::string& path, bool directed, const std::st
 // loops, repeated ties) and what it noted (ignored columns …).
 void TellReading(const std::string& path, const graph::GraphFile& file);
 
+// The graph options that hang together, in one wording for every command:
+// a family or a file, not both; --directed, --graph-format and --graph-cache
+// only with a file. Throws CLI::ValidationError.
+void CheckGraphChoice(const std::string& family, const std::string& file, bool directed, const std::string& format, bool cache);
+
 // The options that make a network population, for every command that takes
 // one: --graph FAMILY or --graph-file PATH [--directed] [--graph-format F]
 // [--graph-cache], --entry, --exit,

@@ -1,7 +1,7 @@
 // tolvane-cli scan: many populations, one number of the plan varied over an
 // exact grid, on every core, with shards and the bifurcation picture.
 
-#include "commands/Commands.h"
+#include "commands/ScanCommand.h"
 
 #include "Json.h"
 #include "Output.h"
@@ -22,23 +22,11 @@
 #include <cctype>
 #include <cstdio>
 #include <thread>
-
 namespace tolvane::cli::commands {
 
-namespace {
+namespace scanning {
 
-// "random:F", "count:K": a choice whose number is a name (the varied one,
-// checked once the grid is known).
-bool NamesANumber(const std::string& text)
-{
-    const auto colon = text.find(':');
-    if (colon == std::string::npos || colon + 1 >= text.size())
-        return false;
-    const std::string kind = text.substr(0, colon), name = text.substr(colon + 1);
-    if (kind != "random" && kind != "count" && kind != "top-degree")
-        return false;
-    return std::isalpha(static_cast<unsigned char>(name[0])) && std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-}
+namespace {
 
 // The name --vary gives (NAME=…), for the checks of the options that may
 // hold it; empty when it gives none that could be one.
@@ -60,7 +48,21 @@ bool HoldsVaried(const std::string& text, const CommandLine& line)
     return !name.empty() && SubstituteVariable(text, name, 1) != text;
 }
 
-// A value in JSON: a member count as a whole number.
+}
+
+// "random:F", "count:K": a choice whose number is a name (the varied one,
+// checked once the grid is known).
+bool NamesANumber(const std::string& text)
+{
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 >= text.size())
+        return false;
+    const std::string kind = text.substr(0, colon), name = text.substr(colon + 1);
+    if (kind != "random" && kind != "count" && kind != "top-degree")
+        return false;
+    return std::isalpha(static_cast<unsigned char>(name[0])) && std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
 Json ValueJson(double value, bool memberCount)
 {
     if (memberCount)
@@ -81,8 +83,6 @@ Json MetaJson(const ScanSetup& scan)
     return meta;
 }
 
-// A value of many crowds or graphs in the picture: its quartiles and the
-// share of them that ended at each level.
 ScanPlotRow DistributionPoint(double value, double q25, double median, double q75, const std::array<int, CurveLevels>& histogram, int count)
 {
     ScanPlotRow point { value, q25, median, q75, {} };
@@ -92,413 +92,192 @@ ScanPlotRow DistributionPoint(double value, double q25, double median, double q7
     return point;
 }
 
-// Writes rows as they come: a table, or one JSON document whose rows are
-// separated by commas across blocks.
-class RowWriter {
-public:
-    RowWriter(Format format, bool header, const ScanSetup& scan, const char* csvHeader, const std::optional<Json>& meta = std::nullopt)
-        : m_format(format)
-    {
-        if (m_format == Format::Json)
-            Print("{\"meta\":" + JsonDump(meta ? *meta : MetaJson(scan)) + ",\"rows\":[");
-        else if (m_format == Format::Csv && header)
-            Print(std::string(csvHeader) + "\n");
-    }
-
-    void Row(const std::vector<std::string>& fields, const Json& json)
-    {
-        if (m_format == Format::Json) {
-            if (!m_first)
-                m_text += ',';
-            m_text += JsonDump(json);
-        } else {
-            AppendRow(m_text, fields, m_format);
-        }
-        m_first = false;
-    }
-
-    void Flush()
-    {
-        Print(m_text);
-        m_text.clear();
-    }
-
-    void Finish()
-    {
-        Flush();
-        if (m_format == Format::Json)
-            Print("]}\n");
-    }
-
-private:
-    Format m_format;
-    std::string m_text;
-    bool m_first = true;
-};
-
-
-
-class ScanCommand : public Command {
-public:
-    explicit ScanCommand(CommandLine& line)
-    {
-        // Each option's own text is checked where it stands on the command
-        // line; one that holds the varied name, at every value later.
-        const CommandLine& given = line;
-        line.Add("--members", m_members, "N", "members, a whole number or the varied name (default 100)")
-            ->check(Requiring("a whole number 1 … " + std::to_string(MaxMembers) + " or the varied name", [&given](const std::string& text) {
-                return text == VariedName(given) || ParseWhole<std::int64_t>(text, 1, MaxMembers).has_value();
+ScanCommand::ScanCommand(CommandLine& line)
+{
+    // Each option's own text is checked where it stands on the command
+    // line; one that holds the varied name, at every value later.
+    const CommandLine& given = line;
+    line.Add("--members", m_members, "N", "members, a whole number or the varied name (default 100)")
+        ->check(Requiring("a whole number 1 … " + std::to_string(MaxMembers) + " or the varied name", [&given](const std::string& text) {
+            return text == VariedName(given) || ParseWhole<std::int64_t>(text, 1, MaxMembers).has_value();
+        }));
+    const char* names[] = { "--entry0", "--exit0", "--entry1", "--exit1" };
+    const char* meanings[] = { "entry of data set 0 (default normal:40,15)", "exit of data set 0 (default never)",
+        "entry of data set 1 (default normal:25,10)", "exit of data set 1 (default normal:60,15)" };
+    for (std::size_t i = 0; i < m_distributions.size(); ++i) {
+        const bool exit = i % 2 == 1;
+        line.Add(names[i], m_distributions[i], "DIST", meanings[i])
+            ->check(Requiring(DistributionWords(exit) + " (SD not negative, LOW not above HIGH)", [&given, exit](const std::string& text) {
+                return HoldsVaried(text, given) || ParseDistribution(text, exit).has_value();
             }));
-        const char* names[] = { "--entry0", "--exit0", "--entry1", "--exit1" };
-        const char* meanings[] = { "entry of data set 0 (default normal:40,15)", "exit of data set 0 (default never)",
-            "entry of data set 1 (default normal:25,10)", "exit of data set 1 (default normal:60,15)" };
-        for (std::size_t i = 0; i < m_distributions.size(); ++i) {
-            const bool exit = i % 2 == 1;
-            line.Add(names[i], m_distributions[i], "DIST", meanings[i])
-                ->check(Requiring(DistributionWords(exit) + " (SD not negative, LOW not above HIGH)", [&given, exit](const std::string& text) {
-                    return HoldsVaried(text, given) || ParseDistribution(text, exit).has_value();
-                }));
-        }
-        line.Add("--vary", m_vary, "NAME=FROM:TO:STEP", "the number that varies and its grid")
-            ->required()
-            ->check(Throwing([](const std::string& text) { ParseVary(text); }));
-        AddCrowd(line, m_scan.crowd, Crowd::Quantile, &m_crowdGiven);
-        line.Add("--repeats", m_repeats, "R", "random crowds a value (1 … 1000000, default 1000)")->check(WholeNumber<int>(1, 1'000'000));
-        AddSeed(line, m_seeds);
-        line.Add("--data-set", m_dataSet, "D", "the data set the plan's columns are read for (default 0)")
-            ->check(Requiring("0, ＴＶ or TV, or 1, 服装 or fashion", [](const std::string& text) { return ParseDataSet(text).has_value(); }));
-        line.Add("--start", m_start, "L", "the level runs start from (0 ≤ L < 100, default 0); with --graph, nodes taking part at step 0 only: random:FRACTION")
-            ->check(Requiring("a level 0 ≤ L < 100, or random:FRACTION with --graph",
-                [](const std::string& text) { return ParseStart(text).has_value() || graph::ParseChoice(text, true).has_value() || NamesANumber(text); }));
-        AddFormat(line, m_format);
-        line.Add("--plot", m_plot, "FILE.png", "the bifurcation picture: levels reached across the values")->check(PathName())->check(PngName(false));
-        line.Flag("--force", m_force, "replace any existing file");
-        line.Add("--shard", m_shard, "K/N", "only the values whose index is K modulo N (0 ≤ K < N)")->check(Throwing([](const std::string& text) { Shard(text); }));
-        line.Flag("--no-header", m_noHeader, "CSV without its header line, for joining shards");
-        line.Add("--threads", m_threads, "T", "threads to run on (default: every core)")->check(WholeNumber<int>(1, 1024));
-        line.Add("--graph", m_graph, "FAMILY", "scan over graphs of this family (er:N,Z …, the varied name may stand in it); --entry0 and --exit0 are then the nodes' thresholds, random crowds unless --crowd says")
-            ->check(Throwing([&given](const std::string& text) {
-                if (HoldsVaried(text, given))
-                    return;
-                if (const graph::FamilyText family = graph::ParseFamily(text); !family.family)
-                    throw std::runtime_error(family.problem);
-            }));
-        line.Add("--graph-file", m_graphFile, "PATH", "scan over one graph read from a file (as cascade reads it), the varied name in --entry0, --exit0, --seeds or --start")
-            ->check(PathName());
-        line.Flag("--directed", m_directed, "with --graph-file: the file's edges are directed");
-        AddGraphFormat(line, m_graphFormat);
-        AddGraphCache(line, m_graphCache);
-        line.Add("--seeds", m_seedChoice, "CHOICE", "with --graph: nodes held taking part, random:FRACTION, count:K, top-degree:K or nodes:LIST of ids (names for a file; default count:1); the varied name may stand for the number")
-            ->check(Requiring("random:FRACTION, count:K, top-degree:K or nodes:LIST", [](const std::string& text) { return graph::ParseChoice(text, false).has_value() || NamesANumber(text); }));
-        line.Add("--global", m_global, "P", "with --graph: a run is a global cascade when the nodes that joined beyond the seeds and start nodes are at least P percent of the nodes that are not seeds (default 1)")
-            ->check(Requiring("a percentage 0 ≤ P < 100", [](const std::string& text) {
-                const auto value = ParseStart(text);
-                return value.has_value();
-            }));
-        line.Add("--update", m_update, "RULE", "with --graph: sync (the default) or async")->check(OneOf({ "sync", "async" }));
-        line.Add("--steps", m_steps, "N", "with --graph: each run goes N steps (default: until settled)")
-            ->check(WholeNumber<int>(0, NetworkRunSetup::MaxSettleSteps));
-        line.Add("--settle-limit", m_settleLimit, "N", "with --graph: each run goes until settled, at most N steps (default 100,000)")
-            ->check(WholeNumber<int>(1, NetworkRunSetup::MaxSettleSteps));
-        line.Flag("--theory", m_theory, "with --graph er:N,Z, regular:N,K or config:N,…: the theory's columns beside the simulated ones (no --exit0 or --start)");
-        AddVerbose(line, m_seeds);
-        line.AfterParsing([this] { Finish(); });
     }
+    line.Add("--vary", m_vary, "NAME=FROM:TO:STEP", "the number that varies and its grid")
+        ->required()
+        ->check(Throwing([](const std::string& text) { ParseVary(text); }));
+    AddCrowd(line, m_scan.crowd, Crowd::Quantile, &m_crowdGiven);
+    line.Add("--repeats", m_repeats, "R", "random crowds a value (1 … 1000000, default 1000)")->check(WholeNumber<int>(1, 1'000'000));
+    AddSeed(line, m_seeds);
+    line.Add("--data-set", m_dataSet, "D", "the data set the plan's columns are read for (default 0)")
+        ->check(Requiring("0, ＴＶ or TV, or 1, 服装 or fashion", [](const std::string& text) { return ParseDataSet(text).has_value(); }));
+    line.Add("--start", m_start, "L", "the level runs start from (0 ≤ L < 100, default 0); with --graph, nodes taking part at step 0 only: random:FRACTION")
+        ->check(Requiring("a level 0 ≤ L < 100, or random:FRACTION with --graph",
+            [](const std::string& text) { return ParseStart(text).has_value() || graph::ParseChoice(text, true).has_value() || NamesANumber(text); }));
+    AddFormat(line, m_format);
+    line.Add("--plot", m_plot, "FILE.png", "the bifurcation picture: levels reached across the values")->check(PathName())->check(PngName(false));
+    line.Flag("--force", m_force, "replace any existing file");
+    line.Add("--shard", m_shard, "K/N", "only the values whose index is K modulo N (0 ≤ K < N)")->check(Throwing([](const std::string& text) { Shard(text); }));
+    line.Flag("--no-header", m_noHeader, "CSV without its header line, for joining shards");
+    line.Add("--threads", m_threads, "T", "threads to run on (default: every core)")->check(WholeNumber<int>(1, 1024));
+    line.Add("--graph", m_graph, "FAMILY", "scan over graphs of this family (er:N,Z …, the varied name may stand in it); --entry0 and --exit0 are then the nodes' thresholds, random crowds unless --crowd says")
+        ->check(Throwing([&given](const std::string& text) {
+            if (HoldsVaried(text, given))
+                return;
+            if (const graph::FamilyText family = graph::ParseFamily(text); !family.family)
+                throw std::runtime_error(family.problem);
+        }));
+    line.Add("--graph-file", m_graphFile, "PATH", "scan over one graph read from a file (as cascade reads it), the varied name in --entry0, --exit0, --seeds or --start")
+        ->check(PathName());
+    line.Flag("--directed", m_directed, "with --graph-file: the file's edges are directed");
+    AddGraphFormat(line, m_graphFormat);
+    AddGraphCache(line, m_graphCache);
+    line.Add("--seeds", m_seedChoice, "CHOICE", "with --graph: nodes held taking part, random:FRACTION, count:K, top-degree:K or nodes:LIST of ids (names for a file; default count:1); the varied name may stand for the number")
+        ->check(Requiring("random:FRACTION, count:K, top-degree:K or nodes:LIST", [](const std::string& text) { return graph::ParseChoice(text, false).has_value() || NamesANumber(text); }));
+    line.Add("--global", m_global, "P", "with --graph: a run is a global cascade when the nodes that joined beyond the seeds and start nodes are at least P percent of the nodes that are not seeds (default 1)")
+        ->check(Requiring("a percentage 0 ≤ P < 100", [](const std::string& text) {
+            const auto value = ParseStart(text);
+            return value.has_value();
+        }));
+    line.Add("--update", m_update, "RULE", "with --graph: sync (the default) or async")->check(OneOf({ "sync", "async" }));
+    line.Add("--steps", m_steps, "N", "with --graph: each run goes N steps (default: until settled)")
+        ->check(WholeNumber<int>(0, NetworkRunSetup::MaxSettleSteps));
+    line.Add("--settle-limit", m_settleLimit, "N", "with --graph: each run goes until settled, at most N steps (default 100,000)")
+        ->check(WholeNumber<int>(1, NetworkRunSetup::MaxSettleSteps));
+    line.Flag("--theory", m_theory, "with --graph er:N,Z, regular:N,K or config:N,…: the theory's columns beside the simulated ones (no --exit0 or --start)");
+    AddVerbose(line, m_seeds);
+    line.AfterParsing([this] { Finish(); });
+}
 
-    void Run() override
+void ScanCommand::Run()
+{
+    if (m_network) {
+        RunOverGraphs();
+        return;
+    }
+    ScanSetup scan = m_scan;
+    const std::uint32_t seed = FirstSeed(m_seeds);
+    scan.seed = seed;
+    if (scan.crowd == Crowd::Random)
+        TellSeeds(m_seeds, { seed });
+    // A member count is written as a whole number.
+    const bool members = scan.plan.Mentions(ScanPlan::Part::Members);
+
+    // What the picture needs: per value (or per column of the picture), the
+    // levels reached and, for random crowds, their quartiles. Its file is
+    // checked before the scan, not after hours of it.
+    const bool plotting = !m_plot.empty();
+    if (plotting)
+        CheckOutput(m_plot, m_force ? Replace::Always : Replace::IfPng);
+    const std::int64_t count = scan.grid.Count();
+    const std::int64_t values = count > scan.shardIndex ? (count - scan.shardIndex - 1) / scan.shardCount + 1 : 0;
+    ScanPlotCollector plot(scan.grid.Value(scan.shardIndex < count ? scan.shardIndex : 0),
+        scan.grid.Value(values > 0 ? scan.shardIndex + (values - 1) * scan.shardCount : 0), values);
     {
-        if (m_network) {
-            RunOverGraphs();
-            return;
-        }
-        ScanSetup scan = m_scan;
-        const std::uint32_t seed = FirstSeed(m_seeds);
-        scan.seed = seed;
-        if (scan.crowd == Crowd::Random)
-            TellSeeds(m_seeds, { seed });
-        // A member count is written as a whole number.
-        const bool members = scan.plan.Mentions(ScanPlan::Part::Members);
-
-        // What the picture needs: per value (or per column of the picture), the
-        // levels reached and, for random crowds, their quartiles. Its file is
-        // checked before the scan, not after hours of it.
-        const bool plotting = !m_plot.empty();
-        if (plotting)
-            CheckOutput(m_plot, m_force ? Replace::Always : Replace::IfPng);
-        const std::int64_t count = scan.grid.Count();
-        const std::int64_t values = count > scan.shardIndex ? (count - scan.shardIndex - 1) / scan.shardCount + 1 : 0;
-        ScanPlotCollector plot(scan.grid.Value(scan.shardIndex < count ? scan.shardIndex : 0),
-            scan.grid.Value(values > 0 ? scan.shardIndex + (values - 1) * scan.shardCount : 0), values);
-        {
-            ProgressBar progress;
-            if (scan.crowd == Crowd::Quantile) {
-                RowWriter writer(m_format, m_header, scan, "value,final,cycle,steps");
-                RunQuantileScan(scan, [&](std::vector<QuantileRow>& rows) {
-                    for (const auto& row : rows) {
-                        const Settling& settled = row.settling;
-                        writer.Row({ ScanValueText(row.value, members), std::to_string(settled.final), LevelList(settled.cycle), std::to_string(settled.steps) },
-                            Json { { "value", ValueJson(row.value, members) }, { "final", settled.final }, { "cycle", settled.cycle }, { "steps", settled.steps } });
-                        if (plotting) {
-                            ScanPlotRow point { row.value, {}, {}, {}, {} };
-                            for (int level : settled.cycle)
-                                point.levels.emplace_back(level, 1.0);
-                            plot.Add(std::move(point));
-                        }
+        ProgressBar progress;
+        if (scan.crowd == Crowd::Quantile) {
+            RowWriter writer(m_format, m_header, scan, "value,final,cycle,steps");
+            RunQuantileScan(scan, [&](std::vector<QuantileRow>& rows) {
+                for (const auto& row : rows) {
+                    const Settling& settled = row.settling;
+                    writer.Row({ ScanValueText(row.value, members), std::to_string(settled.final), LevelList(settled.cycle), std::to_string(settled.steps) },
+                        Json { { "value", ValueJson(row.value, members) }, { "final", settled.final }, { "cycle", settled.cycle }, { "steps", settled.steps } });
+                    if (plotting) {
+                        ScanPlotRow point { row.value, {}, {}, {}, {} };
+                        for (int level : settled.cycle)
+                            point.levels.emplace_back(level, 1.0);
+                        plot.Add(std::move(point));
                     }
-                    writer.Flush();
-                }, std::ref(progress));
-                writer.Finish();
-            } else {
-                RowWriter writer(m_format, m_header, scan, "value,crowds,mean,min,q25,median,q75,max,share_above_half");
-                RunRandomScan(scan, [&](std::vector<RandomRow>& rows) {
-                    for (const auto& row : rows) {
-                        Json json { { "value", ValueJson(row.value, members) }, { "crowds", row.crowds }, { "mean", row.mean }, { "min", row.min }, { "q25", row.q25 },
-                            { "median", row.median }, { "q75", row.q75 }, { "max", row.max }, { "share_above_half", row.shareAboveHalf } };
-                        if (m_format == Format::Json)
-                            json["histogram"] = row.histogram;
-                        writer.Row({ ScanValueText(row.value, members), std::to_string(row.crowds), Decimal(row.mean), std::to_string(row.min), Decimal(row.q25),
-                                       Decimal(row.median), Decimal(row.q75), std::to_string(row.max), Decimal(row.shareAboveHalf) },
-                            json);
-                        if (plotting) {
-                            plot.Add(DistributionPoint(row.value, row.q25, row.median, row.q75, row.histogram, row.crowds));
-                        }
-                    }
-                    writer.Flush();
-                }, std::ref(progress));
-                writer.Finish();
-            }
-        }
-        if (plotting) {
-            std::string title = scan.crowd == Crowd::Random ? "random crowds, " + std::to_string(scan.repeats) + " a value" : "quantile crowds";
-            title += ", start " + Decimal(scan.start);
-            RenderScanPlot(plot, scan.plan.variable, title, m_plot, m_force);
-        }
-    }
-
-private:
-    void RunOverGraphs()
-    {
-        NetworkScanSetup setup = *m_network;
-        if (!setup.filePath.empty()) {
-            // Read once; every realisation draws its people on these ties.
-            auto file = std::make_shared<graph::GraphFile>(ReadGraph(setup.filePath, m_directed, m_graphFormat, m_graphCache));
-            TellReading(setup.filePath, *file);
-            setup.file = std::move(file);
-            if (const auto problem = CheckNetworkScan(setup))
-                throw std::runtime_error(setup.filePath + ": " + *problem);
-        }
-        setup.seed = FirstSeed(m_seeds);
-        TellSeeds(m_seeds, { static_cast<std::uint32_t>(setup.seed) });
-        const bool plotting = !m_plot.empty();
-        if (plotting)
-            CheckOutput(m_plot, m_force ? Replace::Always : Replace::IfPng);
-        CheckNetworkScanMemory(setup);
-        if (const std::int64_t smallest = SmallestGraph(setup); smallest < static_cast<std::int64_t>(graph::SmallForGlobal))
-            std::fprintf(stderr,
-                "tolvane-cli: note: graphs of %lld nodes: a global cascade (nodes joined beyond the seeds, at least %s %% of the others) is a handful of "
-                "nodes there; share_global says little below %llu nodes\n",
-                static_cast<long long>(smallest), Decimal(setup.global).c_str(), static_cast<unsigned long long>(graph::SmallForGlobal));
-        // A global cascade is a spread from the seeds that only grows; where
-        // runs may fall and swing (exits, or nodes set in at step 0 only),
-        // counting them says nothing: the column is left empty ("-", JSON
-        // null) and the picture draws no such line.
-        const bool swings = (!setup.exit.empty() && setup.exit != "never") || !setup.startText.empty();
-        if (swings)
-            std::fprintf(stderr, "tolvane-cli: note: the runs may fall and swing (exits or --start): share_global, a count of spreads that only grow, "
-                                 "is left empty\n");
-        const std::int64_t count = setup.grid.Count();
-        const std::int64_t values = count > setup.shardIndex ? (count - setup.shardIndex - 1) / setup.shardCount + 1 : 0;
-        ScanPlotCollector plot(setup.grid.Value(setup.shardIndex < count ? setup.shardIndex : 0),
-            setup.grid.Value(values > 0 ? setup.shardIndex + (values - 1) * setup.shardCount : 0), values);
-        std::string header = "value,networks,mean,min,q25,median,q75,max,share_above_half,share_global";
-        if (setup.theory)
-            header += ",theory_possible,theory_condition,theory_final";
-        {
-            ProgressBar progress;
-            ScanSetup meta = m_scan;
-            meta.seed = setup.seed;
-            meta.repeats = setup.repeats;
-            RowWriter writer(m_format, m_header, meta, header.c_str(), NetworkMeta(setup));
-            RunNetworkScan(setup, [&](const NetworkRow& row) {
-                Json json { { "value", row.value }, { "networks", row.realisations }, { "mean", Number(row.mean) }, { "min", Number(row.min) },
-                    { "q25", Number(row.q25) }, { "median", Number(row.median) }, { "q75", Number(row.q75) }, { "max", Number(row.max) },
-                    { "share_above_half", Number(row.shareAboveHalf) }, { "share_global", swings ? Json(nullptr) : Number(row.shareGlobal) } };
-                std::vector<std::string> fields { ScanValueText(row.value, false), std::to_string(row.realisations), Decimal(row.mean), Decimal(row.min),
-                    Decimal(row.q25), Decimal(row.median), Decimal(row.q75), Decimal(row.max), Decimal(row.shareAboveHalf),
-                    swings ? std::string("-") : Decimal(row.shareGlobal) };
-                if (row.theory) {
-                    json["theory"] = Json { { "cascades_possible", row.theory->possible }, { "condition", Number(row.theory->condition) },
-                        { "final", Number(row.theory->final) } };
-                    fields.push_back(row.theory->possible ? "1" : "0");
-                    fields.push_back(Decimal(row.theory->condition));
-                    fields.push_back(Decimal(row.theory->final));
                 }
-                writer.Row(fields, json);
                 writer.Flush();
-                if (plotting) {
-                    std::array<int, CurveLevels> histogram {};
-                    for (double final : row.finals)
-                        ++histogram[static_cast<std::size_t>(std::clamp(std::lround(final), 0L, 100L))];
-                    ScanPlotRow point = DistributionPoint(row.value, row.q25, row.median, row.q75, histogram, row.realisations);
-                    if (!swings)
-                        point.global = row.shareGlobal;
-                    if (row.theory) {
-                        point.theoryPossible = row.theory->possible;
-                        point.theoryFinal = row.theory->final;
+            }, std::ref(progress));
+            writer.Finish();
+        } else {
+            RowWriter writer(m_format, m_header, scan, "value,crowds,mean,min,q25,median,q75,max,share_above_half");
+            RunRandomScan(scan, [&](std::vector<RandomRow>& rows) {
+                for (const auto& row : rows) {
+                    Json json { { "value", ValueJson(row.value, members) }, { "crowds", row.crowds }, { "mean", row.mean }, { "min", row.min }, { "q25", row.q25 },
+                        { "median", row.median }, { "q75", row.q75 }, { "max", row.max }, { "share_above_half", row.shareAboveHalf } };
+                    if (m_format == Format::Json)
+                        json["histogram"] = row.histogram;
+                    writer.Row({ ScanValueText(row.value, members), std::to_string(row.crowds), Decimal(row.mean), std::to_string(row.min), Decimal(row.q25),
+                                   Decimal(row.median), Decimal(row.q75), std::to_string(row.max), Decimal(row.shareAboveHalf) },
+                        json);
+                    if (plotting) {
+                        plot.Add(DistributionPoint(row.value, row.q25, row.median, row.q75, row.histogram, row.crowds));
                     }
-                    plot.Add(std::move(point));
                 }
+                writer.Flush();
             }, std::ref(progress));
             writer.Finish();
         }
-        if (plotting)
-            RenderScanPlot(plot, setup.variable, (setup.file ? "the graph " + setup.filePath : "graphs " + setup.family) + ", " + std::to_string(setup.repeats) + " a value",
-                m_plot, m_force, VariedWindow(setup));
     }
-
-    static Json NetworkMeta(const NetworkScanSetup& setup)
-    {
-        Json meta { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "vary", setup.variable }, { "from", setup.grid.from },
-            { "to", setup.grid.to }, { "step", setup.grid.step }, { "graph", setup.file ? setup.filePath : setup.family }, { "entry", setup.entry },
-            { "exit", setup.exit.empty() ? "never" : setup.exit }, { "crowd", setup.crowd == Crowd::Random ? "random" : "quantile" },
-            { "seeds", setup.seedsText }, { "update", setup.rule.update == Update::Sync ? "sync" : "async" }, { "global", setup.global },
-            { "repeats", setup.repeats }, { "shard", std::to_string(setup.shardIndex) + "/" + std::to_string(setup.shardCount) }, { "seed", setup.seed } };
-        // Said only when given: the head of a scan without it stays as it was.
-        if (!setup.startText.empty())
-            meta["start"] = setup.startText;
-        if (setup.crowd == Crowd::Quantile)
-            meta["crowd_order"] = "drawn from the seed";
-        if (setup.rule.steps)
-            meta["steps"] = *setup.rule.steps;
-        if (setup.rule.settleLimit != NetworkRunSetup::MaxSettleSteps)
-            meta["settle_limit"] = setup.rule.settleLimit;
-        return meta;
+    if (plotting) {
+        std::string title = scan.crowd == Crowd::Random ? "random crowds, " + std::to_string(scan.repeats) + " a value" : "quantile crowds";
+        title += ", start " + Decimal(scan.start);
+        RenderScanPlot(plot, scan.plan.variable, title, m_plot, m_force);
     }
+}
 
-    // --shard K/N.
-    static std::pair<int, int> Shard(const std::string& text)
-    {
-        const auto slash = text.find('/');
-        const auto index = slash == std::string::npos ? std::nullopt : ParseWhole<int>(text.substr(0, slash), 0, 1'000'000);
-        const auto count = slash == std::string::npos ? std::nullopt : ParseWhole<int>(text.substr(slash + 1), 1, 1'000'000);
-        if (!index || !count || *index >= *count)
-            throw CLI::ValidationError("--shard", "must be K/N with 0 ≤ K < N, not '" + text + "'");
-        return { *index, *count };
+std::pair<int, int> ScanCommand::Shard(const std::string& text)
+{
+    const auto slash = text.find('/');
+    const auto index = slash == std::string::npos ? std::nullopt : ParseWhole<int>(text.substr(0, slash), 0, 1'000'000);
+    const auto count = slash == std::string::npos ? std::nullopt : ParseWhole<int>(text.substr(slash + 1), 1, 1'000'000);
+    if (!index || !count || *index >= *count)
+        throw CLI::ValidationError("--shard", "must be K/N with 0 ≤ K < N, not '" + text + "'");
+    return { *index, *count };
+}
+
+void ScanCommand::Finish()
+{
+    if (!m_graph.empty() || !m_graphFile.empty()) {
+        FinishOverGraphs();
+        return;
     }
-
-    // The options that hang together, checked together.
-    void Finish()
-    {
-        if (!m_graph.empty() || !m_graphFile.empty()) {
-            FinishOverGraphs();
-            return;
-        }
-        if (m_directed)
-            throw CLI::ValidationError("--directed", "only a graph file has directed edges (--graph-file)");
-        if (!m_graphFormat.empty())
-            throw CLI::ValidationError("--graph-format", "is how a graph file is read (--graph-file)");
-        if (m_graphCache)
-            throw CLI::ValidationError("--graph-cache", "keeps a graph file's reading (--graph-file)");
-        for (const std::string* given : { &m_seedChoice, &m_global, &m_update, &m_steps, &m_settleLimit })
-            if (!given->empty())
-                throw CLI::ValidationError("--seeds", "--seeds, --global, --update, --steps and --settle-limit are for a scan over graphs (--graph)");
-        if (m_theory)
-            throw CLI::ValidationError("--theory", "the theory is for a scan over graphs (--graph)");
-        if (!m_start.empty() && !ParseStart(m_start))
-            throw CLI::ValidationError("--start", "random:FRACTION is for a scan over graphs (--graph); a well-mixed scan starts from a level 0 ≤ L < 100");
-        ScanSetup& scan = m_scan;
-        if (!m_dataSet.empty())
-            scan.dataSet = *ParseDataSet(m_dataSet);
-        scan.repeats = scan.crowd == Crowd::Random ? (m_repeats.empty() ? 1000 : *ParseWhole<int>(m_repeats, 1, 1'000'000)) : 1;
-        if (scan.crowd == Crowd::Quantile && !m_repeats.empty())
-            throw CLI::ValidationError("--repeats", "only random crowds repeat; a quantile crowd is one crowd");
-        if (!m_start.empty())
-            scan.start = *ParseStart(m_start);
-        m_header = !m_noHeader;
-        scan.threads = m_threads.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : *ParseWhole<int>(m_threads, 1, 1024);
-        if (!m_shard.empty())
-            std::tie(scan.shardIndex, scan.shardCount) = Shard(m_shard);
-        std::tie(scan.plan.variable, scan.grid) = ParseVary(m_vary);
-        const std::string& name = scan.plan.variable;
-        if (!m_members.empty())
-            scan.plan.members = m_members;
-        for (std::size_t i = 0; i < m_distributions.size(); ++i)
-            if (!m_distributions[i].empty())
-                scan.plan.distributions[i] = m_distributions[i];
-        if (!scan.plan.Mentions())
-            throw CLI::ValidationError("--vary", "'" + name + "' stands nowhere in the plan; write it in place of a number (--entry0 normal:25," + name + ")");
-        CheckScanPlan(scan);
-    }
-
-    void FinishOverGraphs()
-    {
-        if (!m_members.empty() || !m_distributions[2].empty() || !m_distributions[3].empty() || !m_dataSet.empty())
-            throw CLI::ValidationError("--graph", "a scan over graphs takes the nodes' thresholds as --entry0 and --exit0, and no --members, --entry1, "
-                                                  "--exit1 or --data-set");
-        if (!m_graph.empty() && !m_graphFile.empty())
-            throw CLI::ValidationError("--graph", "give --graph or --graph-file, not both");
-        if (m_directed && m_graphFile.empty())
-            throw CLI::ValidationError("--directed", "only a graph file has directed edges (--graph-file)");
-        if (!m_graphFormat.empty() && m_graphFile.empty())
-            throw CLI::ValidationError("--graph-format", "is how a graph file is read (--graph-file)");
-        if (m_graphCache && m_graphFile.empty())
-            throw CLI::ValidationError("--graph-cache", "keeps a graph file's reading (--graph-file)");
-        NetworkScanSetup setup;
-        std::tie(setup.variable, setup.grid) = ParseVary(m_vary);
-        setup.family = m_graph;
-        setup.filePath = m_graphFile;
-        if (m_distributions[0].empty())
-            throw CLI::ValidationError("--entry0", "a scan over graphs needs the nodes' entry thresholds (--entry0)");
-        setup.entry = m_distributions[0];
-        setup.exit = m_distributions[1];
-        setup.crowd = m_crowdGiven ? m_scan.crowd : Crowd::Random;
-        setup.seedsText = m_seedChoice.empty() ? "count:1" : m_seedChoice;
-        if (!m_start.empty()) {
-            if (!graph::ParseChoice(m_start, true) && !NamesANumber(m_start))
-                throw CLI::ValidationError("--start", "a scan over graphs starts nodes at random: random:FRACTION, not '" + m_start + "'");
-            setup.startText = m_start;
-        }
-        if (!m_global.empty())
-            setup.global = *ParseStart(m_global);
-        setup.rule.update = m_update == "async" ? Update::Async : Update::Sync;
-        if (!m_steps.empty() && !m_settleLimit.empty())
-            throw CLI::ValidationError("--steps", "give --steps or --settle-limit, not both");
-        if (!m_steps.empty())
-            setup.rule.steps = *ParseWhole<int>(m_steps, 0, NetworkRunSetup::MaxSettleSteps);
-        if (!m_settleLimit.empty())
-            setup.rule.settleLimit = *ParseWhole<int>(m_settleLimit, 1, NetworkRunSetup::MaxSettleSteps);
-        setup.repeats = m_repeats.empty() ? 1000 : *ParseWhole<int>(m_repeats, 1, 1'000'000);
-        setup.theory = m_theory;
-        setup.threads = m_threads.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : *ParseWhole<int>(m_threads, 1, 1024);
-        if (!m_shard.empty())
-            std::tie(setup.shardIndex, setup.shardCount) = Shard(m_shard);
-        m_header = !m_noHeader;
-        const auto mentions = [&](const std::string& text) { return SubstituteVariable(text, setup.variable, 1) != text || SubstituteVariable(text, setup.variable, 2) != text; };
-        if (!mentions(setup.family) && !mentions(setup.entry) && !mentions(setup.exit) && !mentions(setup.seedsText) && !mentions(setup.startText))
-            throw CLI::ValidationError("--vary", "'" + setup.variable + "' stands nowhere in --graph, --entry0, --exit0, --seeds or --start; write it in place of a number");
-        // A file's graph is checked once it is read (RunOverGraphs).
-        if (setup.filePath.empty())
-            if (const auto problem = CheckNetworkScan(setup))
-                throw CLI::ValidationError("--graph", *problem);
-        m_network = setup;
-    }
-
-    ScanSetup m_scan;
-    std::optional<NetworkScanSetup> m_network;
-    std::string m_graph, m_graphFile, m_graphFormat, m_seedChoice, m_global, m_update, m_steps, m_settleLimit;
-    bool m_theory = false;
-    bool m_directed = false, m_graphCache = false;
-    bool m_crowdGiven = false;
-    SeedOptions m_seeds;
-    Format m_format = Format::Text;
-    std::string m_members, m_vary, m_repeats, m_dataSet, m_start, m_plot, m_shard, m_threads;
-    std::array<std::string, 4> m_distributions;
-    bool m_force = false;
-    bool m_noHeader = false;
-    bool m_header = true;
-};
+    CheckGraphChoice(m_graph, m_graphFile, m_directed, m_graphFormat, m_graphCache);
+    for (const std::string* given : { &m_seedChoice, &m_global, &m_update, &m_steps, &m_settleLimit })
+        if (!given->empty())
+            throw CLI::ValidationError("--seeds", "--seeds, --global, --update, --steps and --settle-limit are for a scan over graphs (--graph)");
+    if (m_theory)
+        throw CLI::ValidationError("--theory", "the theory is for a scan over graphs (--graph)");
+    if (!m_start.empty() && !ParseStart(m_start))
+        throw CLI::ValidationError("--start", "random:FRACTION is for a scan over graphs (--graph); a well-mixed scan starts from a level 0 ≤ L < 100");
+    ScanSetup& scan = m_scan;
+    if (!m_dataSet.empty())
+        scan.dataSet = *ParseDataSet(m_dataSet);
+    scan.repeats = scan.crowd == Crowd::Random ? (m_repeats.empty() ? 1000 : *ParseWhole<int>(m_repeats, 1, 1'000'000)) : 1;
+    if (scan.crowd == Crowd::Quantile && !m_repeats.empty())
+        throw CLI::ValidationError("--repeats", "only random crowds repeat; a quantile crowd is one crowd");
+    if (!m_start.empty())
+        scan.start = *ParseStart(m_start);
+    m_header = !m_noHeader;
+    scan.threads = m_threads.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : *ParseWhole<int>(m_threads, 1, 1024);
+    if (!m_shard.empty())
+        std::tie(scan.shardIndex, scan.shardCount) = Shard(m_shard);
+    std::tie(scan.plan.variable, scan.grid) = ParseVary(m_vary);
+    const std::string& name = scan.plan.variable;
+    if (!m_members.empty())
+        scan.plan.members = m_members;
+    for (std::size_t i = 0; i < m_distributions.size(); ++i)
+        if (!m_distributions[i].empty())
+            scan.plan.distributions[i] = m_distributions[i];
+    if (!scan.plan.Mentions())
+        throw CLI::ValidationError("--vary", "'" + name + "' stands nowhere in the plan; write it in place of a number (--entry0 normal:25," + name + ")");
+    CheckScanPlan(scan);
+}
 
 }
+
+using scanning::ScanCommand;
 
 const CommandInfo scan {
     "scan",
@@ -525,3 +304,4 @@ const CommandInfo scan {
 };
 
 }
+
