@@ -405,128 +405,230 @@ std::string SettlingText(const NetworkRun& run)
     return "enters " + what + " at step " + std::to_string(*run.enters) + " (repeats from step " + std::to_string(*run.enters + *run.period) + ")";
 }
 
+namespace {
+
+// A network's nodes as a run changes them: who takes part, who is held, how
+// many of its neighbours each sees taking part, and the nodes whose count
+// changed since they were last looked at.
+class NodeStates {
+public:
+    NodeStates(const Adjacency& graph, const NodeThresholds& thresholds, std::vector<std::int32_t>* firstStep)
+        : m_graph(graph)
+        , m_thresholds(thresholds)
+        , m_state(graph.Nodes(), 0)
+        , m_count(graph.Nodes(), 0)
+        , m_firstStep(firstStep)
+    {
+        if (m_firstStep)
+            m_firstStep->assign(graph.Nodes(), -1);
+    }
+
+    bool On(std::uint32_t node) const { return m_state[node] & OnBit; }
+    void Hold(std::uint32_t node) { m_state[node] |= HeldBit; }
+    // Whether the node takes part at the next look: held, or its rule says so.
+    bool Wants(std::uint32_t node) const
+    {
+        return (m_state[node] & HeldBit) || TakesPart(m_count[node], m_graph.Degree(node), m_thresholds.entry[node], m_thresholds.exit[node]);
+    }
+    // A node's change pushed to every node that sees it.
+    void Flip(std::uint32_t node, bool on, int step)
+    {
+        m_state[node] = static_cast<std::uint8_t>(on ? m_state[node] | OnBit : m_state[node] & ~OnBit);
+        m_active += on ? 1 : std::uint64_t(-1);
+        m_hash ^= NodeKey(node);
+        if (on && m_firstStep && (*m_firstStep)[node] < 0)
+            (*m_firstStep)[node] = step;
+        for (std::uint64_t i = m_graph.offsets[node]; i < m_graph.offsets[node + 1]; ++i) {
+            const std::uint32_t other = m_graph.seenBy[i];
+            m_count[other] += on ? 1 : std::uint32_t(-1);
+            if (!(m_state[other] & MarkedBit)) {
+                m_state[other] |= MarkedBit;
+                m_candidates.push_back(other);
+            }
+        }
+    }
+    // The nodes to look at (each once), and forgetting them.
+    const std::vector<std::uint32_t>& Candidates() const { return m_candidates; }
+    void Unmark(std::uint32_t node) { m_state[node] &= static_cast<std::uint8_t>(~MarkedBit); }
+    void ForgetCandidates()
+    {
+        for (std::uint32_t node : m_candidates)
+            Unmark(node);
+        m_candidates.clear();
+    }
+    void DropCandidates() { m_candidates.clear(); }
+
+    double Level() const { return m_state.empty() ? 0.0 : 100.0 * static_cast<double>(m_active) / static_cast<double>(m_state.size()); }
+    std::uint64_t Hash() const { return m_hash; }
+    std::uint32_t Nodes() const { return static_cast<std::uint32_t>(m_state.size()); }
+
+private:
+    // State bits: 1 taking part, 2 held (a seed), 4 waiting to be looked at.
+    enum : std::uint8_t { OnBit = 1, HeldBit = 2, MarkedBit = 4 };
+    const Adjacency& m_graph;
+    const NodeThresholds& m_thresholds;
+    std::vector<std::uint8_t> m_state;
+    std::vector<std::uint32_t> m_count;
+    std::vector<std::int32_t>* m_firstStep;
+    std::vector<std::uint32_t> m_candidates;
+    std::uint64_t m_active = 0;
+    std::uint64_t m_hash = 0;
+};
+
+// A synchronous step: every node looks at the same counts (at the first
+// step every node, after it only those whose count changed), then all the
+// changes are made together. The nodes that changed.
+void SyncStep(NodeStates& nodes, bool everyone, int step, std::vector<std::uint32_t>& changes)
+{
+    changes.clear();
+    auto look = [&](std::uint32_t node) {
+        if (nodes.On(node) != nodes.Wants(node))
+            changes.push_back(node);
+    };
+    if (everyone) {
+        for (std::uint32_t node = 0; node < nodes.Nodes(); ++node)
+            look(node);
+    } else {
+        for (std::uint32_t node : nodes.Candidates()) {
+            nodes.Unmark(node);
+            look(node);
+        }
+    }
+    nodes.DropCandidates();
+    for (std::uint32_t node : changes)
+        nodes.Flip(node, !nodes.On(node), step);
+}
+
+// An asynchronous step: one node at a time in an order drawn afresh, each
+// seeing the changes made before it. The number of changes, each recorded
+// in `recorded` where given.
+std::uint64_t AsyncStep(NodeStates& nodes, int step, std::uint64_t& order, std::vector<std::uint32_t>& permutation, std::vector<std::uint32_t>* recorded)
+{
+    if (permutation.empty()) {
+        permutation.resize(nodes.Nodes());
+        std::iota(permutation.begin(), permutation.end(), 0u);
+    }
+    for (std::uint32_t i = nodes.Nodes(); i > 1; --i)
+        std::swap(permutation[i - 1], permutation[SplitMix(order) % i]);
+    std::uint64_t changed = 0;
+    for (std::uint32_t node : permutation) {
+        if (nodes.On(node) != nodes.Wants(node)) {
+            nodes.Flip(node, !nodes.On(node), step);
+            ++changed;
+            if (recorded)
+                recorded->push_back(node);
+        }
+    }
+    nodes.ForgetCandidates();
+    return changed;
+}
+
+// Synchronous cycles: the first step of each state's hash; a hash seen
+// before is confirmed by keeping that state and comparing with it, waited
+// for until as many steps have passed as lay between the two sightings.
+class CycleWatch {
+public:
+    explicit CycleWatch(std::uint64_t hash) { m_seen.emplace(hash, 0); }
+    struct Cycle {
+        int period;
+        int enters;
+        int repeatsAt;  // the step whose state first came again
+    };
+    std::optional<Cycle> After(const NodeStates& nodes, int step)
+    {
+        const std::uint64_t hash = nodes.Hash();
+        if (m_keptStep >= 0) {
+            if (hash == m_keptHash) {
+                bool same = true;
+                for (std::uint32_t node = 0; node < nodes.Nodes() && same; ++node)
+                    same = static_cast<std::uint8_t>(nodes.On(node)) == m_kept[node];
+                if (same) {
+                    // The state at keptStep first came at keptFrom: the run
+                    // entered its cycle there (its hash was new until then)
+                    // and first repeated at keptStep. The steps after it,
+                    // which confirmed the repeat, are the cycle once more.
+                    return Cycle { step - m_keptStep, m_keptFrom, m_keptStep };
+                }
+            }
+            if (step >= m_keptUntil)
+                m_keptStep = -1;  // the hashes met by chance
+            return std::nullopt;
+        }
+        const auto [where, fresh] = m_seen.emplace(hash, step);
+        if (!fresh) {
+            m_kept.resize(nodes.Nodes());
+            for (std::uint32_t node = 0; node < nodes.Nodes(); ++node)
+                m_kept[node] = nodes.On(node);
+            m_keptHash = hash;
+            m_keptStep = step;
+            m_keptFrom = where->second;
+            m_keptUntil = step + (step - where->second);
+            where->second = step;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::unordered_map<std::uint64_t, int> m_seen;
+    std::vector<std::uint8_t> m_kept;
+    std::uint64_t m_keptHash = 0;
+    int m_keptStep = -1, m_keptUntil = -1, m_keptFrom = -1;
+};
+
+}
+
 NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, const std::vector<std::uint32_t>& seeds,
     const std::vector<std::uint32_t>& start, const NetworkRunSetup& setup, std::vector<std::int32_t>* firstStep, std::vector<std::uint8_t>* finalState)
 {
-    const std::uint32_t nodes = graph.Nodes();
-    if (thresholds.entry.size() != nodes || thresholds.exit.size() != nodes)
+    const std::uint32_t nodeCount = graph.Nodes();
+    if (thresholds.entry.size() != nodeCount || thresholds.exit.size() != nodeCount)
         throw std::invalid_argument("thresholds for another number of nodes");
     const bool onlyEntries = std::all_of(thresholds.exit.begin(), thresholds.exit.end(), [](std::int32_t exit) { return exit == NodeThresholds::NeverLeaves; });
     if (onlyEntries && start.empty() && setup.update == Update::Sync)
         return Grow(graph, thresholds, seeds, setup, firstStep, finalState);
-    // State bits: 1 taking part, 2 held (a seed), 4 waiting to be looked at.
-    enum : std::uint8_t { On = 1, Held = 2, Marked = 4 };
-    std::vector<std::uint8_t> state(nodes, 0);
-    std::vector<std::uint32_t> count(nodes, 0);
-    std::uint64_t active = 0;
-    std::uint64_t hash = 0;
-    if (firstStep)
-        firstStep->assign(nodes, -1);
-
-    // A node's change pushed to every node that sees it.
-    std::vector<std::uint32_t> candidates;
-    auto flip = [&](std::uint32_t node, bool on, int step) {
-        state[node] = static_cast<std::uint8_t>(on ? state[node] | On : state[node] & ~On);
-        active += on ? 1 : std::uint64_t(-1);
-        hash ^= NodeKey(node);
-        if (on && firstStep && (*firstStep)[node] < 0)
-            (*firstStep)[node] = step;
-        for (std::uint64_t i = graph.offsets[node]; i < graph.offsets[node + 1]; ++i) {
-            const std::uint32_t other = graph.seenBy[i];
-            count[other] += on ? 1 : std::uint32_t(-1);
-            if (!(state[other] & Marked)) {
-                state[other] |= Marked;
-                candidates.push_back(other);
-            }
-        }
-    };
-    auto wants = [&](std::uint32_t node) {
-        return (state[node] & Held) || TakesPart(count[node], graph.Degree(node), thresholds.entry[node], thresholds.exit[node]);
-    };
+    NodeStates nodes(graph, thresholds, firstStep);
     for (std::uint32_t node : seeds)
-        state[node] |= Held;
+        nodes.Hold(node);
     for (const auto* list : { &seeds, &start })
         for (std::uint32_t node : *list)
-            if (!(state[node] & On))
-                flip(node, true, 0);
-
+            if (!nodes.On(node))
+                nodes.Flip(node, true, 0);
     if (setup.changes) {
         setup.changes->assign(1, {});
-        for (std::uint32_t node = 0; node < nodes; ++node)
-            if (state[node] & On)
+        for (std::uint32_t node = 0; node < nodeCount; ++node)
+            if (nodes.On(node))
                 setup.changes->front().push_back(node);
     }
     NetworkRun run;
-    run.levels.push_back(nodes ? 100.0 * static_cast<double>(active) / nodes : 0.0);
+    run.levels.push_back(nodes.Level());
     const int limit = setup.steps.value_or(std::min(setup.settleLimit, NetworkRunSetup::MaxSettleSteps));
     // At the first step every node is looked at; after it, only those whose
     // count changed.
-    candidates.clear();
-    for (std::uint32_t node = 0; node < nodes; ++node)
-        state[node] &= static_cast<std::uint8_t>(~Marked);
+    nodes.ForgetCandidates();
     bool everyone = true;
     std::uint64_t order = setup.orderSeed;
     std::vector<std::uint32_t> changes;
     std::vector<std::uint32_t> permutation;
-
-    // Synchronous cycles: the first step of each state hash; a hash seen
-    // before is confirmed by keeping that state and comparing with it.
-    std::unordered_map<std::uint64_t, int> seen;
-    std::vector<std::uint8_t> kept;
-    std::uint64_t keptHash = 0;
-    int keptStep = -1, keptUntil = -1, keptFrom = -1;
+    std::optional<CycleWatch> cycles;
     if (setup.update == Update::Sync && !setup.steps)
-        seen.emplace(hash, 0);
+        cycles.emplace(nodes.Hash());
 
     for (int step = 1; step <= limit; ++step) {
         if (setup.stop && setup.stop->load())
             break;
         std::uint64_t changed = 0;
         if (setup.update == Update::Sync) {
-            changes.clear();
-            auto look = [&](std::uint32_t node) {
-                if (static_cast<bool>(state[node] & On) != wants(node))
-                    changes.push_back(node);
-            };
-            if (everyone) {
-                for (std::uint32_t node = 0; node < nodes; ++node)
-                    look(node);
-            } else {
-                for (std::uint32_t node : candidates) {
-                    state[node] &= static_cast<std::uint8_t>(~Marked);
-                    look(node);
-                }
-            }
-            candidates.clear();
-            for (std::uint32_t node : changes)
-                flip(node, !(state[node] & On), step);
+            SyncStep(nodes, everyone, step, changes);
             changed = changes.size();
             if (setup.changes)
                 setup.changes->push_back(changes);
         } else {
-            // One node at a time, each seeing the changes made before it.
-            if (permutation.empty()) {
-                permutation.resize(nodes);
-                std::iota(permutation.begin(), permutation.end(), 0u);
-            }
-            for (std::uint32_t i = nodes; i > 1; --i)
-                std::swap(permutation[i - 1], permutation[SplitMix(order) % i]);
             if (setup.changes)
                 setup.changes->emplace_back();
-            for (std::uint32_t node : permutation) {
-                if (static_cast<bool>(state[node] & On) != wants(node)) {
-                    flip(node, !(state[node] & On), step);
-                    ++changed;
-                    if (setup.changes)
-                        setup.changes->back().push_back(node);
-                }
-            }
-            for (std::uint32_t node : candidates)
-                state[node] &= static_cast<std::uint8_t>(~Marked);
-            candidates.clear();
+            changed = AsyncStep(nodes, step, order, permutation, setup.changes ? &setup.changes->back() : nullptr);
         }
         everyone = false;
-        run.levels.push_back(nodes ? 100.0 * static_cast<double>(active) / nodes : 0.0);
+        run.levels.push_back(nodes.Level());
         if (setup.progress)
             setup.progress(step, run.levels.back());
         if (setup.steps) {
@@ -538,48 +640,21 @@ NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, 
             run.enters = step - 1;
             break;
         }
-        if (setup.update != Update::Sync)
+        if (!cycles)
             continue;
-        // A kept state is waited for until as many steps have passed as
-        // lay between the two sightings of its hash.
-        if (keptStep >= 0) {
-            if (hash == keptHash) {
-                bool same = true;
-                for (std::uint32_t node = 0; node < nodes && same; ++node)
-                    same = (state[node] & On) == kept[node];
-                if (same) {
-                    // The state at keptStep first came at keptFrom: the run
-                    // entered its cycle there (its hash was new until then)
-                    // and first repeated at keptStep. The steps after it,
-                    // which confirmed the repeat, are the cycle once more.
-                    run.period = step - keptStep;
-                    run.enters = keptFrom;
-                    run.levels.resize(static_cast<std::size_t>(keptStep) + 1);
-                    if (setup.changes)
-                        setup.changes->resize(static_cast<std::size_t>(keptStep) + 1);
-                    break;
-                }
-            }
-            if (step >= keptUntil)
-                keptStep = -1;  // the hashes met by chance
-            continue;
-        }
-        const auto [where, fresh] = seen.emplace(hash, step);
-        if (!fresh) {
-            kept.resize(nodes);
-            for (std::uint32_t node = 0; node < nodes; ++node)
-                kept[node] = state[node] & On;
-            keptHash = hash;
-            keptStep = step;
-            keptFrom = where->second;
-            keptUntil = step + (step - where->second);
-            where->second = step;
+        if (const auto cycle = cycles->After(nodes, step)) {
+            run.period = cycle->period;
+            run.enters = cycle->enters;
+            run.levels.resize(static_cast<std::size_t>(cycle->repeatsAt) + 1);
+            if (setup.changes)
+                setup.changes->resize(static_cast<std::size_t>(cycle->repeatsAt) + 1);
+            break;
         }
     }
     if (finalState) {
-        finalState->resize(nodes);
-        for (std::uint32_t node = 0; node < nodes; ++node)
-            (*finalState)[node] = state[node] & On;
+        finalState->resize(nodeCount);
+        for (std::uint32_t node = 0; node < nodeCount; ++node)
+            (*finalState)[node] = nodes.On(node);
     }
     return run;
 }
