@@ -1,4 +1,5 @@
 #include "Network.h"
+#include "Parallel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,23 +41,6 @@ std::uint64_t Adjacency::Bytes() const
 }
 
 namespace {
-
-// Runs `work(part)` for parts 0 … parts − 1 on as many threads.
-template<typename Work>
-void InParallel(unsigned parts, const Work& work)
-{
-    std::vector<std::thread> workers;
-    for (unsigned part = 1; part < parts; ++part) {
-        try {
-            workers.emplace_back(work, part);
-        } catch (const std::system_error&) {
-            work(part);  // no thread to be had: here
-        }
-    }
-    work(0u);
-    for (auto& worker : workers)
-        worker.join();
-}
 
 // Each list of a filled adjacency sorted and its repeats dropped (counted
 // in `counts`), the nodes shared among up to `threads` threads by their

@@ -113,19 +113,6 @@ void RunBlocks(const ScanSetup& setup, Compute compute, const std::function<void
 
 }
 
-std::vector<std::thread> StartWorkers(int count, const std::function<void()>& work)
-{
-    std::vector<std::thread> workers;
-    for (int t = 0; t < count; ++t) {
-        try {
-            workers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    return workers;
-}
-
 Settling Settle(const Curve& curve, double start)
 {
     // The whole levels of the run: the start itself if it is whole, then

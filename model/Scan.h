@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Parallel.h"
 #include "Population.h"
 #include "ReactionCurve.h"
 
@@ -60,11 +61,6 @@ struct ScanGrid {
 };
 
 inline constexpr std::int64_t MaxScanPoints = 10'000'000;
-
-// Starts `count` threads running `work`, or fewer when the system will not
-// give them (a process limit, an address space limit): the caller joins
-// those returned, and works itself when there are none.
-std::vector<std::thread> StartWorkers(int count, const std::function<void()>& work);
 
 // Linear interpolation between order statistics of sorted `values` (as
 // numpy's default does).
