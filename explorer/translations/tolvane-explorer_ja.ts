@@ -470,7 +470,7 @@
         <translation>ステップ 0 でだけ参加するノードの割合 (%)（ランダムに選ばれ、離脱することもある）。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="+148"/>
+        <location filename="../NetworkActions.cpp" line="+114"/>
         <source>file: %1</source>
         <translation>ファイル：%1</translation>
     </message>
@@ -1161,7 +1161,7 @@
         <translation>この群衆は手で設定されたもの：動かす数値はありません</translation>
     </message>
     <message>
-        <location filename="../LessonActions.cpp" line="+137"/>
+        <location filename="../LessonActions.cpp" line="+116"/>
         <source>Show this view of the lesson.</source>
         <translation>レッスンのこの場面を表示します。</translation>
     </message>
@@ -1186,7 +1186,7 @@
         <translation>レッスンに戻る</translation>
     </message>
     <message>
-        <location line="+92"/>
+        <location filename="../CrowdActions.cpp" line="+58"/>
         <source>a file&apos;s population is one crowd: go back to the plan to draw many</source>
         <translation>ファイルの母集団は一つの群衆です：多く引くには計画に戻ってください</translation>
     </message>
@@ -1231,7 +1231,7 @@
         <translation>ネットワーク：オレンジのノードが参加中、黒い輪はシードです。ノードをクリックするとシードにしたり外したりできます。ホイールで拡大縮小、ドラッグで移動、0 で全体を表示します。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="-169"/>
+        <location filename="../NetworkFamilies.h" line="+29"/>
         <source>neighbours a side (R)</source>
         <translation>片側の隣人 (R)</translation>
     </message>
@@ -1241,13 +1241,13 @@
         <translation>輪の上で各人が左右それぞれ何人の隣人とつながるか (1 ～ 20)。</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+31"/>
+        <location filename="../NetworkActions.cpp" line="-135"/>
+        <location filename="../NetworkFamilies.h" line="+2"/>
         <source>mean degree (Z)</source>
         <translation>平均次数 (Z)</translation>
     </message>
     <message>
-        <location line="-30"/>
+        <location filename="../NetworkFamilies.h" line="+1"/>
         <source>How many ties a person has on average (0 to 20), the ties drawn at random.</source>
         <translation>一人あたりのつながりの平均数 (0 ～ 20)。つながりは無作為に引かれます。</translation>
     </message>
@@ -1272,7 +1272,7 @@
         <translation>新しく加わる人が作るつながりの数。つながりの多い人ほど選ばれやすくなります (1 ～ 20)。</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location filename="../NetworkActions.cpp" line="-10"/>
         <source>ring</source>
         <translation>輪</translation>
     </message>
@@ -1323,12 +1323,12 @@
     </message>
     <message>
         <location line="+3"/>
-        <location line="+531"/>
+        <location filename="../NetworkStrip.cpp" line="+68"/>
         <source>rewired (P)</source>
         <translation>つなぎ替え (P)</translation>
     </message>
     <message>
-        <location line="-529"/>
+        <location line="+2"/>
         <source>The share of the ring&apos;s ties moved to a node at random.</source>
         <translation>輪のつながりのうち、無作為なノードへ移す割合。</translation>
     </message>
@@ -1435,18 +1435,18 @@
         <translation>グラフファイル自身の平均次数：つながりの数の 2 倍をノード数で割った値。</translation>
     </message>
     <message>
-        <location line="+166"/>
+        <location filename="../GraphFileActions.cpp" line="+148"/>
         <source>%1 self-loops and %2 repeated ties dropped</source>
         <translation>自己ループ %1 本と重複した紐帯 %2 本を除きました</translation>
     </message>
     <message>
-        <location line="+67"/>
-        <location line="+67"/>
+        <location filename="../NetworkActions.cpp" line="+114"/>
+        <location filename="../NetworkWork.cpp" line="+66"/>
         <source>No network: %1.</source>
         <translation>ネットワークを作れません：%1。</translation>
     </message>
     <message>
-        <location line="+159"/>
+        <location filename="../NetworkStrip.cpp" line="+12"/>
         <location line="+30"/>
         <source>too few values of %1 for a strip</source>
         <translation>%1 の値が少なすぎて帯グラフを描けません</translation>
@@ -1462,7 +1462,7 @@
         <translation>各値のネットワークは、どの格子でもその値でコンパニオンの走査が作るものと同じです。例：</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location filename="../NetworkActions.cpp" line="+36"/>
         <source>not settled after %1 steps</source>
         <translation>%1 ステップ後も落ち着かない</translation>
     </message>
@@ -1547,12 +1547,12 @@
         <translation>ノードの状態を書き出す</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="-58"/>
+        <location filename="../NetworkStrip.cpp" line="-1"/>
         <source>counting global cascades over %1 …</source>
         <translation>%1 ごとに全体に広がるカスケードを数えています…</translation>
     </message>
     <message>
-        <location line="-153"/>
+        <location filename="../NetworkWork.cpp" line="+9"/>
         <source>Making a network of %1 nodes …</source>
         <translation>ノード %1 のネットワークを作っています…</translation>
     </message>
@@ -1567,23 +1567,23 @@
         <translation>データファイルまたはグラフを開く</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="-325"/>
+        <location filename="../NetworkActions.cpp" line="-159"/>
         <source>New draw</source>
         <translation>引き直す</translation>
     </message>
     <message>
-        <location line="+112"/>
+        <location filename="../GraphFileActions.cpp" line="-46"/>
         <location line="+1"/>
         <source>Reading the graph %1 …</source>
         <translation>グラフ %1 を読んでいます…</translation>
     </message>
     <message>
-        <location line="+318"/>
+        <location filename="../NetworkStrip.cpp" line="-23"/>
         <source>a file&apos;s graph has no number to move</source>
         <translation>ファイルのグラフには動かす数値がありません</translation>
     </message>
     <message>
-        <location line="-77"/>
+        <location filename="../NetworkWork.cpp" line="+29"/>
         <source>theory&apos;s final level: %1 %</source>
         <translation>理論の最終水準：%1 %</translation>
     </message>

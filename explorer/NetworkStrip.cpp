@@ -1,0 +1,118 @@
+// The strip of a network: the share of global cascades along one number,
+// computed on threads of their own.
+
+#include "ExplorerWindow.h"
+#include "NetworkFamilies.h"
+
+#include "graph/Graph.h"
+#include "graph/Realisation.h"
+#include "platform/core/NumberText.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "platform/core/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace tolvane::explorer {
+
+using Family = NetworkSettings::Family;
+using Seeds = NetworkSettings::Seeds;
+
+struct ExplorerWindow::StripJob {
+    std::atomic<bool> stop { false };
+    std::vector<NetworkStripPoint> points;
+};
+
+void ExplorerWindow::StopNetworkStrip()
+{
+    if (!m_stripJob)
+        return;
+    // Told to stop, and left to end beside the window.
+    m_stripJob->stop = true;
+    m_stripJob.reset();
+}
+
+void ExplorerWindow::UpdateNetworkStrip()
+{
+    const NetworkSettings& settings = m_network.Settings();
+    const auto strip = StripOf(settings, m_crowdCount->value());
+    if (!strip) {
+        StopNetworkStrip();
+        m_stripNetworkKey.clear();
+        m_strip->SetEmpty(tr("a file's graph has no number to move"));
+        return;
+    }
+    // The theory's window for random graphs.
+    std::optional<std::pair<double, double>> window;
+    if (settings.family == Family::Random && settings.exit.kind == Distribution::Kind::Never)
+        if (const auto entries = EntryProbabilities(settings.entry))
+            window = CascadeWindow(*entries);
+    const QString name = strip->moves == NetworkStrip::Moves::Rewiring ? tr("rewired (P)") : tr(NumberOf(settings.family).name);
+    // Every number but the moved one: the same strip while only it moves.
+    const std::string keyText = strip->ScanText(settings, 0) + " " + std::to_string(strip->repeats);
+    const double current = strip->Current(settings);
+    if (keyText == m_stripNetworkKey) {
+        if (!m_stripJob)
+            m_strip->SetNetworkStrip(name, *strip, m_strip->NetworkPoints(), window, current);
+        return;
+    }
+    StopNetworkStrip();
+    m_stripNetworkKey = keyText;
+    if (strip->values.size() < 2) {
+        m_strip->SetEmpty(tr("too few values of %1 for a strip").arg(name));
+        return;
+    }
+    m_strip->SetEmpty(strip->cascades ? tr("counting global cascades over %1 …").arg(name) : tr("running networks over %1 …").arg(name));
+    m_strip->setToolTip(tr("Each value's networks are those the companion's scan makes at that value, in any grid; for example:") + QStringLiteral("\n")
+        + QString::fromStdString(strip->ScanText(settings, strip->values[strip->values.size() / 2])));
+    auto job = std::make_shared<StripJob>();
+    m_stripJob = job;
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    m_background.Start([this, job, settings, strip = *strip, threads, window, name] {
+        for (double value : strip.values) {
+            if (job->stop)
+                return;
+            try {
+                auto point = StripPointAt(strip, settings, value, threads, &job->stop);
+                if (!point)
+                    return;
+                job->points.push_back(std::move(*point));
+            } catch (const std::exception&) {
+                break;  // a value the family cannot take: the strip stops there
+            }
+        }
+        QMetaObject::invokeMethod(
+            this, [this, job, strip, window, name] {
+                if (job != m_stripJob)
+                    return;
+                m_stripJob.reset();
+                if (!m_networkMode)
+                    return;
+                if (job->points.size() < 2)
+                    m_strip->SetEmpty(tr("too few values of %1 for a strip").arg(name));
+                else
+                    m_strip->SetNetworkStrip(name, strip, job->points, window, strip.Current(m_network.Settings()));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+}
