@@ -97,8 +97,7 @@ BENCHMARK_CAPTURE(CheckMemory, MillionNegatives, true)->UseManualTime()->Iterati
 void ScanPlotMemory(benchmark::State& state, const char* step)
 {
     const auto picture = std::filesystem::temp_directory_path() / "tolvane-bench-scan.png";
-    Measure(state, { COMPANION, "scan", "--entry0", "normal:25,S", "--vary", std::string("S=0:40:") + step, "--threads", "2", "--force", "--plot",
-                       picture.string() });
+    Measure(state, { COMPANION, "scan", "--entry0", "normal:25,S", "--vary", std::string("S=0:40:") + step, "--threads", "2", "--force", "--plot", picture.string() });
     std::filesystem::remove(picture);
 }
 BENCHMARK_CAPTURE(ScanPlotMemory, Values4k, "0.01")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

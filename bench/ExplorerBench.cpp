@@ -34,7 +34,7 @@ namespace {
 
 tolvane::explorer::ExplorerWindow* Window = nullptr;
 
-template<typename Widget>
+template <typename Widget>
 Widget* Named(const QString& name)
 {
     for (auto* widget : Window->findChildren<Widget*>())

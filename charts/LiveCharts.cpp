@@ -104,7 +104,8 @@ double Coarser(double step)
 {
     const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
     const double factor = step / power;
-    return factor < 1.5 ? 2 * power : factor < 3.5 ? 5 * power : 10 * power;
+    return factor < 1.5 ? 2 * power : factor < 3.5 ? 5 * power
+                                                   : 10 * power;
 }
 
 QString TickText(double value, bool log)
@@ -586,7 +587,8 @@ void DrawLiveCurve(QPainter& painter, const LivePlot& plot, const Curve& curve, 
         counts.Mark(plot.At(plot.XAt(point.x), plot.XAt(point.x)), radius);
     auto rank = [&](std::size_t cycle) {
         const CycleKind kind = equilibria.cycles[cycle].kind;
-        return kind == CycleKind::Attracting ? 0 : kind == CycleKind::Isolated ? 1 : 2;
+        return kind == CycleKind::Attracting ? 0 : kind == CycleKind::Isolated ? 1
+                                                                               : 2;
     };
     for (std::size_t i = 0; i < points.size();) {
         std::size_t j = i, best = i;

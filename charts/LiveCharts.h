@@ -21,7 +21,14 @@ namespace tolvane {
 // A line of a chart's legend: its mark and what it stands for. An entry
 // without a mark is a plain text (a figure written beside the chart).
 struct LegendEntry {
-    enum class Mark { None, Box, FilledDot, OpenDot, CrossedDot, DashedLine, Line, Band };
+    enum class Mark { None,
+        Box,
+        FilledDot,
+        OpenDot,
+        CrossedDot,
+        DashedLine,
+        Line,
+        Band };
     Mark mark = Mark::None;
     QColor colour;
     QString text;

@@ -259,7 +259,8 @@ QImage DrawSeriesPlot(const std::vector<std::vector<QPointF>>& runs, const QStri
     frame.Grid();
     QPainter& painter = frame.painter;
     // One line a run; many runs lighter, so that where they crowd shows.
-    const int alpha = runs.size() <= 3 ? 255 : runs.size() <= 20 ? 150 : 60;
+    const int alpha = runs.size() <= 3 ? 255 : runs.size() <= 20 ? 150
+                                                                 : 60;
     painter.setPen(QPen(QColor(30, 70, 170, alpha), runs.size() <= 3 ? 2 : 1.2));
     for (const auto& run : runs) {
         QPainterPath path;

@@ -24,16 +24,16 @@ struct Answer {
 // Why a request was refused; the server turns each into its status.
 enum class Refusal {
     None,
-    Malformed,      // not the JSON an answer is
-    OutOfRange,     // a level outside 0 … 100, an exit not above the entry, a name that is no pseudonym
-    UnknownToken,   // no student has this token
-    Closed,         // the question is closed
-    Full,           // the class has as many students as its size
-    TooFast,        // more than UpdatesPerSecond answers in a second
-    NameTaken,      // another student chose this pseudonym
-    NotSaved,       // the journal could not be written: nothing changed
-    Locked,         // the teacher takes no more phones
-    Removed,        // the teacher removed this student
+    Malformed,     // not the JSON an answer is
+    OutOfRange,    // a level outside 0 … 100, an exit not above the entry, a name that is no pseudonym
+    UnknownToken,  // no student has this token
+    Closed,        // the question is closed
+    Full,          // the class has as many students as its size
+    TooFast,       // more than UpdatesPerSecond answers in a second
+    NameTaken,     // another student chose this pseudonym
+    NotSaved,      // the journal could not be written: nothing changed
+    Locked,        // the teacher takes no more phones
+    Removed,       // the teacher removed this student
 };
 
 struct Outcome {

@@ -46,16 +46,18 @@ json Class::ParseRequest(std::string_view body)
     // The keys of each object open at the time, one set a depth.
     std::vector<std::set<std::string>> keys;
     bool twice = false;
-    json value = json::parse(body, [&](int depth, json::parse_event_t event, json& parsed) {
-        const auto at = static_cast<std::size_t>(std::max(depth, 0));
-        if (event == json::parse_event_t::object_start) {
-            keys.resize(at + 1);
-            keys[at].clear();
-        } else if (event == json::parse_event_t::key && at > 0 && at <= keys.size()) {
-            twice = twice || !keys[at - 1].insert(parsed.get<std::string>()).second;
-        }
-        return true;
-    }, false);
+    json value = json::parse(
+        body, [&](int depth, json::parse_event_t event, json& parsed) {
+            const auto at = static_cast<std::size_t>(std::max(depth, 0));
+            if (event == json::parse_event_t::object_start) {
+                keys.resize(at + 1);
+                keys[at].clear();
+            } else if (event == json::parse_event_t::key && at > 0 && at <= keys.size()) {
+                twice = twice || !keys[at - 1].insert(parsed.get<std::string>()).second;
+            }
+            return true;
+        },
+        false);
     return twice ? json(json::value_t::discarded) : value;
 }
 

@@ -37,7 +37,7 @@ struct ClassSettings {
     bool askExit = false;   // "…before you leave?"
     bool askNames = false;  // a pseudonym and "Who here do you talk to most?"
     int size = DefaultClassSize;
-    double start = 0;       // the level the class's run starts from, 0 ≤ start < 100
+    double start = 0;  // the level the class's run starts from, 0 ≤ start < 100
 };
 
 // A joined student as the teacher sees them: numbered in the order they
@@ -163,7 +163,7 @@ private:
         int number = 0;  // in the order of joining, from 1
         long long sequence = 0;
         std::string looks;  // the pseudonym as it looks (see PseudonymProblem)
-        int order = -1;  // among those who answered
+        int order = -1;     // among those who answered
         // The rate limit: the times of the last UpdatesPerSecond answers.
         std::chrono::steady_clock::time_point recent[UpdatesPerSecond] {};
     };

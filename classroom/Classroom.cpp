@@ -70,7 +70,8 @@ Classroom OpenClassroom(const std::optional<ClassSettings>& settings, ClassFiles
             for (const std::string& address : here)
                 list += (list.empty() ? "" : ", ") + address;
             throw std::runtime_error("the class listened on " + options.address + ", which is no longer an address of this machine: continue it "
-                "on one that is (this machine has " + list + "); the phones then need the new address");
+                                                                                  "on one that is (this machine has "
+                + list + "); the phones then need the new address");
         }
         throw;
     } catch (...) {

@@ -24,7 +24,7 @@ struct ClassFiles {
 struct Classroom {
     std::unique_ptr<Class> theClass;
     std::unique_ptr<Server> server;
-    ClassFiles files;   // every name filled in
+    ClassFiles files;  // every name filled in
     bool continued = false;
     // A continued class: where it listened before (to tell the teacher
     // when it listens elsewhere now).

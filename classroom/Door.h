@@ -50,9 +50,9 @@ inline constexpr int ConnectionsOfTheTeacher = 16;
 inline constexpr std::size_t MostRemembered = 65536;
 
 struct DoorLimits {
-    int perAddress = 16;         // connections that have shown nothing, from one address
-    int newPerSecond = 50;       // new connections from one address, once a class's worth came at once
-    int mostAnonymous = 464;     // connections that have shown nothing, in all (2 × size + 64)
+    int perAddress = 16;      // connections that have shown nothing, from one address
+    int newPerSecond = 50;    // new connections from one address, once a class's worth came at once
+    int mostAnonymous = 464;  // connections that have shown nothing, in all (2 × size + 64)
 };
 
 class Door {
@@ -75,7 +75,7 @@ public:
 private:
     struct Place {
         std::string address;
-        std::string holder;   // a student's token, TeacherHolder, or "" for none yet
+        std::string holder;  // a student's token, TeacherHolder, or "" for none yet
         Clock::time_point active {};
         bool busy = false;    // a request read and not yet answered
         bool counted = true;  // still in the counts (false once let go)

@@ -112,7 +112,6 @@ std::string LooksLike(std::string_view name)
     return text;
 }
 
-
 std::optional<std::string> PseudonymProblem(std::string_view name)
 {
     if (name.empty())

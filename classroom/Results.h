@@ -30,11 +30,11 @@ struct Fate {
 
 // The class's population once the question is closed.
 struct Results {
-    std::vector<int> entries;       // members in the order they first answered
-    std::vector<int> exits;         // NeverExits for a student who never leaves
-    std::vector<std::string> names; // their pseudonyms (empty without names)
+    std::vector<int> entries;        // members in the order they first answered
+    std::vector<int> exits;          // NeverExits for a student who never leaves
+    std::vector<std::string> names;  // their pseudonyms (empty without names)
     Curve curve {};
-    std::vector<double> run;        // from the start, as the explorers show runs
+    std::vector<double> run;  // from the start, as the explorers show runs
     // The class network: ties between members (their numbers from 0), each
     // once, the smaller first.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> ties;

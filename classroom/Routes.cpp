@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace tolvane::classroom {
 
 using json = nlohmann::json;
@@ -267,13 +266,15 @@ WebReply Routes::Page(const Route& route, const WebRequest&, const Caller&, std:
     const bool style = rest == "class.css" || rest == "/class.css";
     const bool script = rest == "student.js" || rest == "projector.js" || rest == "/join.js";
     const std::string_view page = style ? ClassStyle
-        : rest == "student.js"           ? StudentScript
-        : rest == "projector.js"         ? ProjectorScript
-        : rest == "/join.js"             ? JoinScript
-        : route.scope == Scope::Student  ? StudentPage
-        : route.scope == Scope::Teacher  ? ProjectorPage
-                                         : JoinPage;
-    return Text(200, style ? "text/css; charset=utf-8" : script ? "text/javascript; charset=utf-8" : "text/html; charset=utf-8", std::string(page));
+        : rest == "student.js"          ? StudentScript
+        : rest == "projector.js"        ? ProjectorScript
+        : rest == "/join.js"            ? JoinScript
+        : route.scope == Scope::Student ? StudentPage
+        : route.scope == Scope::Teacher ? ProjectorPage
+                                        : JoinPage;
+    return Text(200, style ? "text/css; charset=utf-8" : script ? "text/javascript; charset=utf-8"
+                                                                : "text/html; charset=utf-8",
+        std::string(page));
 }
 
 WebReply Routes::Events(const Route&, const WebRequest& request, const Caller&, std::string_view)

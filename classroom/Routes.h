@@ -22,8 +22,8 @@ namespace tolvane::classroom {
 
 // A request as the routes read it.
 struct WebRequest {
-    std::string method;        // "GET", "POST", …
-    std::string_view target;   // path and query, as sent
+    std::string method;       // "GET", "POST", …
+    std::string_view target;  // path and query, as sent
     std::string_view body;
     std::string_view contentType;
     std::string_view origin;
@@ -43,7 +43,7 @@ struct WebReply {
     std::string type;
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;  // beyond those every reply has
-    bool stream = false;   // an event stream: for `listener` (a token, or "" for the projector)
+    bool stream = false;                                       // an event stream: for `listener` (a token, or "" for the projector)
     std::string listener;
     std::string holder;    // whose the connection is now, when it says
     bool durable = false;  // a change: acknowledged once the journal is on the disk
@@ -72,16 +72,18 @@ public:
     // Budgets back to full are forgotten with their addresses.
     void Forget(Clock::time_point now);
 
-    enum class Scope { Anyone, Student, Teacher };
+    enum class Scope { Anyone,
+        Student,
+        Teacher };
     struct Route;
     using Handler = WebReply (Routes::*)(const Route&, const WebRequest&, const Caller&, std::string_view rest);
     struct Route {
         Scope scope;
         std::string_view method;
-        std::string_view path;    // after the scope's prefix; "*" for one short segment (a join code)
+        std::string_view path;  // after the scope's prefix; "*" for one short segment (a join code)
         std::size_t largestBody;
-        Rate rate;                // none where atOnce is 0
-        bool durable;             // its success is a change in the journal
+        Rate rate;     // none where atOnce is 0
+        bool durable;  // its success is a change in the journal
         Handler handler;
     };
 

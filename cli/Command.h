@@ -31,7 +31,7 @@ struct CommandInfo {
 };
 
 // What a row's `define` is for a command class built from a CommandLine.
-template<typename Kind>
+template <typename Kind>
 std::unique_ptr<Command> Define(CommandLine& line)
 {
     return std::make_unique<Kind>(line);

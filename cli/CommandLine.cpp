@@ -7,7 +7,7 @@
 
 namespace tolvane::cli {
 
-template<typename Number>
+template <typename Number>
 std::optional<Number> ParseWhole(const std::string& text, Number low, Number high)
 {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
@@ -196,7 +196,9 @@ CLI::Validator OneOf(const std::vector<std::string>& words)
 {
     std::string listed;
     for (std::size_t i = 0; i < words.size(); ++i)
-        listed += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+        listed += (i == 0 ? "" : i + 1 == words.size() ? " or "
+                                                       : ", ")
+            + words[i];
     return Requiring(listed, [words](const std::string& text) { return std::find(words.begin(), words.end(), text) != words.end(); });
 }
 

@@ -55,7 +55,6 @@ public:
     // One line an option: its form and what it means, aligned.
     std::string OptionHelp() const;
 
-
 private:
     std::vector<const CLI::Option*> Options() const;
     void CheckInOrder(const std::vector<std::string>& arguments);
@@ -81,9 +80,9 @@ CLI::Validator PathName();
 CLI::Validator PngName(bool standardOutput);
 
 // A whole number low … high in decimal digits.
-template<typename Number>
+template <typename Number>
 std::optional<Number> ParseWhole(const std::string& text, Number low, Number high);
-template<typename Number>
+template <typename Number>
 CLI::Validator WholeNumber(Number low, Number high)
 {
     return Requiring("a whole number " + std::to_string(low) + " … " + std::to_string(high),

@@ -177,7 +177,7 @@ std::string Draw(std::vector<std::string> arguments, const std::string& input)
     }
     feeder.join();
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !handedOver) {
         const std::string message = FirstLine(errors.Get());
         Fail(message.empty() ? program.string() + " failed" : message);

@@ -17,7 +17,8 @@ void AddFormat(CommandLine& line, Format& format, const std::vector<std::string>
     line.Add("--format", *text, shown, described)->check(OneOf(words));
     line.AfterParsing([text, &format] {
         if (!text->empty())
-            format = *text == "csv" ? Format::Csv : *text == "json" ? Format::Json : Format::Text;
+            format = *text == "csv" ? Format::Csv : *text == "json" ? Format::Json
+                                                                    : Format::Text;
     });
 }
 

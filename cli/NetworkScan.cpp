@@ -85,7 +85,6 @@ std::optional<DegreeDistribution> TheoryDegreesAt(const NetworkScanSetup& setup,
     return graph::TheoryDegrees(setup.file->graph);
 }
 
-
 }
 
 std::optional<std::pair<double, double>> VariedWindow(const NetworkScanSetup& setup)

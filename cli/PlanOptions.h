@@ -9,7 +9,6 @@
 
 namespace tolvane::cli {
 
-
 // A distribution's text: normal:MEAN,SD, uniform:LOW,HIGH, ladder, const:V
 // and, for an exit, never.
 CLI::Validator DistributionText(bool exit);

@@ -40,7 +40,6 @@ std::pair<std::string, ScanGrid> ParseVary(const std::string& text)
     return { name, *grid };
 }
 
-
 void CheckScanPlan(const ScanSetup& scan)
 {
     static const char* const OptionNames[] = { "--members", "--entry0", "--exit0", "--entry1", "--exit1" };

@@ -110,7 +110,6 @@ void RenderScanPlot(const ScanPlotCollector& plot, const std::string& variable, 
     WriteOutput(out, Draw({ "--scan-plot" }, input), force ? Replace::Always : Replace::IfPng);
 }
 
-
 std::vector<std::pair<int, double>> SeriesPoints(const std::vector<double>& levels)
 {
     std::vector<std::pair<int, double>> points;

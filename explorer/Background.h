@@ -29,9 +29,9 @@ public:
         auto done = std::make_shared<std::atomic<bool>>(false);
         try {
             m_threads.push_back({ std::thread([work, done] {
-                work();
-                *done = true;
-            }),
+                                     work();
+                                     *done = true;
+                                 }),
                 done });
         } catch (const std::system_error&) {
             work();

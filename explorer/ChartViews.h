@@ -22,7 +22,11 @@ public:
     // both come here. The scale makes fonts and lines larger (presentation
     // mode); without it the widget's own.
     void Draw(QPainter& painter, QSize size, std::optional<double> scale = std::nullopt) const;
-    void SetScale(double scale) { m_scale = scale; update(); }
+    void SetScale(double scale)
+    {
+        m_scale = scale;
+        update();
+    }
 
     QSize sizeHint() const override { return { 420, 300 }; }
     QSize minimumSizeHint() const override { return { 200, 150 }; }
@@ -71,10 +75,18 @@ public:
     using ChartView::ChartView;
 
     // Steps of the last run drawn so far (the others are drawn whole).
-    void SetShownSteps(int steps) { m_shownSteps = steps; update(); }
+    void SetShownSteps(int steps)
+    {
+        m_shownSteps = steps;
+        update();
+    }
     // Whether a click starts a run (not for a network, whose runs start
     // from its seeds): the chart says so only then.
-    void SetClickable(bool clickable) { m_clickable = clickable; update(); }
+    void SetClickable(bool clickable)
+    {
+        m_clickable = clickable;
+        update();
+    }
 
 signals:
     void startChosen(double level);
@@ -94,7 +106,11 @@ class SeriesView : public ChartView {
     Q_OBJECT
 public:
     using ChartView::ChartView;
-    void SetShownSteps(int steps) { m_shownSteps = steps; update(); }
+    void SetShownSteps(int steps)
+    {
+        m_shownSteps = steps;
+        update();
+    }
     // A level to compare the runs with (a theory's expected final level),
     // drawn dashed and named in the legend; none to draw nothing.
     void SetReference(std::optional<double> level, QString name);

@@ -130,7 +130,8 @@ void ClassNetworkView::paintEvent(QPaintEvent*)
         const bool seed = std::find(m_seeds.begin(), m_seeds.end(), node) != m_seeds.end();
         const bool in = node < m_final.size() && m_final[node];
         painter.setPen(QPen(palette().text().color(), 1));
-        painter.setBrush(seed ? QColor(208, 0, 0) : in ? QColor(29, 78, 216) : QColor(255, 255, 255));
+        painter.setBrush(seed ? QColor(208, 0, 0) : in ? QColor(29, 78, 216)
+                                                       : QColor(255, 255, 255));
         const QPointF centre = NodeCentre(node);
         painter.drawEllipse(centre, 8, 8);
         if (m_names.size() <= 60)

@@ -147,11 +147,13 @@ ClassWindow::ClassWindow(const ClassStart& start, QWidget* parent)
     QPointer<ClassWindow> self(this);
     m_server->Watch([self] {
         if (self)
-            QMetaObject::invokeMethod(self.data(), [self] { if (self) self->Refresh(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self.data(), [self] { if (self) self->Refresh(); }, Qt::QueuedConnection);
     });
     // A class continued after its question closed shows its population
     // once the window is up.
-    QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Refresh(); }, Qt::QueuedConnection);
     ShowCount();
 }
 
@@ -351,4 +353,3 @@ void ClassWindow::closeEvent(QCloseEvent* event)
 }
 
 }
-

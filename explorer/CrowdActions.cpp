@@ -78,7 +78,8 @@ void ExplorerWindow::DrawManyCrowds()
     m_background.Start([this, job, plan, crowds, threads] {
         job->row = SettleRandomCrowds(plan, crowds, threads, &job->stop, [&job](int done) { job->done = done; });
         if (job->row)
-            QMetaObject::invokeMethod(this, [this, job] { FinishCrowds(job); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, job] { FinishCrowds(job); }, Qt::QueuedConnection);
     });
     m_crowdTimer.start(100);
 }
@@ -107,7 +108,8 @@ void ExplorerWindow::DrawManyNetworks()
             return;
         job->row = many->row;
         job->shareGlobal = many->shareGlobal;
-        QMetaObject::invokeMethod(this, [this, job] { FinishCrowds(job); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, job] { FinishCrowds(job); }, Qt::QueuedConnection);
     });
     m_crowdTimer.start(100);
 }

@@ -199,11 +199,12 @@ void ExplorerWindow::ShowSource()
     auto label = [this](NumberControl* first, NumberControl* second, Kind kind) {
         first->setVisible(kind != Kind::Ladder && kind != Kind::Never);
         second->setVisible(kind == Kind::Normal || kind == Kind::Uniform);
-        first->SetLabel(kind == Kind::Normal ? tr("mean") : kind == Kind::Uniform ? tr("low") : tr("value"));
+        first->SetLabel(kind == Kind::Normal ? tr("mean") : kind == Kind::Uniform ? tr("low")
+                                                                                  : tr("value"));
         second->SetLabel(kind == Kind::Normal ? tr("spread") : tr("high"));
         first->SetToolTip(kind == Kind::Normal ? tr("The mean threshold, in percent.")
-                : kind == Kind::Uniform          ? tr("The lowest threshold, in percent.")
-                                                 : tr("Every member's threshold, in percent."));
+                : kind == Kind::Uniform        ? tr("The lowest threshold, in percent.")
+                                               : tr("Every member's threshold, in percent."));
         second->SetToolTip(kind == Kind::Normal ? tr("How widely the thresholds spread around the mean (standard deviation).")
                                                 : tr("The highest threshold, in percent."));
         second->SetRange(kind == Kind::Normal ? 0 : -50, kind == Kind::Normal ? 60 : 200);
@@ -231,7 +232,8 @@ void ExplorerWindow::ShowSummary()
         QStringList levels;
         for (int level : cycle.levels)
             levels << QString::number(level);
-        const QString kind = cycle.kind == CycleKind::Attracting ? tr("attracting") : cycle.kind == CycleKind::Isolated ? tr("isolated") : tr("unreached");
+        const QString kind = cycle.kind == CycleKind::Attracting ? tr("attracting") : cycle.kind == CycleKind::Isolated ? tr("isolated")
+                                                                                                                        : tr("unreached");
         cycles << tr("%1 (%2)").arg(levels.join(u' '), kind);
         attracting += cycle.kind == CycleKind::Attracting;
     }
@@ -297,11 +299,11 @@ void ExplorerWindow::UpdateStrip()
         m_strip->SetEmpty(m_model.FromFile() ? tr("a file's population has no number to move") : tr("this crowd was set by hand: no number to move"));
         return;
     }
-    NumberControl* control = m_lastMoved == Parameter::Members  ? m_members
-        : m_lastMoved == Parameter::EntryFirst                  ? m_entryFirst
-        : m_lastMoved == Parameter::EntrySecond                 ? m_entrySecond
-        : m_lastMoved == Parameter::ExitFirst                   ? m_exitFirst
-                                                                : m_exitSecond;
+    NumberControl* control = m_lastMoved == Parameter::Members ? m_members
+        : m_lastMoved == Parameter::EntryFirst                 ? m_entryFirst
+        : m_lastMoved == Parameter::EntrySecond                ? m_entrySecond
+        : m_lastMoved == Parameter::ExitFirst                  ? m_exitFirst
+                                                               : m_exitSecond;
     const DataSetSource& source = m_model.Source(m_model.DataSet());
     const double current = ExplorerModel::ValueOf(source, m_lastMoved);
     const double low = control->Low(), high = control->High();

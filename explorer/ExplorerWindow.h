@@ -116,7 +116,8 @@ public:
     // With Settings::Plain the graph comes with the network's plain
     // settings (one best-connected seed, entries at 18 %, no exits, nobody
     // in at the start) rather than those shown now.
-    enum class GraphSettings { Shown, Plain };
+    enum class GraphSettings { Shown,
+        Plain };
     void OpenGraphFile(const QString& path, GraphSettings settings = GraphSettings::Shown);
     // One of the bundled examples, as File ▸ Examples opens it: with its own
     // plain settings, outside any lesson.

@@ -235,7 +235,8 @@ void ExplorerWindow::OpenDataFile(const QString& path)
         }
     });
 
-    QProgressDialog* progress = ReadingProgress(QStringLiteral("readingProgress"), tr("Reading %1…").arg(path), name,
+    QProgressDialog* progress = ReadingProgress(
+        QStringLiteral("readingProgress"), tr("Reading %1…").arg(path), name,
         [loading] { loading->cancelled = true; }, [loading] { return loading->bytes.load(); });
     connect(m_loadThread, &QThread::finished, this, [this, progress] {
         progress->deleteLater();
@@ -329,8 +330,7 @@ void ExplorerWindow::ShowFileError(const QString& path, const std::exception& er
             if (token.size() > 40)
                 token = token.left(40) + QStringLiteral("…");
             text += QStringLiteral(" ") + tr("(line %1: '%2' is not a whole number)").arg(number->Line()).arg(token);
-        }
-        else if (const auto* negative = dynamic_cast<const NegativeThresholdError*>(&error))
+        } else if (const auto* negative = dynamic_cast<const NegativeThresholdError*>(&error))
             text += QStringLiteral(" ") + tr("(line %1)").arg(negative->Line());
     } else {
         text = QString::fromStdString(ErrorReportText(error.what())) + QStringLiteral("\n") + Explanation(error);

@@ -100,7 +100,8 @@ void ExplorerWindow::OpenGraphFile(const QString& path, GraphSettings kept)
     // thresholds and seeds shown now.
     const std::string name = QFile::encodeName(path).toStdString();
     m_summary->setText(tr("Reading the graph %1 …").arg(path));
-    QProgressDialog* progress = ReadingProgress(QStringLiteral("graphReadingProgress"), tr("Reading the graph %1 …").arg(path), name,
+    QProgressDialog* progress = ReadingProgress(
+        QStringLiteral("graphReadingProgress"), tr("Reading the graph %1 …").arg(path), name,
         [reading] { reading->cancel = true; }, [reading] { return reading->bytes.load(); });
     reading->progress = progress;
     m_background.Start([this, reading, name, path, kept] {

@@ -93,5 +93,4 @@ bool ApplyLessonStep(ExplorerModel& model, const LessonStep& step)
     return true;
 }
 
-
 }

@@ -290,7 +290,7 @@ QString ExplorerWindow::NetworkSummary() const
     const Adjacency& graph = m_network.Graph();
     // Where the run settles, as the companion says it: the step it enters
     // its fixed point or cycle, and the step that first repeats it.
-    const QString outcome = !run.period ? (run.Steps() == 1 ? tr("not settled after 1 step") : tr("not settled after %1 steps").arg(run.Steps()))
+    const QString outcome = !run.period  ? (run.Steps() == 1 ? tr("not settled after 1 step") : tr("not settled after %1 steps").arg(run.Steps()))
         : run.enters && *run.period == 1 ? tr("enters a fixed point at step %1 (repeats from step %2)").arg(*run.enters).arg(*run.enters + 1)
         : run.enters                     ? tr("enters a cycle of period %1 at step %2 (repeats from step %3)").arg(*run.period).arg(*run.enters).arg(*run.enters + *run.period)
         : *run.period == 1               ? (run.Steps() == 1 ? tr("a fixed point after 1 step") : tr("a fixed point after %1 steps").arg(run.Steps()))

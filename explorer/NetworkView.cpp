@@ -154,7 +154,8 @@ void NetworkView::Draw(QPainter& painter, QSizeF size, bool whole) const
     // dense graph's ties fade more.
     const double ends = static_cast<double>(graph.EdgeEnds());
     QColor tie = Tie;
-    tie.setAlpha(ends > 8000 ? 45 : ends > 2000 ? 80 : 130);
+    tie.setAlpha(ends > 8000 ? 45 : ends > 2000 ? 80
+                                                : 130);
     painter.setPen(QPen(tie, ends > 8000 ? 0.5 : 0.8));
     QPainterPath ties;
     for (std::uint32_t node = 0; node < graph.Nodes(); ++node)

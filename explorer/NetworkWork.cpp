@@ -81,7 +81,8 @@ void ExplorerWindow::MakeNetwork(const NetworkSettings& settings)
         } catch (const std::exception&) {
             job->failed = true;  // memory: the shown network stays
         }
-        QMetaObject::invokeMethod(this, [this, job] { FinishNetwork(job); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, job] { FinishNetwork(job); }, Qt::QueuedConnection);
     });
 }
 

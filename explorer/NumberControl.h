@@ -21,7 +21,8 @@ namespace tolvane::explorer {
 class NumberControl : public QWidget {
     Q_OBJECT
 public:
-    enum class Scale { Linear, Logarithmic };
+    enum class Scale { Linear,
+        Logarithmic };
 
     NumberControl(const QString& label, double low, double high, int decimals, Scale scale, QWidget* parent = nullptr);
 

@@ -15,28 +15,27 @@
 
 namespace {
 
-constexpr const char* HelpText =
-    "Usage: tolvane-explorer [--help | --version]\n"
-    "\n"
-    "Tolvane Explorer: a live window on the threshold model of collective participation.\n"
-    "\n"
-    "It opens on its first lesson with a run playing. The Lessons menu (Alt+L) sets a\n"
-    "population, its runs and its marks, with a text beside the charts in English or\n"
-    "Japanese: a riot of a hundred, the spread that tips a crowd, the uniform city,\n"
-    "joining and leaving, near chaos, and the bundled examples.\n"
-    "\n"
-    "Move a slider (members, the entry and exit distributions, the crowd) and watch the\n"
-    "thresholds, the reaction curve with its cycles, basins and tipping boundaries, the\n"
-    "runs and a bifurcation strip change at once; Many crowds draws up to 100,000\n"
-    "random crowds and shows where they settle. Click the curve, type a start or press\n"
-    "Random start to run the model; Space plays and pauses, Left and Right step. File\n"
-    "opens data files (Ctrl+O), saves the population as a data file the classic window\n"
-    "reads (Ctrl+S) and exports the charts as PNG or SVG (Ctrl+E). F11 switches to a\n"
-    "presentation mode for a projector.\n"
-    "\n"
-    "Options:\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+constexpr const char* HelpText = "Usage: tolvane-explorer [--help | --version]\n"
+                                 "\n"
+                                 "Tolvane Explorer: a live window on the threshold model of collective participation.\n"
+                                 "\n"
+                                 "It opens on its first lesson with a run playing. The Lessons menu (Alt+L) sets a\n"
+                                 "population, its runs and its marks, with a text beside the charts in English or\n"
+                                 "Japanese: a riot of a hundred, the spread that tips a crowd, the uniform city,\n"
+                                 "joining and leaving, near chaos, and the bundled examples.\n"
+                                 "\n"
+                                 "Move a slider (members, the entry and exit distributions, the crowd) and watch the\n"
+                                 "thresholds, the reaction curve with its cycles, basins and tipping boundaries, the\n"
+                                 "runs and a bifurcation strip change at once; Many crowds draws up to 100,000\n"
+                                 "random crowds and shows where they settle. Click the curve, type a start or press\n"
+                                 "Random start to run the model; Space plays and pauses, Left and Right step. File\n"
+                                 "opens data files (Ctrl+O), saves the population as a data file the classic window\n"
+                                 "reads (Ctrl+S) and exports the charts as PNG or SVG (Ctrl+E). F11 switches to a\n"
+                                 "presentation mode for a projector.\n"
+                                 "\n"
+                                 "Options:\n"
+                                 "  --help     show this text and exit\n"
+                                 "  --version  show the version and exit\n";
 
 // A display that cannot be used ends the program with one line of ours.
 void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString&)

@@ -57,7 +57,11 @@ public:
     // The path of the file, or the name of the population set by hand.
     const std::optional<std::string>& OpenedFile() const { return m_file; }
     bool FromFile() const { return m_file && m_fromFile; }
-    void ClosePlanFile() { m_file.reset(); Recompute(); }
+    void ClosePlanFile()
+    {
+        m_file.reset();
+        Recompute();
+    }
     const MemberTable& FileMembers(int dataSet) const { return m_fileMembers[static_cast<std::size_t>(dataSet)]; }
 
     // What the charts show for the current data set.

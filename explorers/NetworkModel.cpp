@@ -159,9 +159,9 @@ std::string NetworkStrip::ScanText(const NetworkSettings& settings, double value
     const NetworkSettings at = At(settings, value);
     std::string family = at.FamilyText();
     const std::string letter = moves == Moves::Rewiring ? "P" : settings.family == NetworkSettings::Family::Random ? "Z"
-        : settings.family == NetworkSettings::Family::Regular                                                 ? "K"
-        : settings.family == NetworkSettings::Family::Preferential                                            ? "M"
-                                                                                                               : "R";
+        : settings.family == NetworkSettings::Family::Regular                                                      ? "K"
+        : settings.family == NetworkSettings::Family::Preferential                                                 ? "M"
+                                                                                                                   : "R";
     const std::size_t colon = family.find(':');
     std::vector<std::string> parts;
     for (std::size_t from = colon + 1;;) {

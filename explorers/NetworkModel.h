@@ -20,17 +20,23 @@ namespace tolvane::explorer {
 // with its numbers, the thresholds' distributions, the seeds and the update
 // rule. The same settings as `tolvane-cli cascade` takes (see CommandText).
 struct NetworkSettings {
-    enum class Family { Ring, SmallWorld, Random, Regular, Preferential };
-    enum class Seeds { Fraction, TopDegree, Clicked };
+    enum class Family { Ring,
+        SmallWorld,
+        Random,
+        Regular,
+        Preferential };
+    enum class Seeds { Fraction,
+        TopDegree,
+        Clicked };
     Family family = Family::Random;
     std::int64_t nodes = 200;
-    double number = 3;        // R (ring, small world), Z (random), K (regular), M (preferential)
-    double rewiring = 0.1;    // P of the small world
+    double number = 3;      // R (ring, small world), Z (random), K (regular), M (preferential)
+    double rewiring = 0.1;  // P of the small world
     Distribution entry { Distribution::Kind::Constant, 18, 0 };
     Distribution exit { Distribution::Kind::Never };
     Crowd crowd = Crowd::Random;
     Seeds seeds = Seeds::TopDegree;
-    double seedNumber = 1;    // a percentage of the nodes, or a count
+    double seedNumber = 1;  // a percentage of the nodes, or a count
     std::vector<std::uint32_t> clicked;
     // A share of the nodes (%) taking part at step 0 only, at random.
     double startShare = 0;
@@ -73,7 +79,8 @@ struct NetworkSettings {
 // (ScanText), so the strip, "Many networks" and a lesson agree where their
 // counts do.
 struct NetworkStrip {
-    enum class Moves { Number, Rewiring };
+    enum class Moves { Number,
+        Rewiring };
     Moves moves = Moves::Number;
     std::vector<double> values;
     bool logarithmic = false;

@@ -42,7 +42,7 @@ namespace {
 // A result to compare: the members, or the error's message.
 using Outcome = std::variant<MemberList, std::string>;
 
-template<typename Read>
+template <typename Read>
 Outcome Attempt(Read read)
 {
     try {

@@ -25,7 +25,11 @@ constexpr std::size_t InputPiece = 1 << 17;
 // The input side every format shares: a buffer refilled from the file.
 class Input {
 public:
-    explicit Input(Decompressor::RawRead raw) : m_raw(std::move(raw)), m_buffer(InputPiece) { }
+    explicit Input(Decompressor::RawRead raw)
+        : m_raw(std::move(raw))
+        , m_buffer(InputPiece)
+    {
+    }
 
     // Refills when everything given was taken; false at the end of the file.
     bool Refill(const char*& next, std::size_t& available)
@@ -63,7 +67,8 @@ private:
 
 class GzipReader final : public Decompressor {
 public:
-    explicit GzipReader(RawRead raw) : m_input(std::move(raw))
+    explicit GzipReader(RawRead raw)
+        : m_input(std::move(raw))
     {
         // 15 + 32: the largest window, gzip or zlib headers both taken.
         if (inflateInit2(&m_stream, 15 + 32) != Z_OK)
@@ -109,7 +114,8 @@ private:
 
 class XzReader final : public Decompressor {
 public:
-    explicit XzReader(RawRead raw) : m_input(std::move(raw))
+    explicit XzReader(RawRead raw)
+        : m_input(std::move(raw))
     {
         // A dictionary of up to 1 GiB (xz -9 takes 64 MiB); a file asking
         // for more is refused rather than taking the memory.
@@ -143,7 +149,8 @@ public:
             if (status == LZMA_MEM_ERROR)
                 throw DecompressError("not enough memory to decompress the xz data");
             if (status != LZMA_OK && status != LZMA_BUF_ERROR)
-                Damaged("xz", status == LZMA_DATA_ERROR ? "corrupt data" : status == LZMA_FORMAT_ERROR ? "not xz" : "error " + std::to_string(status));
+                Damaged("xz", status == LZMA_DATA_ERROR ? "corrupt data" : status == LZMA_FORMAT_ERROR ? "not xz"
+                                                                                                       : "error " + std::to_string(status));
             if (produced > 0)
                 return produced;
         }
@@ -157,7 +164,9 @@ private:
 
 class ZstdReader final : public Decompressor {
 public:
-    explicit ZstdReader(RawRead raw) : m_input(std::move(raw)), m_stream(ZSTD_createDStream())
+    explicit ZstdReader(RawRead raw)
+        : m_input(std::move(raw))
+        , m_stream(ZSTD_createDStream())
     {
         if (!m_stream)
             throw DecompressError("cannot start reading zstd data (not enough memory)");
@@ -201,7 +210,11 @@ private:
 
 class Bzip2Reader final : public Decompressor {
 public:
-    explicit Bzip2Reader(RawRead raw) : m_input(std::move(raw)) { Start(); }
+    explicit Bzip2Reader(RawRead raw)
+        : m_input(std::move(raw))
+    {
+        Start();
+    }
     ~Bzip2Reader() override { BZ2_bzDecompressEnd(&m_stream); }
 
     std::size_t Read(char* buffer, std::size_t capacity) override
@@ -232,7 +245,8 @@ public:
             } else if (status == BZ_OK) {
                 m_inStream = true;
             } else {
-                Damaged("bzip2", status == BZ_DATA_ERROR ? "corrupt data" : status == BZ_DATA_ERROR_MAGIC ? "not bzip2" : "error " + std::to_string(status));
+                Damaged("bzip2", status == BZ_DATA_ERROR ? "corrupt data" : status == BZ_DATA_ERROR_MAGIC ? "not bzip2"
+                                                                                                          : "error " + std::to_string(status));
             }
             if (produced > 0)
                 return produced;
@@ -262,7 +276,9 @@ Compression CompressionOf(std::string_view bytes)
     const auto starts = [&](std::string_view magic) { return bytes.substr(0, magic.size()) == magic; };
     if (starts("\x1f\x8b"))
         return Compression::Gzip;
-    if (starts(std::string_view("\xfd" "7zXZ\0", 6)))
+    if (starts(std::string_view("\xfd"
+                                "7zXZ\0",
+            6)))
         return Compression::Xz;
     if (starts("\x28\xb5\x2f\xfd"))
         return Compression::Zstd;

@@ -10,7 +10,11 @@ namespace tolvane::graph {
 
 // Compressed graph files, known by their first bytes and read as a stream:
 // nothing is decompressed to disk, and memory holds a piece at a time.
-enum class Compression { None, Gzip, Xz, Zstd, Bzip2 };
+enum class Compression { None,
+    Gzip,
+    Xz,
+    Zstd,
+    Bzip2 };
 
 // The compression the first bytes of a file show (six are enough).
 Compression CompressionOf(std::string_view firstBytes);

@@ -179,7 +179,8 @@ FamilyText ParseFamily(std::string_view text)
             return result;
         }
     }
-    const std::size_t wanted = family.kind == Family::Kind::SmallWorld ? 3 : family.kind == Family::Kind::ConfigPowerLaw ? 4 : 2;
+    const std::size_t wanted = family.kind == Family::Kind::SmallWorld ? 3 : family.kind == Family::Kind::ConfigPowerLaw ? 4
+                                                                                                                         : 2;
     std::vector<double> numbers;
     for (std::string_view part : parts) {
         const auto number = Number(part);

@@ -20,7 +20,13 @@ namespace tolvane::graph {
 // (preferential attachment, M ties a new node), "config:N,poisson:Z" or
 // "config:N,powerlaw:GAMMA,KMIN,KMAX" (the configuration model).
 struct Family {
-    enum class Kind { ErdosRenyi, Regular, Ring, SmallWorld, Preferential, ConfigPoisson, ConfigPowerLaw };
+    enum class Kind { ErdosRenyi,
+        Regular,
+        Ring,
+        SmallWorld,
+        Preferential,
+        ConfigPoisson,
+        ConfigPowerLaw };
     Kind kind = Kind::ErdosRenyi;
     std::int64_t nodes = 0;
     double a = 0;  // Z, K, R, M, or the degree distribution's first number
@@ -42,7 +48,10 @@ FamilyText ParseFamily(std::string_view text);
 // stopped from outside before it is done.
 class GraphWorkStopped : public std::runtime_error {
 public:
-    GraphWorkStopped() : std::runtime_error("stopped") { }
+    GraphWorkStopped()
+        : std::runtime_error("stopped")
+    {
+    }
 };
 
 // The family's graph, the same for the same seed on any thread. Ring and
@@ -125,7 +134,13 @@ constexpr std::size_t MaxGraphLine = 1 << 20;
 
 // The formats of graph files. Detect: by the file's content (after
 // decompression), then by its name's ending.
-enum class GraphFormat { Detect, EdgeList, Csv, MatrixMarket, GraphML, GML, Pajek };
+enum class GraphFormat { Detect,
+    EdgeList,
+    Csv,
+    MatrixMarket,
+    GraphML,
+    GML,
+    Pajek };
 
 // Reads a graph file: an edge list (two node names a line, separated by
 // blanks, or by commas where the first line has them; "#" starts a comment,
@@ -166,7 +181,6 @@ std::optional<GraphFormat> ParseGraphFormat(std::string_view text);
 // Whether the file is compressed in a way the reader reads (by its first
 // bytes); false for a file that cannot be read.
 bool IsCompressedFile(const std::string& path);
-
 
 // Whether `bytes` are UTF-8 without NUL or other control bytes but tab and
 // carriage return: text a graph file's names may hold.

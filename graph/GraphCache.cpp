@@ -55,7 +55,10 @@ std::uint64_t HeaderHash(const Header& header)
 
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : m_fd(fd) { }
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
     ~Descriptor()
     {
         if (m_fd >= 0)
@@ -72,7 +75,7 @@ private:
 int OpenForReading(const std::string& path)
 {
     int fd;
-    while ((fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) < 0 && errno == EINTR) { }
+    while ((fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) < 0 && errno == EINTR) {}
     return fd;
 }
 
@@ -176,7 +179,11 @@ std::optional<Layout> LayoutOf(const Header& header)
 // goes, counting the bytes and looking at the cancel flag between pieces.
 class CacheReader {
 public:
-    CacheReader(int fd, const ReadControl& control, std::uint64_t at) : m_fd(fd), m_control(control), m_at(at), m_state(XXH3_createState())
+    CacheReader(int fd, const ReadControl& control, std::uint64_t at)
+        : m_fd(fd)
+        , m_control(control)
+        , m_at(at)
+        , m_state(XXH3_createState())
     {
         if (!m_state)
             throw std::bad_alloc();
@@ -385,7 +392,12 @@ bool LoadNames(int fd, const Header& header, const Layout& layout, const ReadCon
     return true;
 }
 
-enum class Found { Usable, Missing, NotACache, Stale, Damaged, NameTooLong };
+enum class Found { Usable,
+    Missing,
+    NotACache,
+    Stale,
+    Damaged,
+    NameTooLong };
 
 struct Loaded {
     Found found = Found::Missing;
@@ -422,7 +434,8 @@ Loaded Load(const std::string& cachePath, const Header& key, const Bounds& bound
     const Descriptor cache(OpenForReading(cachePath));
     struct stat info {};
     if (cache.Get() < 0) {
-        loaded.found = errno == ENOENT ? Found::Missing : errno == ENAMETOOLONG ? Found::NameTooLong : Found::NotACache;
+        loaded.found = errno == ENOENT ? Found::Missing : errno == ENAMETOOLONG ? Found::NameTooLong
+                                                                                : Found::NotACache;
         return loaded;
     }
     Header header {};

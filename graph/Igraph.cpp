@@ -21,9 +21,9 @@ const IgraphLibrary& Igraph()
             loaded.problem = dlerror();
             return loaded;
         }
-#define TOLVANE_LOAD(name)                                                                                                                                 \
-    loaded.name = reinterpret_cast<decltype(loaded.name)>(dlsym(handle, #name));                                                                          \
-    if (!loaded.name)                                                                                                                                      \
+#define TOLVANE_LOAD(name)                                                       \
+    loaded.name = reinterpret_cast<decltype(loaded.name)>(dlsym(handle, #name)); \
+    if (!loaded.name)                                                            \
         loaded.problem = std::string(TOLVANE_IGRAPH_LIBRARY) + " has no " #name;
         TOLVANE_IGRAPH_FUNCTIONS(TOLVANE_LOAD)
 #undef TOLVANE_LOAD
@@ -87,6 +87,5 @@ void Check(igraph_error_t status, const char* what)
 }
 
 using namespace detail;
-
 
 }

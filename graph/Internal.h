@@ -38,32 +38,32 @@ constexpr std::int64_t MaxNodes = std::numeric_limits<std::uint32_t>::max() - 1;
 // igraph and the libraries it needs (XML, Unicode, linear algebra) are
 // loaded when a graph first needs them, not when the program starts: the
 // companion's other commands start as fast as they did before networks.
-#define TOLVANE_IGRAPH_FUNCTIONS(X)                                                                                                                         \
-    X(igraph_barabasi_game)                                                                                                                                \
-    X(igraph_cattribute_has_attr)                                                                                                                          \
-    X(igraph_cattribute_VAN)                                                                                                                               \
-    X(igraph_cattribute_VAS)                                                                                                                               \
-    X(igraph_create)                                                                                                                                       \
-    X(igraph_degree_sequence_game)                                                                                                                         \
-    X(igraph_destroy)                                                                                                                                      \
-    X(igraph_ecount)                                                                                                                                       \
-    X(igraph_error_handler_ignore)                                                                                                                         \
-    X(igraph_is_directed)                                                                                                                                  \
-    X(igraph_k_regular_game)                                                                                                                               \
-    X(igraph_layout_fruchterman_reingold)                                                                                                                  \
-    X(igraph_matrix_destroy)                                                                                                                               \
-    X(igraph_matrix_init)                                                                                                                                  \
-    X(igraph_read_graph_gml)                                                                                                                               \
-    X(igraph_read_graph_graphml)                                                                                                                           \
-    X(igraph_read_graph_pajek)                                                                                                                             \
-    X(igraph_rng_default)                                                                                                                                  \
-    X(igraph_rng_seed)                                                                                                                                     \
-    X(igraph_set_attribute_table)                                                                                                                          \
-    X(igraph_set_error_handler)                                                                                                                            \
-    X(igraph_set_warning_handler)                                                                                                                          \
-    X(igraph_strerror)                                                                                                                                     \
-    X(igraph_vcount)                                                                                                                                       \
-    X(igraph_vector_int_view)                                                                                                                              \
+#define TOLVANE_IGRAPH_FUNCTIONS(X)       \
+    X(igraph_barabasi_game)               \
+    X(igraph_cattribute_has_attr)         \
+    X(igraph_cattribute_VAN)              \
+    X(igraph_cattribute_VAS)              \
+    X(igraph_create)                      \
+    X(igraph_degree_sequence_game)        \
+    X(igraph_destroy)                     \
+    X(igraph_ecount)                      \
+    X(igraph_error_handler_ignore)        \
+    X(igraph_is_directed)                 \
+    X(igraph_k_regular_game)              \
+    X(igraph_layout_fruchterman_reingold) \
+    X(igraph_matrix_destroy)              \
+    X(igraph_matrix_init)                 \
+    X(igraph_read_graph_gml)              \
+    X(igraph_read_graph_graphml)          \
+    X(igraph_read_graph_pajek)            \
+    X(igraph_rng_default)                 \
+    X(igraph_rng_seed)                    \
+    X(igraph_set_attribute_table)         \
+    X(igraph_set_error_handler)           \
+    X(igraph_set_warning_handler)         \
+    X(igraph_strerror)                    \
+    X(igraph_vcount)                      \
+    X(igraph_vector_int_view)             \
     X(igraph_warning_handler_ignore)
 
 struct IgraphLibrary {
@@ -122,7 +122,8 @@ inline bool Whole(double value)
 // Bytes as a whole number, UINT64_MAX for anything at or beyond it.
 inline std::uint64_t SaturatingBytes(double bytes)
 {
-    return !(bytes < 18446744073709549568.0) ? UINT64_MAX : bytes <= 0 ? 0 : static_cast<std::uint64_t>(std::ceil(bytes));
+    return !(bytes < 18446744073709549568.0) ? UINT64_MAX : bytes <= 0 ? 0
+                                                                       : static_cast<std::uint64_t>(std::ceil(bytes));
 }
 
 // Peak bytes igraph's readers take, per node and per edge the file holds
@@ -173,7 +174,10 @@ using EdgeSink = std::function<void(std::uint32_t, std::uint32_t)>;
 // Asks now and then whether the work is to stop, and throws if so.
 class StopCheck {
 public:
-    explicit StopCheck(const std::atomic<bool>* stop) : m_stop(stop) { }
+    explicit StopCheck(const std::atomic<bool>* stop)
+        : m_stop(stop)
+    {
+    }
     void operator()()
     {
         if (m_stop && (++m_calls & 0xFFFF) == 0 && m_stop->load())
@@ -187,9 +191,6 @@ private:
 
 Adjacency FromIgraph(const igraph_t& graph, bool directed);
 void Check(igraph_error_t status, const char* what);
-
-
-
 
 // Bytes that building the adjacency of `nodes` and `edges` and a run on it
 // take beside what the reading holds.

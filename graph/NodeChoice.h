@@ -14,7 +14,11 @@ namespace tolvane::graph {
 // nodes:LIST (ids and ranges, 0-9,17, or a graph file's names, a name with
 // a comma or a quote in double quotes as CSV writes it: "smith, ann",bob).
 struct NodeChoice {
-    enum class Kind { None, Fraction, Count, TopDegree, List };
+    enum class Kind { None,
+        Fraction,
+        Count,
+        TopDegree,
+        List };
     Kind kind = Kind::None;
     double fraction = 0;
     std::uint64_t count = 0;

@@ -30,7 +30,8 @@ std::string NodeStatesCsv(const std::vector<std::int32_t>& first, const std::vec
 // one that never comes). Nodes are named by `names` or, without them, by
 // their ids. A name an edge list cannot hold (with a blank, a quote, or a
 // leading '#' or '%') throws std::runtime_error naming GraphML instead.
-enum class GraphText { EdgeList, GraphML };
+enum class GraphText { EdgeList,
+    GraphML };
 // Why these names cannot stand in an edge list, or nothing when they can.
 std::optional<std::string> EdgeListProblem(const std::vector<std::string>* names);
 std::string WriteGraphText(const Adjacency& graph, const std::vector<std::string>* names, const NodeThresholds& thresholds, GraphText format);

@@ -32,7 +32,7 @@ struct NetworkPopulation {
 // and scans and the explorer all draw here, so the same seed gives the same
 // people on the same ties in every program.
 struct Realisation {
-    Adjacency built;                        // a family's graph
+    Adjacency built;                       // a family's graph
     const Adjacency* fileGraph = nullptr;  // or the file's
     NodeThresholds thresholds;
     std::vector<std::uint32_t> held;

@@ -303,8 +303,8 @@ std::vector<BookLesson> MakeLessonBook(std::shared_ptr<const graph::GraphFile> c
             const auto& levels = atOnce.Run().levels;
             const auto [low, high] = std::minmax_element(levels.begin() + 1, levels.end());
             const std::string swings = !atOnce.Run().period ? Format(Words { "never settles in %1 steps", "%1 ステップたっても落ち着きません" }.In(ja), { Whole(atOnce.Run().Steps()) })
-                : *atOnce.Run().period == 1                ? Format(Words { "settles after %1 steps", "%1 ステップ後に落ち着きます" }.In(ja), { Whole(atOnce.Run().Steps()) })
-                                                           : Format(Words { "repeats every %1 steps", "%1 ステップごとに繰り返します" }.In(ja), { Whole(*atOnce.Run().period) });
+                : *atOnce.Run().period == 1                 ? Format(Words { "settles after %1 steps", "%1 ステップ後に落ち着きます" }.In(ja), { Whole(atOnce.Run().Steps()) })
+                                                            : Format(Words { "repeats every %1 steps", "%1 ステップごとに繰り返します" }.In(ja), { Whole(*atOnce.Run().period) });
             const std::string settles = inTurn.Run().period == 1
                 ? Format(Words { "settles at %1 % after %2 steps", "%2 ステップ後に %1 % で落ち着きます" }.In(ja), { LevelText(inTurn.Run().Final()), Whole(inTurn.Run().Steps()) })
                 : Format(Words { "is still moving after %1 steps", "%1 ステップたってもまだ動いています" }.In(ja), { Whole(inTurn.Run().Steps()) });

@@ -137,7 +137,8 @@ Equilibria FindEquilibria(const Curve& curve)
     for (auto& cycle : result.cycles) {
         const bool drawsOthers = std::any_of(cycle.basin.begin(), cycle.basin.end(),
             [&](int start) { return std::find(cycle.levels.begin(), cycle.levels.end(), start) == cycle.levels.end(); });
-        cycle.kind = drawsOthers ? CycleKind::Attracting : cycle.basin.empty() ? CycleKind::Unreached : CycleKind::Isolated;
+        cycle.kind = drawsOthers ? CycleKind::Attracting : cycle.basin.empty() ? CycleKind::Unreached
+                                                                               : CycleKind::Isolated;
     }
     FindCriticalMass(result, cycleOfStart);
     return result;
@@ -203,7 +204,8 @@ std::vector<Crossing> FindCrossings(const Curve& curve)
     // to `from` + 1 has the slope curve[from + 1] - curve[from].
     auto slope = [&](int from) { return curve[static_cast<std::size_t>(from) + 1] - curve[static_cast<std::size_t>(from)]; };
     auto kindOf = [](double steepest) {
-        return steepest < 1 ? CrossingKind::Stable : steepest > 1 ? CrossingKind::Unstable : CrossingKind::Neutral;
+        return steepest < 1 ? CrossingKind::Stable : steepest > 1 ? CrossingKind::Unstable
+                                                                  : CrossingKind::Neutral;
     };
 
     std::vector<Crossing> crossings;

@@ -59,7 +59,7 @@ InOutError OpenError(int error, const std::filesystem::path& path)
 void LockForReading(int fd)
 {
     int result;
-    while ((result = ::flock(fd, LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) { }
+    while ((result = ::flock(fd, LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) {}
     if (result != 0) {
         if (errno == EWOULDBLOCK)
             throw InOutError::Other(InOutError::LockedForWriting);
@@ -69,7 +69,7 @@ void LockForReading(int fd)
     struct flock lock {};
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
-    while ((result = ::fcntl(fd, F_OFD_SETLK, &lock)) != 0 && errno == EINTR) { }
+    while ((result = ::fcntl(fd, F_OFD_SETLK, &lock)) != 0 && errno == EINTR) {}
     if (result != 0) {
         if (errno == EAGAIN || errno == EACCES)
             throw InOutError::Other(InOutError::LockedForWriting);
@@ -83,7 +83,7 @@ void LockForReading(int fd)
 DataFile::DataFile(const std::filesystem::path& path)
 {
     // O_NONBLOCK keeps a FIFO in the file's place from blocking the open.
-    while ((m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) < 0 && errno == EINTR) { }
+    while ((m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) < 0 && errno == EINTR) {}
     if (m_fd < 0)
         throw OpenError(errno, path);
 

@@ -23,11 +23,11 @@ public:
 class InOutError : public Error {
 public:
     enum class Cause {
-        FileNotFound = 2,       // "ファイルが見つかりません"
-        PathNotFound = 3,       // a folder on the path is missing
+        FileNotFound = 2,  // "ファイルが見つかりません"
+        PathNotFound = 3,  // a folder on the path is missing
         TooManyOpenFiles = 4,
-        AccessDenied = 5,       // no permission, or not a regular file
-        NumberFormat = 106,     // a number that breaks the number rules
+        AccessDenied = 5,    // no permission, or not a regular file
+        NumberFormat = 106,  // a number that breaks the number rules
     };
     // Another program holds the file locked for writing.
     static constexpr int LockedForWriting = 32;

@@ -75,7 +75,7 @@ std::int32_t ReadNumber(DataCursor& data, bool& found)
 }
 
 // Reads every record and hands it to `record`. Returns the number of records.
-template<typename Sink>
+template <typename Sink>
 std::int64_t ReadRecords(DataCursor& data, Sink&& record)
 {
     std::int64_t rows = 0;
@@ -99,7 +99,7 @@ std::int64_t ReadRecords(DataCursor& data, Sink&& record)
 
 // Hands each member of the data set in `record` to `member` as (entry,
 // exit), the exit made NeverExits where it is not above the entry.
-template<typename Sink>
+template <typename Sink>
 void TakeMember(const Record& record, int dataSetIndex, Sink&& member)
 {
     const int firstColumn = 2 * dataSetIndex;

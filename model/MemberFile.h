@@ -51,16 +51,16 @@ MemberList ListMembersFrom(const std::filesystem::path& path, int dataSetIndex);
 // stopping at a negative entry: a diagnosis, not a reading.
 struct DataSetDiagnosis {
     std::int64_t members = 0;
-    std::int64_t nonMembers = 0;   // rows whose entry is above 100
-    std::int64_t neverLeave = 0;   // members whose exit is not above the entry, or above 100
+    std::int64_t nonMembers = 0;  // rows whose entry is above 100
+    std::int64_t neverLeave = 0;  // members whose exit is not above the entry, or above 100
     // Rows whose entry is negative, and the lines of the first few of them.
     std::int64_t negativeEntries = 0;
     std::vector<long long> negativeEntryLines;
     static constexpr std::size_t NegativeLinesKept = 10;
 };
 struct PaddedRecord {
-    long long line;   // where the record began
-    int numbers;      // how many of its four numbers were there
+    long long line;  // where the record began
+    int numbers;     // how many of its four numbers were there
 };
 struct BadNumber {
     long long line;

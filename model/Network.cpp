@@ -214,7 +214,7 @@ NodeThresholds DrawThresholds(std::uint32_t nodes, const Distribution& entry, co
     };
     ForEachCrowdMember(plan, crowd, [&](const long long values[4]) {
         const std::int32_t in = entry.kind == Distribution::Kind::Constant ? static_cast<std::int32_t>(std::clamp(constant(entry), 0LL, 10000LL))
-                                                                              : Hundredths(values[0]);
+                                                                           : Hundredths(values[0]);
         std::int32_t out = NodeThresholds::NeverLeaves;
         if (exit && exit->kind != Distribution::Kind::Never) {
             const long long hundredths = exit->kind == Distribution::Kind::Constant ? constant(*exit) : values[1] * 100;
@@ -448,7 +448,9 @@ public:
 
 private:
     // State bits: 1 taking part, 2 held (a seed), 4 waiting to be looked at.
-    enum : std::uint8_t { OnBit = 1, HeldBit = 2, MarkedBit = 4 };
+    enum : std::uint8_t { OnBit = 1,
+        HeldBit = 2,
+        MarkedBit = 4 };
     const Adjacency& m_graph;
     const NodeThresholds& m_thresholds;
     std::vector<std::uint8_t> m_state;

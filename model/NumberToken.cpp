@@ -1,6 +1,5 @@
 #include "NumberToken.h"
 
-
 namespace tolvane {
 
 namespace {

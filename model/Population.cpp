@@ -64,7 +64,7 @@ std::optional<std::pair<double, double>> ParsePair(std::string_view text)
 // [0, 1) for uniform and a standard normal value for normal, each asked for
 // only when needed, so that a random draw takes from the stream exactly what
 // it uses.
-template<typename Share, typename StandardNormal>
+template <typename Share, typename StandardNormal>
 long long ValueOf(const Distribution& distribution, std::int64_t member, Share share, StandardNormal standardNormal)
 {
     switch (distribution.kind) {
@@ -89,7 +89,8 @@ long long ValueOf(const Distribution& distribution, std::int64_t member, Share s
 
 long long Draw(const Distribution& distribution, Random& random, std::int64_t member)
 {
-    return ValueOf(distribution, member, [&] { return random.Unit(); }, [&] { return random.Normal(); });
+    return ValueOf(
+        distribution, member, [&] { return random.Unit(); }, [&] { return random.Normal(); });
 }
 
 constexpr long long MaxValue = 1'000'000'000;
@@ -102,7 +103,7 @@ std::uint64_t ColumnSeed(std::uint64_t seed, int column)
 }
 
 // The four values of one member, each drawn (or computed) in column order.
-template<typename Value>
+template <typename Value>
 void MemberValues(const PopulationPlan& plan, Value&& value, long long values[4])
 {
     values[0] = value(plan.entry0);
@@ -115,7 +116,7 @@ void MemberValues(const PopulationPlan& plan, Value&& value, long long values[4]
 // set 0's entries, its exits, data set 1's entries, its exits) draws from a
 // stream of its own, derived from the plan's seed and the column: a change
 // to one column's distribution never moves another's values.
-template<typename Visit>
+template <typename Visit>
 void ForEachMember(const PopulationPlan& plan, Crowd crowd, Visit&& visit)
 {
     Random streams[4] = { Random(ColumnSeed(plan.seed, 0)), Random(ColumnSeed(plan.seed, 1)), Random(ColumnSeed(plan.seed, 2)),
@@ -128,7 +129,8 @@ void ForEachMember(const PopulationPlan& plan, Crowd crowd, Visit&& visit)
             values[2] = Draw(plan.entry1, streams[2], member);
             values[3] = Draw(plan.exit1, streams[3], member);
         } else {
-            MemberValues(plan, [&](const Distribution& d) { return QuantileValue(d, member, plan.members); }, values);
+            MemberValues(
+                plan, [&](const Distribution& d) { return QuantileValue(d, member, plan.members); }, values);
         }
         visit(values);
     }
@@ -142,25 +144,54 @@ double NormalQuantile(double p)
     const double q = p - 0.5;
     if (std::fabs(q) <= 0.425) {
         const double r = 0.180625 - q * q;
-        return q * (((((((2509.0809287301226727 * r + 33430.575583588128105) * r + 67265.770927008700853) * r + 45921.953931549871457) * r
-                          + 13731.693765509461125) * r + 1971.5909503065514427) * r + 133.14166789178437745) * r + 3.387132872796366608)
+        return q * (((((((2509.0809287301226727 * r + 33430.575583588128105) * r + 67265.770927008700853) * r + 45921.953931549871457) * r + 13731.693765509461125) * r + 1971.5909503065514427) * r + 133.14166789178437745) * r + 3.387132872796366608)
             / (((((((5226.495278852545925 * r + 28729.085735721942674) * r + 39307.89580009271061) * r + 21213.794301586595867) * r
-                    + 5394.1960214247511077) * r + 687.1870074920579083) * r + 42.313330701600911252) * r + 1.0);
+                     + 5394.1960214247511077)
+                        * r
+                    + 687.1870074920579083)
+                       * r
+                   + 42.313330701600911252)
+                    * r
+                + 1.0);
     }
     double r = std::sqrt(-std::log(q < 0 ? p : 1 - p));
     double value;
     if (r <= 5) {
         r -= 1.6;
         value = (((((((7.7454501427834140764e-4 * r + 0.0227238449892691845833) * r + 0.24178072517745061177) * r + 1.27045825245236838258) * r
-                       + 3.64784832476320460504) * r + 5.7694972214606914055) * r + 4.6303378461565452959) * r + 1.42343711074968357734)
+                       + 3.64784832476320460504)
+                          * r
+                      + 5.7694972214606914055)
+                         * r
+                     + 4.6303378461565452959)
+                        * r
+                    + 1.42343711074968357734)
             / (((((((1.05075007164441684324e-9 * r + 5.475938084995344946e-4) * r + 0.0151986665636164571966) * r + 0.14810397642748007459) * r
-                     + 0.68976733498510000455) * r + 1.6763848301838038494) * r + 2.05319162663775882187) * r + 1.0);
+                     + 0.68976733498510000455)
+                        * r
+                    + 1.6763848301838038494)
+                       * r
+                   + 2.05319162663775882187)
+                    * r
+                + 1.0);
     } else {
         r -= 5;
         value = (((((((2.01033439929228813265e-7 * r + 2.71155556874348757815e-5) * r + 0.0012426609473880784386) * r + 0.026532189526576123093) * r
-                       + 0.29656057182850489123) * r + 1.7848265399172913358) * r + 5.4637849111641143699) * r + 6.6579046435011037772)
+                       + 0.29656057182850489123)
+                          * r
+                      + 1.7848265399172913358)
+                         * r
+                     + 5.4637849111641143699)
+                        * r
+                    + 6.6579046435011037772)
             / (((((((2.04426310338993978564e-15 * r + 1.4215117583164458887e-7) * r + 1.8463183175100546818e-5) * r + 7.868691311456132591e-4) * r
-                     + 0.0148753612908506148525) * r + 0.13692988092273580531) * r + 0.59983220655588793769) * r + 1.0);
+                     + 0.0148753612908506148525)
+                        * r
+                    + 0.13692988092273580531)
+                       * r
+                   + 0.59983220655588793769)
+                    * r
+                + 1.0);
     }
     return q < 0 ? -value : value;
 }
@@ -168,7 +199,8 @@ double NormalQuantile(double p)
 long long QuantileValue(const Distribution& distribution, std::int64_t member, std::int64_t members)
 {
     const double p = (static_cast<double>(member) + 0.5) / static_cast<double>(members);
-    return ValueOf(distribution, member, [p] { return p; }, [p] { return NormalQuantile(p); });
+    return ValueOf(
+        distribution, member, [p] { return p; }, [p] { return NormalQuantile(p); });
 }
 
 std::string DistributionWords(bool exit)

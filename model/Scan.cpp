@@ -40,9 +40,8 @@ Curve CurveOfCrowd(const PopulationPlan& plan, int dataSet, Crowd crowd)
     return curve;
 }
 
-
 // The grid indices this shard computes, in blocks of at most `size`.
-template<typename Row, typename Compute>
+template <typename Row, typename Compute>
 void RunBlocks(const ScanSetup& setup, Compute compute, const std::function<void(std::vector<Row>&)>& block,
     const std::function<void(std::int64_t, std::int64_t)>& progress)
 {
@@ -134,23 +133,27 @@ std::uint64_t CrowdSeed(std::uint64_t seed, double value, int repeat)
 void RunQuantileScan(const ScanSetup& setup, const std::function<void(std::vector<QuantileRow>&)>& block,
     const std::function<void(std::int64_t, std::int64_t)>& progress)
 {
-    RunBlocks<QuantileRow>(setup, [&](std::int64_t index) {
-        const double value = setup.grid.Value(index);
-        const PopulationPlan plan = *setup.plan.At(value);
-        return QuantileRow { index, value, Settle(CurveOfCrowd(plan, setup.dataSet, Crowd::Quantile), setup.start) };
-    }, block, progress);
+    RunBlocks<QuantileRow>(
+        setup, [&](std::int64_t index) {
+            const double value = setup.grid.Value(index);
+            const PopulationPlan plan = *setup.plan.At(value);
+            return QuantileRow { index, value, Settle(CurveOfCrowd(plan, setup.dataSet, Crowd::Quantile), setup.start) };
+        },
+        block, progress);
 }
 
 void RunRandomScan(const ScanSetup& setup, const std::function<void(std::vector<RandomRow>&)>& block,
     const std::function<void(std::int64_t, std::int64_t)>& progress)
 {
-    RunBlocks<RandomRow>(setup, [&](std::int64_t index) {
-        PopulationPlan plan = *setup.plan.At(setup.grid.Value(index));
-        RandomRow row = *SettleRandomCrowds(plan, { setup.dataSet, setup.start, setup.seed, setup.grid.Value(index), setup.repeats });
-        row.index = index;
-        row.value = setup.grid.Value(index);
-        return row;
-    }, block, progress);
+    RunBlocks<RandomRow>(
+        setup, [&](std::int64_t index) {
+            PopulationPlan plan = *setup.plan.At(setup.grid.Value(index));
+            RandomRow row = *SettleRandomCrowds(plan, { setup.dataSet, setup.start, setup.seed, setup.grid.Value(index), setup.repeats });
+            row.index = index;
+            row.value = setup.grid.Value(index);
+            return row;
+        },
+        block, progress);
 }
 
 std::optional<RandomRow> SettleRandomCrowds(PopulationPlan plan, const RandomCrowds& crowds, int threads, const std::atomic<bool>* stop,

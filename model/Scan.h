@@ -64,7 +64,7 @@ inline constexpr std::int64_t MaxScanPoints = 10'000'000;
 
 // Linear interpolation between order statistics of sorted `values` (as
 // numpy's default does).
-template<typename Number>
+template <typename Number>
 double Quantile(const std::vector<Number>& sorted, double p)
 {
     const double position = p * static_cast<double>(sorted.size() - 1);
@@ -81,7 +81,11 @@ struct ScanPlan {
     std::array<std::string, 4> distributions { "normal:40,15", "never", "normal:25,10", "normal:60,15" };
 
     // The parts of a plan: the member count, then the four distributions.
-    enum class Part { Members, Entry0, Exit0, Entry1, Exit1 };
+    enum class Part { Members,
+        Entry0,
+        Exit0,
+        Entry1,
+        Exit1 };
 
     // The plan at `value`, or nothing when the texts do not make a plan
     // there (a negative spread, a member count that is no whole number …);

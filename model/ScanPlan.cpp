@@ -141,9 +141,7 @@ std::optional<ScanPlanProblem> FindScanPlanProblem(const ScanSetup& scan, const 
         for (const Part part : varied) {
             const std::string text = scan.plan.PartAt(part, value);
             if (!good(part, text))
-                return ScanPlanProblem { std::nullopt, "the plan makes no population at " + scan.plan.variable + " = " + ScanValueText(value, membersVary) + ": "
-                        + name(part) + " " + text
-                        + (part == Part::Members ? " (members must be a whole number 1 … 10000000)" : " (a negative spread, or LOW above HIGH)") };
+                return ScanPlanProblem { std::nullopt, "the plan makes no population at " + scan.plan.variable + " = " + ScanValueText(value, membersVary) + ": " + name(part) + " " + text + (part == Part::Members ? " (members must be a whole number 1 … 10000000)" : " (a negative spread, or LOW above HIGH)") };
         }
     }
     return std::nullopt;

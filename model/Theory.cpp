@@ -28,7 +28,8 @@ double Moved(const std::vector<std::pair<int, double>>& entries, long long m, lo
 // degree is answered in memory that grows with the degree alone.
 class Movers {
 public:
-    explicit Movers(const std::vector<std::pair<int, double>>& entries) : m_entries(entries)
+    explicit Movers(const std::vector<std::pair<int, double>>& entries)
+        : m_entries(entries)
     {
         std::sort(m_entries.begin(), m_entries.end());
     }

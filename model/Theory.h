@@ -18,10 +18,13 @@ namespace tolvane {
 // k^−γ on KMIN … KMAX, or the shares of a graph's own degrees.
 struct DegreeDistribution {
     // Given: the shares of each degree as listed (a graph's own degrees).
-    enum class Kind { Poisson, Regular, PowerLaw, Given };
+    enum class Kind { Poisson,
+        Regular,
+        PowerLaw,
+        Given };
     Kind kind = Kind::Poisson;
-    double mean = 0;     // Z
-    int regular = 0;     // K
+    double mean = 0;  // Z
+    int regular = 0;  // K
     double gamma = 0;
     int low = 1, high = 1;
     std::vector<double> given;  // P(degree = k) for k = 0, 1, …

@@ -55,7 +55,7 @@ struct Request {
     std::vector<std::uint32_t> seeds;
 };
 
-template<typename Number>
+template <typename Number>
 bool ReadNumber(std::string_view text, Number& value)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

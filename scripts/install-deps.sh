@@ -13,7 +13,7 @@ packages=(
     fonts-ipafont-gothic fonts-dejavu-core fontconfig
 )
 case ${1:-} in
-    --check) packages+=(curl openssl libbenchmark-dev xvfb xauth xdotool openbox x11-utils time clang libclang-rt-14-dev valgrind lintian gzip xz-utils zstd bzip2 munge slurmctld slurmd slurm-client emscripten chromium) ;;   # what the test script adds
+    --check) packages+=(curl openssl clang-format libbenchmark-dev xvfb xauth xdotool openbox x11-utils time clang libclang-rt-14-dev valgrind lintian gzip xz-utils zstd bzip2 munge slurmctld slurmd slurm-client emscripten chromium) ;;   # what the test script adds
     --bench) packages+=(libbenchmark-dev xvfb xauth python3-numpy chromium) ;;
     --web) packages+=(emscripten) ;;
 esac

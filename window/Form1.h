@@ -36,9 +36,9 @@ public:
     QFrame* Panel1;
     PictureButton* CurveBtn;
     PictureButton* EndBtn;
-    QLineEdit* Edit1;     // start level of the last run
+    QLineEdit* Edit1;       // start level of the last run
     QPlainTextEdit* Memo1;  // status log
-    QLineEdit* Edit2;     // latest level of the last run
+    QLineEdit* Edit2;       // latest level of the last run
     Calendar* Calendar1;
     QLabel* StaticText1;
     RadioGroup* RadioGroup1;

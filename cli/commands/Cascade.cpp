@@ -158,10 +158,7 @@ public:
                 if (m_format == Format::Json) {
                     Json meta { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "graph", m_network.GraphText() },
                         { "nodes", results.front().nodes }, { "edges", results.front().edges }, { "seed", seeds.front() },
-                        { "rule", Json { { "entry", m_network.EntryText() }, { "exit", m_network.ExitText() }, { "seeds", m_network.Population().seeds.text },
-                                      { "start", m_network.Population().start ? Json(m_network.Population().start->text) : Json(nullptr) },
-                                      { "update", m_setup.update == Update::Sync ? "sync" : "async" },
-                                      { "crowd", m_network.Population().crowd == Crowd::Random ? "random" : "quantile" } } } };
+                        { "rule", Json { { "entry", m_network.EntryText() }, { "exit", m_network.ExitText() }, { "seeds", m_network.Population().seeds.text }, { "start", m_network.Population().start ? Json(m_network.Population().start->text) : Json(nullptr) }, { "update", m_setup.update == Update::Sync ? "sync" : "async" }, { "crowd", m_network.Population().crowd == Crowd::Random ? "random" : "quantile" } } } };
                     // The expected crowd's values go to the nodes in an order the seed draws.
                     if (m_network.Population().crowd == Crowd::Quantile)
                         meta["rule"]["crowd_order"] = "drawn from the seed";
@@ -195,8 +192,7 @@ public:
             if (!m_nodesFile.empty())
                 WriteNodes(results.front().first, results.front().last, m_network.Names(), results.front().thresholds);
             if (batch == 0 && !m_graphOut.empty()) {
-                WriteOutput(m_graphOut, graph::WriteGraphText(results.front().graph, m_network.Names(), results.front().thresholds,
-                                            GraphMlOut() ? graph::GraphText::GraphML : graph::GraphText::EdgeList),
+                WriteOutput(m_graphOut, graph::WriteGraphText(results.front().graph, m_network.Names(), results.front().thresholds, GraphMlOut() ? graph::GraphText::GraphML : graph::GraphText::EdgeList),
                     m_force ? Replace::Always : Replace::Never);
             }
         }

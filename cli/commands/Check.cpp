@@ -51,7 +51,7 @@ std::string FormatCheck(const FileDiagnosis& diagnosis, const std::string& file,
         const std::string& bad = diagnosis.numberFormat->text;
         // An editor's byte-order mark looks like nothing at all on screen.
         const std::string shown = bad.starts_with("\xEF\xBB\xBF") ? "a byte-order mark (EF BB BF) before '" + Printable(bad.substr(3)) + "'"
-                                                                   : "'" + Printable(bad) + "'";
+                                                                  : "'" + Printable(bad) + "'";
         text += "number format\tline " + std::to_string(diagnosis.numberFormat->line) + ": " + shown + " is not a whole number; reading stops here\n";
     }
     return text;
@@ -77,7 +77,6 @@ public:
             if (!set.negativeEntryLines.empty())
                 throw NegativeThresholdError(set.negativeEntryLines.front());
     }
-
 };
 
 }

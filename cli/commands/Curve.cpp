@@ -32,7 +32,6 @@ public:
             text += std::to_string(level) + FieldSeparator(m_format) + Decimal(loaded.curve[level]) + '\n';
         Print(text);
     }
-
 };
 
 }

@@ -31,7 +31,7 @@ struct NetworkComparison {
             + std::to_string(run.Steps()) + (run.Steps() == 1 ? " step" : " steps");
         text += !run.period ? std::string(" without settling")
             : run.enters    ? " (it enters " + std::string(*run.period == 1 ? "a fixed point" : "a cycle of period " + std::to_string(*run.period)) + " at step "
-                    + std::to_string(*run.enters) + " and repeats it from step " + std::to_string(*run.enters + *run.period) + ")"
+                + std::to_string(*run.enters) + " and repeats it from step " + std::to_string(*run.enters + *run.period) + ")"
             : *run.period == 1 ? std::string(" (a fixed point)")
                                : " (a cycle of period " + std::to_string(*run.period) + ")";
         text += "; the same thresholds well mixed, started at " + Decimal(seedShare) + " %, end at " + Decimal(wellMixedFinal) + " %. ";

@@ -183,7 +183,8 @@ public:
         if (m_format == Format::Json)
             text += "{\"meta\":" + JsonDump(meta) + ",\"rows\":[";
         else
-            text += TableStart(m_format, quantile ? QuantileColumns : network ? (theory ? NetworkTheoryColumns : NetworkColumns) : RandomColumns);
+            text += TableStart(m_format, quantile ? QuantileColumns : network ? (theory ? NetworkTheoryColumns : NetworkColumns)
+                                                                              : RandomColumns);
         for (std::int64_t index = 0; index < values; ++index) {
             const Shard& shard = *byIndex[static_cast<std::size_t>(index % first.count)];
             const Json& row = shard.rows[static_cast<std::size_t>(index / first.count)];

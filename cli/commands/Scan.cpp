@@ -185,38 +185,42 @@ void ScanCommand::Run()
         ProgressBar progress;
         if (scan.crowd == Crowd::Quantile) {
             RowWriter writer(m_format, m_header, scan, "value,final,cycle,steps");
-            RunQuantileScan(scan, [&](std::vector<QuantileRow>& rows) {
-                for (const auto& row : rows) {
-                    const Settling& settled = row.settling;
-                    writer.Row({ ScanValueText(row.value, members), std::to_string(settled.final), LevelList(settled.cycle), std::to_string(settled.steps) },
-                        Json { { "value", ValueJson(row.value, members) }, { "final", settled.final }, { "cycle", settled.cycle }, { "steps", settled.steps } });
-                    if (plotting) {
-                        ScanPlotRow point { row.value, {}, {}, {}, {} };
-                        for (int level : settled.cycle)
-                            point.levels.emplace_back(level, 1.0);
-                        plot.Add(std::move(point));
+            RunQuantileScan(
+                scan, [&](std::vector<QuantileRow>& rows) {
+                    for (const auto& row : rows) {
+                        const Settling& settled = row.settling;
+                        writer.Row({ ScanValueText(row.value, members), std::to_string(settled.final), LevelList(settled.cycle), std::to_string(settled.steps) },
+                            Json { { "value", ValueJson(row.value, members) }, { "final", settled.final }, { "cycle", settled.cycle }, { "steps", settled.steps } });
+                        if (plotting) {
+                            ScanPlotRow point { row.value, {}, {}, {}, {} };
+                            for (int level : settled.cycle)
+                                point.levels.emplace_back(level, 1.0);
+                            plot.Add(std::move(point));
+                        }
                     }
-                }
-                writer.Flush();
-            }, std::ref(progress));
+                    writer.Flush();
+                },
+                std::ref(progress));
             writer.Finish();
         } else {
             RowWriter writer(m_format, m_header, scan, "value,crowds,mean,min,q25,median,q75,max,share_above_half");
-            RunRandomScan(scan, [&](std::vector<RandomRow>& rows) {
-                for (const auto& row : rows) {
-                    Json json { { "value", ValueJson(row.value, members) }, { "crowds", row.crowds }, { "mean", row.mean }, { "min", row.min }, { "q25", row.q25 },
-                        { "median", row.median }, { "q75", row.q75 }, { "max", row.max }, { "share_above_half", row.shareAboveHalf } };
-                    if (m_format == Format::Json)
-                        json["histogram"] = row.histogram;
-                    writer.Row({ ScanValueText(row.value, members), std::to_string(row.crowds), Decimal(row.mean), std::to_string(row.min), Decimal(row.q25),
-                                   Decimal(row.median), Decimal(row.q75), std::to_string(row.max), Decimal(row.shareAboveHalf) },
-                        json);
-                    if (plotting) {
-                        plot.Add(DistributionPoint(row.value, row.q25, row.median, row.q75, row.histogram, row.crowds));
+            RunRandomScan(
+                scan, [&](std::vector<RandomRow>& rows) {
+                    for (const auto& row : rows) {
+                        Json json { { "value", ValueJson(row.value, members) }, { "crowds", row.crowds }, { "mean", row.mean }, { "min", row.min }, { "q25", row.q25 },
+                            { "median", row.median }, { "q75", row.q75 }, { "max", row.max }, { "share_above_half", row.shareAboveHalf } };
+                        if (m_format == Format::Json)
+                            json["histogram"] = row.histogram;
+                        writer.Row({ ScanValueText(row.value, members), std::to_string(row.crowds), Decimal(row.mean), std::to_string(row.min), Decimal(row.q25),
+                                       Decimal(row.median), Decimal(row.q75), std::to_string(row.max), Decimal(row.shareAboveHalf) },
+                            json);
+                        if (plotting) {
+                            plot.Add(DistributionPoint(row.value, row.q25, row.median, row.q75, row.histogram, row.crowds));
+                        }
                     }
-                }
-                writer.Flush();
-            }, std::ref(progress));
+                    writer.Flush();
+                },
+                std::ref(progress));
             writer.Finish();
         }
     }
@@ -304,4 +308,3 @@ const CommandInfo scan {
 };
 
 }
-

@@ -56,36 +56,38 @@ void ScanCommand::RunOverGraphs()
         meta.seed = setup.seed;
         meta.repeats = setup.repeats;
         RowWriter writer(m_format, m_header, meta, header.c_str(), NetworkMeta(setup));
-        RunNetworkScan(setup, [&](const NetworkRow& row) {
-            Json json { { "value", row.value }, { "networks", row.realisations }, { "mean", Number(row.mean) }, { "min", Number(row.min) },
-                { "q25", Number(row.q25) }, { "median", Number(row.median) }, { "q75", Number(row.q75) }, { "max", Number(row.max) },
-                { "share_above_half", Number(row.shareAboveHalf) }, { "share_global", swings ? Json(nullptr) : Number(row.shareGlobal) } };
-            std::vector<std::string> fields { ScanValueText(row.value, false), std::to_string(row.realisations), Decimal(row.mean), Decimal(row.min),
-                Decimal(row.q25), Decimal(row.median), Decimal(row.q75), Decimal(row.max), Decimal(row.shareAboveHalf),
-                swings ? std::string("-") : Decimal(row.shareGlobal) };
-            if (row.theory) {
-                json["theory"] = Json { { "cascades_possible", row.theory->possible }, { "condition", Number(row.theory->condition) },
-                    { "final", Number(row.theory->final) } };
-                fields.push_back(row.theory->possible ? "1" : "0");
-                fields.push_back(Decimal(row.theory->condition));
-                fields.push_back(Decimal(row.theory->final));
-            }
-            writer.Row(fields, json);
-            writer.Flush();
-            if (plotting) {
-                std::array<int, CurveLevels> histogram {};
-                for (double final : row.finals)
-                    ++histogram[static_cast<std::size_t>(std::clamp(std::lround(final), 0L, 100L))];
-                ScanPlotRow point = DistributionPoint(row.value, row.q25, row.median, row.q75, histogram, row.realisations);
-                if (!swings)
-                    point.global = row.shareGlobal;
+        RunNetworkScan(
+            setup, [&](const NetworkRow& row) {
+                Json json { { "value", row.value }, { "networks", row.realisations }, { "mean", Number(row.mean) }, { "min", Number(row.min) },
+                    { "q25", Number(row.q25) }, { "median", Number(row.median) }, { "q75", Number(row.q75) }, { "max", Number(row.max) },
+                    { "share_above_half", Number(row.shareAboveHalf) }, { "share_global", swings ? Json(nullptr) : Number(row.shareGlobal) } };
+                std::vector<std::string> fields { ScanValueText(row.value, false), std::to_string(row.realisations), Decimal(row.mean), Decimal(row.min),
+                    Decimal(row.q25), Decimal(row.median), Decimal(row.q75), Decimal(row.max), Decimal(row.shareAboveHalf),
+                    swings ? std::string("-") : Decimal(row.shareGlobal) };
                 if (row.theory) {
-                    point.theoryPossible = row.theory->possible;
-                    point.theoryFinal = row.theory->final;
+                    json["theory"] = Json { { "cascades_possible", row.theory->possible }, { "condition", Number(row.theory->condition) },
+                        { "final", Number(row.theory->final) } };
+                    fields.push_back(row.theory->possible ? "1" : "0");
+                    fields.push_back(Decimal(row.theory->condition));
+                    fields.push_back(Decimal(row.theory->final));
                 }
-                plot.Add(std::move(point));
-            }
-        }, std::ref(progress));
+                writer.Row(fields, json);
+                writer.Flush();
+                if (plotting) {
+                    std::array<int, CurveLevels> histogram {};
+                    for (double final : row.finals)
+                        ++histogram[static_cast<std::size_t>(std::clamp(std::lround(final), 0L, 100L))];
+                    ScanPlotRow point = DistributionPoint(row.value, row.q25, row.median, row.q75, histogram, row.realisations);
+                    if (!swings)
+                        point.global = row.shareGlobal;
+                    if (row.theory) {
+                        point.theoryPossible = row.theory->possible;
+                        point.theoryFinal = row.theory->final;
+                    }
+                    plot.Add(std::move(point));
+                }
+            },
+            std::ref(progress));
         writer.Finish();
     }
     if (plotting)

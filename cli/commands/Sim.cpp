@@ -19,7 +19,8 @@ namespace {
 
 // How runs are laid out: one run as STEP, LEVEL (as ever); several with
 // their number and seed in front.
-enum class RunLayout { Single, Several };
+enum class RunLayout { Single,
+    Several };
 
 // Writes runs as they are made, level by level, to `write`: memory holds
 // no run, whatever the number of runs and steps. The seeds are meta.seeds (one
@@ -46,7 +47,6 @@ private:
     int m_number = 0;
     std::size_t m_step = 0;
 };
-
 
 RunWriter::RunWriter(RunLayout layout, Format format, const RunMeta& meta, bool csvMeta, std::optional<double> start, Sink write)
     : m_layout(layout)

@@ -12,7 +12,6 @@ namespace tolvane::graph {
 
 namespace detail {
 
-
 // A node's name as a line gives it: a whole number written as such (no
 // sign, no leading zero) is kept as its value, which is looked up far
 // faster than text; anything else as its text.
@@ -49,7 +48,11 @@ NameToken Token(std::string_view text)
 // text, which is kept in blocks that never move.
 class NameIds {
 public:
-    NameIds(const std::string& path, std::vector<std::string>& names) : m_path(path), m_names(names) { }
+    NameIds(const std::string& path, std::vector<std::string>& names)
+        : m_path(path)
+        , m_names(names)
+    {
+    }
 
     std::uint32_t Id(const NameToken& token, std::int64_t line)
     {
@@ -183,7 +186,7 @@ private:
 struct ParsedLines {
     std::vector<std::pair<NameToken, NameToken>> ties;
     std::vector<std::uint32_t> tieLines;  // each tie's line, counted within the share
-    std::deque<std::string> unquoted;   // names that were in quotes, copied out
+    std::deque<std::string> unquoted;     // names that were in quotes, copied out
     std::int64_t lines = 0;
     std::int64_t extraLines = 0, firstExtra = 0;
     std::int64_t errorLine = 0;
@@ -580,6 +583,5 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
 }
 
 using namespace detail;
-
 
 }

@@ -106,7 +106,12 @@ bool EqualsWord(std::string_view text, std::string_view word)
 std::pair<std::size_t, std::size_t> HeaderColumns(const std::vector<std::string_view>& header)
 {
     static constexpr std::pair<std::string_view, std::string_view> Pairs[] = {
-        { "source", "target" }, { "from", "to" }, { "src", "dst" }, { "node1", "node2" }, { "u", "v" }, { "head", "tail" },
+        { "source", "target" },
+        { "from", "to" },
+        { "src", "dst" },
+        { "node1", "node2" },
+        { "u", "v" },
+        { "head", "tail" },
     };
     for (const auto& [first, second] : Pairs) {
         std::size_t a = header.size(), b = header.size();

@@ -67,7 +67,9 @@ bool IsText(std::string_view bytes)
             ++i;
             continue;
         }
-        const int length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+        const int length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3
+            : c >= 0xC2 && c < 0xE0                               ? 2
+                                                                  : 0;
         if (length == 0 || i + static_cast<std::size_t>(length) > bytes.size())
             return false;
         for (int k = 1; k < length; ++k)
@@ -106,8 +108,12 @@ GraphFormat GraphFormatOf(const std::string& path)
 std::optional<GraphFormat> ParseGraphFormat(std::string_view text)
 {
     static constexpr std::pair<std::string_view, GraphFormat> Names[] = {
-        { "edgelist", GraphFormat::EdgeList }, { "csv", GraphFormat::Csv }, { "mtx", GraphFormat::MatrixMarket },
-        { "graphml", GraphFormat::GraphML }, { "gml", GraphFormat::GML }, { "pajek", GraphFormat::Pajek },
+        { "edgelist", GraphFormat::EdgeList },
+        { "csv", GraphFormat::Csv },
+        { "mtx", GraphFormat::MatrixMarket },
+        { "graphml", GraphFormat::GraphML },
+        { "gml", GraphFormat::GML },
+        { "pajek", GraphFormat::Pajek },
     };
     for (const auto& [name, format] : Names)
         if (text == name)

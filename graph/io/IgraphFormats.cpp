@@ -20,7 +20,11 @@ struct FileCounts {
 // with its line, as an edge list's long line is.
 class TokenLength {
 public:
-    TokenLength(const std::string& path, GraphFormat format) : m_path(path), m_graphml(format == GraphFormat::GraphML) { }
+    TokenLength(const std::string& path, GraphFormat format)
+        : m_path(path)
+        , m_graphml(format == GraphFormat::GraphML)
+    {
+    }
 
     void Look(std::string_view text)
     {
@@ -40,8 +44,7 @@ public:
                 m_run = 0;
                 m_started = m_line;
             } else if (++m_run > MaxGraphLine) {
-                Refuse(m_path, m_started, std::string(m_graphml ? "text or markup" : "a string or word") + " longer than " + std::to_string(MaxGraphLine >> 20)
-                    + " MB (is this a graph file?)");
+                Refuse(m_path, m_started, std::string(m_graphml ? "text or markup" : "a string or word") + " longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
             }
         }
     }
@@ -94,7 +97,8 @@ std::string NumberName(double value)
 
 GraphFile ReadIgraphFile(const std::string& path, GraphFormat format, bool directed, const ReadControl& control, std::uint64_t* peak)
 {
-    const char* formatName = format == GraphFormat::GraphML ? "GraphML" : format == GraphFormat::GML ? "GML" : "Pajek";
+    const char* formatName = format == GraphFormat::GraphML ? "GraphML" : format == GraphFormat::GML ? "GML"
+                                                                                                     : "Pajek";
     FileCounts counts;
     {
         Source counting(path, { control.cancel, nullptr });
@@ -109,7 +113,8 @@ GraphFile ReadIgraphFile(const std::string& path, GraphFormat format, bool direc
             counts.nodes = *vertices;
         }
     }
-    const ReaderCost cost = format == GraphFormat::GraphML ? GraphMLCost : format == GraphFormat::GML ? GMLCost : PajekCost;
+    const ReaderCost cost = format == GraphFormat::GraphML ? GraphMLCost : format == GraphFormat::GML ? GMLCost
+                                                                                                      : PajekCost;
     const std::uint64_t bytes = SaturatingBytes(cost.node * counts.nodes + cost.edge * counts.edges + RunNodeBytes * counts.nodes);
     if (peak)
         *peak = bytes;
@@ -163,16 +168,17 @@ GraphFile ReadIgraphFile(const std::string& path, GraphFormat format, bool direc
             file.names.push_back(std::to_string(v));
     }
     const igraph_integer_t edges = Igraph().igraph_ecount(&read.graph);
-    file.graph = BuildAdjacency(static_cast<std::uint32_t>(nodes), isDirected, [&](const EdgeSink& edge) {
-        for (igraph_integer_t e = 0; e < edges; ++e)
-            edge(static_cast<std::uint32_t>(IGRAPH_FROM(&read.graph, e)), static_cast<std::uint32_t>(IGRAPH_TO(&read.graph, e)));
-    }, &file.dropped);
+    file.graph = BuildAdjacency(
+        static_cast<std::uint32_t>(nodes), isDirected, [&](const EdgeSink& edge) {
+            for (igraph_integer_t e = 0; e < edges; ++e)
+                edge(static_cast<std::uint32_t>(IGRAPH_FROM(&read.graph, e)), static_cast<std::uint32_t>(IGRAPH_TO(&read.graph, e)));
+        },
+        &file.dropped);
     return file;
 }
 
 }
 
 using namespace detail;
-
 
 }

@@ -17,9 +17,11 @@ class Source {
 public:
     static constexpr std::size_t Piece = 1 << 18;
 
-    Source(const std::string& path, const ReadControl& control) : m_path(path), m_control(control)
+    Source(const std::string& path, const ReadControl& control)
+        : m_path(path)
+        , m_control(control)
     {
-        while ((m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) < 0 && errno == EINTR) { }
+        while ((m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) < 0 && errno == EINTR) {}
         if (m_fd < 0)
             Refuse(path, 0, "cannot read the file (" + std::string(std::strerror(errno)) + ")");
         struct stat info {};

@@ -85,8 +85,7 @@ GraphFile ReadMatrixMarket(Source& source, const std::string& path, bool directe
             Refuse(path, line, "an entry must be ROW COLUMN [VALUE]");
         const auto i = Index(fields[0], rows);
         const auto j = Index(fields[1], columnCount);
-        if (!i || !j)
-        {
+        if (!i || !j) {
             std::string why = "'";
             why.append(fields[0]).append(" ").append(fields[1]).append("' is outside the ").append(std::to_string(rows)).append(" × ");
             why.append(std::to_string(columnCount)).append(" matrix");
@@ -115,16 +114,17 @@ GraphFile ReadMatrixMarket(Source& source, const std::string& path, bool directe
     file.names.reserve(static_cast<std::size_t>(nodes));
     for (std::uint64_t node = 1; node <= nodes; ++node)
         file.names.push_back(std::to_string(node));
-    file.graph = BuildAdjacency(static_cast<std::uint32_t>(nodes), isDirected, [&](const EdgeSink& edge) {
-        for (const auto& [from, to] : edges)
-            edge(from, to);
-    }, &file.dropped);
+    file.graph = BuildAdjacency(
+        static_cast<std::uint32_t>(nodes), isDirected, [&](const EdgeSink& edge) {
+            for (const auto& [from, to] : edges)
+                edge(from, to);
+        },
+        &file.dropped);
     return file;
 }
 
 }
 
 using namespace detail;
-
 
 }

@@ -18,7 +18,14 @@ GraphFile ReadPajek(Source& source, const std::string& path, bool directed, std:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
     const std::string what = "reading the graph file " + path;
     const std::string advice = "use a smaller graph or a machine with more memory";
-    enum class Section { None, Vertices, Edges, Arcs, EdgesList, ArcsList, Other } section = Section::None;
+    enum class Section { None,
+        Vertices,
+        Edges,
+        Arcs,
+        EdgesList,
+        ArcsList,
+        Other } section
+        = Section::None;
     std::uint64_t declared = 0;
     bool sawVertices = false, arcs = false;
     double nameBytes = 0;
@@ -55,8 +62,7 @@ GraphFile ReadPajek(Source& source, const std::string& path, bool directed, std:
     const auto vertex = [&](std::string_view text, std::int64_t line) -> std::uint32_t {
         std::uint64_t id = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-        if (error != std::errc() || end != text.data() + text.size() || id < 1 || id > declared)
-        {
+        if (error != std::errc() || end != text.data() + text.size() || id < 1 || id > declared) {
             std::string why = "'";
             why.append(text).append("' is no vertex of 1 … ").append(std::to_string(declared));
             Refuse(path, line, why);
@@ -166,14 +172,16 @@ GraphFile ReadPajek(Source& source, const std::string& path, bool directed, std:
     // The names and the edges are held already: what is still to be taken
     // is the adjacency.
     CheckMemory(SaturatingBytes(BuildBytes(nodes, count, isDirected)), what, advice);
-    file.graph = BuildAdjacency(static_cast<std::uint32_t>(file.names.size()), isDirected, [&](const EdgeSink& sink) {
-        for (std::size_t i = 0; i < edges.size(); ++i) {
-            const auto [from, to] = edges[i];
-            sink(from, to);
-            if (isDirected && undirectedTie[i] && from != to)
-                sink(to, from);
-        }
-    }, &file.dropped);
+    file.graph = BuildAdjacency(
+        static_cast<std::uint32_t>(file.names.size()), isDirected, [&](const EdgeSink& sink) {
+            for (std::size_t i = 0; i < edges.size(); ++i) {
+                const auto [from, to] = edges[i];
+                sink(from, to);
+                if (isDirected && undirectedTie[i] && from != to)
+                    sink(to, from);
+            }
+        },
+        &file.dropped);
     return file;
 }
 
@@ -212,6 +220,5 @@ std::optional<double> PajekVertices(const std::string& path)
 }
 
 using namespace detail;
-
 
 }

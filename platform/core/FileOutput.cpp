@@ -206,7 +206,8 @@ public:
 
 private:
     static constexpr std::array<int, 4> Signals { SIGINT, SIGTERM, SIGHUP, SIGQUIT };
-    enum class Keep { No, Yes };
+    enum class Keep { No,
+        Yes };
 
     void Release(Keep keep)
     {
@@ -317,7 +318,8 @@ void CheckOutput(const std::string& path, Replace replace)
 
 void WriteOutput(const std::string& path, std::string_view bytes, Replace replace)
 {
-    WriteOutput(path, [bytes](const std::function<void(std::string_view)>& piece) { piece(bytes); }, replace);
+    WriteOutput(
+        path, [bytes](const std::function<void(std::string_view)>& piece) { piece(bytes); }, replace);
 }
 
 void WriteOutput(const std::string& path, const OutputPieces& write, Replace replace)

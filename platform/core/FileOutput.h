@@ -11,28 +11,28 @@ namespace tolvane {
 
 // When an output path may be replaced if a file is there already.
 enum class Replace {
-    Never,     // an existing file is an error ("--force replaces it")
-    IfPng,     // only a PNG picture, known by its signature, is replaced
-    Always,    // any regular file (--force)
+    Never,   // an existing file is an error ("--force replaces it")
+    IfPng,   // only a PNG picture, known by its signature, is replaced
+    Always,  // any regular file (--force)
 };
 
 // Why an output was refused or failed, for a program that tells it in its
 // own words; the message of the error says it in English.
 enum class OutputProblem {
-    Folder,          // a folder stands at the path
+    Folder,  // a folder stands at the path
     Pipe,
     Socket,
     Device,
-    NotRegular,      // anything else that is no regular file
-    DanglingLink,    // a link to a file that does not exist
-    CannotLook,      // the path cannot be looked at (errno)
-    Exists,          // Replace::Never and a file is there
-    NotPng,          // Replace::IfPng and the file is no PNG picture
-    NameTooLong,     // the folder's name is too long for a temporary file
-    CannotCreate,    // no file can be made in the folder (errno)
-    WriteFailed,     // a write, a sync or the close failed (errno)
-    CannotMove,      // the finished file cannot be renamed into place (errno)
-    Appeared,        // a file appeared at a free name while it was written
+    NotRegular,    // anything else that is no regular file
+    DanglingLink,  // a link to a file that does not exist
+    CannotLook,    // the path cannot be looked at (errno)
+    Exists,        // Replace::Never and a file is there
+    NotPng,        // Replace::IfPng and the file is no PNG picture
+    NameTooLong,   // the folder's name is too long for a temporary file
+    CannotCreate,  // no file can be made in the folder (errno)
+    WriteFailed,   // a write, a sync or the close failed (errno)
+    CannotMove,    // the finished file cannot be renamed into place (errno)
+    Appeared,      // a file appeared at a free name while it was written
 };
 
 class OutputError : public std::runtime_error {

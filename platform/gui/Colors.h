@@ -14,9 +14,9 @@ inline constexpr QRgb Cream = qRgb(255, 251, 240);
 
 // System colours of the classic look; the classic style's palette (see
 // platform/widgets/Style.h) is made of the same colours.
-inline constexpr QRgb Window() { return qRgb(255, 255, 255); }      // window background
-inline constexpr QRgb WindowText() { return qRgb(0, 0, 0); }        // window text
-inline constexpr QRgb BtnFace() { return qRgb(212, 208, 200); }     // button face
+inline constexpr QRgb Window() { return qRgb(255, 255, 255); }   // window background
+inline constexpr QRgb WindowText() { return qRgb(0, 0, 0); }     // window text
+inline constexpr QRgb BtnFace() { return qRgb(212, 208, 200); }  // button face
 // The classic scroll-bar track is a checkerboard of the light and the face
 // colour; this is their average, the palette's midlight.
 inline constexpr QRgb ScrollBar() { return qRgb(233, 231, 227); }

@@ -14,7 +14,8 @@ inline const QString HeavySansFamily = QStringLiteral("Arial Black");
 // Gothic fonts, and a bold sans for the heavy one. Call once at start-up.
 void InstallFontSubstitutes();
 
-enum class FontWeight { Regular, Bold };
+enum class FontWeight { Regular,
+    Bold };
 
 // A font by family name at a size in pixels. The heavy family is always bold.
 QFont MakeFont(const QString& family, int pixelSize, FontWeight weight = FontWeight::Regular);

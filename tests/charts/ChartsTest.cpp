@@ -114,9 +114,9 @@ void ChartsTest::emptyTimeSeriesChart()
 {
     const Canvas canvas = EmptyChart(Chart::TimeSeries);
     QCOMPARE(canvas.Pixel(25, 100), color::Black);
-    QCOMPARE(canvas.Pixel(23, 105), color::Black);   // a tick on the vertical axis
-    QCOMPARE(canvas.Pixel(45, 227), color::Window()); // none on the horizontal one
-    QCOMPARE(canvas.Pixel(125, 125), color::Window()); // no diagonal
+    QCOMPARE(canvas.Pixel(23, 105), color::Black);      // a tick on the vertical axis
+    QCOMPARE(canvas.Pixel(45, 227), color::Window());   // none on the horizontal one
+    QCOMPARE(canvas.Pixel(125, 125), color::Window());  // no diagonal
     QCOMPARE(canvas.pen.color, color::Black);
 }
 

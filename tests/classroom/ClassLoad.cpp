@@ -55,9 +55,9 @@ struct Given {
 struct Student {
     std::string token;
     std::string from;
-    std::optional<Given> acked;           // the last answer the server acknowledged
-    std::vector<Given> unacked;           // sent after it without an acknowledgement
-    std::vector<double> latencies;        // milliseconds, answers that were acknowledged
+    std::optional<Given> acked;     // the last answer the server acknowledged
+    std::vector<Given> unacked;     // sent after it without an acknowledgement
+    std::vector<double> latencies;  // milliseconds, answers that were acknowledged
     std::optional<json> fate;
     std::string problem;
 };
@@ -207,19 +207,32 @@ int main(int argc, char** argv)
             }
             return argv[++i];
         };
-        if (option == "--students") o.students = std::stoi(value());
-        else if (option == "--rounds") o.rounds = std::stoi(value());
-        else if (option == "--addresses") o.addresses = std::stoi(value());
-        else if (option == "--exit") o.exit = true;
-        else if (option == "--close") o.close = true;
-        else if (option == "--verify-me") o.verifyMe = true;
-        else if (option == "--data") o.data = value();
-        else if (option == "--companion") o.companion = value();
-        else if (option == "--start") o.start = std::stod(value());
-        else if (option == "--deadline") o.deadline = std::stoi(value());
-        else if (option == "--report") o.report = value();
-        else if (option == "--baseline") o.baseline = true;
-        else if (option == "--names") o.names = true;
+        if (option == "--students")
+            o.students = std::stoi(value());
+        else if (option == "--rounds")
+            o.rounds = std::stoi(value());
+        else if (option == "--addresses")
+            o.addresses = std::stoi(value());
+        else if (option == "--exit")
+            o.exit = true;
+        else if (option == "--close")
+            o.close = true;
+        else if (option == "--verify-me")
+            o.verifyMe = true;
+        else if (option == "--data")
+            o.data = value();
+        else if (option == "--companion")
+            o.companion = value();
+        else if (option == "--start")
+            o.start = std::stod(value());
+        else if (option == "--deadline")
+            o.deadline = std::stoi(value());
+        else if (option == "--report")
+            o.report = value();
+        else if (option == "--baseline")
+            o.baseline = true;
+        else if (option == "--names")
+            o.names = true;
         else {
             std::cerr << "class_load: unknown option " << option << "\n";
             return 2;

@@ -266,15 +266,21 @@ TEST(ClassJournal, WhatIsNoClassJournalIsRefusedAndLeftAlone)
             header + "\n" + join + "\n" + R"({"join":"00000000000000000000000000000002"})" + "\n" + R"({"join":"00000000000000000000000000000003"})" + "\n"
                 + R"({"join":"00000000000000000000000000000004"})" + "\n",
             "line 5" },
-        { "another version", R"({"kind":"tolvane class journal","version":2})" "\n", "version" },
+        { "another version", R"({"kind":"tolvane class journal","version":2})"
+                             "\n",
+            "version" },
         // Nothing is cut from a file that is no journal, even one whose last
         // line has no line break (a journal's torn line would be dropped).
         { "a config without its last line break", R"({"server":{"port":8080,"host":"0.0.0.0"},"debug":false})", "no whole line" },
         { "a text with a torn last line", "first line\nsecond", "line 1" },
         { "random bytes", std::string("\x8f\x01\xff\x13z\n\x02\xfe\xaa", 9), "line 1" },
-        { "a size that would wrap", R"({"code":"0123456789abcdef","exit":false,"kind":"tolvane class journal","names":false,"size":4294967301,"start":0,"teacher":"0123456789abcdef0123456789abcdef","version":1})" "\n", "settings" },
+        { "a size that would wrap", R"({"code":"0123456789abcdef","exit":false,"kind":"tolvane class journal","names":false,"size":4294967301,"start":0,"teacher":"0123456789abcdef0123456789abcdef","version":1})"
+                                    "\n",
+            "settings" },
         { "a port that would wrap", header + "\n" + R"({"port":4294967376})" + "\n", "no port" },
-        { "a code that is no code", R"({"code":"../\u001b[2J0123456789","exit":false,"kind":"tolvane class journal","names":false,"size":3,"start":0,"teacher":"0123456789abcdef0123456789abcdef","version":1})" "\n", "settings" },
+        { "a code that is no code", R"({"code":"../\u001b[2J0123456789","exit":false,"kind":"tolvane class journal","names":false,"size":3,"start":0,"teacher":"0123456789abcdef0123456789abcdef","version":1})"
+                                    "\n",
+            "settings" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -342,15 +348,33 @@ TEST(ClassNames, PseudonymsAreNamesAndNothingMore)
         const char* name;
         const char* why;
     } bad[] = {
-        { "", "needed" }, { "ann bo", "'-'" }, { "a\tb", "'-'" }, { "<b>", "'-'" }, { "a,b", "'-'" }, { "#1", "'-'" }, { "\"q\"", "'-'" },
-        { "ann\u3000bo", "blank" }, { "\xff\xfe", "UTF-8" }, { "\xc0\xaf", "UTF-8" }, { "abcdefghijklmnopqrstuvwxy", "at most" },
+        { "", "needed" },
+        { "ann bo", "'-'" },
+        { "a\tb", "'-'" },
+        { "<b>", "'-'" },
+        { "a,b", "'-'" },
+        { "#1", "'-'" },
+        { "\"q\"", "'-'" },
+        { "ann\u3000bo", "blank" },
+        { "\xff\xfe", "UTF-8" },
+        { "\xc0\xaf", "UTF-8" },
+        { "abcdefghijklmnopqrstuvwxy", "at most" },
         // What shows as nothing, or as a blank.
-        { "An\u00ADna", "invisible" }, { "An\u034Fna", "invisible" }, { "\u3164", "invisible" }, { "\u2800", "blank" }, { "\u2800\u2800x", "blank" },
-        { "ann\U000E0041", "invisible" }, { "A\uFE00nna", "invisible" }, { "an\u200Bna", "invisible" }, { "an\u200Dna", "invisible" },
-        { "\u202Eanna", "invisible" }, { "\uFFA0", "invisible" },
+        { "An\u00ADna", "invisible" },
+        { "An\u034Fna", "invisible" },
+        { "\u3164", "invisible" },
+        { "\u2800", "blank" },
+        { "\u2800\u2800x", "blank" },
+        { "ann\U000E0041", "invisible" },
+        { "A\uFE00nna", "invisible" },
+        { "an\u200Bna", "invisible" },
+        { "an\u200Dna", "invisible" },
+        { "\u202Eanna", "invisible" },
+        { "\uFFA0", "invisible" },
         // A tower of accents.
         { "a\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301", "marks" },
-        { "\u0301", "a letter" }, { "._-", "a letter" },
+        { "\u0301", "a letter" },
+        { "._-", "a letter" },
     };
     for (const auto& [name, why] : bad) {
         const auto problem = PseudonymProblem(name);
@@ -533,12 +557,14 @@ TEST(ClassProtocol, EveryBadRequestIsRefusedAndChangesNothing)
              test::HttpRequest r;
              r.raw = "GET " + room.base + " HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(9000, 'x') + "\r\n\r\n";
              return test::Send("127.0.0.1", room.port, r);
-         }, 431 },
+         },
+            431 },
         { "no HTTP at all", [&] {
              test::HttpRequest r;
              r.raw = "HELLO THERE\r\n\r\n";
              return test::Send("127.0.0.1", room.port, r);
-         }, 400 },
+         },
+            400 },
     };
     const std::string journalBefore = test::ReadFile(room.dir.Path() / "class.journal");
     for (const auto& c : cases) {
@@ -870,8 +896,7 @@ TEST(ClassPrivacy, TheFilesHoldNoAddressesOrDevices)
         request.from = from;
         request.raw = "POST " + request.target + " HTTP/1.1\r\nHost: phone.local\r\nUser-Agent: SecretPhone/9 (device-of-student-" + std::to_string(i)
             + ")\r\nX-Forwarded-For: 10.1.2.3\r\nCookie: session=private\r\nContent-Type: application/json\r\nConnection: close\r\n";
-        const std::string body = AnswerBody(tokens.back(), 10 * i, ",\"exit\":null,\"name\":" + test::JsonText(names[i])
-            + (i > 0 ? ",\"talks\":[\"kiwi\"]" : ""));
+        const std::string body = AnswerBody(tokens.back(), 10 * i, ",\"exit\":null,\"name\":" + test::JsonText(names[i]) + (i > 0 ? ",\"talks\":[\"kiwi\"]" : ""));
         *request.raw += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
         ASSERT_EQ(test::Send("127.0.0.1", room.port, request).status, 200);
     }
@@ -879,7 +904,8 @@ TEST(ClassPrivacy, TheFilesHoldNoAddressesOrDevices)
     const std::string journal = test::ReadFile(room.dir.Path() / "class.journal");
     for (const std::string& text : { journal, room.theClass.DataFileText(), room.theClass.NetworkText() })
         for (const char* secret : { "127.0.0.4", "10.1.2.3", "SecretPhone", "device-of", "phone.local", "session", "private" })
-            EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in:\n" << text;
+            EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in:\n"
+                                                            << text;
     // Line by line: only the class's own fields, and names only as typed.
     const std::set<std::string> allowed = { "kind", "version", "code", "teacher", "exit", "names", "size", "start", "join", "answer", "entry",
         "name", "talks", "close", "port", "short", "listen", "seq" };

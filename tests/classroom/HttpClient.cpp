@@ -80,7 +80,7 @@ bool SendAll(int fd, std::string_view bytes, Clock::time_point until)
 }
 
 // Reads what comes until `done` says enough, the peer closes, or the deadline.
-template<typename Done>
+template <typename Done>
 void ReadUntil(int fd, std::string& into, Clock::time_point until, Done done)
 {
     char chunk[16384];

@@ -13,15 +13,15 @@
 namespace tolvane::test {
 
 struct Address {
-    std::string host;   // numeric
+    std::string host;  // numeric
     std::uint16_t port = 0;
-    std::string path;   // what follows host:port, beginning with "/"
+    std::string path;  // what follows host:port, beginning with "/"
 };
 // Splits "http://HOST:PORT/path"; none for anything else.
 std::optional<Address> ParseAddress(const std::string& url);
 
 struct HttpReply {
-    int status = 0;           // 0: no reply (refused, reset, timed out)
+    int status = 0;  // 0: no reply (refused, reset, timed out)
     std::string headers;
     std::string body;
 };
@@ -30,7 +30,7 @@ struct HttpRequest {
     std::string method = "GET";
     std::string target;
     std::string body;
-    std::string from = "127.0.0.1";   // the client's own address
+    std::string from = "127.0.0.1";  // the client's own address
     std::chrono::milliseconds deadline { 10000 };
     // Sent exactly as given instead of a request made from the fields above.
     std::optional<std::string> raw;

@@ -295,7 +295,8 @@ TEST_F(Cascade, EquilibriaSetTheNetworkBesideTheSamePeopleWellMixed)
     // The text report ends with the sentence; a data file and a graph at once
     // is a usage mistake, as is a network option without a graph.
     const auto lines = test::Lines(test::RunProgram(folder.Path(), TOLVANE_CLI,
-        { "equilibria", "--graph", "ring:1000,2", "--entry", "const:50", "--seeds", "nodes:0-3" }).out);
+        { "equilibria", "--graph", "ring:1000,2", "--entry", "const:50", "--seeds", "nodes:0-3" })
+                                       .out);
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(lines.back().starts_with("network\ton the graph the run from nodes:0-3 (0.4 % of nodes) ends at 100 %")) << lines.back();
     EXPECT_EQ(test::RunProgram(folder.Path(), TOLVANE_CLI, { "equilibria", "--graph", "ring:100,2", "--entry", "const:50", "--file", "x.txt" }).status, 2);
@@ -335,7 +336,6 @@ TEST_F(Cascade, AScanOverGraphsShowsTheWindowTheSameOnAnyThreadsAndShards)
     // The cascades that go global end near the theory's size.
     EXPECT_NEAR(field(rows[0], 7), field(rows[0], 12), 3);
 }
-
 
 TEST_F(Cascade, AScanOverGraphsTakesTheRunsStartSeedsAndSteps)
 {
@@ -388,7 +388,6 @@ TEST_F(Cascade, AScanOverGraphsTakesTheRunsStartSeedsAndSteps)
     }
 }
 
-
 TEST_F(Cascade, AValuesNetworksAreTheSameInAnyGrid)
 {
     // Z = 3 alone and inside a grid from 0.5: the same networks, so the
@@ -407,7 +406,6 @@ TEST_F(Cascade, AValuesNetworksAreTheSameInAnyGrid)
     EXPECT_EQ(row("Z=0.5:10:0.5"), alone);
     EXPECT_EQ(row("Z=1:5:2"), alone);
 }
-
 
 TEST_F(Cascade, AGlobalCascadeIsCountedBeyondItsSeeds)
 {
@@ -439,7 +437,6 @@ TEST_F(Cascade, AGlobalCascadeIsCountedBeyondItsSeeds)
         EXPECT_EQ(outcome.err.find("a handful of nodes") != std::string::npos, c.note) << c.graph << ": " << outcome.err;
     }
 }
-
 
 TEST_F(Cascade, AScanGivesTheTheoryWhereItApplies)
 {
@@ -482,7 +479,6 @@ TEST_F(Cascade, AScanGivesTheTheoryWhereItApplies)
     }
 }
 
-
 TEST_F(Cascade, AScanOverGraphsPrintsItsNumbersAsDecimals)
 {
     // Levels are node counts in percent: their mean and quartiles print as
@@ -507,7 +503,6 @@ TEST_F(Cascade, AScanOverGraphsPrintsItsNumbersAsDecimals)
         }
     }
 }
-
 
 TEST_F(Cascade, AScanRunsOnAGraphFile)
 {

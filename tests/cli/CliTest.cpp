@@ -402,7 +402,9 @@ TEST_F(Companion, CheckNamesTheLineOfEachDiagnosis)
         { "a record cut short", "10 999 20 30\n40 50", 0, "padded record\tline 2: the file ends after 2 of its 4 numbers; the rest count as 0" },
         { "a bad number", "10 999 20 30\n1 2 3 12.5\n", 1, "number format\tline 2: '12.5' is not a whole number; reading stops here" },
         { "a negative entry", "10 999 20 30\n1 2 -3 4\n", 1, "negative entry\tline 2, data set 1: the data set cannot be read" },
-        { "a byte-order mark", "\xEF\xBB\xBF" "10 999 20 30\n", 1,
+        { "a byte-order mark", "\xEF\xBB\xBF"
+                               "10 999 20 30\n",
+            1,
             "number format\tline 1: a byte-order mark (EF BB BF) before '10' is not a whole number; reading stops here" },
     };
     for (const auto& c : cases) {
@@ -427,8 +429,7 @@ TEST_F(Companion, ScansPrintTheirGridAndJoinAcrossShards)
     auto whole = RunCli(folder, quantile);
     EXPECT_EQ(whole.status, 0) << whole.err;
     // The jump of the classic figure: from 5 % to everyone between 12.2 and 12.3.
-    EXPECT_EQ(Lines(whole.out), (std::vector<std::string> { "12\t4\t4\t3", "12.1\t5\t5\t4", "12.2\t5\t5\t4", "12.3\t100\t100\t15",
-                                     "12.4\t100\t100\t14", "12.5\t100\t100\t13" }));
+    EXPECT_EQ(Lines(whole.out), (std::vector<std::string> { "12\t4\t4\t3", "12.1\t5\t5\t4", "12.2\t5\t5\t4", "12.3\t100\t100\t15", "12.4\t100\t100\t14", "12.5\t100\t100\t13" }));
     auto csv = Lines(RunCli(folder, { "scan", "--members", "100", "--entry0", "normal:25,S", "--vary", "S=12:12.5:0.1", "--format", "csv" }).out);
     EXPECT_EQ(csv.front(), "value,final,cycle,steps");
 
@@ -445,8 +446,7 @@ TEST_F(Companion, ScansPrintTheirGridAndJoinAcrossShards)
 
     // Random crowds: the uniform city, where about .37 of crowds have nobody
     // with threshold 0 and about half end at 0 or 1.
-    auto city = RunCli(folder, { "scan", "--members", "100", "--entry0", "uniform:0,H", "--vary", "H=99:99:1", "--crowd", "random", "--repeats", "2000",
-                                   "--seed", "1", "--format", "json", "--plot", "city.png" });
+    auto city = RunCli(folder, { "scan", "--members", "100", "--entry0", "uniform:0,H", "--vary", "H=99:99:1", "--crowd", "random", "--repeats", "2000", "--seed", "1", "--format", "json", "--plot", "city.png" });
     EXPECT_EQ(city.status, 0) << city.err;
     auto json = JsonOf(city.out);
     EXPECT_EQ(json["meta"]["seed"], 1);
@@ -457,8 +457,7 @@ TEST_F(Companion, ScansPrintTheirGridAndJoinAcrossShards)
     EXPECT_NEAR((histogram[0].get<double>() + histogram[1].get<double>()) / 2000, 0.5, 0.04);
     EXPECT_EQ(row["crowds"], 2000);
     EXPECT_TRUE(ReadFile(folder.Path() / "city.png").starts_with("\x89PNG"));
-    auto header = Lines(RunCli(folder, { "scan", "--entry0", "uniform:0,H", "--vary", "H=99:99:1", "--crowd", "random", "--repeats", "10", "--seed", "1",
-                                         "--format", "csv" }).out)
+    auto header = Lines(RunCli(folder, { "scan", "--entry0", "uniform:0,H", "--vary", "H=99:99:1", "--crowd", "random", "--repeats", "10", "--seed", "1", "--format", "csv" }).out)
                       .front();
     EXPECT_EQ(header, "value,crowds,mean,min,q25,median,q75,max,share_above_half");
 }
@@ -625,7 +624,6 @@ TEST_F(Companion, ThePlanMakesTheSameCrowdInEveryCommand)
     EXPECT_EQ(Lines(scan.out).front().substr(0, 3 + settled.size()), "80\t" + settled) << scan.out;
     EXPECT_EQ(settled, "72");
 }
-
 
 TEST_F(Companion, EachThingDrawnHasAStreamOfItsOwn)
 {

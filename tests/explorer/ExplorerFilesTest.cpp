@@ -128,20 +128,18 @@ void ExplorerFilesTest::writersReplaceOnlyRegularFiles()
     QFETCH(QString, target);
     QFETCH(QString, writer);
     const std::map<QString, std::pair<Writer, Written>> writers {
-        { "save", { [](ExplorerWindow& w, const QString& p) { return w.SaveDataFile(p); },
-                      [](const fs::path& p) { return !fs::is_empty(p) && Head(p, 2).find_first_not_of("0123456789 ") == std::string::npos; } } },
+        { "save", { [](ExplorerWindow& w, const QString& p) { return w.SaveDataFile(p); }, [](const fs::path& p) { return !fs::is_empty(p) && Head(p, 2).find_first_not_of("0123456789 ") == std::string::npos; } } },
         { "png", { [](ExplorerWindow& w, const QString& p) { return w.ExportCharts(p); }, [](const fs::path& p) { return Head(p, 8) == "\x89PNG\r\n\x1a\n"; } } },
-        { "svg", { [](ExplorerWindow& w, const QString& p) { return w.ExportCharts(p); },
-                     [](const fs::path& p) {
+        { "svg", { [](ExplorerWindow& w, const QString& p) { return w.ExportCharts(p); }, [](const fs::path& p) {
                        // Faces a browser knows, never only the desktop's "Sans Serif".
                        const std::string head = Head(p, 1 << 20);
                        return head.find("<svg") != std::string::npos && head.find("font-family=\"DejaVu Sans,") != std::string::npos
-                           && head.find("sans-serif\"") != std::string::npos && head.find("font-family=\"Sans Serif\"") == std::string::npos;
-                   } } },
+                           && head.find("sans-serif\"") != std::string::npos && head.find("font-family=\"Sans Serif\"") == std::string::npos; } } },
         { "runs", { [](ExplorerWindow& w, const QString& p) { return w.ExportRun(p); }, [](const fs::path& p) { return Head(p, 20) == "run,seed,step,level\n"; } } },
     };
     const auto& [write, written] = writers.at(writer);
-    const std::string extension = writer == "save" ? ".txt" : writer == "runs" ? ".csv" : "." + writer.toStdString();
+    const std::string extension = writer == "save" ? ".txt" : writer == "runs" ? ".csv"
+                                                                               : "." + writer.toStdString();
 
     test::TempDir dir;
     const fs::path path = dir.Path() / ("out" + extension);
@@ -670,8 +668,7 @@ void ExplorerFilesTest::aGraphFileBecomesTheNetwork()
     QTRY_VERIFY_WITH_TIMEOUT(window.Network().Settings().file != nullptr, 60000);
     QCOMPARE(window.Network().Graph().Nodes(), 30u);
     QCOMPARE(window.ExportRun(Name(dir.Path() / "explorer.csv")), QString());
-    const test::Outcome run =
-        test::RunProgram(dir.Path(), TOLVANE_CLI, CompanionArguments(window.Network().Settings().CommandText(), { "--nodes", "companion.csv" }));
+    const test::Outcome run = test::RunProgram(dir.Path(), TOLVANE_CLI, CompanionArguments(window.Network().Settings().CommandText(), { "--nodes", "companion.csv" }));
     QCOMPARE(run.status, 0);
     QCOMPARE(test::ReadFile(dir.Path() / "explorer.csv"), test::ReadFile(dir.Path() / "companion.csv"));
     QVERIFY(test::ReadFile(dir.Path() / "explorer.csv").find(",p0,") != std::string::npos);

@@ -151,7 +151,7 @@ TEST(GraphCache, AStaleOrDamagedCacheIsNeverRead)
                 ::utimensat(AT_FDCWD, file.c_str(), times, 0);
             },
             "another version" },
-        { "read as directed", true, [](const auto&, const auto&) { }, "another version" },
+        { "read as directed", true, [](const auto&, const auto&) {}, "another version" },
         { "a byte of the adjacency damaged", false,
             [](const auto&, const auto& cache) {
                 std::string bytes = Slurp(cache);

@@ -233,8 +233,7 @@ TEST(GraphFormats, ATokenLongerThanALineIsRefusedWithItsLine)
     test::TempDir folder;
     const std::string huge(MaxGraphLine + 1, 'x');
     folder.Write("label.gml", "graph [\n node [ id 0 label \"" + huge + "\" ]\n node [ id 1 ]\n edge [ source 0 target 1 ]\n]\n");
-    folder.Write("comment.graphml", "<?xml version=\"1.0\"?>\n<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n<!-- " + huge
-            + " -->\n<graph edgedefault=\"undirected\"><node id=\"a\"/><node id=\"b\"/><edge source=\"a\" target=\"b\"/></graph></graphml>\n");
+    folder.Write("comment.graphml", "<?xml version=\"1.0\"?>\n<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n<!-- " + huge + " -->\n<graph edgedefault=\"undirected\"><node id=\"a\"/><node id=\"b\"/><edge source=\"a\" target=\"b\"/></graph></graphml>\n");
     EXPECT_NE(Refusal(folder, "label.gml").find("line 2: a string or word longer than 1 MB"), std::string::npos) << Refusal(folder, "label.gml");
     EXPECT_NE(Refusal(folder, "comment.graphml").find("line 3: text or markup longer than 1 MB"), std::string::npos) << Refusal(folder, "comment.graphml");
     // Long but within the bound, with blanks inside quotes: read.

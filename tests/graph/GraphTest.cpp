@@ -157,7 +157,8 @@ TEST(GraphFiles, ReadInPiecesWhateverTheLinesAndMarks)
     // More than one piece of reading, a name across a piece's end, Windows
     // line ends, a byte-order mark that is no part of the first name, and a
     // last line without its line break.
-    std::string text = "\xEF\xBB\xBF" "a b\r\n";
+    std::string text = "\xEF\xBB\xBF"
+                       "a b\r\n";
     for (int i = 0; text.size() < 700000; ++i)
         text += "n" + std::to_string(i) + " n" + std::to_string(i + 1) + "\r\n";
     text += "b a_last";

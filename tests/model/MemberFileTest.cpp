@@ -65,7 +65,10 @@ TEST(ParseMembers, FollowsTheReadingRules)
         { "a file ending inside a record fills zeros", "1 2", 1, { { 1, 2 } }, { { 0, NeverExits } } },
         { "CR LF ends a line", "1 2 3 4\r\n5 6 7 8\r\n", 2, { { 1, 2 }, { 5, 6 } }, { { 3, 4 }, { 7, 8 } } },
         { "a lone CR ends no line", "1 2 3 4\r5 6 7 8\r9 9 9 9\r", 1, { { 1, 2 } }, { { 3, 4 } } },
-        { "control characters are blanks", std::string("1\0" "2\t3\v4\f\n", 9), 1, { { 1, 2 } }, { { 3, 4 } } },
+        { "control characters are blanks", std::string("1\0"
+                                                       "2\t3\v4\f\n",
+                                               9),
+            1, { { 1, 2 } }, { { 3, 4 } } },
         { "an entry above 100 takes a row but makes no member", "101 5 7 8\n3 9 250 1\n", 2, { { 3, 9 } }, { { 7, 8 } } },
         { "an exit not above the entry never exits", "40 40 40 39\n", 1, { { 40, NeverExits } }, { { 40, NeverExits } } },
         { "an exit above 100 is kept", "0 101 100 5000\n", 1, { { 0, 101 } }, { { 100, 5000 } } },
@@ -122,7 +125,9 @@ TEST(ParseMembers, ReadsPlainNumbersOfEveryWidth)
 
 TEST(ParseMembers, NumberFormatErrorsAreError106)
 {
-    const char* broken[] = { "1 2 3 12.5\n", "1 2 1,5 4\n", "1 x 3 4\n", "\xEF\xBB\xBF" "1 2 3 4\n", "1 2 3 4\n5 6 7 +\n", "1 2 3 \xff\n" };
+    const char* broken[] = { "1 2 3 12.5\n", "1 2 1,5 4\n", "1 x 3 4\n", "\xEF\xBB\xBF"
+                                                                         "1 2 3 4\n",
+        "1 2 3 4\n5 6 7 +\n", "1 2 3 \xff\n" };
     for (const char* bytes : broken) {
         SCOPED_TRACE(bytes);
         const auto error = test::Thrown<InOutError>([&] { ParseMembers(bytes, 0); });
@@ -269,7 +274,8 @@ TEST(LoadMembers, UnreadableFileIsAccessDenied)
     EXPECT_EQ(LoadErrorNumber(path), 5);
 }
 
-enum class LockKind { Flock, RecordLock };
+enum class LockKind { Flock,
+    RecordLock };
 
 TEST(LoadMembers, FileLockedForWritingIsError32)
 {

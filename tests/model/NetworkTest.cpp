@@ -19,10 +19,12 @@ using Edges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 Adjacency Graph(std::uint32_t nodes, const Edges& edges, bool directed = false, EdgeCounts* dropped = nullptr)
 {
-    return BuildAdjacency(nodes, directed, [&](const auto& edge) {
-        for (const auto& [from, to] : edges)
-            edge(from, to);
-    }, dropped);
+    return BuildAdjacency(
+        nodes, directed, [&](const auto& edge) {
+            for (const auto& [from, to] : edges)
+                edge(from, to);
+        },
+        dropped);
 }
 
 Adjacency Ring(std::uint32_t nodes, std::uint32_t r)

@@ -38,9 +38,27 @@ TEST(NumberToken, ReadsSignsHexadecimalAndDecimalWithWrap)
 TEST(NumberToken, RefusesAnythingElse)
 {
     const char* refused[] = {
-        "12.5", "1,5", "1e3", "+", "-", "$", "x", "0x", "+-1", "--1", "abc", "5a",
-        "2147483648", "-2147483649", "99999999999999999999999999999999",
-        "$100000000", "$G", "0x-1", "\xEF\xBB\xBF" "1", "\xEF\xBC\x91",
+        "12.5",
+        "1,5",
+        "1e3",
+        "+",
+        "-",
+        "$",
+        "x",
+        "0x",
+        "+-1",
+        "--1",
+        "abc",
+        "5a",
+        "2147483648",
+        "-2147483649",
+        "99999999999999999999999999999999",
+        "$100000000",
+        "$G",
+        "0x-1",
+        "\xEF\xBB\xBF"
+        "1",
+        "\xEF\xBC\x91",
     };
     for (const char* token : refused) {
         SCOPED_TRACE(token);
@@ -67,7 +85,9 @@ TEST(PlainDigits, ReadsOneToSevenDigitsBeforeABlank)
         { "1234567\t", 1234567, 7 },
         { "9999999\r", 9999999, 7 },
         { "0000042 ", 42, 7 },
-        { "120\x1a" "0000", 120, 3 },
+        { "120\x1a"
+          "0000",
+            120, 3 },
         { "12345678", std::nullopt, 0 },  // eight digits: the general reader's
         { "12a 4567", std::nullopt, 0 },
         { "-5 45678", std::nullopt, 0 },

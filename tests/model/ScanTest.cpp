@@ -150,7 +150,8 @@ TEST(Scan, SmallScansWithKnownOutcomes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScanSetup setup;
-        setup.plan.variable = c.members == "N" ? "N" : c.entry.ends_with(",S") ? "S" : "C";
+        setup.plan.variable = c.members == "N" ? "N" : c.entry.ends_with(",S") ? "S"
+                                                                               : "C";
         setup.plan.members = c.members;
         setup.plan.distributions[0] = c.entry;
         setup.plan.distributions[1] = "never";

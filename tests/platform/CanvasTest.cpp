@@ -17,7 +17,9 @@ QStringList Picture(const Canvas& canvas)
         QString row;
         for (int x = 0; x < canvas.Size().width(); ++x) {
             QRgb pixel = canvas.Pixel(x, y);
-            row += pixel == color::White ? '.' : pixel == color::Black ? '#' : pixel == color::Red ? 'r' : '?';
+            row += pixel == color::White ? '.' : pixel == color::Black ? '#'
+                : pixel == color::Red                                  ? 'r'
+                                                                       : '?';
         }
         rows << row;
     }

@@ -25,9 +25,9 @@ TEST(FormatPercent, TwoDecimalsWithExactHalvesAwayFromZero)
     const PercentCase cases[] = {
         { 0.0, ".", "0.00" },
         { 37.12, ".", "37.12" },
-        { 3.125, ".", "3.13" },     // an exact half
+        { 3.125, ".", "3.13" },  // an exact half
         { 3.375, ".", "3.38" },
-        { 1.005, ".", "1.00" },     // just below the half in binary
+        { 1.005, ".", "1.00" },  // just below the half in binary
         { 2.675, ".", "2.67" },
         { 0.015625, ".", "0.02" },
         { 6.25, ".", "6.25" },

@@ -36,12 +36,18 @@ void WidgetsTest::titleFromExecutable_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("plain") << "/usr/bin/tolvane" << "tolvane";
-    QTest::newRow("first character kept, rest lower case") << "/opt/TOLVANE" << "Tolvane";
-    QTest::newRow("everything from the first dot") << "C:/Sim/TolVane.sim.exe" << "Tolvane";
-    QTest::newRow("dots in folders do not count") << "/home/a.b/x.y/tolvane" << "tolvane";
-    QTest::newRow("non-ASCII") << "/tmp/ÄRGER.bin" << "Ärger";
-    QTest::newRow("starts with a dot") << "/tmp/.hidden" << "";
+    QTest::newRow("plain") << "/usr/bin/tolvane"
+                           << "tolvane";
+    QTest::newRow("first character kept, rest lower case") << "/opt/TOLVANE"
+                                                           << "Tolvane";
+    QTest::newRow("everything from the first dot") << "C:/Sim/TolVane.sim.exe"
+                                                   << "Tolvane";
+    QTest::newRow("dots in folders do not count") << "/home/a.b/x.y/tolvane"
+                                                  << "tolvane";
+    QTest::newRow("non-ASCII") << "/tmp/ÄRGER.bin"
+                               << "Ärger";
+    QTest::newRow("starts with a dot") << "/tmp/.hidden"
+                                       << "";
 }
 
 void WidgetsTest::titleFromExecutable()

@@ -20,7 +20,8 @@ std::string ShellQuoted(std::string_view text);
 // `stdoutRedirect` replaces the capture of standard output ("> /dev/full",
 // ">&-", "| head -c 1"); bash then runs with SIGPIPE ignored if asked, and
 // the status is the program's, not that of the pipe's end.
-enum class Sigpipe { Default, Ignored };
+enum class Sigpipe { Default,
+    Ignored };
 Outcome RunProgram(const std::filesystem::path& folder, const std::string& program, const std::vector<std::string>& arguments,
     const std::string& stdoutRedirect = {}, Sigpipe sigpipe = Sigpipe::Default);
 

@@ -6,7 +6,7 @@ namespace tolvane::test {
 
 // The error of type `Error` that `call` throws, or nothing if it throws none.
 // Another type of error passes through and fails the test where it is raised.
-template<typename Error, typename Call>
+template <typename Error, typename Call>
 std::optional<Error> Thrown(Call&& call)
 {
     try {

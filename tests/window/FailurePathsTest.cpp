@@ -46,7 +46,14 @@ long PeakKilobytes()
     return usage.ru_maxrss;
 }
 
-enum class Case { Vanished, LockedForWriting, Folder, Unreadable, Junk, Blanks, Garbage, LongLine };
+enum class Case { Vanished,
+    LockedForWriting,
+    Folder,
+    Unreadable,
+    Junk,
+    Blanks,
+    Garbage,
+    LongLine };
 
 }
 

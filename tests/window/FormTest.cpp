@@ -176,9 +176,9 @@ void FormTest::curveDrawsLogsAndEnablesSim()
     QCOMPARE(ReactionCurve[30], 100.0);
     QCOMPARE(ReactionCurve[60], 50.0);
     const Canvas& chart = m_window.form->PaintBox1->canvas();
-    QCOMPARE(chart.Pixel(25, 75), color::Red);   // 75 % at level 0
-    QCOMPARE(chart.Pixel(100, 25), color::Red);  // 100 % at level 37
-    QCOMPARE(chart.Pixel(200, 125), color::Red); // 50 % at level 87
+    QCOMPARE(chart.Pixel(25, 75), color::Red);    // 75 % at level 0
+    QCOMPARE(chart.Pixel(100, 25), color::Red);   // 100 % at level 37
+    QCOMPARE(chart.Pixel(200, 125), color::Red);  // 50 % at level 87
 
     // The other data set, chosen now, is read by the next Curve.
     m_window.form->RadioGroup1->SetItemIndex(1);

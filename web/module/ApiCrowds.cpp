@@ -110,5 +110,4 @@ void tolvane_free(char* text)
 {
     std::free(text);
 }
-
 }

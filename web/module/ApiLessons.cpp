@@ -33,8 +33,7 @@ char* tolvane_lessons(int japanese, const char* clubText)
             }
             lessons.push_back(Json { { "key", lesson.key }, { "title", lesson.title.In(japanese != 0) }, { "summary", lesson.summary.In(japanese != 0) }, { "steps", steps } });
         }
-        return Json { { "lessons", lessons }, { "headings", { tolvane::explorer::SeeHeading().In(japanese != 0), tolvane::explorer::TryHeading().In(japanese != 0),
-                                                           tolvane::explorer::AskHeading().In(japanese != 0) } } };
+        return Json { { "lessons", lessons }, { "headings", { tolvane::explorer::SeeHeading().In(japanese != 0), tolvane::explorer::TryHeading().In(japanese != 0), tolvane::explorer::AskHeading().In(japanese != 0) } } };
     });
 }
 
@@ -54,5 +53,4 @@ char* tolvane_lesson_text(const char* request)
         return Json { { "see", text.see }, { "try", text.tryThis }, { "ask", text.ask } };
     });
 }
-
 }

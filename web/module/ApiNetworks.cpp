@@ -145,5 +145,4 @@ char* tolvane_many_networks(const char* request)
             { "share_above_half", row.shareAboveHalf }, { "share_global", many->shareGlobal }, { "command", settings.ScanText(count) } };
     });
 }
-
 }

@@ -254,7 +254,8 @@ inline tolvane::explorer::NetworkSettings SettingsFrom(const Json& given)
     settings.exit = DistributionOf("exit", given.value("exit", std::string("never")), true);
     settings.crowd = given.value("crowd", std::string("random")) == "quantile" ? tolvane::Crowd::Quantile : tolvane::Crowd::Random;
     const std::string seeds = given.value("seeds", std::string("top"));
-    settings.seeds = seeds == "share" ? Settings::Seeds::Fraction : seeds == "clicked" ? Settings::Seeds::Clicked : Settings::Seeds::TopDegree;
+    settings.seeds = seeds == "share" ? Settings::Seeds::Fraction : seeds == "clicked" ? Settings::Seeds::Clicked
+                                                                                       : Settings::Seeds::TopDegree;
     settings.seedNumber = given.value("seed_number", settings.seedNumber);
     settings.clicked = given.value("clicked", std::vector<std::uint32_t> {});
     settings.startShare = given.value("start_share", 0.0);
