@@ -53,7 +53,7 @@ void ExplorerWindow::ShowLesson(int lesson, int step)
         m_stepsBox->setValue(steps);
         m_model.SetSteps(steps);
     }
-    if (!view.exampleFile.isEmpty()) {
+    if (!view.exampleFile.empty()) {
         // Read as any file is, its first data set shown; the runs and the
         // text follow when it is in.
         {
@@ -61,7 +61,7 @@ void ExplorerWindow::ShowLesson(int lesson, int step)
             m_dataSet->setCurrentIndex(0);
             m_model.SetDataSet(0);
         }
-        m_lessonFile = QDir(ExamplesFolder()).filePath(view.exampleFile);
+        m_lessonFile = QDir(ExamplesFolder()).filePath(view.ExampleFile());
         m_lessonTitle->setText(shown.title);
         m_lessonText->setHtml(QStringLiteral("<p><i>%1</i></p>").arg(shown.summary.toHtmlEscaped()));
         OpenDataFile(m_lessonFile);
@@ -110,7 +110,7 @@ void ExplorerWindow::ShowLessonSteps()
     if (shown.steps.size() < 2)
         return;
     for (std::size_t i = 0; i < shown.steps.size(); ++i) {
-        auto* button = new QPushButton(shown.steps[i].label);
+        auto* button = new QPushButton(shown.steps[i].shownLabel);
         button->setCheckable(true);
         button->setChecked(static_cast<int>(i) == m_lessonStep);
         button->setToolTip(tr("Show this view of the lesson."));
@@ -174,10 +174,10 @@ std::string ExplorerWindow::LessonStepKey(const LessonStep& view) const
     const std::string counted = view.crowds > 0 ? " counting " + std::to_string(view.crowds) : std::string();
     if (view.network)
         return "network " + view.network->CommandText() + counted;
-    if (!view.exampleFile.isEmpty())
-        return "file " + QDir(ExamplesFolder()).filePath(view.exampleFile).toStdString() + " 0 " + std::to_string(steps) + counted;
+    if (!view.exampleFile.empty())
+        return "file " + QDir(ExamplesFolder()).filePath(view.ExampleFile()).toStdString() + " 0 " + std::to_string(steps) + counted;
     if (view.members)
-        return "named " + view.label.toStdString() + " " + std::to_string(steps) + counted;
+        return "named " + view.shownLabel.toStdString() + " " + std::to_string(steps) + counted;
     return "plan " + PlanKey(*view.plan, 0) + " " + std::to_string(steps) + counted;
 }
 

@@ -52,9 +52,10 @@ std::vector<Lesson> MakeLessons()
         lesson.key = Text(book.key);
         lesson.title = Text(book.title.In(japanese));
         lesson.summary = Text(book.summary.In(japanese));
-        for (BookStep& step : book.steps)
-            lesson.steps.push_back({ Text(step.label.In(japanese)), std::move(step.plan), std::move(step.members), Text(step.exampleFile), step.strip, std::move(step.starts),
-                step.crowds, std::move(step.network) });
+        for (BookStep& step : book.steps) {
+            QString shown = Text(step.label.In(japanese));
+            lesson.steps.push_back({ { std::move(step) }, std::move(shown) });
+        }
         lesson.text = [text = std::move(book.text), japanese](const ExplorerModel& model, int step) { return Parts(text(model, step, japanese), japanese); };
         lessons.push_back(std::move(lesson));
     }
@@ -87,9 +88,9 @@ const std::vector<Lesson>& Lessons()
 
 bool ApplyLessonStep(ExplorerModel& model, const LessonStep& step)
 {
-    if (!step.exampleFile.isEmpty())
+    if (!step.exampleFile.empty())
         return false;
-    ApplyView(model, step.plan, step.members, step.label.toStdString(), step.starts);
+    ApplyView(model, step.plan, step.members, step.shownLabel.toStdString(), step.starts);
     return true;
 }
 

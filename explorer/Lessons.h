@@ -12,22 +12,13 @@
 
 namespace tolvane::explorer {
 
-// One view of a lesson: the population, the number the strip moves, the
-// runs drawn and, for random crowds, how many crowds the histogram draws.
-struct LessonStep {
-    QString label;
-    // A plan, members set by hand (both data sets alike), or a bundled
-    // example file (a path under the examples folder).
-    std::optional<DataSetSource> plan;
-    std::optional<MemberTable> members;
-    QString exampleFile;
-    Parameter strip = Parameter::EntrySecond;
-    // Runs from these starts; the last one is animated.
-    std::vector<double> starts;
-    // Random crowds drawn from the plan at once (0: none).
-    int crowds = 0;
-    // A network instead of a well-mixed population.
-    std::optional<NetworkSettings> network = std::nullopt;
+// One view of a lesson as the window shows it: the book's view (its
+// population, the number the strip moves, the runs drawn, the crowds, the
+// network; see LessonBook.h) and its label in the interface's language.
+struct LessonStep : BookStep {
+    QString shownLabel;
+    // The example file the view reads, if any: a path under the examples folder.
+    QString ExampleFile() const { return QString::fromStdString(exampleFile); }
 };
 
 // A lesson as the window shows it, in the interface's language: made from

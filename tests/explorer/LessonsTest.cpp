@@ -32,7 +32,7 @@ ExplorerModel Shown(const QString& key, int step = 0)
     const LessonStep& view = Lessons()[static_cast<std::size_t>(LessonIndex(key))].steps[static_cast<std::size_t>(step)];
     ExplorerModel model;
     if (!ApplyLessonStep(model, view)) {
-        model.OpenFile(std::string(TOLVANE_SOURCE_EXAMPLES) + "/" + view.exampleFile.toStdString());
+        model.OpenFile(std::string(TOLVANE_SOURCE_EXAMPLES) + "/" + view.exampleFile);
         for (double start : view.starts)
             model.StartRun(start);
     }
