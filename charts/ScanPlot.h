@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/ScanPicture.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QString>
@@ -10,21 +12,8 @@
 
 namespace tolvane {
 
-// One value of a scan: the levels its crowds settled at, each with the share
-// of crowds that did, and for random crowds the quartiles of those levels.
-struct ScanPoint {
-    double value;
-    std::optional<double> q25;
-    std::optional<double> median;
-    std::optional<double> q75;
-    std::vector<std::pair<int, double>> levels;
-    // Scans over graphs: the share of global cascades (0 … 1); with the
-    // theory, whether it allows global cascades and the final level it
-    // expects (%).
-    std::optional<double> global = {};
-    std::optional<bool> theoryPossible = {};
-    std::optional<double> theoryFinal = {};
-};
+// One value of a scan (see reports/ScanPicture.h).
+using ScanPoint = reports::ScanPoint;
 
 // The bifurcation picture of a scan: the varied number across (titled
 // `variable`), the level up (0 … 100 %); the spread between the quartiles as

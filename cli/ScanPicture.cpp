@@ -79,34 +79,11 @@ std::vector<ScanPlotRow> ScanPlotCollector::Rows() const
 void RenderScanPlot(const ScanPlotCollector& plot, const std::string& variable, const std::string& title, const std::string& out, bool force,
     std::optional<std::pair<double, double>> window)
 {
-    // The name, the title and the number of values; then one line a point:
-    // VALUE Q25 MEDIAN Q75 (or - - -), then LEVEL:SHARE pairs; for a scan
-    // over graphs then the share of global cascades, and the theory's
-    // POSSIBLE (0 or 1) and FINAL, each - where there is none.
-    std::string input = variable + "\n" + title + "\n" + std::to_string(plot.Values()) + "\n";
+    reports::ScanPicture picture { variable, title, static_cast<std::size_t>(plot.Values()), plot.Rows(), std::nullopt };
     // A window with no upper end is shaded to the scan's last value.
-    if (window && !plot.Rows().empty())
-        input += "window\t" + ShortestDecimal(window->first) + '\t'
-            + ShortestDecimal(std::isfinite(window->second) ? window->second : std::max(window->first, plot.Rows().back().value)) + '\n';
-    for (const auto& row : plot.Rows()) {
-        input += ShortestDecimal(row.value);
-        for (const auto& quartile : { row.q25, row.median, row.q75 })
-            input += '\t' + (quartile ? ShortestDecimal(*quartile) : std::string("-"));
-        input += '\t';
-        for (std::size_t i = 0; i < row.levels.size(); ++i) {
-            if (i > 0)
-                input += ' ';
-            input += std::to_string(row.levels[i].first);
-            input += ':';
-            input += ShortestDecimal(row.levels[i].second);
-        }
-        if (row.global || row.theoryPossible) {
-            input += '\t' + (row.global ? ShortestDecimal(*row.global) : std::string("-"));
-            input += '\t' + (row.theoryPossible ? std::string(*row.theoryPossible ? "1" : "0") : std::string("-"));
-            input += '\t' + (row.theoryFinal ? ShortestDecimal(*row.theoryFinal) : std::string("-"));
-        }
-        input += '\n';
-    }
+    if (window && !picture.points.empty())
+        picture.window = std::pair { window->first, std::isfinite(window->second) ? window->second : std::max(window->first, picture.points.back().value) };
+    const std::string input = reports::ScanPictureText(picture);
     WriteOutput(out, Draw({ "--scan-plot" }, input), force ? Replace::Always : Replace::IfPng);
 }
 

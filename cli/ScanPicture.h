@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ReactionCurve.h"
+#include "reports/ScanPicture.h"
 
 #include <array>
 #include <cstdint>
@@ -11,20 +12,8 @@
 
 namespace tolvane::cli {
 
-// One value of a scan as its picture shows it: the levels reached, each with
-// the share of crowds that reached it, and for random crowds the quartiles.
-struct ScanPlotRow {
-    double value;
-    std::optional<double> q25;
-    std::optional<double> median;
-    std::optional<double> q75;
-    std::vector<std::pair<int, double>> levels;
-    // Scans over graphs: the share of global cascades (0 … 1) and, with the
-    // theory, whether it allows them and the final level it expects.
-    std::optional<double> global = {};
-    std::optional<bool> theoryPossible = {};
-    std::optional<double> theoryFinal = {};
-};
+// One value of a scan as its picture shows it (see reports/ScanPicture.h).
+using ScanPlotRow = reports::ScanPoint;
 
 // What a scan's picture needs, gathered while the scan runs: every value
 // while there are no more than the picture has columns (two a pixel of its

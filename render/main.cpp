@@ -133,82 +133,14 @@ void ReadCurve(Curve& curve)
     input.ExpectEnd();
 }
 
-std::optional<double> Quartile(const std::string& field, const Input& input)
-{
-    double value = 0;
-    if (field == "-")
-        return std::nullopt;
-    if (!ReadNumber(field, value) || !(value >= 0 && value <= 100))
-        input.Fail("a quartile is not a level 0 … 100 or -");
-    return value;
-}
-
 void ReadScan(QString& variable, QString& title, std::size_t& values, std::vector<ScanPoint>& points, std::optional<std::pair<double, double>>& window)
 {
-    Input input;
-    std::string line;
-    if (!input.Next(line))
-        throw std::runtime_error("the input is empty");
-    variable = QString::fromStdString(line);
-    if (!input.Next(line))
-        input.Fail("no title");
-    title = QString::fromStdString(line);
-    if (!input.Next(line) || !ReadNumber(line, values))
-        input.Fail("no count of values");
-    bool first = true;
-    while (input.Next(line)) {
-        // The theory's window as computed, "window LOW HIGH", before the points.
-        if (first && line.rfind("window\t", 0) == 0) {
-            first = false;
-            std::istringstream fields(line.substr(7));
-            std::string low, high;
-            std::getline(fields, low, '\t');
-            std::getline(fields, high);
-            double from = 0, to = 0;
-            if (!ReadNumber(low, from) || !ReadNumber(high, to) || !std::isfinite(from) || !std::isfinite(to) || from > to)
-                input.Fail("the window is not two numbers LOW ≤ HIGH");
-            window = std::pair { from, to };
-            continue;
-        }
-        first = false;
-        std::istringstream fields(line);
-        std::string value, q25, median, q75, levels;
-        std::getline(fields, value, '\t');
-        std::getline(fields, q25, '\t');
-        std::getline(fields, median, '\t');
-        std::getline(fields, q75, '\t');
-        std::getline(fields, levels, '\t');
-        std::string global, possible, final;
-        std::getline(fields, global, '\t');
-        std::getline(fields, possible, '\t');
-        std::getline(fields, final);
-        ScanPoint point { 0, Quartile(q25, input), Quartile(median, input), Quartile(q75, input), {} };
-        if (!global.empty() && global != "-") {
-            double share = 0;
-            if (!ReadNumber(global, share) || !(share >= 0 && share <= 1))
-                input.Fail("the share of global cascades is not 0 … 1 or -");
-            point.global = share;
-        }
-        if (!possible.empty() && possible != "-") {
-            if (possible != "0" && possible != "1")
-                input.Fail("the theory's POSSIBLE is not 0, 1 or -");
-            point.theoryPossible = possible == "1";
-            point.theoryFinal = Quartile(final, input);
-        }
-        if (!ReadNumber(value, point.value) || !std::isfinite(point.value))
-            input.Fail("the value is not a number");
-        std::istringstream pairs(levels);
-        for (std::string pair; pairs >> pair;) {
-            const auto colon = pair.find(':');
-            int level = 0;
-            double share = 0;
-            if (colon == std::string::npos || !ReadNumber(pair.substr(0, colon), level) || !ReadNumber(pair.substr(colon + 1), share) || level < 0
-                || level > 100 || !(share >= 0 && share <= 1))
-                input.Fail("not LEVEL:SHARE with a level 0 … 100 and a share 0 … 1");
-            point.levels.emplace_back(level, share);
-        }
-        points.push_back(std::move(point));
-    }
+    reports::ScanPicture picture = reports::ReadScanPicture(std::cin);
+    variable = QString::fromStdString(picture.variable);
+    title = QString::fromStdString(picture.title);
+    values = picture.values;
+    points = std::move(picture.points);
+    window = picture.window;
 }
 
 void ReadSeries(QString& title, std::vector<std::vector<QPointF>>& runs)
