@@ -3,6 +3,8 @@
 // The class window's two pictures: the answers as bars, and the class
 // network round a circle where a click picks the seeds.
 
+#include "charts/ClassCharts.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -30,11 +32,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    struct Bar {
-        QString label;
-        QString tick;
-        int count;
-    };
+    using Bar = AnswerBar;
     std::vector<Bar> Bars() const;
     QString m_title;
     std::vector<int> m_counts;
