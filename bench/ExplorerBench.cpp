@@ -20,7 +20,8 @@
 
 #include "explorer/NetworkView.h"
 #include "explorer/NumberControl.h"
-#include "graph/Graph.h"
+#include "graph/Families.h"
+#include "graph/Layout.h"
 
 #include <QApplication>
 #include <QComboBox>

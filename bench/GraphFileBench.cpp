@@ -26,7 +26,7 @@
 #include "Programs.h"
 #include "RatioReporter.h"
 
-#include "graph/Graph.h"
+#include "graph/GraphFiles.h"
 #include "graph/GraphCache.h"
 
 #include <zlib.h>

@@ -19,7 +19,7 @@
 
 #include "NetworkScan.h"
 
-#include "graph/Graph.h"
+#include "graph/Families.h"
 #include "model/Network.h"
 #include "platform/core/FileOutput.h"
 

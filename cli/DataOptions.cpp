@@ -3,7 +3,7 @@
 #include "Checksum.h"
 #include "Messages.h"
 
-#include "graph/Graph.h"
+#include "graph/GraphFiles.h"
 #include "model/Errors.h"
 #include "model/MemberFile.h"
 #include "platform/core/FileOutput.h"

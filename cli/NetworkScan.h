@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graph/Graph.h"
+#include "graph/GraphFiles.h"
 #include "graph/NodeChoice.h"
 
 #include "model/Network.h"

@@ -4,7 +4,7 @@
 #include "ExplorerWindow.h"
 #include "NetworkFamilies.h"
 
-#include "graph/Graph.h"
+#include "graph/Families.h"
 #include "graph/Realisation.h"
 #include "platform/core/NumberText.h"
 

@@ -4,7 +4,8 @@
 #include "ExplorerWindow.h"
 #include "NetworkFamilies.h"
 
-#include "graph/Graph.h"
+#include "graph/Families.h"
+#include "graph/Layout.h"
 #include "graph/Realisation.h"
 #include "platform/core/NumberText.h"
 

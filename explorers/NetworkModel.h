@@ -1,6 +1,7 @@
 #pragma once
 
-#include "graph/Graph.h"
+#include "graph/Families.h"
+#include "graph/GraphFiles.h"
 #include "graph/Realisation.h"
 #include "model/Network.h"
 #include "model/ReactionCurve.h"

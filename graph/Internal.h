@@ -6,7 +6,10 @@
 // part of the library's interface (see Graph.h).
 
 #include "graph/Decompress.h"
-#include "graph/Graph.h"
+#include "graph/Families.h"
+#include "graph/GraphFiles.h"
+#include "graph/Layout.h"
+#include "graph/Memory.h"
 #include "model/Decimal.h"
 
 #include <igraph.h>

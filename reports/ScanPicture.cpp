@@ -20,6 +20,17 @@ bool ReadNumber(std::string_view text, Number& value)
     return error == std::errc() && end == text.data() + text.size();
 }
 
+// A number as the model reads it, on every standard library (the page's
+// has no floating point from_chars); what is no finite number is refused
+// with the line's own message.
+bool ReadNumber(std::string_view text, double& value)
+{
+    const std::optional<double> read = ReadDecimal(text);
+    if (read)
+        value = *read;
+    return read.has_value();
+}
+
 // Lines of the input, each failure naming the line it is on.
 class LineReader {
 public:

@@ -5,7 +5,7 @@
 #include "Json.h"
 #include "Output.h"
 
-#include "graph/Graph.h"
+#include "graph/Memory.h"
 #include "model/Analysis.h"
 #include "model/Errors.h"
 #include "model/Scan.h"

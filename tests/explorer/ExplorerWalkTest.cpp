@@ -4,7 +4,8 @@
 // says when its text no longer tells of it.
 
 #include "explorer/ExplorerWindow.h"
-#include "graph/Graph.h"
+#include "graph/Families.h"
+#include "graph/GraphFiles.h"
 #include "explorer/Lessons.h"
 #include "explorer/NumberControl.h"
 #include "tests/support/TempDir.h"

@@ -1,4 +1,5 @@
-#include "graph/Graph.h"
+#include "graph/GraphFiles.h"
+#include "graph/Memory.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-#include "graph/Graph.h"
+#include "graph/Families.h"
+#include "graph/GraphFiles.h"
 #include "graph/NodeChoice.h"
 #include "graph/NodeTable.h"
 

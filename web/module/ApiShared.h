@@ -12,7 +12,8 @@
 #include "model/Scan.h"
 #include "model/Theory.h"
 
-#include "graph/Graph.h"
+#include "graph/Families.h"
+#include "graph/GraphFiles.h"
 #include "graph/Realisation.h"
 
 #include "lessons/LessonBook.h"
