@@ -1,4 +1,5 @@
 #include "NetworkOptions.h"
+#include "graph/Memory.h"
 
 #include "PlanOptions.h"
 

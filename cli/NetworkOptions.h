@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "graph/GraphFiles.h"
 
 #include "graph/Realisation.h"
 

@@ -1,4 +1,6 @@
 #include "NetworkScan.h"
+#include "graph/GraphFiles.h"
+#include "graph/Memory.h"
 
 #include "graph/Realisation.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "graph/GraphFiles.h"
 #include "graph/NodeChoice.h"
 
 #include "model/Network.h"
@@ -12,6 +11,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace tolvane::graph {
+struct GraphFile;  // graph/GraphFiles.h
+}
 
 namespace tolvane::cli {
 

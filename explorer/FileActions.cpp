@@ -4,6 +4,7 @@
 // device, a pipe or a link to one is never replaced.
 
 #include "ExplorerWindow.h"
+#include "graph/GraphFiles.h"
 
 #include "graph/NodeTable.h"
 #include "model/Errors.h"

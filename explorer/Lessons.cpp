@@ -1,4 +1,5 @@
 #include "Lessons.h"
+#include "graph/GraphFiles.h"
 
 #include <QCoreApplication>
 #include <QLocale>

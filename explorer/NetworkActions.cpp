@@ -3,6 +3,7 @@
 // companion's `cascade` draws them for the same settings and seed.
 
 #include "ExplorerWindow.h"
+#include "graph/GraphFiles.h"
 #include "NetworkFamilies.h"
 
 #include "graph/Families.h"

@@ -1,4 +1,5 @@
 #include "NetworkView.h"
+#include "graph/Layout.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "explorers/NetworkModel.h"
+#include "graph/Layout.h"
 
 #include <QPointF>
 #include <QWidget>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "graph/Families.h"
-#include "graph/GraphFiles.h"
 #include "graph/Realisation.h"
 #include "model/Network.h"
 #include "model/ReactionCurve.h"
@@ -14,6 +13,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace tolvane::graph {
+struct GraphFile;  // graph/GraphFiles.h
+}
 
 namespace tolvane::explorer {
 

@@ -1,4 +1,6 @@
 #include "GraphCache.h"
+#include "graph/Families.h"
+#include "graph/Memory.h"
 
 #include "platform/core/FileOutput.h"
 

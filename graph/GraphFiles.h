@@ -82,7 +82,6 @@ enum class GraphFormat { Detect,
 // counts what was decompressed.
 GraphFile ReadGraphFile(const std::string& path, bool directed, const ReadControl& control = {}, GraphFormat format = GraphFormat::Detect);
 
-
 // The format a file's name says (a compression's ending, .gz, .xz, .zst or
 // .bz2, looked past); EdgeList for any other name.
 GraphFormat GraphFormatOf(const std::string& path);

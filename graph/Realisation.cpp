@@ -1,4 +1,5 @@
 #include "Realisation.h"
+#include "graph/GraphFiles.h"
 
 #include "model/Scan.h"
 

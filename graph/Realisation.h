@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Graph.h"
+#include "graph/Families.h"
 #include "NodeChoice.h"
 
 #include "model/Network.h"
@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace tolvane::graph {
+
+struct GraphFile;  // graph/GraphFiles.h
 
 // A network population: a graph (a family, or one read from a file), the
 // thresholds' distributions in percent of neighbours, the seeds held taking

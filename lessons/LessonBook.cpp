@@ -1,4 +1,5 @@
 #include "lessons/LessonBook.h"
+#include "graph/GraphFiles.h"
 
 #include <algorithm>
 #include <cmath>

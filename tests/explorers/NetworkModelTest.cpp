@@ -1,4 +1,5 @@
 #include "explorers/NetworkModel.h"
+#include "graph/GraphFiles.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 

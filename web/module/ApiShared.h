@@ -14,6 +14,7 @@
 
 #include "graph/Families.h"
 #include "graph/GraphFiles.h"
+#include "graph/Memory.h"
 #include "graph/Realisation.h"
 
 #include "lessons/LessonBook.h"
