@@ -1,4 +1,6 @@
 #include "NetworkView.h"
+
+#include "charts/NetworkPicture.h"
 #include "graph/Layout.h"
 
 #include <QKeyEvent>
@@ -12,13 +14,6 @@
 
 namespace tolvane::explorer {
 
-namespace {
-
-const QColor Resting(200, 212, 228);
-const QColor Tie(170, 170, 170);
-
-}
-
 NetworkView::NetworkView(const NetworkModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
@@ -31,12 +26,12 @@ NetworkView::NetworkView(const NetworkModel& model, QWidget* parent)
 
 QColor NetworkView::TakingPartColour()
 {
-    return QColor(232, 120, 20);
+    return NetworkTakingPartColour();
 }
 
 QColor NetworkView::HighlightColour()
 {
-    return QColor(25, 90, 210);
+    return NetworkHighlightColour();
 }
 
 void NetworkView::SetPlaces(std::optional<std::vector<graph::Point>> places, bool circle)
@@ -132,121 +127,40 @@ std::optional<std::uint32_t> NetworkView::NodeAt(QPointF at) const
 
 void NetworkView::Draw(QPainter& painter, QSizeF size, bool whole) const
 {
-    painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const auto say = [&](const QString& text) {
-        painter.setPen(Qt::darkGray);
-        painter.drawText(QRectF(QPointF(10, 10), size - QSizeF(20, 20)), Qt::AlignCenter | Qt::TextWordWrap, text);
-    };
-    if (!m_model.Ready())
-        return;
-    const Adjacency& graph = m_model.Graph();
-    if (!m_model.Pictured()) {
-        say(tr("%1 nodes: too many to draw one by one (at most %2). The share taking part over time and the thresholds stay.")
-                .arg(graph.Nodes())
-                .arg(NetworkModel::MostPictured));
-        return;
-    }
-    if (!m_places || m_places->size() != graph.Nodes()) {
-        say(tr("Laying out the network …"));
-        return;
-    }
-    // Ties first, under the nodes, light enough to leave the nodes seen; a
-    // dense graph's ties fade more.
-    const double ends = static_cast<double>(graph.EdgeEnds());
-    QColor tie = Tie;
-    tie.setAlpha(ends > 8000 ? 45 : ends > 2000 ? 80
-                                                : 130);
-    painter.setPen(QPen(tie, ends > 8000 ? 0.5 : 0.8));
-    QPainterPath ties;
-    for (std::uint32_t node = 0; node < graph.Nodes(); ++node)
-        for (std::uint64_t i = graph.offsets[node]; i < graph.offsets[node + 1]; ++i)
-            if (graph.directed || node < graph.seenBy[i]) {
-                ties.moveTo(Place(node, size, whole));
-                ties.lineTo(Place(graph.seenBy[i], size, whole));
-            }
-    painter.drawPath(ties);
-    const double radius = Radius(size, whole);
-    // The node under the pointer: its ties in full, its neighbours ringed.
-    std::vector<bool> near(graph.Nodes(), false);
-    const bool hovering = !whole && m_hover && *m_hover < graph.Nodes();
-    if (hovering) {
-        painter.setPen(QPen(HighlightColour(), 2));
-        const QPointF from = Place(*m_hover, size, whole);
-        for (std::uint64_t i = graph.offsets[*m_hover]; i < graph.offsets[*m_hover + 1]; ++i) {
-            painter.drawLine(from, Place(graph.seenBy[i], size, whole));
-            near[graph.seenBy[i]] = true;
+    // What the picture shows now; charts/NetworkPicture draws it.
+    NetworkPicture picture;
+    if (m_model.Ready()) {
+        const Adjacency& graph = m_model.Graph();
+        if (!m_model.Pictured()) {
+            picture.message = tr("%1 nodes: too many to draw one by one (at most %2). The share taking part over time and the thresholds stay.")
+                                  .arg(graph.Nodes())
+                                  .arg(NetworkModel::MostPictured);
+        } else if (!m_places || m_places->size() != graph.Nodes()) {
+            picture.message = tr("Laying out the network …");
+        } else {
+            picture.graph = &graph;
+            picture.places.reserve(graph.Nodes());
+            for (std::uint32_t node = 0; node < graph.Nodes(); ++node)
+                picture.places.push_back(Place(node, size, whole));
+            picture.radius = Radius(size, whole);
+            picture.held.assign(graph.Nodes(), false);
+            for (std::uint32_t node : m_model.Held())
+                picture.held[node] = true;
+            picture.state = m_state.size() == graph.Nodes() ? m_state : m_model.StateAt(m_step);
+            if (!whole && m_hover && *m_hover < graph.Nodes())
+                picture.hover = m_hover;
+            picture.legend = !whole;
+            picture.takingPart = tr("taking part");
+            picture.notTaking = tr("not");
+            picture.seed = tr("seed");
+            if (picture.hover)
+                picture.note = tr("node %1: %2 ties").arg(*m_hover).arg(graph.offsets[*m_hover + 1] - graph.offsets[*m_hover]);
+            else if (!whole && m_zoom > 1.01)
+                picture.note = tr("zoomed in (0: the whole network)");
         }
     }
-    std::vector<bool> held(graph.Nodes(), false);
-    for (std::uint32_t node : m_model.Held())
-        held[node] = true;
-    const std::vector<std::uint8_t> state = m_state.size() == graph.Nodes() ? m_state : m_model.StateAt(m_step);
-    const QRectF shown = QRectF(QPointF(0, 0), size).adjusted(-radius - 4, -radius - 4, radius + 4, radius + 4);
-    // Seeds, the node under the pointer and its neighbours last, on top of
-    // the others.
-    std::vector<std::uint32_t> order(graph.Nodes());
-    for (std::uint32_t node = 0; node < graph.Nodes(); ++node)
-        order[node] = node;
-    std::stable_partition(order.begin(), order.end(), [&](std::uint32_t node) { return !held[node] && !near[node] && !(hovering && node == *m_hover); });
-    for (std::uint32_t node : order) {
-        const QPointF at = Place(node, size, whole);
-        if (!shown.contains(at))
-            continue;
-        painter.setBrush(state[node] ? TakingPartColour() : Resting);
-        painter.setPen(held[node] ? QPen(Qt::black, std::max(2.0, radius / 2.5)) : QPen(QColor(90, 90, 90), 0.6));
-        painter.drawEllipse(at, radius, radius);
-        if (held[node]) {
-            // A seed: a black centre besides its ring, whatever its colour.
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::black);
-            painter.drawEllipse(at, radius / 2.8, radius / 2.8);
-        }
-        if (hovering && (near[node] || node == *m_hover)) {
-            painter.setPen(QPen(HighlightColour(), 2.5));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(at, radius + 2.5, radius + 2.5);
-        }
-    }
-    if (whole)
-        return;
-    // What the marks mean, and where the pointer is.
-    QFont font = painter.font();
-    font.setPointSizeF(std::max(7.0, font.pointSizeF() * 0.9));
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    double x = 6;
-    const double y = size.height() - 8;
-    // On a pale band of their own, over whatever nodes lie there.
-    const QColor band(255, 255, 255, 215);
-    painter.fillRect(QRectF(0, y - metrics.ascent() - 4, size.width(), metrics.height() + 8), band);
-    const auto mark = [&](const QColor& fill, bool seed, const QString& text) {
-        painter.setPen(seed ? QPen(Qt::black, 2) : QPen(QColor(90, 90, 90), 0.6));
-        painter.setBrush(fill);
-        painter.drawEllipse(QPointF(x + 5, y - metrics.ascent() / 2 + 1), 4.5, 4.5);
-        if (seed) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::black);
-            painter.drawEllipse(QPointF(x + 5, y - metrics.ascent() / 2 + 1), 1.6, 1.6);
-        }
-        painter.setPen(QColor(60, 60, 70));
-        painter.drawText(QPointF(x + 13, y), text);
-        x += 13 + metrics.horizontalAdvance(text) + 12;
-    };
-    mark(TakingPartColour(), false, tr("taking part"));
-    mark(Resting, false, tr("not"));
-    mark(Resting, true, tr("seed"));
-    QString note;
-    if (hovering)
-        note = tr("node %1: %2 ties").arg(*m_hover).arg(graph.offsets[*m_hover + 1] - graph.offsets[*m_hover]);
-    else if (m_zoom > 1.01)
-        note = tr("zoomed in (0: the whole network)");
-    if (!note.isEmpty()) {
-        const QRectF room = QRectF(4, 2, size.width() - 8, 2 * metrics.height() + 6);
-        painter.fillRect(painter.boundingRect(room.adjusted(2, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note).adjusted(-3, -1, 3, 1), band);
-        painter.setPen(QColor(60, 60, 70));
-        painter.drawText(QRectF(6, 4, size.width() - 12, 2 * metrics.height() + 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
-    }
+    // Nothing yet: the white ground alone.
+    DrawNetworkPicture(painter, size, picture);
 }
 
 void NetworkView::paintEvent(QPaintEvent*)
