@@ -103,7 +103,7 @@ void Door::Hold(std::uint64_t id, const std::string& holder)
     const int most = holder == TeacherHolder ? ConnectionsOfTheTeacher : ConnectionsPerPhone;
     if (m_heldBy[holder] >= most)
         LetGoOfOldest([&](const Place& other) { return other.holder == holder; }, id);
-    if (m_heldBy[holder] >= most)  // all busy: the oldest of them all
+    if (m_heldBy[holder] >= most)  // all busy: the first of them opened
         for (auto& [otherId, other] : m_places)
             if (otherId != id && other.counted && other.holder == holder) {
                 Uncount(other);

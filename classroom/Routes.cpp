@@ -235,7 +235,7 @@ WebReply Routes::Handle(const WebRequest& request, const Caller& caller)
 bool Routes::Spend(const Route& route, const Caller& caller)
 {
     const std::string who = route.rate.perAddress ? caller.address : std::string();
-    const auto key = std::make_pair(route.path, who);
+    const auto key = std::make_pair(&route, who);
     if (m_budgets.size() >= MostRemembered && m_budgets.find(key) == m_budgets.end())
         return false;
     return m_budgets[key].Take(route.rate.atOnce, route.rate.perSecond, Clock::now());
@@ -244,10 +244,8 @@ bool Routes::Spend(const Route& route, const Caller& caller)
 void Routes::Forget(Clock::time_point now)
 {
     for (auto it = m_budgets.begin(); it != m_budgets.end();) {
-        const Route& route = it->first.first == CodeRoute.path ? CodeRoute : *std::find_if(Table.begin(), Table.end(), [&](const Route& r) {
-            return r.path == it->first.first && r.rate.atOnce > 0;
-        });
-        it = it->second.Full(route.rate.atOnce, route.rate.perSecond, now) ? m_budgets.erase(it) : std::next(it);
+        const Rate& rate = it->first.first->rate;
+        it = it->second.Full(rate.atOnce, rate.perSecond, now) ? m_budgets.erase(it) : std::next(it);
     }
 }
 

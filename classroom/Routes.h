@@ -120,7 +120,7 @@ private:
     std::string m_studentPath;
     std::string m_projectorPath;
     // The rated routes' budgets, by route and address ("" for everyone).
-    std::map<std::pair<std::string_view, std::string>, Bucket> m_budgets;
+    std::map<std::pair<const Route*, std::string>, Bucket> m_budgets;
 };
 
 }
