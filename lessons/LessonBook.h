@@ -2,6 +2,7 @@
 
 #include "explorers/ExplorerModel.h"
 #include "explorers/NetworkModel.h"
+#include "lessons/LessonWords.h"
 
 #include <functional>
 #include <initializer_list>
@@ -13,16 +14,10 @@
 
 namespace tolvane::explorer {
 
-// The lessons themselves, without Qt: their populations, their words in
-// English and Japanese, and the texts whose every number is computed from
-// the population the view shows. The desktop explorer and the web page
+// The lessons themselves, without Qt: their populations, and the texts
+// (their words from LessonWords.h) whose every number is computed from the
+// population the view shows. The desktop explorer and the web page
 // both read them from here.
-
-// A text in English and in Japanese.
-struct Words {
-    std::string en, ja;
-    const std::string& In(bool japanese) const { return japanese && !ja.empty() ? ja : en; }
-};
 
 // `text` with %1, %2 … replaced by `values` in order (each wherever it
 // stands, as often as it stands).

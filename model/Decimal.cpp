@@ -1,5 +1,6 @@
 #include "Decimal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -185,6 +186,56 @@ std::optional<double> ReadDecimal(std::string_view text)
     return value;
 }
 
+}
+
+std::string RoundedDecimal(double value, int decimals, int significant)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+    decimals = std::clamp(decimals, 0, 300);
+
+    // The exact decimal expansion of |value| (the C library writes every
+    // digit of the binary value when asked for enough of them); rounding
+    // by printf itself would take exact halves to even.
+    constexpr int ExactFractionDigits = 1074;
+    std::string exact(ExactFractionDigits + 400, '\0');
+    const int length = std::snprintf(exact.data(), exact.size(), "%.*f", ExactFractionDigits, std::fabs(value));
+    exact.resize(static_cast<std::size_t>(std::max(length, 0)));
+
+    const auto point = exact.find('.');
+    std::string digits = exact.substr(0, point) + exact.substr(point + 1);
+    auto wholeDigits = static_cast<int>(point);
+
+    int kept = wholeDigits + decimals;
+    if (significant > 0 && exact.compare(0, point, "0") != 0)
+        kept = std::min(kept, significant);
+
+    // Round at `kept` digits: a next digit of 5 or more rounds the magnitude up.
+    const bool roundUp = digits[static_cast<std::size_t>(kept)] >= '5';
+    digits.resize(static_cast<std::size_t>(kept));
+    if (roundUp) {
+        int i = kept - 1;
+        for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
+            digits[static_cast<std::size_t>(i)] = '0';
+        if (i >= 0) {
+            ++digits[static_cast<std::size_t>(i)];
+        } else {
+            digits.insert(digits.begin(), '1');
+            ++wholeDigits;
+        }
+    }
+    digits.resize(static_cast<std::size_t>(wholeDigits + decimals), '0');
+
+    const bool isZero = std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; });
+    std::string text = (value < 0 && !isZero) ? "-" : "";
+    text.append(digits, 0, static_cast<std::size_t>(wholeDigits));
+    if (decimals > 0) {
+        text += '.';
+        text.append(digits, static_cast<std::size_t>(wholeDigits), static_cast<std::size_t>(decimals));
+    }
+    return text;
 }
 
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L

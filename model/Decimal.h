@@ -24,6 +24,15 @@ std::string ShortestFixedDecimal(double value);
 // text or a number beyond the doubles.
 std::optional<double> ReadDecimal(std::string_view text);
 
+// `value` in fixed point with `decimals` decimals, rounded from the
+// double's exact binary value with exact halves away from zero (3.125 at 2
+// gives "3.13", 1.005 gives "1.00", 0.25 at 1 gives "0.3"), never "-0.0".
+// With `significant` above 0, a number of 1 or more keeps at most that many
+// digits and zeros follow (12345.678 at 2 decimals and 5 digits gives
+// "12346.00"). "NAN", "INF" and "-INF" for what is not finite. The one
+// rounding of every number a person reads in the program's texts.
+std::string RoundedDecimal(double value, int decimals, int significant = 0);
+
 // The same three on the C library alone (snprintf and strtod), for a
 // standard library whose charconv has no floating point: what the above use
 // there, and compared with them where both exist.

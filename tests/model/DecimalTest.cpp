@@ -66,5 +66,38 @@ TEST(Decimal, TheCLibraryReadsWhatCharconvReads)
     }
 }
 
+// Rounded from the exact binary value, halves away from zero: worked by
+// hand from each double's expansion (0.35 is 0.34999999999999997…, 99.95
+// is 99.9500000000000028…, 1.005 is 1.00499999999999989…).
+TEST(Decimal, RoundedHalvesAwayFromZeroOnTheExactValue)
+{
+    struct Case {
+        double value;
+        int decimals, significant;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        { 3.125, 2, 0, "3.13" },
+        { -3.125, 2, 0, "-3.13" },
+        { 1.005, 2, 0, "1.00" },
+        { 0.25, 1, 0, "0.3" },
+        { 0.35, 1, 0, "0.3" },
+        { 99.95, 1, 0, "100.0" },
+        { 2.5, 0, 0, "3" },
+        { -2.5, 0, 0, "-3" },
+        { 36.6, 1, 0, "36.6" },
+        { -0.04, 1, 0, "0.0" },
+        { 0.0, 2, 0, "0.00" },
+        { 12345.678, 2, 5, "12346.00" },
+        { 99999.5, 2, 5, "100000.00" },
+        { 0.004999, 2, 5, "0.00" },
+        { 1e-300, 3, 0, "0.000" },
+        { std::nan(""), 2, 0, "NAN" },
+        { -std::numeric_limits<double>::infinity(), 1, 0, "-INF" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoundedDecimal(c.value, c.decimals, c.significant), c.text) << c.value << " at " << c.decimals;
+}
+
 }
 }
