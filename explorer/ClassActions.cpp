@@ -1,7 +1,7 @@
 // A class that takes part, started from the explorer's Class menu.
 
 #include "ClassWindow.h"
-#include "ExplorerWindow.h"
+#include "ExplorerWindowState.h"
 
 #include <QFileDialog>
 #include <QDir>
@@ -14,14 +14,14 @@ namespace tolvane::explorer {
 
 ClassWindow* ExplorerWindow::StartClass(const ClassStart& start, QString* problem)
 {
-    if (m_classWindow) {
-        m_classWindow->raise();
-        m_classWindow->activateWindow();
+    if (d->classWindow) {
+        d->classWindow->raise();
+        d->classWindow->activateWindow();
         QMessageBox::information(this, windowTitle(), tr("A class is running already; stop it first."));
         return nullptr;
     }
     try {
-        m_classWindow = new ClassWindow(start, this);
+        d->classWindow = new ClassWindow(start, this);
     } catch (const std::exception& error) {
         if (problem) {
             *problem = QString::fromStdString(error.what());
@@ -34,14 +34,14 @@ ClassWindow* ExplorerWindow::StartClass(const ClassStart& start, QString* proble
         box->open();
         return nullptr;
     }
-    m_classWindow->setAttribute(Qt::WA_DeleteOnClose);
+    d->classWindow->setAttribute(Qt::WA_DeleteOnClose);
     // The class's own population, as a data file is shown.
-    connect(m_classWindow, &ClassWindow::Saved, this, [this](const QString& dataFile, const QString&, double start) { OpenClassPopulation(dataFile, start); });
+    connect(d->classWindow, &ClassWindow::Saved, this, [this](const QString& dataFile, const QString&, double start) { OpenClassPopulation(dataFile, start); });
     // As large as the screen allows, up to what it needs on a projector.
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    m_classWindow->resize(std::min(1000, screen.width() * 9 / 10), std::min(720, screen.height() * 9 / 10));
-    m_classWindow->show();
-    return m_classWindow;
+    d->classWindow->resize(std::min(1000, screen.width() * 9 / 10), std::min(720, screen.height() * 9 / 10));
+    d->classWindow->show();
+    return d->classWindow;
 }
 
 void ExplorerWindow::AskForClass()
@@ -67,10 +67,10 @@ void ExplorerWindow::OpenClassPopulation(const QString& path, double start)
     LeaveLesson();
     SetPlaying(false);
     SetSteps(0);
-    m_model.ClearRuns();
-    m_runSeed->clear();
-    m_shownSteps = 0;
-    m_runAfterOpening = start;
+    d->model.ClearRuns();
+    d->runSeed->clear();
+    d->shownSteps = 0;
+    d->runAfterOpening = start;
     OpenDataFile(path);
 }
 

@@ -2,7 +2,7 @@
 // class itself (ExplorerWindow.cpp) wires them to the model and the charts;
 // the file actions live in FileActions.cpp.
 
-#include "ExplorerWindow.h"
+#include "ExplorerWindowState.h"
 #include "Lessons.h"
 
 #include "platform/core/Clock.h"
@@ -61,164 +61,200 @@ private:
 
 }
 
+void ExplorerWindow::MakeControls()
+{
+    // Every number, count and button of the column: what it is called, what
+    // it says it does, what a screen reader names it and the range it takes.
+    // The layout below places them, in this order of tabbing.
+    using Scale = NumberControl::Scale;
+    const struct {
+        NumberControl* State::*control;
+        const char *label, *objectName, *toolTip;
+        double low, high;
+        int decimals;
+        Scale scale;
+    } numbers[] = {
+        { &State::members, QT_TR_NOOP("&Members"), "members", QT_TR_NOOP("How many members the population has (1 to 1,000,000)."), 1, 1'000'000, 0,
+            Scale::Logarithmic },
+        { &State::entryFirst, QT_TR_NOOP("mean"), "entryFirst", nullptr, -50, 150, 2, Scale::Linear },
+        { &State::entrySecond, QT_TR_NOOP("spread"), "entrySecond", nullptr, 0, 60, 2, Scale::Linear },
+        { &State::exitFirst, QT_TR_NOOP("mean"), "exitFirst", nullptr, -50, 200, 2, Scale::Linear },
+        { &State::exitSecond, QT_TR_NOOP("spread"), "exitSecond", nullptr, 0, 60, 2, Scale::Linear },
+        { &State::start, QT_TR_NOOP("S&tart %"), "start", QT_TR_NOOP("The level a run starts from; a click in the reaction curve sets it too."), 0, 99.99, 2,
+            Scale::Linear },
+    };
+    const struct {
+        QSpinBox* State::*box;
+        const char *objectName, *accessibleName, *toolTip;
+        int low, high, value;
+        const char* special;
+        bool separators;
+        int maximumWidth;
+    } counts[] = {
+        { &State::seed, nullptr, QT_TR_NOOP("Crowd seed"), QT_TR_NOOP("The seed of the random crowd: the same seed gives the same crowd."), 0, 2'000'000'000, 0,
+            nullptr, false, 110 },
+        { &State::crowdCount, "crowdCount", QT_TR_NOOP("Number of crowds"), QT_TR_NOOP("How many random crowds to draw at once (1 to 100,000)."), 1, 100'000,
+            1000, nullptr, true, 0 },
+        { &State::stepsBox, "steps", QT_TR_NOOP("Steps"),
+            QT_TR_NOOP("How many steps a run goes: until settled (until it stands on its cycle, at least 50 steps; a network's swinging run at most 500), or "
+                       "a number up to 100,000."),
+            0, ExplorerModel::MaxSteps, 0, QT_TR_NOOP("until settled"), true, 0 },
+    };
+    const struct {
+        QPushButton* State::*button;
+        const char *text, *objectName, *accessibleName, *toolTip;
+    } buttons[] = {
+        { &State::backToPlan, QT_TR_NOOP("Back to the plan"), nullptr, nullptr, QT_TR_NOOP("Leave the file's population and show the plan again.") },
+        { &State::newCrowd, QT_TR_NOOP("&New crowd"), nullptr, nullptr, QT_TR_NOOP("Draw another random crowd from the same plan (a new seed).") },
+        { &State::drawCrowds, QT_TR_NOOP("Many cro&wds"), nullptr, nullptr,
+            QT_TR_NOOP("Draw that many random crowds from the plan, with seeds from the shown seed on, and show where their runs settle.") },
+        { &State::randomStart, QT_TR_NOOP("&Random start"), nullptr, nullptr, QT_TR_NOOP("Start a run from a random level, seeded as tolvane-cli seeds one.") },
+        { &State::back, nullptr, nullptr, QT_TR_NOOP("Step back"), QT_TR_NOOP("One step back (Left)") },
+        { &State::play, QT_TR_NOOP("Play"), "play", nullptr, QT_TR_NOOP("Play or pause the run (Space)") },
+        { &State::forward, nullptr, nullptr, QT_TR_NOOP("Step forward"), QT_TR_NOOP("One step forward (Right)") },
+        { &State::clear, QT_TR_NOOP("&Clear runs"), "clearRuns", nullptr, QT_TR_NOOP("Remove every run from the charts.") },
+    };
+    const auto word = [this](const char* text) { return text ? tr(text) : QString(); };
+    for (const auto& number : numbers) {
+        auto* control = new NumberControl(tr(number.label), number.low, number.high, number.decimals, number.scale);
+        control->setObjectName(QString::fromLatin1(number.objectName));
+        if (number.toolTip)
+            control->SetToolTip(tr(number.toolTip));
+        d.get()->*number.control = control;
+    }
+    for (const auto& count : counts) {
+        auto* box = new QSpinBox;
+        box->setRange(count.low, count.high);
+        box->setValue(count.value);
+        box->setGroupSeparatorShown(count.separators);
+        box->setSpecialValueText(word(count.special));
+        if (count.objectName)
+            box->setObjectName(QString::fromLatin1(count.objectName));
+        box->setAccessibleName(tr(count.accessibleName));
+        box->setToolTip(tr(count.toolTip));
+        if (count.maximumWidth)
+            box->setMaximumWidth(count.maximumWidth);
+        d.get()->*count.box = box;
+    }
+    for (const auto& entry : buttons) {
+        auto* button = new QPushButton(word(entry.text));
+        if (entry.objectName)
+            button->setObjectName(QString::fromLatin1(entry.objectName));
+        if (entry.accessibleName)
+            button->setAccessibleName(tr(entry.accessibleName));
+        button->setToolTip(tr(entry.toolTip));
+        d.get()->*entry.button = button;
+    }
+    d->back->setText(QStringLiteral("◀"));
+    d->forward->setText(QStringLiteral("▶"));
+}
+
 void ExplorerWindow::BuildControls()
 {
+    MakeControls();
     auto* panel = new QWidget;
     auto* column = new QVBoxLayout(panel);
 
     auto* dataSetRow = new QFormLayout;
-    m_dataSetRow = dataSetRow;
-    m_dataSet = new QComboBox;
-    m_dataSet->addItems({ QStringLiteral("ＴＶ (TV)"), QStringLiteral("服装 (fashion)") });
-    m_dataSet->setAccessibleName(tr("Data set"));
-    m_dataSet->setObjectName(QStringLiteral("dataSet"));
-    dataSetRow->addRow(tr("&Data set"), m_dataSet);
+    d->dataSetRow = dataSetRow;
+    d->dataSet = new QComboBox;
+    d->dataSet->addItems({ QStringLiteral("ＴＶ (TV)"), QStringLiteral("服装 (fashion)") });
+    d->dataSet->setAccessibleName(tr("Data set"));
+    d->dataSet->setObjectName(QStringLiteral("dataSet"));
+    d->dataSet->setToolTip(tr("The data set shown: each has a population of its own."));
+    dataSetRow->addRow(tr("&Data set"), d->dataSet);
     column->addLayout(dataSetRow);
 
-    m_populationBox = new QGroupBox(tr("Population"));
-    auto* population = new QVBoxLayout(m_populationBox);
+    d->populationBox = new QGroupBox(tr("Population"));
+    auto* population = new QVBoxLayout(d->populationBox);
     auto* kindRow = new QFormLayout;
-    m_kind = new QComboBox;
-    m_kind->addItems({ tr("a plan (everyone sees everyone)"), tr("a network (each sees their neighbours)") });
-    m_kind->setAccessibleName(tr("Population kind"));
-    m_kind->setToolTip(tr("A well-mixed population from a plan, or the same thresholds among neighbours on a network."));
-    kindRow->addRow(tr("&Kind"), m_kind);
+    d->kind = new QComboBox;
+    d->kind->addItems({ tr("a plan (everyone sees everyone)"), tr("a network (each sees their neighbours)") });
+    d->kind->setAccessibleName(tr("Population kind"));
+    d->kind->setToolTip(tr("A well-mixed population from a plan, or the same thresholds among neighbours on a network."));
+    kindRow->addRow(tr("&Kind"), d->kind);
     population->addLayout(kindRow);
-    m_fileLabel = new QLabel;
-    m_fileLabel->setWordWrap(true);
-    m_backToPlan = new QPushButton(tr("Back to the plan"));
-    population->addWidget(m_fileLabel);
-    population->addWidget(m_backToPlan);
+    d->fileLabel = new QLabel;
+    d->fileLabel->setWordWrap(true);
+    population->addWidget(d->fileLabel);
+    population->addWidget(d->backToPlan);
     // The plan's controls, hidden as a whole while a file's population shows.
-    m_planControls = new QWidget;
-    auto* plan = new QVBoxLayout(m_planControls);
+    d->planControls = new QWidget;
+    auto* plan = new QVBoxLayout(d->planControls);
     plan->setContentsMargins(0, 0, 0, 0);
-    m_members = new NumberControl(tr("&Members"), 1, 1'000'000, 0, NumberControl::Scale::Logarithmic);
-    plan->addWidget(m_members);
+    plan->addWidget(d->members);
     // A distribution: its kind and its two numbers, named by the kind.
-    auto addDistribution = [&](const QString& label, const QString& name, bool exit, QComboBox*& kind, NumberControl*& first, NumberControl*& second) {
+    auto addDistribution = [&](const QString& label, const QString& name, const QString& tip, bool exit, QComboBox*& kind, NumberControl* first,
+                               NumberControl* second) {
         kind = new QComboBox;
         kind->addItems({ tr("normal"), tr("uniform"), tr("ladder"), tr("constant") });
         if (exit)
             kind->addItem(tr("never"));
         kind->setAccessibleName(name);
+        kind->setToolTip(tip);
         auto* row = new QFormLayout;
         row->addRow(label, kind);
         plan->addLayout(row);
-        first = new NumberControl(tr("mean"), -50, exit ? 200 : 150, 2, NumberControl::Scale::Linear);
-        second = new NumberControl(tr("spread"), 0, 60, 2, NumberControl::Scale::Linear);
         plan->addWidget(first);
         plan->addWidget(second);
     };
-    addDistribution(tr("&Entry"), tr("Entry distribution"), false, m_entryKind, m_entryFirst, m_entrySecond);
-    addDistribution(tr("E&xit"), tr("Exit distribution"), true, m_exitKind, m_exitFirst, m_exitSecond);
-    // Every control says what it does.
-    m_dataSet->setToolTip(tr("The data set shown: each has a population of its own."));
-    m_backToPlan->setToolTip(tr("Leave the file's population and show the plan again."));
-    m_members->SetToolTip(tr("How many members the population has (1 to 1,000,000)."));
-    m_entryKind->setToolTip(tr("How the entry thresholds are spread over the members."));
-    m_exitKind->setToolTip(tr("How the exit thresholds are spread; never: nobody leaves."));
-    // Names for tests and accessibility tools to find each number by.
-    m_members->setObjectName(QStringLiteral("members"));
-    m_entryFirst->setObjectName(QStringLiteral("entryFirst"));
-    m_entrySecond->setObjectName(QStringLiteral("entrySecond"));
-    m_exitFirst->setObjectName(QStringLiteral("exitFirst"));
-    m_exitSecond->setObjectName(QStringLiteral("exitSecond"));
+    addDistribution(tr("&Entry"), tr("Entry distribution"), tr("How the entry thresholds are spread over the members."), false, d->entryKind, d->entryFirst,
+        d->entrySecond);
+    addDistribution(tr("E&xit"), tr("Exit distribution"), tr("How the exit thresholds are spread; never: nobody leaves."), true, d->exitKind, d->exitFirst,
+        d->exitSecond);
     auto* crowdRow = new QHBoxLayout;
-    m_crowd = new QComboBox;
-    m_crowd->addItems({ tr("expected crowd (quantiles)"), tr("random crowd") });
-    m_crowd->setAccessibleName(tr("Crowd"));
-    m_seed = new QSpinBox;
-    m_seed->setRange(0, 2'000'000'000);
-    m_seed->setMaximumWidth(110);
-    m_seed->setAccessibleName(tr("Crowd seed"));
-    m_seed->setToolTip(tr("The seed of the random crowd: the same seed gives the same crowd."));
-    m_newCrowd = new QPushButton(tr("&New crowd"));
-    m_crowd->setToolTip(tr("The expected crowd of the plan, or a crowd drawn at random from it."));
-    m_newCrowd->setToolTip(tr("Draw another random crowd from the same plan (a new seed)."));
-    crowdRow->addWidget(m_crowd, 1);
-    crowdRow->addWidget(m_seed);
+    d->crowd = new QComboBox;
+    d->crowd->addItems({ tr("expected crowd (quantiles)"), tr("random crowd") });
+    d->crowd->setAccessibleName(tr("Crowd"));
+    d->crowd->setToolTip(tr("The expected crowd of the plan, or a crowd drawn at random from it."));
+    crowdRow->addWidget(d->crowd, 1);
+    crowdRow->addWidget(d->seed);
     plan->addLayout(crowdRow);
     // Many random crowds at once, from the shown seed on.
     auto* manyRow = new QHBoxLayout;
-    m_crowdCount = new QSpinBox;
-    m_crowdCount->setRange(1, 100'000);
-    m_crowdCount->setValue(1000);
-    m_crowdCount->setGroupSeparatorShown(true);
-    m_crowdCount->setAccessibleName(tr("Number of crowds"));
-    m_crowdCount->setObjectName(QStringLiteral("crowdCount"));
-    m_crowdCount->setToolTip(tr("How many random crowds to draw at once (1 to 100,000)."));
-    m_drawCrowds = new QPushButton(tr("Many cro&wds"));
-    m_drawCrowds->setToolTip(tr("Draw that many random crowds from the plan, with seeds from the shown seed on, and show where their runs settle."));
-    manyRow->addWidget(m_newCrowd);
-    manyRow->addWidget(m_crowdCount);
-    manyRow->addWidget(m_drawCrowds, 1);
+    manyRow->addWidget(d->newCrowd);
+    manyRow->addWidget(d->crowdCount);
+    manyRow->addWidget(d->drawCrowds, 1);
     plan->addLayout(manyRow);
-    population->addWidget(m_planControls);
-    m_networkControls = BuildNetworkControls();
-    m_networkControls->setVisible(false);
-    population->insertWidget(population->indexOf(m_planControls), m_networkControls);
-    column->addWidget(m_populationBox);
+    population->addWidget(d->planControls);
+    d->networkControls = BuildNetworkControls();
+    d->networkControls->setVisible(false);
+    population->insertWidget(population->indexOf(d->planControls), d->networkControls);
+    column->addWidget(d->populationBox);
 
     auto* runBox = new QGroupBox(tr("Runs"));
     auto* runs = new QVBoxLayout(runBox);
-    m_start = new NumberControl(tr("S&tart %"), 0, 99.99, 2, NumberControl::Scale::Linear);
-    m_start->setObjectName(QStringLiteral("start"));
-    m_start->SetToolTip(tr("The level a run starts from; a click in the reaction curve sets it too."));
-    runs->addWidget(m_start);
+    runs->addWidget(d->start);
     auto* startRow = new QHBoxLayout;
-    m_randomStart = new QPushButton(tr("&Random start"));
-    m_randomStart->setToolTip(tr("Start a run from a random level, seeded as tolvane-cli seeds one."));
-    m_runSeed = new QLabel;
-    m_runSeed->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    startRow->addWidget(m_randomStart);
-    startRow->addWidget(m_runSeed, 1);
+    d->runSeed = new QLabel;
+    d->runSeed->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    startRow->addWidget(d->randomStart);
+    startRow->addWidget(d->runSeed, 1);
     runs->addLayout(startRow);
     auto* stepsRow = new QFormLayout;
-    m_stepsBox = new QSpinBox;
-    m_stepsBox->setRange(0, ExplorerModel::MaxSteps);
-    m_stepsBox->setSpecialValueText(tr("until settled"));
-    m_stepsBox->setGroupSeparatorShown(true);
-    m_stepsBox->setAccessibleName(tr("Steps"));
-    m_stepsBox->setObjectName(QStringLiteral("steps"));
-    m_stepsBox->setToolTip(tr("How many steps a run goes: until settled (until it stands on its cycle, at least 50 steps; a network's "
-                              "swinging run at most 500), or a number up to 100,000."));
-    stepsRow->addRow(tr("Ste&ps"), m_stepsBox);
+    stepsRow->addRow(tr("Ste&ps"), d->stepsBox);
     runs->addLayout(stepsRow);
-    connect(m_stepsBox, &QSpinBox::valueChanged, this, [this](int steps) { SetSteps(steps); });
     auto* playRow = new QHBoxLayout;
-    m_back = new QPushButton(QStringLiteral("◀"));
-    m_back->setAccessibleName(tr("Step back"));
-    m_back->setToolTip(tr("One step back (Left)"));
-    m_play = new QPushButton(tr("Play"));
-    m_play->setObjectName(QStringLiteral("play"));
-    m_play->setToolTip(tr("Play or pause the run (Space)"));
-    m_forward = new QPushButton(QStringLiteral("▶"));
-    m_forward->setAccessibleName(tr("Step forward"));
-    m_forward->setToolTip(tr("One step forward (Right)"));
-    playRow->addWidget(m_back);
-    playRow->addWidget(m_play, 1);
-    playRow->addWidget(m_forward);
+    playRow->addWidget(d->back);
+    playRow->addWidget(d->play, 1);
+    playRow->addWidget(d->forward);
     runs->addLayout(playRow);
     auto* speedRow = new QFormLayout;
-    m_speed = new QSlider(Qt::Horizontal);
-    m_speed->setToolTip(tr("How fast a run plays."));
-    m_speed->setRange(1, 20);
-    m_speed->setValue(5);
-    m_speed->setAccessibleName(tr("Speed"));
-    speedRow->addRow(tr("&Speed"), m_speed);
+    d->speed = new QSlider(Qt::Horizontal);
+    d->speed->setToolTip(tr("How fast a run plays."));
+    d->speed->setRange(1, 20);
+    d->speed->setValue(5);
+    d->speed->setAccessibleName(tr("Speed"));
+    speedRow->addRow(tr("&Speed"), d->speed);
     runs->addLayout(speedRow);
-    m_clear = new QPushButton(tr("&Clear runs"));
-    m_clear->setToolTip(tr("Remove every run from the charts."));
-    m_clear->setObjectName(QStringLiteral("clearRuns"));
-    runs->addWidget(m_clear);
+    runs->addWidget(d->clear);
     column->addWidget(runBox);
     // The summary stays in sight under everything, however the column scrolls.
-    m_summary = new SummaryLabel;
-    m_summary->setObjectName(QStringLiteral("summary"));
-    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_summary->setToolTip(tr("The population's size, its cycles and its critical mass."));
-    statusBar()->addWidget(m_summary, 1);
+    d->summary = new SummaryLabel;
+    d->summary->setObjectName(QStringLiteral("summary"));
+    d->summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    d->summary->setToolTip(tr("The population's size, its cycles and its critical mass."));
+    statusBar()->addWidget(d->summary, 1);
     column->addStretch(1);
 
     // The controls scroll up and down, never sideways: the column is as
@@ -228,7 +264,7 @@ void ExplorerWindow::BuildControls()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
-    m_controlScroll = scroll;
+    d->controlScroll = scroll;
     FitControlColumn();
 
     auto* left = new QWidget;
@@ -237,22 +273,22 @@ void ExplorerWindow::BuildControls()
     leftColumn->addWidget(BuildLessonPanel(), 0);
     leftColumn->addWidget(scroll, 1);
 
-    m_lowerRight = new QTabWidget;
-    m_lowerRight->setDocumentMode(true);
-    m_lowerRight->addTab(m_strip, tr("Strip"));
-    m_lowerRight->addTab(m_crowds, tr("Many crowds"));
-    m_lowerRight->setTabToolTip(0, m_strip->toolTip());
-    m_lowerRight->setTabToolTip(1, tr("Where many random crowds of the plan settle."));
+    d->lowerRight = new QTabWidget;
+    d->lowerRight->setDocumentMode(true);
+    d->lowerRight->addTab(d->strip, tr("Strip"));
+    d->lowerRight->addTab(d->crowds, tr("Many crowds"));
+    d->lowerRight->setTabToolTip(0, d->strip->toolTip());
+    d->lowerRight->setTabToolTip(1, tr("Where many random crowds of the plan settle."));
 
     auto* charts = new QWidget;
     auto* grid = new QGridLayout(charts);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(m_histogram, 0, 0);
-    grid->addWidget(m_networkView, 0, 0);
-    m_networkView->setVisible(false);
-    grid->addWidget(m_curve, 0, 1);
-    grid->addWidget(m_series, 1, 0);
-    grid->addWidget(m_lowerRight, 1, 1);
+    grid->addWidget(d->histogram, 0, 0);
+    grid->addWidget(d->networkView, 0, 0);
+    d->networkView->setVisible(false);
+    grid->addWidget(d->curve, 0, 1);
+    grid->addWidget(d->series, 1, 0);
+    grid->addWidget(d->lowerRight, 1, 1);
     for (int i = 0; i < 2; ++i) {
         grid->setColumnStretch(i, 1);
         grid->setRowStretch(i, 1);
@@ -264,91 +300,96 @@ void ExplorerWindow::BuildControls()
     layout->addWidget(left);
     layout->addWidget(charts, 1);
     setCentralWidget(central);
+    WireControls();
+}
 
-    // Wiring: every number moves the plan at once.
-    connect(m_kind, &QComboBox::currentIndexChanged, this, [this](int index) {
+void ExplorerWindow::WireControls()
+{
+    // Every number moves the plan at once.
+    connect(d->stepsBox, &QSpinBox::valueChanged, this, [this](int steps) { SetSteps(steps); });
+    connect(d->kind, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index == 1) {
             // The network shown last, or at first one where a single person
             // who needs 18 % of their friends can set off a cascade.
-            NetworkSettings settings = m_network.Ready() ? m_network.Settings() : NetworkSettings {};
-            settings.steps = m_stepsBox->value();  // the steps shown go on
+            NetworkSettings settings = d->network.Ready() ? d->network.Settings() : NetworkSettings {};
+            settings.steps = d->stepsBox->value();  // the steps shown go on
             ShowNetwork(settings);
         } else {
             ShowPlan();
         }
         LessonLeft();
     });
-    connect(m_networkView, &NetworkView::nodeClicked, this, &ExplorerWindow::ToggleSeed);
-    connect(m_dataSet, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_model.SetDataSet(index);
-        m_shownSteps = 0;
+    connect(d->networkView, &NetworkView::nodeClicked, this, &ExplorerWindow::ToggleSeed);
+    connect(d->dataSet, &QComboBox::currentIndexChanged, this, [this](int index) {
+        d->model.SetDataSet(index);
+        d->shownSteps = 0;
         ShowSource();
         Refresh();
         LessonLeft();
         CrowdsChanged();
     });
-    connect(m_members, &NumberControl::valueChanged, this, [this] { SourceChanged(Parameter::Members); });
-    connect(m_entryFirst, &NumberControl::valueChanged, this, [this] { SourceChanged(Parameter::EntryFirst); });
-    connect(m_entrySecond, &NumberControl::valueChanged, this, [this] { SourceChanged(Parameter::EntrySecond); });
-    connect(m_exitFirst, &NumberControl::valueChanged, this, [this] { SourceChanged(Parameter::ExitFirst); });
-    connect(m_exitSecond, &NumberControl::valueChanged, this, [this] { SourceChanged(Parameter::ExitSecond); });
-    for (QComboBox* box : { m_entryKind, m_exitKind, m_crowd })
-        connect(box, &QComboBox::currentIndexChanged, this, [this] { SourceChanged(m_lastMoved); });
-    connect(m_seed, &QSpinBox::valueChanged, this, [this] { SourceChanged(m_lastMoved); });
-    connect(m_newCrowd, &QPushButton::clicked, this, [this] {
-        m_crowd->setCurrentIndex(1);
-        m_seed->setValue(static_cast<int>(ClockSeed() % 2'000'000'000u));
+    connect(d->members, &NumberControl::valueChanged, this, [this] { SourceChanged(Parameter::Members); });
+    connect(d->entryFirst, &NumberControl::valueChanged, this, [this] { SourceChanged(Parameter::EntryFirst); });
+    connect(d->entrySecond, &NumberControl::valueChanged, this, [this] { SourceChanged(Parameter::EntrySecond); });
+    connect(d->exitFirst, &NumberControl::valueChanged, this, [this] { SourceChanged(Parameter::ExitFirst); });
+    connect(d->exitSecond, &NumberControl::valueChanged, this, [this] { SourceChanged(Parameter::ExitSecond); });
+    for (QComboBox* box : { d->entryKind, d->exitKind, d->crowd })
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { SourceChanged(d->lastMoved); });
+    connect(d->seed, &QSpinBox::valueChanged, this, [this] { SourceChanged(d->lastMoved); });
+    connect(d->newCrowd, &QPushButton::clicked, this, [this] {
+        d->crowd->setCurrentIndex(1);
+        d->seed->setValue(static_cast<int>(ClockSeed() % 2'000'000'000u));
     });
-    connect(m_drawCrowds, &QPushButton::clicked, this, [this] {
-        m_lowerRight->setCurrentWidget(m_crowds);
-        if (m_networkMode)
+    connect(d->drawCrowds, &QPushButton::clicked, this, [this] {
+        d->lowerRight->setCurrentWidget(d->crowds);
+        if (d->networkMode)
             DrawManyCrowds();
-        else if (m_crowd->currentIndex() != 1)
-            m_crowd->setCurrentIndex(1);  // draws through SourceChanged
+        else if (d->crowd->currentIndex() != 1)
+            d->crowd->setCurrentIndex(1);  // draws through SourceChanged
         else
             DrawManyCrowds();
     });
-    connect(m_crowdCount, &QSpinBox::valueChanged, this, [this] {
-        if (m_lowerRight->currentWidget() == m_crowds)
+    connect(d->crowdCount, &QSpinBox::valueChanged, this, [this] {
+        if (d->lowerRight->currentWidget() == d->crowds)
             DrawManyCrowds();
         // A network's strip counts as many networks a value, as far as the
         // graph's size allows.
-        if (m_networkMode && m_network.Ready())
+        if (d->networkMode && d->network.Ready())
             UpdateNetworkStrip();
         // A lesson's numbers of crowds or networks are those it counted.
         LessonLeft();
     });
-    connect(m_lowerRight, &QTabWidget::currentChanged, this, [this] {
-        if (m_lowerRight->currentWidget() == m_crowds)
+    connect(d->lowerRight, &QTabWidget::currentChanged, this, [this] {
+        if (d->lowerRight->currentWidget() == d->crowds)
             DrawManyCrowds();
         else
             StopCrowds();
     });
-    connect(m_backToPlan, &QPushButton::clicked, this, [this] {
-        m_model.ClosePlanFile();
-        m_stripKey.reset();
+    connect(d->backToPlan, &QPushButton::clicked, this, [this] {
+        d->model.ClosePlanFile();
+        d->stripKey.reset();
         ShowSource();
         Refresh();
         LessonLeft();
         CrowdsChanged();
     });
-    connect(m_start, &NumberControl::valueChanged, this, [this](double value) {
-        if (m_networkMode) {
+    connect(d->start, &NumberControl::valueChanged, this, [this](double value) {
+        if (d->networkMode) {
             NetworkChanged();
             return;
         }
         StartRunAt(value);
         CrowdsChanged();
     });
-    connect(m_randomStart, &QPushButton::clicked, this, &ExplorerWindow::RandomStart);
-    connect(m_play, &QPushButton::clicked, this, [this] { SetPlaying(!Playing()); });
-    connect(m_back, &QPushButton::clicked, this, &ExplorerWindow::StepBack);
-    connect(m_forward, &QPushButton::clicked, this, &ExplorerWindow::StepForward);
-    connect(m_speed, &QSlider::valueChanged, this, [this](int speed) { m_timer.setInterval(1000 / speed); });
-    connect(m_clear, &QPushButton::clicked, this, [this] {
-        m_model.ClearRuns();
-        m_shownSteps = 0;
-        m_runSeed->clear();
+    connect(d->randomStart, &QPushButton::clicked, this, &ExplorerWindow::RandomStart);
+    connect(d->play, &QPushButton::clicked, this, [this] { SetPlaying(!Playing()); });
+    connect(d->back, &QPushButton::clicked, this, &ExplorerWindow::StepBack);
+    connect(d->forward, &QPushButton::clicked, this, &ExplorerWindow::StepForward);
+    connect(d->speed, &QSlider::valueChanged, this, [this](int speed) { d->timer.setInterval(1000 / speed); });
+    connect(d->clear, &QPushButton::clicked, this, [this] {
+        d->model.ClearRuns();
+        d->shownSteps = 0;
+        d->runSeed->clear();
         SetPlaying(false);
         Refresh();
     });
@@ -377,7 +418,7 @@ void ExplorerWindow::BuildMenus()
         if (QFileInfo::exists(path))
             examples->addAction(title, this, [this, path] { OpenExample(path); });
     }
-    m_recentMenu = file->addMenu(tr("&Recent files"));
+    d->recentMenu = file->addMenu(tr("&Recent files"));
     FillRecentMenu();
     file->addAction(tr("&Save population as…"), QKeySequence::Save, this, &ExplorerWindow::SaveAs);
     file->addSeparator();
@@ -392,11 +433,11 @@ void ExplorerWindow::BuildMenus()
     // The lessons, each with its one sentence in the status tip, and the
     // panel that shows their texts.
     QMenu* lessons = menuBar()->addMenu(tr("&Lessons"));
-    m_lessonPanelAction = lessons->addAction(tr("Show the lesson &panel"));
-    m_lessonPanelAction->setCheckable(true);
-    m_lessonPanelAction->setChecked(true);
-    m_lessonPanelAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    connect(m_lessonPanelAction, &QAction::toggled, m_lessonPanel, &QWidget::setVisible);
+    d->lessonPanelAction = lessons->addAction(tr("Show the lesson &panel"));
+    d->lessonPanelAction->setCheckable(true);
+    d->lessonPanelAction->setChecked(true);
+    d->lessonPanelAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(d->lessonPanelAction, &QAction::toggled, d->lessonPanel, &QWidget::setVisible);
     lessons->addSeparator();
     const auto& all = Lessons();
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -417,52 +458,52 @@ void ExplorerWindow::BuildMenus()
     classMenu->addAction(tr("&Continue a class…"), this, &ExplorerWindow::ContinueClass);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
-    m_presentationAction = view->addAction(tr("&Presentation mode"));
-    m_presentationAction->setCheckable(true);
-    m_presentationAction->setShortcut(QKeySequence(Qt::Key_F11));
-    m_presentationAction->setStatusTip(tr("Full screen, with larger texts and lines for a projector (F11)."));
-    connect(m_presentationAction, &QAction::toggled, this, &ExplorerWindow::SetPresentation);
+    d->presentationAction = view->addAction(tr("&Presentation mode"));
+    d->presentationAction->setCheckable(true);
+    d->presentationAction->setShortcut(QKeySequence(Qt::Key_F11));
+    d->presentationAction->setStatusTip(tr("Full screen, with larger texts and lines for a projector (F11)."));
+    connect(d->presentationAction, &QAction::toggled, this, &ExplorerWindow::SetPresentation);
 }
 
 void ExplorerWindow::FitControlColumn()
 {
-    m_controlScroll->widget()->adjustSize();
-    m_controlScroll->setMinimumWidth(m_controlScroll->widget()->minimumSizeHint().width() + m_controlScroll->verticalScrollBar()->sizeHint().width() + 2);
+    d->controlScroll->widget()->adjustSize();
+    d->controlScroll->setMinimumWidth(d->controlScroll->widget()->minimumSizeHint().width() + d->controlScroll->verticalScrollBar()->sizeHint().width() + 2);
 }
 
 QWidget* ExplorerWindow::BuildLessonPanel()
 {
-    m_lessonPanel = new QFrame;
-    m_lessonPanel->setObjectName(QStringLiteral("lessonPanel"));
-    m_lessonPanel->setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QVBoxLayout(m_lessonPanel);
+    d->lessonPanel = new QFrame;
+    d->lessonPanel->setObjectName(QStringLiteral("lessonPanel"));
+    d->lessonPanel->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(d->lessonPanel);
     auto* titleRow = new QHBoxLayout;
-    m_lessonTitle = new QLabel;
-    m_lessonTitle->setWordWrap(true);
-    QFont bold = m_lessonTitle->font();
+    d->lessonTitle = new QLabel;
+    d->lessonTitle->setWordWrap(true);
+    QFont bold = d->lessonTitle->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.15);
-    m_lessonTitle->setFont(bold);
+    d->lessonTitle->setFont(bold);
     auto* hide = new QToolButton;
     hide->setText(QStringLiteral("✕"));
     hide->setAutoRaise(true);
     hide->setFocusPolicy(Qt::NoFocus);  // Ctrl+L does it from the keyboard
     hide->setAccessibleName(tr("Hide the lesson panel"));
     hide->setToolTip(tr("Hide the lesson panel (Ctrl+L shows it again)"));
-    connect(hide, &QToolButton::clicked, this, [this] { m_lessonPanelAction->setChecked(false); });
-    titleRow->addWidget(m_lessonTitle, 1);
+    connect(hide, &QToolButton::clicked, this, [this] { d->lessonPanelAction->setChecked(false); });
+    titleRow->addWidget(d->lessonTitle, 1);
     titleRow->addWidget(hide, 0, Qt::AlignTop);
     layout->addLayout(titleRow);
-    m_lessonSteps = new QHBoxLayout;
-    layout->addLayout(m_lessonSteps);
-    m_lessonText = new QTextBrowser;
-    m_lessonText->setObjectName(QStringLiteral("lessonText"));
-    m_lessonText->setOpenLinks(false);
-    m_lessonText->setFrameShape(QFrame::NoFrame);
-    m_lessonText->setAccessibleName(tr("Lesson text"));
-    m_lessonText->setMinimumHeight(80);
-    layout->addWidget(m_lessonText, 1);
-    return m_lessonPanel;
+    d->lessonSteps = new QHBoxLayout;
+    layout->addLayout(d->lessonSteps);
+    d->lessonText = new QTextBrowser;
+    d->lessonText->setObjectName(QStringLiteral("lessonText"));
+    d->lessonText->setOpenLinks(false);
+    d->lessonText->setFrameShape(QFrame::NoFrame);
+    d->lessonText->setAccessibleName(tr("Lesson text"));
+    d->lessonText->setMinimumHeight(80);
+    layout->addWidget(d->lessonText, 1);
+    return d->lessonPanel;
 }
 
 }

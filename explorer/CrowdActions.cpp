@@ -1,7 +1,7 @@
 // Many random crowds (or networks) of what is shown, drawn on threads of
 // their own: the histogram of where they settle.
 
-#include "ExplorerWindow.h"
+#include "ExplorerWindowState.h"
 #include "Lessons.h"
 
 #include "graph/Realisation.h"
@@ -50,20 +50,20 @@ struct ExplorerWindow::CrowdJob {
 void ExplorerWindow::DrawManyCrowds()
 {
     StopCrowds();
-    if (m_networkMode) {
+    if (d->networkMode) {
         DrawManyNetworks();
         return;
     }
-    if (m_model.OpenedFile()) {
-        m_crowds->SetEmpty(tr("a file's population is one crowd: go back to the plan to draw many"));
+    if (d->model.OpenedFile()) {
+        d->crowds->SetEmpty(tr("a file's population is one crowd: go back to the plan to draw many"));
         return;
     }
     auto job = std::make_shared<CrowdJob>();
-    job->count = m_crowdCount->value();
-    const DataSetSource& source = m_model.Source(m_model.DataSet());
-    const PopulationPlan plan = m_model.CurrentPlan();
+    job->count = d->crowdCount->value();
+    const DataSetSource& source = d->model.Source(d->model.DataSet());
+    const PopulationPlan plan = d->model.CurrentPlan();
     // The crowds of the companion's scan at M = the member count.
-    const RandomCrowds crowds { m_model.DataSet(), m_start->Value(), source.seed, static_cast<double>(source.members), job->count };
+    const RandomCrowds crowds { d->model.DataSet(), d->start->Value(), source.seed, static_cast<double>(source.members), job->count };
     job->command = QStringLiteral("tolvane-cli scan --members M --vary M=%1:%1:1 --entry0 %2 --exit0 %3 --entry1 %2 --exit1 %3 --crowd random "
                                   "--repeats %4 --seed %5 --start %6 --data-set %7")
                        .arg(source.members)
@@ -71,32 +71,32 @@ void ExplorerWindow::DrawManyCrowds()
                        .arg(job->count)
                        .arg(source.seed)
                        .arg(Number(crowds.start))
-                       .arg(m_model.DataSet());
+                       .arg(d->model.DataSet());
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    m_crowdJob = job;
-    m_crowds->SetProgress(0, job->count);
-    m_background.Start([this, job, plan, crowds, threads] {
+    d->crowdJob = job;
+    d->crowds->SetProgress(0, job->count);
+    d->background.Start([this, job, plan, crowds, threads] {
         job->row = SettleRandomCrowds(plan, crowds, threads, &job->stop, [&job](int done) { job->done = done; });
         if (job->row)
             QMetaObject::invokeMethod(
                 this, [this, job] { FinishCrowds(job); }, Qt::QueuedConnection);
     });
-    m_crowdTimer.start(100);
+    d->crowdTimer.start(100);
 }
 
 void ExplorerWindow::DrawManyNetworks()
 {
-    if (!m_network.Ready())
+    if (!d->network.Ready())
         return;
     auto job = std::make_shared<CrowdJob>();
-    job->count = m_crowdCount->value();
-    const NetworkSettings settings = m_network.Settings();
+    job->count = d->crowdCount->value();
+    const NetworkSettings settings = d->network.Settings();
     job->command = QString::fromStdString(settings.ScanText(job->count));
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    m_crowdJob = job;
-    m_crowds->SetProgress(0, job->count, true);
+    d->crowdJob = job;
+    d->crowds->SetProgress(0, job->count, true);
     // The file's graph, if that is the graph, lives as long as the work.
-    m_background.Start([this, job, settings, threads] {
+    d->background.Start([this, job, settings, threads] {
         std::optional<ManyNetworksRow> many;
         try {
             many = ManyNetworks(settings, job->count, threads, &job->stop, &job->networksDone);
@@ -111,38 +111,38 @@ void ExplorerWindow::DrawManyNetworks()
         QMetaObject::invokeMethod(
             this, [this, job] { FinishCrowds(job); }, Qt::QueuedConnection);
     });
-    m_crowdTimer.start(100);
+    d->crowdTimer.start(100);
 }
 
 void ExplorerWindow::FinishCrowds(const std::shared_ptr<CrowdJob>& job)
 {
-    if (job != m_crowdJob)
+    if (job != d->crowdJob)
         return;
-    m_crowdJob.reset();
-    m_crowdTimer.stop();
-    m_crowds->SetCrowds(*job->row, job->command, job->shareGlobal);
+    d->crowdJob.reset();
+    d->crowdTimer.stop();
+    d->crowds->SetCrowds(*job->row, job->command, job->shareGlobal);
 }
 
 void ExplorerWindow::ShowCrowdProgress()
 {
-    if (m_crowdJob)
-        m_crowds->SetProgress(m_networkMode ? static_cast<int>(m_crowdJob->networksDone) : m_crowdJob->done.load(), m_crowdJob->count, m_networkMode);
+    if (d->crowdJob)
+        d->crowds->SetProgress(d->networkMode ? static_cast<int>(d->crowdJob->networksDone) : d->crowdJob->done.load(), d->crowdJob->count, d->networkMode);
 }
 
 void ExplorerWindow::StopCrowds()
 {
-    m_crowdTimer.stop();
-    if (!m_crowdJob)
+    d->crowdTimer.stop();
+    if (!d->crowdJob)
         return;
     // Told to stop, and left to end beside the window: the window never
     // waits for a realisation or a graph in the making.
-    m_crowdJob->stop = true;
-    m_crowdJob.reset();
+    d->crowdJob->stop = true;
+    d->crowdJob.reset();
 }
 
 void ExplorerWindow::CrowdsChanged()
 {
-    if (m_lowerRight->currentWidget() == m_crowds)
+    if (d->lowerRight->currentWidget() == d->crowds)
         DrawManyCrowds();
 }
 

@@ -1,4 +1,4 @@
-#include "ExplorerWindow.h"
+#include "ExplorerWindowState.h"
 
 #include "Lessons.h"
 
@@ -47,63 +47,64 @@ int KindIndex(Kind kind)
 
 ExplorerWindow::ExplorerWindow(QWidget* parent)
     : QMainWindow(parent)
-    , m_nextSeed(ClockSeed())
+    , d(std::make_unique<State>())
 {
+    d->nextSeed = ClockSeed();
     setWindowTitle(tr("Tolvane Explorer"));
-    m_histogram = new HistogramView(m_model);
-    m_curve = new CurveView(m_model);
-    m_series = new SeriesView(m_model);
-    m_strip = new StripView(m_model);
-    m_crowds = new CrowdsView(m_model);
-    m_networkView = new NetworkView(m_network);
-    m_networkView->setAccessibleName(tr("Network picture"));
-    m_networkView->setToolTip(tr("The network: orange nodes take part, black rings are seeds. Click a node to make or unmake it a seed; the wheel "
-                                 "zooms, dragging pans, 0 shows it whole."));
-    m_crowds->setToolTip(tr("Where many random crowds of the plan settle."));
-    m_crowds->setAccessibleName(tr("Many crowds chart"));
-    m_histogram->setToolTip(tr("How many members enter (blue) and leave (orange) at each threshold."));
-    m_curve->setToolTip(tr("The share taking part next at each level. Circles mark the cycles: filled ones attract runs, open ones (isolated) hold only "
-                           "a run that starts on them, crossed ones no run reaches. Dashed lines are the tipping boundaries; the band under the axis "
-                           "colours each start by the cycle it ends in (its basin). Click to start a run."));
-    m_series->setToolTip(tr("The level of each run step by step."));
-    m_strip->setToolTip(tr("Where runs from nobody settle as the last moved number changes; click to set it."));
-    m_histogram->setAccessibleName(tr("Thresholds chart"));
-    m_curve->setAccessibleName(tr("Reaction curve chart"));
-    m_series->setAccessibleName(tr("Runs chart"));
-    m_strip->setAccessibleName(tr("Bifurcation strip"));
+    d->histogram = new HistogramView(d->model);
+    d->curve = new CurveView(d->model);
+    d->series = new SeriesView(d->model);
+    d->strip = new StripView(d->model);
+    d->crowds = new CrowdsView(d->model);
+    d->networkView = new NetworkView(d->network);
+    d->networkView->setAccessibleName(tr("Network picture"));
+    d->networkView->setToolTip(tr("The network: orange nodes take part, black rings are seeds. Click a node to make or unmake it a seed; the wheel "
+                                  "zooms, dragging pans, 0 shows it whole."));
+    d->crowds->setToolTip(tr("Where many random crowds of the plan settle."));
+    d->crowds->setAccessibleName(tr("Many crowds chart"));
+    d->histogram->setToolTip(tr("How many members enter (blue) and leave (orange) at each threshold."));
+    d->curve->setToolTip(tr("The share taking part next at each level. Circles mark the cycles: filled ones attract runs, open ones (isolated) hold only "
+                            "a run that starts on them, crossed ones no run reaches. Dashed lines are the tipping boundaries; the band under the axis "
+                            "colours each start by the cycle it ends in (its basin). Click to start a run."));
+    d->series->setToolTip(tr("The level of each run step by step."));
+    d->strip->setToolTip(tr("Where runs from nobody settle as the last moved number changes; click to set it."));
+    d->histogram->setAccessibleName(tr("Thresholds chart"));
+    d->curve->setAccessibleName(tr("Reaction curve chart"));
+    d->series->setAccessibleName(tr("Runs chart"));
+    d->strip->setAccessibleName(tr("Bifurcation strip"));
 
     BuildControls();
     BuildMenus();
 
-    connect(m_curve, &CurveView::startChosen, this, &ExplorerWindow::StartRunAt);
-    connect(m_strip, &StripView::valueChosen, this, [this](double value) {
-        if (m_networkMode) {
+    connect(d->curve, &CurveView::startChosen, this, &ExplorerWindow::StartRunAt);
+    connect(d->strip, &StripView::valueChosen, this, [this](double value) {
+        if (d->networkMode) {
             // The number the strip moves: the share rewired for the small
             // world, the family's number otherwise.
-            (m_network.Settings().family == NetworkSettings::Family::SmallWorld && !m_network.Settings().file ? m_rewiring : m_familyNumber)->SetValue(value);
+            (d->network.Settings().family == NetworkSettings::Family::SmallWorld && !d->network.Settings().file ? d->rewiring : d->familyNumber)->SetValue(value);
             NetworkChanged();
             return;
         }
-        DataSetSource source = ExplorerModel::With(m_model.Source(m_model.DataSet()), m_lastMoved, value);
-        m_model.SetSource(m_model.DataSet(), source);
+        DataSetSource source = ExplorerModel::With(d->model.Source(d->model.DataSet()), d->lastMoved, value);
+        d->model.SetSource(d->model.DataSet(), source);
         ShowSource();
         Refresh();
     });
-    m_timer.setInterval(200);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
+    d->timer.setInterval(200);
+    connect(&d->timer, &QTimer::timeout, this, [this] {
         StepForward();
-        if (m_model.Runs().empty() || m_shownSteps >= static_cast<int>(m_model.Runs().back().levels.size()) - 1)
+        if (d->model.Runs().empty() || d->shownSteps >= static_cast<int>(d->model.Runs().back().levels.size()) - 1)
             SetPlaying(false);
     });
 
-    connect(&m_crowdTimer, &QTimer::timeout, this, &ExplorerWindow::ShowCrowdProgress);
-    connect(m_lessonText, &QTextBrowser::anchorClicked, this, [this](const QUrl&) { ShowLesson(m_lesson, m_lessonStep); });
+    connect(&d->crowdTimer, &QTimer::timeout, this, &ExplorerWindow::ShowCrowdProgress);
+    connect(d->lessonText, &QTextBrowser::anchorClicked, this, [this](const QUrl&) { ShowLesson(d->lesson, d->lessonStep); });
 
     auto* space = new QShortcut(QKeySequence(Qt::Key_Space), this);
     connect(space, &QShortcut::activated, this, [this] { SetPlaying(!Playing()); });
     auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(leave, &QShortcut::activated, this, [this] {
-        if (m_presentationAction->isChecked())
+        if (d->presentationAction->isChecked())
             SetPresentation(false);
     });
 
@@ -121,27 +122,27 @@ QString ExplorerWindow::ExamplesFolder()
 
 void ExplorerWindow::SourceChanged(Parameter moved)
 {
-    m_lastMoved = moved;
-    DataSetSource source = m_model.Source(m_model.DataSet());
-    if (m_networkMode) {
+    d->lastMoved = moved;
+    DataSetSource source = d->model.Source(d->model.DataSet());
+    if (d->networkMode) {
         // The thresholds of the network's people.
-        source.entry = { Kinds[m_entryKind->currentIndex()], m_entryFirst->Value(), m_entrySecond->Value() };
-        source.exit = { Kinds[m_exitKind->currentIndex()], m_exitFirst->Value(), m_exitSecond->Value() };
-        source.crowd = m_crowd->currentIndex() == 0 ? Crowd::Quantile : Crowd::Random;
-        m_model.SetSource(m_model.DataSet(), source);
+        source.entry = { Kinds[d->entryKind->currentIndex()], d->entryFirst->Value(), d->entrySecond->Value() };
+        source.exit = { Kinds[d->exitKind->currentIndex()], d->exitFirst->Value(), d->exitSecond->Value() };
+        source.crowd = d->crowd->currentIndex() == 0 ? Crowd::Quantile : Crowd::Random;
+        d->model.SetSource(d->model.DataSet(), source);
         NetworkChanged();
         return;
     }
-    source.members = static_cast<std::int64_t>(m_members->Value());
-    source.entry.kind = Kinds[m_entryKind->currentIndex()];
-    source.entry.first = m_entryFirst->Value();
-    source.entry.second = m_entrySecond->Value();
-    source.exit.kind = Kinds[m_exitKind->currentIndex()];
-    source.exit.first = m_exitFirst->Value();
-    source.exit.second = m_exitSecond->Value();
-    source.crowd = m_crowd->currentIndex() == 0 ? Crowd::Quantile : Crowd::Random;
-    source.seed = static_cast<std::uint32_t>(m_seed->value());
-    m_model.SetSource(m_model.DataSet(), ExplorerModel::With(source, moved, ExplorerModel::ValueOf(source, moved)));
+    source.members = static_cast<std::int64_t>(d->members->Value());
+    source.entry.kind = Kinds[d->entryKind->currentIndex()];
+    source.entry.first = d->entryFirst->Value();
+    source.entry.second = d->entrySecond->Value();
+    source.exit.kind = Kinds[d->exitKind->currentIndex()];
+    source.exit.first = d->exitFirst->Value();
+    source.exit.second = d->exitSecond->Value();
+    source.crowd = d->crowd->currentIndex() == 0 ? Crowd::Quantile : Crowd::Random;
+    source.seed = static_cast<std::uint32_t>(d->seed->value());
+    d->model.SetSource(d->model.DataSet(), ExplorerModel::With(source, moved, ExplorerModel::ValueOf(source, moved)));
     ShowSource();
     Refresh();
     LessonLeft();
@@ -152,50 +153,50 @@ void ExplorerWindow::SourceChanged(Parameter moved)
 // it means for the chosen kind.
 void ExplorerWindow::ShowSource()
 {
-    const bool file = m_model.OpenedFile().has_value() && !m_networkMode;
-    const DataSetSource& source = m_model.Source(m_model.DataSet());
+    const bool file = d->model.OpenedFile().has_value() && !d->networkMode;
+    const DataSetSource& source = d->model.Source(d->model.DataSet());
     // A network shows its own controls and the thresholds' controls; the
     // plan's size and its many crowds are not its.
-    m_networkControls->setVisible(m_networkMode);
+    d->networkControls->setVisible(d->networkMode);
     // A network's people are one population: no second data set.
-    m_dataSetRow->setRowVisible(0, !m_networkMode);
-    m_members->setVisible(!m_networkMode);
-    m_newCrowd->setVisible(!m_networkMode);
-    m_drawCrowds->setText(m_networkMode ? tr("Man&y networks") : tr("Many cro&wds"));
-    m_drawCrowds->setToolTip(m_networkMode ? tr("Make that many networks from the settings, with seeds from the shown seed on, and show where their runs end.")
-                                           : tr("Draw that many random crowds from the plan, with seeds from the shown seed on, and show where their runs settle."));
-    m_lowerRight->setTabText(1, m_networkMode ? tr("Many networks") : tr("Many crowds"));
+    d->dataSetRow->setRowVisible(0, !d->networkMode);
+    d->members->setVisible(!d->networkMode);
+    d->newCrowd->setVisible(!d->networkMode);
+    d->drawCrowds->setText(d->networkMode ? tr("Man&y networks") : tr("Many cro&wds"));
+    d->drawCrowds->setToolTip(d->networkMode ? tr("Make that many networks from the settings, with seeds from the shown seed on, and show where their runs end.")
+                                             : tr("Draw that many random crowds from the plan, with seeds from the shown seed on, and show where their runs settle."));
+    d->lowerRight->setTabText(1, d->networkMode ? tr("Many networks") : tr("Many crowds"));
     // A graph too large to draw shows its thresholds instead.
-    const bool picture = m_networkMode && (!m_network.Ready() || m_network.Pictured());
-    m_networkView->setVisible(picture);
-    m_histogram->setVisible(!picture);
+    const bool picture = d->networkMode && (!d->network.Ready() || d->network.Pictured());
+    d->networkView->setVisible(picture);
+    d->histogram->setVisible(!picture);
     // In network mode "Start %" is the share of nodes taking part at step 0
     // (the network's own, shown and set there), never a greyed plan value.
-    m_start->SetToolTip(m_networkMode ? tr("The share of the nodes, in percent, taking part at step 0 only (drawn at random; they may leave).")
-                                      : tr("The level a run starts from; a click in the reaction curve sets it too."));
-    m_randomStart->setEnabled(!m_networkMode);
+    d->start->SetToolTip(d->networkMode ? tr("The share of the nodes, in percent, taking part at step 0 only (drawn at random; they may leave).")
+                                        : tr("The level a run starts from; a click in the reaction curve sets it too."));
+    d->randomStart->setEnabled(!d->networkMode);
     std::vector<QSignalBlocker> blockers;
-    for (QObject* control : std::initializer_list<QObject*> { m_dataSet, m_entryKind, m_exitKind, m_crowd, m_seed })
+    for (QObject* control : std::initializer_list<QObject*> { d->dataSet, d->entryKind, d->exitKind, d->crowd, d->seed })
         blockers.emplace_back(control);
-    m_dataSet->setCurrentIndex(m_model.DataSet());
-    m_fileLabel->setVisible(file);
-    m_backToPlan->setVisible(file);
+    d->dataSet->setCurrentIndex(d->model.DataSet());
+    d->fileLabel->setVisible(file);
+    d->backToPlan->setVisible(file);
     // A file's population has no plan: its numbers are not shown at all.
-    m_planControls->setVisible(!file);
+    d->planControls->setVisible(!file);
     if (file) {
-        const MemberTable& members = m_model.FileMembers(m_model.DataSet());
-        m_fileLabel->setText(tr("%1\n%2 rows, %3 members (read-only)")
-                                 .arg(QString::fromStdString(*m_model.OpenedFile()))
-                                 .arg(members.RowCount)
-                                 .arg(members.MemberCount()));
+        const MemberTable& members = d->model.FileMembers(d->model.DataSet());
+        d->fileLabel->setText(tr("%1\n%2 rows, %3 members (read-only)")
+                                  .arg(QString::fromStdString(*d->model.OpenedFile()))
+                                  .arg(members.RowCount)
+                                  .arg(members.MemberCount()));
         return;
     }
-    m_members->SetValue(static_cast<double>(source.members));
-    m_entryKind->setCurrentIndex(KindIndex(source.entry.kind));
-    m_exitKind->setCurrentIndex(KindIndex(source.exit.kind));
-    m_crowd->setCurrentIndex(source.crowd == Crowd::Quantile ? 0 : 1);
-    m_seed->setValue(static_cast<int>(source.seed));
-    m_seed->setEnabled(source.crowd == Crowd::Random);
+    d->members->SetValue(static_cast<double>(source.members));
+    d->entryKind->setCurrentIndex(KindIndex(source.entry.kind));
+    d->exitKind->setCurrentIndex(KindIndex(source.exit.kind));
+    d->crowd->setCurrentIndex(source.crowd == Crowd::Quantile ? 0 : 1);
+    d->seed->setValue(static_cast<int>(source.seed));
+    d->seed->setEnabled(source.crowd == Crowd::Random);
     auto label = [this](NumberControl* first, NumberControl* second, Kind kind) {
         first->setVisible(kind != Kind::Ladder && kind != Kind::Never);
         second->setVisible(kind == Kind::Normal || kind == Kind::Uniform);
@@ -209,23 +210,23 @@ void ExplorerWindow::ShowSource()
                                                 : tr("The highest threshold, in percent."));
         second->SetRange(kind == Kind::Normal ? 0 : -50, kind == Kind::Normal ? 60 : 200);
     };
-    label(m_entryFirst, m_entrySecond, source.entry.kind);
-    label(m_exitFirst, m_exitSecond, source.exit.kind);
-    m_entryFirst->SetValue(source.entry.first);
-    m_entrySecond->SetValue(source.entry.second);
-    m_exitFirst->SetValue(source.exit.first);
-    m_exitSecond->SetValue(source.exit.second);
+    label(d->entryFirst, d->entrySecond, source.entry.kind);
+    label(d->exitFirst, d->exitSecond, source.exit.kind);
+    d->entryFirst->SetValue(source.entry.first);
+    d->entrySecond->SetValue(source.entry.second);
+    d->exitFirst->SetValue(source.exit.first);
+    d->exitSecond->SetValue(source.exit.second);
 }
 
 void ExplorerWindow::ShowSummary()
 {
-    if (m_networkMode && m_network.Ready()) {
+    if (d->networkMode && d->network.Ready()) {
         const QString all = NetworkSummary();
-        m_summary->setText(all);
-        m_summary->setToolTip(all + QStringLiteral("\n") + QString::fromStdString(m_network.Settings().CommandText()));
+        d->summary->setText(all);
+        d->summary->setToolTip(all + QStringLiteral("\n") + QString::fromStdString(d->network.Settings().CommandText()));
         return;
     }
-    const Equilibria& equilibria = m_model.EquilibriaNow();
+    const Equilibria& equilibria = d->model.EquilibriaNow();
     QStringList cycles;
     int attracting = 0;
     for (const Cycle& cycle : equilibria.cycles) {
@@ -238,33 +239,33 @@ void ExplorerWindow::ShowSummary()
         attracting += cycle.kind == CycleKind::Attracting;
     }
     const QString criticalMass = equilibria.criticalMass ? QString::number(*equilibria.criticalMass) : tr("none");
-    const QString all = tr("%1 members. Cycles: %2. Critical mass: %3.").arg(m_model.Members()).arg(cycles.join(QStringLiteral(", ")), criticalMass);
+    const QString all = tr("%1 members. Cycles: %2. Critical mass: %3.").arg(d->model.Members()).arg(cycles.join(QStringLiteral(", ")), criticalMass);
     // A long list is counted on the line and given whole in the tooltip.
-    const QFontMetrics metrics(m_summary->font());
+    const QFontMetrics metrics(d->summary->font());
     if (metrics.horizontalAdvance(all) <= std::max(200, statusBar()->width() - 30)) {
-        m_summary->setText(all);
+        d->summary->setText(all);
     } else {
-        const Settling fromNobody = Settle(m_model.CurveNow(), 0);
-        m_summary->setText(tr("%1 members. Cycles: %2 (%3 attracting); from nobody: %4. Critical mass: %5.")
-                               .arg(m_model.Members())
-                               .arg(equilibria.cycles.size())
-                               .arg(attracting)
-                               .arg(fromNobody.final)
-                               .arg(criticalMass));
+        const Settling fromNobody = Settle(d->model.CurveNow(), 0);
+        d->summary->setText(tr("%1 members. Cycles: %2 (%3 attracting); from nobody: %4. Critical mass: %5.")
+                                .arg(d->model.Members())
+                                .arg(equilibria.cycles.size())
+                                .arg(attracting)
+                                .arg(fromNobody.final)
+                                .arg(criticalMass));
     }
-    m_summary->setToolTip(all);
+    d->summary->setToolTip(all);
 }
 
 void ExplorerWindow::SetSteps(int steps)
 {
-    if (m_stepsBox->value() != steps) {
-        const QSignalBlocker blocker(m_stepsBox);
-        m_stepsBox->setValue(steps);
+    if (d->stepsBox->value() != steps) {
+        const QSignalBlocker blocker(d->stepsBox);
+        d->stepsBox->setValue(steps);
     }
-    m_model.SetSteps(steps);
-    if (m_networkMode) {
-        if (m_network.Ready() && m_network.Settings().steps != steps) {
-            NetworkSettings settings = m_network.Settings();
+    d->model.SetSteps(steps);
+    if (d->networkMode) {
+        if (d->network.Ready() && d->network.Settings().steps != steps) {
+            NetworkSettings settings = d->network.Settings();
             settings.steps = steps;
             MakeNetwork(settings);
         }
@@ -272,8 +273,8 @@ void ExplorerWindow::SetSteps(int steps)
         return;
     }
     // The run shown so far keeps its place where it still has one.
-    if (!m_model.Runs().empty())
-        m_shownSteps = std::min(m_shownSteps, static_cast<int>(m_model.Runs().back().levels.size()) - 1);
+    if (!d->model.Runs().empty())
+        d->shownSteps = std::min(d->shownSteps, static_cast<int>(d->model.Runs().back().levels.size()) - 1);
     Refresh();
     LessonLeft();
 }
@@ -281,11 +282,11 @@ void ExplorerWindow::SetSteps(int steps)
 void ExplorerWindow::Refresh()
 {
     ShowSummary();
-    m_curve->SetShownSteps(m_shownSteps);
-    m_series->SetShownSteps(m_shownSteps);
-    m_histogram->update();
-    if (m_networkMode) {
-        m_networkView->SetStep(m_shownSteps);
+    d->curve->SetShownSteps(d->shownSteps);
+    d->series->SetShownSteps(d->shownSteps);
+    d->histogram->update();
+    if (d->networkMode) {
+        d->networkView->SetStep(d->shownSteps);
         ShowStepControls();
         return;
     }
@@ -295,94 +296,94 @@ void ExplorerWindow::Refresh()
 
 void ExplorerWindow::UpdateStrip()
 {
-    if (m_model.OpenedFile()) {
-        m_strip->SetEmpty(m_model.FromFile() ? tr("a file's population has no number to move") : tr("this crowd was set by hand: no number to move"));
+    if (d->model.OpenedFile()) {
+        d->strip->SetEmpty(d->model.FromFile() ? tr("a file's population has no number to move") : tr("this crowd was set by hand: no number to move"));
         return;
     }
-    NumberControl* control = m_lastMoved == Parameter::Members ? m_members
-        : m_lastMoved == Parameter::EntryFirst                 ? m_entryFirst
-        : m_lastMoved == Parameter::EntrySecond                ? m_entrySecond
-        : m_lastMoved == Parameter::ExitFirst                  ? m_exitFirst
-                                                               : m_exitSecond;
-    const DataSetSource& source = m_model.Source(m_model.DataSet());
-    const double current = ExplorerModel::ValueOf(source, m_lastMoved);
+    NumberControl* control = d->lastMoved == Parameter::Members ? d->members
+        : d->lastMoved == Parameter::EntryFirst                 ? d->entryFirst
+        : d->lastMoved == Parameter::EntrySecond                ? d->entrySecond
+        : d->lastMoved == Parameter::ExitFirst                  ? d->exitFirst
+                                                                : d->exitSecond;
+    const DataSetSource& source = d->model.Source(d->model.DataSet());
+    const double current = ExplorerModel::ValueOf(source, d->lastMoved);
     const double low = control->Low(), high = control->High();
     // Member counts over their whole range, evenly on a logarithmic axis.
-    const bool members = m_lastMoved == Parameter::Members;
+    const bool members = d->lastMoved == Parameter::Members;
     // While one slider moves, its strip stays the same: only the mark moves.
-    const DataSetSource others = ExplorerModel::With(source, m_lastMoved, low);
-    const StripKey key { m_model.DataSet(), m_lastMoved, others.members, others.entry.kind, others.entry.first, others.entry.second, others.exit.kind,
+    const DataSetSource others = ExplorerModel::With(source, d->lastMoved, low);
+    const State::StripKey key { d->model.DataSet(), d->lastMoved, others.members, others.entry.kind, others.entry.first, others.entry.second, others.exit.kind,
         others.exit.first, others.exit.second };
-    if (!m_stripKey || !(*m_stripKey == key)) {
-        m_stripKey = key;
+    if (!d->stripKey || !(*d->stripKey == key)) {
+        d->stripKey = key;
         if (members) {
             std::vector<double> values;
             for (int i = 0; i <= 120; ++i)
                 values.push_back(std::round(std::pow(10.0, 6.0 * i / 120)));
             values.erase(std::unique(values.begin(), values.end()), values.end());
-            m_stripPoints = m_model.Strip(m_lastMoved, values);
+            d->stripPoints = d->model.Strip(d->lastMoved, values);
         } else {
-            m_stripPoints = m_model.Strip(m_lastMoved, low, high, 121);
+            d->stripPoints = d->model.Strip(d->lastMoved, low, high, 121);
         }
     }
-    m_strip->SetStrip(control->Label(), m_stripPoints, current, members);
+    d->strip->SetStrip(control->Label(), d->stripPoints, current, members);
 }
 
 void ExplorerWindow::ShowStepControls()
 {
-    const bool run = !m_model.Runs().empty();
-    const bool more = run && m_shownSteps < static_cast<int>(m_model.Runs().back().levels.size()) - 1;
-    m_back->setEnabled(run && m_shownSteps > 0);
-    m_forward->setEnabled(more);
+    const bool run = !d->model.Runs().empty();
+    const bool more = run && d->shownSteps < static_cast<int>(d->model.Runs().back().levels.size()) - 1;
+    d->back->setEnabled(run && d->shownSteps > 0);
+    d->forward->setEnabled(more);
     // Nothing to play until a run has steps left to show.
-    m_play->setEnabled(Playing() || more);
-    m_play->setText(Playing() ? tr("Pause") : tr("Play"));
+    d->play->setEnabled(Playing() || more);
+    d->play->setText(Playing() ? tr("Pause") : tr("Play"));
 }
 
 void ExplorerWindow::StartRunAt(double level)
 {
     // A network's run starts from its seeds.
-    if (m_networkMode)
+    if (d->networkMode)
         return;
-    m_model.StartRun(level);
-    m_start->SetValue(level);
-    m_runSeed->setText(tr("start %1").arg(level, 0, 'f', 2));
-    m_shownSteps = 0;
+    d->model.StartRun(level);
+    d->start->SetValue(level);
+    d->runSeed->setText(tr("start %1").arg(level, 0, 'f', 2));
+    d->shownSteps = 0;
     SetPlaying(true);
     Refresh();
 }
 
 void ExplorerWindow::RandomStart()
 {
-    if (m_networkMode)
+    if (d->networkMode)
         return;
-    const std::uint32_t seed = m_model.StartRandomRun(m_nextSeed++);
-    m_runSeed->setText(tr("seed %1, start %2").arg(seed).arg(m_model.Runs().back().levels.front(), 0, 'f', 2));
-    m_shownSteps = 0;
+    const std::uint32_t seed = d->model.StartRandomRun(d->nextSeed++);
+    d->runSeed->setText(tr("seed %1, start %2").arg(seed).arg(d->model.Runs().back().levels.front(), 0, 'f', 2));
+    d->shownSteps = 0;
     SetPlaying(true);
     Refresh();
 }
 
 void ExplorerWindow::SetPlaying(bool playing)
 {
-    if (playing && !m_model.Runs().empty())
-        m_timer.start();
+    if (playing && !d->model.Runs().empty())
+        d->timer.start();
     else
-        m_timer.stop();
+        d->timer.stop();
     ShowStepControls();
 }
 
 void ExplorerWindow::StepForward()
 {
-    if (m_model.Runs().empty())
+    if (d->model.Runs().empty())
         return;
-    m_shownSteps = std::min(m_shownSteps + 1, static_cast<int>(m_model.Runs().back().levels.size()) - 1);
+    d->shownSteps = std::min(d->shownSteps + 1, static_cast<int>(d->model.Runs().back().levels.size()) - 1);
     Refresh();
 }
 
 void ExplorerWindow::StepBack()
 {
-    m_shownSteps = std::max(m_shownSteps - 1, 0);
+    d->shownSteps = std::max(d->shownSteps - 1, 0);
     Refresh();
 }
 
@@ -405,6 +406,91 @@ void ExplorerWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+ExplorerWindow::~ExplorerWindow()
+{
+    // Everything working beside the window is told to stop, then waited
+    // for: each looks at its flag within moments (a graph in the making, a
+    // file being read piece by piece, a run between steps).
+    StopCrowds();
+    StopNetworkStrip();
+    StopNetworkWork();
+    StopOpening();
+    d->background.JoinAll();
+    // Layouts still being computed finish first: they know this window.
+    for (const QPointer<QThread>& layout : d->layouts)
+        if (layout)
+            layout->wait();
+    if (d->loadThread) {
+        d->loadThread->wait();
+        delete d->loadThread;
+    }
+}
+
+const ExplorerModel& ExplorerWindow::Model() const
+{
+    return d->model;
+}
+
+bool ExplorerWindow::Opening() const
+{
+    return d->loading != nullptr;
+}
+
+bool ExplorerWindow::Playing() const
+{
+    return d->timer.isActive();
+}
+
+int ExplorerWindow::ShownSteps() const
+{
+    return d->shownSteps;
+}
+
+int ExplorerWindow::LessonShown() const
+{
+    return d->lesson;
+}
+
+int ExplorerWindow::LessonStepShown() const
+{
+    return d->lessonStep;
+}
+
+bool ExplorerWindow::DrawingCrowds() const
+{
+    return d->crowdJob != nullptr;
+}
+
+const CrowdsView& ExplorerWindow::Crowds() const
+{
+    return *d->crowds;
+}
+
+bool ExplorerWindow::NetworkShown() const
+{
+    return d->networkMode;
+}
+
+const NetworkModel& ExplorerWindow::Network() const
+{
+    return d->network;
+}
+
+const NetworkView& ExplorerWindow::NetworkPicture() const
+{
+    return *d->networkView;
+}
+
+const StripView& ExplorerWindow::Strip() const
+{
+    return *d->strip;
+}
+
+ClassWindow* ExplorerWindow::Classroom() const
+{
+    return d->classWindow;
 }
 
 }

@@ -1,24 +1,13 @@
 #pragma once
 
-#include "Background.h"
-#include "ChartViews.h"
-#include "ClassWindow.h"
 #include "explorers/ExplorerModel.h"
 #include "explorers/NetworkModel.h"
-#include "NetworkView.h"
-#include "NumberControl.h"
 
 #include <QMainWindow>
-#include <QPointer>
-#include <QThread>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 class QAbstractFileIconProvider;
 class QAction;
@@ -43,6 +32,11 @@ class QProgressDialog;
 namespace tolvane::explorer {
 
 struct LessonStep;
+struct ClassStart;
+class ClassWindow;
+class CrowdsView;
+class NetworkView;
+class StripView;
 
 // The explorer: a population from a plan (or a data file) on the left, its
 // charts on the right, updated while a slider moves, and the runs animated
@@ -56,13 +50,13 @@ public:
     // The folder of the bundled examples.
     static QString ExamplesFolder();
 
-    const ExplorerModel& Model() const { return m_model; }
+    const ExplorerModel& Model() const;
 
     // What the controls and the tests call. A data file is read on a thread
     // of its own, once, with progress and a way to cancel; the model changes
     // when the reading is done and good.
     void OpenDataFile(const QString& path);
-    bool Opening() const { return m_loading != nullptr; }
+    bool Opening() const;
     void CancelOpening();
     // Each writer returns why the file was not written, in the explorer's
     // words, or an empty text when it was.
@@ -83,21 +77,21 @@ public:
     void StartRunAt(double level);
     void RandomStart();
     void SetPlaying(bool playing);
-    bool Playing() const { return m_timer.isActive(); }
+    bool Playing() const;
     void StepForward();
     void StepBack();
-    int ShownSteps() const { return m_shownSteps; }
+    int ShownSteps() const;
 
     // Lessons: the population, runs and text of lesson `lesson` (an index
     // into Lessons()), view `step`; an example file's view is read first.
     void ShowLesson(int lesson, int step = 0);
-    int LessonShown() const { return m_lesson; }
-    int LessonStepShown() const { return m_lessonStep; }
+    int LessonShown() const;
+    int LessonStepShown() const;
     // Many random crowds of the plan, drawn on threads of their own; a new
     // drawing stops the one going on. Nothing when no plan is shown.
     void DrawManyCrowds();
-    bool DrawingCrowds() const { return m_crowdJob != nullptr; }
-    const CrowdsView& Crowds() const { return *m_crowds; }
+    bool DrawingCrowds() const;
+    const CrowdsView& Crowds() const;
     // Full screen with larger texts and lines, or back.
     void SetPresentation(bool on);
 
@@ -106,10 +100,10 @@ public:
     // of its own when it is not a ring).
     void ShowNetwork(const NetworkSettings& settings);
     void ShowPlan();
-    bool NetworkShown() const { return m_networkMode; }
-    const NetworkModel& Network() const { return m_network; }
-    const NetworkView& NetworkPicture() const { return *m_networkView; }
-    const StripView& Strip() const { return *m_strip; }
+    bool NetworkShown() const;
+    const NetworkModel& Network() const;
+    const NetworkView& NetworkPicture() const;
+    const StripView& Strip() const;
     // A graph file (GraphML, GML, Pajek, or an edge list: by its ending, or
     // for any other name by its first line) read beside the window and shown
     // as the network's graph.
@@ -129,7 +123,7 @@ public:
     ClassWindow* StartClass(const ClassStart& start, QString* problem = nullptr);
     // The population a class saved, run as its phones were told.
     void OpenClassPopulation(const QString& path, double start);
-    ClassWindow* Classroom() const { return m_classWindow; }
+    ClassWindow* Classroom() const;
     static bool IsGraphFile(const QString& path);
     // Makes node `node` a seed, or no longer one.
     void ToggleSeed(std::uint32_t node);
@@ -139,7 +133,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The control column and the charts: the controls made from one table
+    // (MakeControls), placed (BuildControls) and wired (WireControls).
+    void MakeControls();
     void BuildControls();
+    void WireControls();
     QWidget* BuildNetworkControls();
     // The network controls into the settings, and the network made again.
     void NetworkChanged();
@@ -219,6 +217,8 @@ private:
     // A network in the making and a graph file being read told to stop
     // (when the window goes).
     void StopNetworkWork();
+    // A data file being read told to stop (when the window goes).
+    void StopOpening();
     // A graph file being read is cancelled, and whatever it read is dropped.
     void CancelGraphReading();
     QString AskForFile(const QString& title, const QString& suggested, const QString& filter, bool saving);
@@ -228,119 +228,13 @@ private:
     void DrawCharts(QPainter& painter) const;
     QImage ChartsImage(qreal scale) const;
 
-    ExplorerModel m_model;
-    Parameter m_lastMoved = Parameter::EntrySecond;
-
-    QComboBox* m_dataSet;
-    QFormLayout* m_dataSetRow;
-    QGroupBox* m_populationBox;
-    QLabel* m_fileLabel;
-    QPushButton* m_backToPlan;
-    QWidget* m_planControls;
-    NumberControl* m_members;
-    QComboBox* m_entryKind;
-    NumberControl* m_entryFirst;
-    NumberControl* m_entrySecond;
-    QComboBox* m_exitKind;
-    NumberControl* m_exitFirst;
-    NumberControl* m_exitSecond;
-    QComboBox* m_crowd;
-    QSpinBox* m_seed;
-    QPushButton* m_newCrowd;
-
-    NumberControl* m_start;
-    // The plan's start while "Start %" shows a network's start share.
-    double m_planStart = 0;
-    // How long runs go: 0 ("until settled") or a number of steps.
-    QSpinBox* m_stepsBox;
-    QPushButton* m_randomStart;
-    QLabel* m_runSeed;
-    QPushButton* m_play;
-    QPushButton* m_back;
-    QPushButton* m_forward;
-    QSlider* m_speed;
-    QPushButton* m_clear;
-    QLabel* m_summary;
-    QSpinBox* m_crowdCount;
-    QPushButton* m_drawCrowds;
-    QScrollArea* m_controlScroll = nullptr;
-
-    QFrame* m_lessonPanel;
-    QLabel* m_lessonTitle;
-    QHBoxLayout* m_lessonSteps;
-    QTextBrowser* m_lessonText;
-    QAction* m_lessonPanelAction = nullptr;
-    QAction* m_presentationAction = nullptr;
-    // Where the window stood before presentation mode.
-    QRect m_beforePresentation;
-    int m_lesson = -1;
-    int m_lessonStep = 0;
-    bool m_lessonChanged = false;
-    // The lesson's text as its own population made it.
-    QString m_lessonBody;
-    // The example file a lesson waits for.
-    QString m_lessonFile;
-    // A run to start once the file being read is shown (a class's population).
-    std::optional<double> m_runAfterOpening;
-
-    QComboBox* m_kind;
-    QWidget* m_networkControls;
-    QComboBox* m_family;
-    NumberControl* m_nodes;
-    NumberControl* m_familyNumber;
-    NumberControl* m_rewiring;
-    QComboBox* m_seedKind;
-    NumberControl* m_seedNumber;
-    QComboBox* m_update;
-    QSpinBox* m_graphSeed;
-    QPushButton* m_newGraph;
-    bool m_networkMode = false;
-    NetworkModel m_network;
-    NetworkView* m_networkView;
-    int m_laidOutVersion = -1;
-    std::vector<QPointer<QThread>> m_layouts;
-    std::shared_ptr<NetworkJob> m_networkJob;
-    std::optional<NetworkSettings> m_pendingNetwork;
-    std::shared_ptr<StripJob> m_stripJob;
-    // The graph file being read, if any: a newer opening cancels it.
-    std::shared_ptr<GraphReading> m_graphReading;
-    std::string m_stripNetworkKey;
-
-    HistogramView* m_histogram;
-    CurveView* m_curve;
-    SeriesView* m_series;
-    StripView* m_strip;
-    CrowdsView* m_crowds;
-    QTabWidget* m_lowerRight;
-
-    // What the strip was computed for: every number but the moving one.
-    struct StripKey {
-        int dataSet;
-        Parameter moved;
-        std::int64_t members;
-        Distribution::Kind entryKind;
-        double entryFirst, entrySecond;
-        Distribution::Kind exitKind;
-        double exitFirst, exitSecond;
-        bool operator==(const StripKey&) const = default;
-    };
-    std::optional<StripKey> m_stripKey;
-    std::vector<QuantileRow> m_stripPoints;
-
-    QMenu* m_recentMenu = nullptr;
-    QPointer<ClassWindow> m_classWindow;
     void AskForClass();
     void ContinueClass();
-    std::shared_ptr<Loading> m_loading;
-    QThread* m_loadThread = nullptr;
-    std::unique_ptr<QAbstractFileIconProvider> m_iconProvider;
-    std::shared_ptr<CrowdJob> m_crowdJob;
-    QTimer m_crowdTimer;
-    QTimer m_timer;
-    int m_shownSteps = 0;
-    std::uint32_t m_nextSeed;
-    // Last, so that its threads are gone before anything they may tell.
-    Background m_background;
+
+    // What the window holds: its model, controls, charts and the work
+    // going on beside it (ExplorerWindowState.h, for the window's own files).
+    struct State;
+    std::unique_ptr<State> d;
 };
 
 }

@@ -3,7 +3,7 @@
 // dialogs. Every file is written through the one safe writer, so a folder, a
 // device, a pipe or a link to one is never replaced.
 
-#include "ExplorerWindow.h"
+#include "ExplorerWindowState.h"
 #include "graph/GraphFiles.h"
 
 #include "graph/NodeTable.h"
@@ -168,33 +168,18 @@ struct ExplorerWindow::Loading {
     bool wasCancelled = false;
 };
 
-ExplorerWindow::~ExplorerWindow()
+void ExplorerWindow::StopOpening()
 {
-    // Everything working beside the window is told to stop, then waited
-    // for: each looks at its flag within moments (a graph in the making, a
-    // file being read piece by piece, a run between steps).
-    StopCrowds();
-    StopNetworkStrip();
-    StopNetworkWork();
-    if (m_loading)
-        m_loading->cancelled = true;
-    m_background.JoinAll();
-    // Layouts still being computed finish first: they know this window.
-    for (const QPointer<QThread>& layout : m_layouts)
-        if (layout)
-            layout->wait();
-    if (m_loadThread) {
-        m_loadThread->wait();
-        delete m_loadThread;
-    }
+    if (d->loading)
+        d->loading->cancelled = true;
 }
 
 QFileDialog* ExplorerWindow::MakeFileDialog(const QString& title, const QString& folder, const QString& filter, bool saving)
 {
     auto* dialog = new QFileDialog(this, title, folder, filter);
-    if (!m_iconProvider)
-        m_iconProvider = std::make_unique<NameOnlyIconProvider>();
-    dialog->setIconProvider(m_iconProvider.get());
+    if (!d->iconProvider)
+        d->iconProvider = std::make_unique<NameOnlyIconProvider>();
+    dialog->setIconProvider(d->iconProvider.get());
     if (saving) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
@@ -214,15 +199,15 @@ QString ExplorerWindow::AskForFile(const QString& title, const QString& suggeste
 
 void ExplorerWindow::OpenDataFile(const QString& path)
 {
-    if (m_loading)
+    if (d->loading)
         return;
     // A graph file still being read is superseded.
     CancelGraphReading();
     auto loading = std::make_shared<Loading>();
     loading->path = path;
-    m_loading = loading;
+    d->loading = loading;
     const std::string name = LocalName(path);
-    m_loadThread = QThread::create([loading, name] {
+    d->loadThread = QThread::create([loading, name] {
         try {
             loading->tables = LoadBothDataSets(name, [&](std::string_view chunk) {
                 if (loading->cancelled.load())
@@ -239,14 +224,14 @@ void ExplorerWindow::OpenDataFile(const QString& path)
     QProgressDialog* progress = ReadingProgress(
         QStringLiteral("readingProgress"), tr("Reading %1…").arg(path), name,
         [loading] { loading->cancelled = true; }, [loading] { return loading->bytes.load(); });
-    connect(m_loadThread, &QThread::finished, this, [this, progress] {
+    connect(d->loadThread, &QThread::finished, this, [this, progress] {
         progress->deleteLater();
-        m_loadThread->deleteLater();
-        m_loadThread = nullptr;
-        const std::shared_ptr<Loading> done = std::move(m_loading);
+        d->loadThread->deleteLater();
+        d->loadThread = nullptr;
+        const std::shared_ptr<Loading> done = std::move(d->loading);
         FinishOpening(*done);
     });
-    m_loadThread->start();
+    d->loadThread->start();
 }
 
 QProgressDialog* ExplorerWindow::ReadingProgress(const QString& objectName, const QString& label, const std::string& name, std::function<void()> cancel,
@@ -278,7 +263,7 @@ QProgressDialog* ExplorerWindow::ReadingProgress(const QString& objectName, cons
 
 void ExplorerWindow::FinishOpening(Loading& loading)
 {
-    const std::optional<double> run = std::exchange(m_runAfterOpening, std::nullopt);
+    const std::optional<double> run = std::exchange(d->runAfterOpening, std::nullopt);
     if (loading.wasCancelled)
         return;
     if (loading.error) {
@@ -292,13 +277,13 @@ void ExplorerWindow::FinishOpening(Loading& loading)
         return;
     }
     LeaveNetwork();
-    m_model.SetFile(loading.path.toStdString(), std::move(loading.tables));
-    m_shownSteps = 0;
+    d->model.SetFile(loading.path.toStdString(), std::move(loading.tables));
+    d->shownSteps = 0;
     RememberRecent(loading.path);
     ShowSource();
     Refresh();
     CrowdsChanged();
-    if (loading.path == m_lessonFile)
+    if (loading.path == d->lessonFile)
         LessonFileRead(loading.path);
     else
         LessonLeft();
@@ -308,9 +293,9 @@ void ExplorerWindow::FinishOpening(Loading& loading)
 
 void ExplorerWindow::CancelOpening()
 {
-    if (!m_loading)
+    if (!d->loading)
         return;
-    m_loading->cancelled = true;
+    d->loading->cancelled = true;
     if (auto* progress = findChild<QProgressDialog*>(QStringLiteral("readingProgress")))
         progress->cancel();
 }
@@ -382,7 +367,7 @@ QString ExplorerWindow::WriteFile(const QString& path, std::string_view bytes)
 
 QString ExplorerWindow::SaveDataFile(const QString& path)
 {
-    return WriteFile(path, m_model.DataFileText());
+    return WriteFile(path, d->model.DataFileText());
 }
 
 void ExplorerWindow::SaveAs()
@@ -401,33 +386,33 @@ QString ExplorerWindow::ExportCaption() const
     // What the charts show, enough to make them again: the population's
     // settings (or its file), then the summary line.
     QString population;
-    if (m_networkMode && m_network.Ready()) {
-        population = QString::fromStdString(m_network.Settings().CommandText());
-    } else if (const auto& file = m_model.OpenedFile()) {
-        population = tr("Data file %1, data set %2").arg(QString::fromStdString(*file)).arg(m_model.DataSet());
+    if (d->networkMode && d->network.Ready()) {
+        population = QString::fromStdString(d->network.Settings().CommandText());
+    } else if (const auto& file = d->model.OpenedFile()) {
+        population = tr("Data file %1, data set %2").arg(QString::fromStdString(*file)).arg(d->model.DataSet());
     } else {
-        const DataSetSource& source = m_model.Source(m_model.DataSet());
+        const DataSetSource& source = d->model.Source(d->model.DataSet());
         population = tr("%1 members, entry %2, exit %3, %4 crowd, seed %5, data set %6")
                          .arg(source.members)
                          .arg(QString::fromStdString(DistributionText(source.entry)), QString::fromStdString(DistributionText(source.exit)),
                              source.crowd == Crowd::Random ? tr("random") : tr("expected"))
                          .arg(source.seed)
-                         .arg(m_model.DataSet());
+                         .arg(d->model.DataSet());
     }
-    return population + QStringLiteral("\n") + m_summary->toolTip().section(u'\n', 0, 0);
+    return population + QStringLiteral("\n") + d->summary->toolTip().section(u'\n', 0, 0);
 }
 
 void ExplorerWindow::DrawCharts(QPainter& painter) const
 {
     // The lower right chart as shown: the strip or the many crowds.
-    const ChartView* lowerRight = m_lowerRight->currentWidget() == m_crowds ? static_cast<const ChartView*>(m_crowds) : m_strip;
-    const ChartView* views[] = { m_histogram, m_curve, m_series, lowerRight };
+    const ChartView* lowerRight = d->lowerRight->currentWidget() == d->crowds ? static_cast<const ChartView*>(d->crowds) : d->strip;
+    const ChartView* views[] = { d->histogram, d->curve, d->series, lowerRight };
     for (int i = 0; i < 4; ++i) {
         painter.save();
         painter.translate((i % 2) * ExportCell.width(), (i / 2) * ExportCell.height());
         // A network's picture stands where the thresholds' chart does.
-        if (i == 0 && m_networkMode && m_network.Pictured())
-            m_networkView->Draw(painter, ExportCell, true);
+        if (i == 0 && d->networkMode && d->network.Pictured())
+            d->networkView->Draw(painter, ExportCell, true);
         else
             views[i]->Draw(painter, ExportCell, 1.0);
         painter.restore();
@@ -495,18 +480,18 @@ void ExplorerWindow::ExportChartsAs()
 
 QString ExplorerWindow::ExportRun(const QString& path)
 {
-    if (m_networkMode && m_network.Ready()) {
+    if (d->networkMode && d->network.Ready()) {
         // Every node's last state and first step taking part, as the
         // companion's `cascade --nodes` writes them.
         std::vector<std::int32_t> first;
         std::vector<std::uint8_t> last;
-        m_network.NodeStates(first, last);
-        const auto& file = m_network.Settings().file;
-        return WriteFile(path, graph::NodeStatesCsv(first, last, file ? &file->names : nullptr, m_network.Thresholds()));
+        d->network.NodeStates(first, last);
+        const auto& file = d->network.Settings().file;
+        return WriteFile(path, graph::NodeStatesCsv(first, last, file ? &file->names : nullptr, d->network.Thresholds()));
     }
     std::string text = "run,seed,step,level\n";
     int number = 1;
-    for (const auto& run : m_model.Runs()) {
+    for (const auto& run : d->model.Runs()) {
         const std::string front = std::to_string(number) + ',' + (run.seed ? std::to_string(*run.seed) : std::string()) + ',';
         for (std::size_t step = 0; step < run.levels.size(); ++step)
             text += front + std::to_string(step) + ',' + QString::number(run.levels[step], 'g', 17).toStdString() + '\n';
@@ -517,14 +502,14 @@ QString ExplorerWindow::ExportRun(const QString& path)
 
 QString ExplorerWindow::ExportGraph(const QString& path)
 {
-    if (!m_networkMode || !m_network.Ready())
+    if (!d->networkMode || !d->network.Ready())
         return tr("Cannot write %1.").arg(path) + QStringLiteral("\n\n") + tr("Only a network has a graph to export: choose a network first.");
-    const auto& file = m_network.Settings().file;
+    const auto& file = d->network.Settings().file;
     const auto format = path.endsWith(QStringLiteral(".graphml"), Qt::CaseInsensitive) ? graph::GraphText::GraphML : graph::GraphText::EdgeList;
     if (format == graph::GraphText::EdgeList)
         if (const auto problem = graph::EdgeListProblem(file ? &file->names : nullptr))
             return tr("Cannot write %1.").arg(path) + QStringLiteral("\n\n") + QString::fromStdString(*problem);
-    return WriteFile(path, graph::WriteGraphText(m_network.Graph(), file ? &file->names : nullptr, m_network.Thresholds(), format));
+    return WriteFile(path, graph::WriteGraphText(d->network.Graph(), file ? &file->names : nullptr, d->network.Thresholds(), format));
 }
 
 void ExplorerWindow::ExportGraphAs()
@@ -537,7 +522,7 @@ void ExplorerWindow::ExportGraphAs()
 
 void ExplorerWindow::ExportRunAs()
 {
-    const QString path = m_networkMode
+    const QString path = d->networkMode
         ? AskForFile(tr("Export the nodes' states"), QDir::home().filePath(QStringLiteral("nodes.csv")), tr("CSV files (*.csv)"), true)
         : AskForFile(tr("Export the runs"), QDir::home().filePath(QStringLiteral("runs.csv")), tr("CSV files (*.csv)"), true);
     if (!path.isEmpty())
@@ -602,11 +587,11 @@ void ExplorerWindow::RememberRecent(const QString& path)
 
 void ExplorerWindow::FillRecentMenu()
 {
-    m_recentMenu->clear();
+    d->recentMenu->clear();
     const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
     for (const QString& path : recent)
-        m_recentMenu->addAction(path, this, [this, path] { IsGraphFile(path) ? OpenGraphFile(path) : OpenDataFile(path); });
-    m_recentMenu->setEnabled(!recent.isEmpty());
+        d->recentMenu->addAction(path, this, [this, path] { IsGraphFile(path) ? OpenGraphFile(path) : OpenDataFile(path); });
+    d->recentMenu->setEnabled(!recent.isEmpty());
 }
 
 }

@@ -1,7 +1,7 @@
 // A graph file read beside the window, on a thread of its own, and shown as
 // the network's graph.
 
-#include "ExplorerWindow.h"
+#include "ExplorerWindowState.h"
 #include "NetworkFamilies.h"
 
 #include "graph/Families.h"
@@ -95,17 +95,17 @@ void ExplorerWindow::OpenGraphFile(const QString& path, GraphSettings kept)
     CancelGraphReading();
     CancelOpening();
     auto reading = std::make_shared<GraphReading>();
-    m_graphReading = reading;
+    d->graphReading = reading;
     // Read beside the window: a large file takes a while, shows how far it
     // is and can be cancelled. Its nodes become the network's, with the
     // thresholds and seeds shown now.
     const std::string name = QFile::encodeName(path).toStdString();
-    m_summary->setText(tr("Reading the graph %1 …").arg(path));
+    d->summary->setText(tr("Reading the graph %1 …").arg(path));
     QProgressDialog* progress = ReadingProgress(
         QStringLiteral("graphReadingProgress"), tr("Reading the graph %1 …").arg(path), name,
         [reading] { reading->cancel = true; }, [reading] { return reading->bytes.load(); });
     reading->progress = progress;
-    m_background.Start([this, reading, name, path, kept] {
+    d->background.Start([this, reading, name, path, kept] {
         auto file = std::make_shared<graph::GraphFile>();
         std::string error;
         bool stopped = false;
@@ -123,9 +123,9 @@ void ExplorerWindow::OpenGraphFile(const QString& path, GraphSettings kept)
             [this, reading, path, name, file, error, stopped, kept] {
                 if (reading->progress)
                     reading->progress->deleteLater();
-                if (reading != m_graphReading)
+                if (reading != d->graphReading)
                     return;  // a newer file was chosen meanwhile
-                m_graphReading.reset();
+                d->graphReading.reset();
                 if (stopped) {
                     ShowSummary();
                     return;
@@ -135,7 +135,7 @@ void ExplorerWindow::OpenGraphFile(const QString& path, GraphSettings kept)
                     ShowFileError(path, std::runtime_error(error));
                     return;
                 }
-                NetworkSettings settings = kept == GraphSettings::Shown && m_network.Ready() ? m_network.Settings() : NetworkSettings {};
+                NetworkSettings settings = kept == GraphSettings::Shown && d->network.Ready() ? d->network.Settings() : NetworkSettings {};
                 settings.file = file;
                 settings.filePath = name;
                 settings.clicked.clear();
@@ -159,12 +159,12 @@ void ExplorerWindow::OpenGraphFile(const QString& path, GraphSettings kept)
 
 void ExplorerWindow::CancelGraphReading()
 {
-    if (!m_graphReading)
+    if (!d->graphReading)
         return;
-    m_graphReading->cancel = true;
-    if (m_graphReading->progress)
-        m_graphReading->progress->deleteLater();
-    m_graphReading.reset();
+    d->graphReading->cancel = true;
+    if (d->graphReading->progress)
+        d->graphReading->progress->deleteLater();
+    d->graphReading.reset();
 }
 
 }

@@ -1,7 +1,7 @@
 // The explorer's lessons: a lesson's views shown, its text, the banner when
 // the numbers leave it, and the examples outside any lesson.
 
-#include "ExplorerWindow.h"
+#include "ExplorerWindowState.h"
 #include "Lessons.h"
 
 #include "graph/Realisation.h"
@@ -39,58 +39,58 @@ void ExplorerWindow::ShowLesson(int lesson, int step)
     const Lesson& shown = lessons[static_cast<std::size_t>(lesson)];
     step = std::clamp(step, 0, static_cast<int>(shown.steps.size()) - 1);
     const LessonStep& view = shown.steps[static_cast<std::size_t>(step)];
-    m_lesson = lesson;
-    m_lessonStep = step;
-    m_lessonChanged = false;
-    m_lessonPanelAction->setChecked(true);
+    d->lesson = lesson;
+    d->lessonStep = step;
+    d->lessonChanged = false;
+    d->lessonPanelAction->setChecked(true);
     SetPlaying(false);
     ShowLessonSteps();
     // A lesson's runs go as long as its population needs, or as its
     // network says.
     {
         const int steps = view.network ? view.network->steps : 0;
-        const QSignalBlocker blocker(m_stepsBox);
-        m_stepsBox->setValue(steps);
-        m_model.SetSteps(steps);
+        const QSignalBlocker blocker(d->stepsBox);
+        d->stepsBox->setValue(steps);
+        d->model.SetSteps(steps);
     }
     if (!view.exampleFile.empty()) {
         // Read as any file is, its first data set shown; the runs and the
         // text follow when it is in.
         {
-            const QSignalBlocker blocker(m_dataSet);
-            m_dataSet->setCurrentIndex(0);
-            m_model.SetDataSet(0);
+            const QSignalBlocker blocker(d->dataSet);
+            d->dataSet->setCurrentIndex(0);
+            d->model.SetDataSet(0);
         }
-        m_lessonFile = QDir(ExamplesFolder()).filePath(view.ExampleFile());
-        m_lessonTitle->setText(shown.title);
-        m_lessonText->setHtml(QStringLiteral("<p><i>%1</i></p>").arg(shown.summary.toHtmlEscaped()));
-        OpenDataFile(m_lessonFile);
+        d->lessonFile = QDir(ExamplesFolder()).filePath(view.ExampleFile());
+        d->lessonTitle->setText(shown.title);
+        d->lessonText->setHtml(QStringLiteral("<p><i>%1</i></p>").arg(shown.summary.toHtmlEscaped()));
+        OpenDataFile(d->lessonFile);
         return;
     }
-    m_lessonFile.clear();
+    d->lessonFile.clear();
     {
         // The crowds or networks a view counts at once.
-        const QSignalBlocker blocker(m_crowdCount);
+        const QSignalBlocker blocker(d->crowdCount);
         if (view.crowds > 0)
-            m_crowdCount->setValue(view.crowds);
+            d->crowdCount->setValue(view.crowds);
     }
     if (view.network) {
         ShowNetwork(*view.network);
-        m_lowerRight->setCurrentWidget(m_strip);
+        d->lowerRight->setCurrentWidget(d->strip);
         ShowLessonText();
         return;
     }
-    ApplyLessonStep(m_model, view);
-    m_lastMoved = view.strip;
-    m_stripKey.reset();
+    ApplyLessonStep(d->model, view);
+    d->lastMoved = view.strip;
+    d->stripKey.reset();
     ShowSource();
     if (!view.starts.empty())
-        m_start->SetValue(view.starts.back());
-    m_runSeed->clear();
-    m_shownSteps = 0;
+        d->start->SetValue(view.starts.back());
+    d->runSeed->clear();
+    d->shownSteps = 0;
     {
-        const QSignalBlocker blocker(m_lowerRight);
-        m_lowerRight->setCurrentWidget(view.crowds > 0 ? static_cast<QWidget*>(m_crowds) : m_strip);
+        const QSignalBlocker blocker(d->lowerRight);
+        d->lowerRight->setCurrentWidget(view.crowds > 0 ? static_cast<QWidget*>(d->crowds) : d->strip);
     }
     Refresh();
     CrowdsChanged();
@@ -100,35 +100,35 @@ void ExplorerWindow::ShowLesson(int lesson, int step)
 
 void ExplorerWindow::ShowLessonSteps()
 {
-    while (QLayoutItem* item = m_lessonSteps->takeAt(0)) {
+    while (QLayoutItem* item = d->lessonSteps->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    if (m_lesson < 0)
+    if (d->lesson < 0)
         return;
-    const Lesson& shown = Lessons()[static_cast<std::size_t>(m_lesson)];
+    const Lesson& shown = Lessons()[static_cast<std::size_t>(d->lesson)];
     if (shown.steps.size() < 2)
         return;
     for (std::size_t i = 0; i < shown.steps.size(); ++i) {
         auto* button = new QPushButton(shown.steps[i].shownLabel);
         button->setCheckable(true);
-        button->setChecked(static_cast<int>(i) == m_lessonStep);
+        button->setChecked(static_cast<int>(i) == d->lessonStep);
         button->setToolTip(tr("Show this view of the lesson."));
-        connect(button, &QPushButton::clicked, this, [this, i] { ShowLesson(m_lesson, static_cast<int>(i)); });
-        m_lessonSteps->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, i] { ShowLesson(d->lesson, static_cast<int>(i)); });
+        d->lessonSteps->addWidget(button);
     }
 }
 
 void ExplorerWindow::LeaveLesson()
 {
-    m_lesson = -1;
-    m_lessonStep = 0;
-    m_lessonChanged = false;
-    m_lessonFile.clear();
-    m_lessonBody.clear();
+    d->lesson = -1;
+    d->lessonStep = 0;
+    d->lessonChanged = false;
+    d->lessonFile.clear();
+    d->lessonBody.clear();
     ShowLessonSteps();
-    m_lessonTitle->setText(tr("No lesson"));
-    m_lessonText->setHtml(QStringLiteral("<p><i>%1</i></p>").arg(tr("The population shown is no lesson's. The Lessons menu (Alt+L) holds the lessons.").toHtmlEscaped()));
+    d->lessonTitle->setText(tr("No lesson"));
+    d->lessonText->setHtml(QStringLiteral("<p><i>%1</i></p>").arg(tr("The population shown is no lesson's. The Lessons menu (Alt+L) holds the lessons.").toHtmlEscaped()));
 }
 
 void ExplorerWindow::OpenExample(const QString& path)
@@ -142,28 +142,28 @@ void ExplorerWindow::OpenExample(const QString& path)
         OpenGraphFile(path, GraphSettings::Plain);
         return;
     }
-    m_model.ClearRuns();
-    m_runSeed->clear();
-    m_shownSteps = 0;
+    d->model.ClearRuns();
+    d->runSeed->clear();
+    d->shownSteps = 0;
     OpenDataFile(path);
 }
 
 void ExplorerWindow::ShowLessonText()
 {
-    if (m_lesson < 0)
+    if (d->lesson < 0)
         return;
-    const Lesson& shown = Lessons()[static_cast<std::size_t>(m_lesson)];
-    m_lessonTitle->setText(shown.title);
+    const Lesson& shown = Lessons()[static_cast<std::size_t>(d->lesson)];
+    d->lessonTitle->setText(shown.title);
     // The text is computed from the lesson's own population, and kept as it
     // was once the numbers move away from it: never rewritten for another.
-    if (!m_lessonChanged)
-        m_lessonBody = shown.text(m_model, m_lessonStep);
-    QString html = QStringLiteral("<p><i>%1</i></p>").arg(shown.summary.toHtmlEscaped()) + m_lessonBody;
-    if (m_lessonChanged)
+    if (!d->lessonChanged)
+        d->lessonBody = shown.text(d->model, d->lessonStep);
+    QString html = QStringLiteral("<p><i>%1</i></p>").arg(shown.summary.toHtmlEscaped()) + d->lessonBody;
+    if (d->lessonChanged)
         html = QStringLiteral("<p style=\"background:#fff3cd\">%1 <a href=\"lesson:back\">%2</a></p>")
                    .arg(tr("The numbers have changed since the lesson set them; its text tells of its own."), tr("Back to the lesson"))
             + html;
-    m_lessonText->setHtml(html);
+    d->lessonText->setHtml(html);
 }
 
 std::string ExplorerWindow::LessonStepKey(const LessonStep& view) const
@@ -185,16 +185,16 @@ std::string ExplorerWindow::ShownKey(const LessonStep& view) const
 {
     // Only what the view's numbers depend on: the crowds counted matter to
     // a view that counts them.
-    const int steps = m_stepsBox->value();
-    const std::string counted = view.crowds > 0 ? " counting " + std::to_string(m_crowdCount->value()) : std::string();
-    if (m_networkMode)
-        return m_network.Ready() ? "network " + m_network.Settings().CommandText() + counted : std::string("network");
+    const int steps = d->stepsBox->value();
+    const std::string counted = view.crowds > 0 ? " counting " + std::to_string(d->crowdCount->value()) : std::string();
+    if (d->networkMode)
+        return d->network.Ready() ? "network " + d->network.Settings().CommandText() + counted : std::string("network");
     // A file holds two populations: the data set shown is part of it.
-    if (m_model.FromFile())
-        return "file " + *m_model.OpenedFile() + " " + std::to_string(m_model.DataSet()) + " " + std::to_string(steps) + counted;
-    if (m_model.OpenedFile())
-        return "named " + *m_model.OpenedFile() + " " + std::to_string(steps) + counted;
-    return "plan " + PlanKey(m_model.Source(m_model.DataSet()), m_model.DataSet()) + " " + std::to_string(steps) + counted;
+    if (d->model.FromFile())
+        return "file " + *d->model.OpenedFile() + " " + std::to_string(d->model.DataSet()) + " " + std::to_string(steps) + counted;
+    if (d->model.OpenedFile())
+        return "named " + *d->model.OpenedFile() + " " + std::to_string(steps) + counted;
+    return "plan " + PlanKey(d->model.Source(d->model.DataSet()), d->model.DataSet()) + " " + std::to_string(steps) + counted;
 }
 
 std::string ExplorerWindow::PlanKey(const DataSetSource& source, int dataSet)
@@ -206,17 +206,17 @@ std::string ExplorerWindow::PlanKey(const DataSetSource& source, int dataSet)
 void ExplorerWindow::LessonLeft()
 {
     // Nothing to compare while the lesson's own file is still being read.
-    if (m_lesson < 0 || !m_lessonFile.isEmpty())
+    if (d->lesson < 0 || !d->lessonFile.isEmpty())
         return;
     // One of the lesson's own views is no departure: typing the value a view
     // sets (the spread lesson's 12.22) shows that view and its text.
-    const Lesson& shown = Lessons()[static_cast<std::size_t>(m_lesson)];
+    const Lesson& shown = Lessons()[static_cast<std::size_t>(d->lesson)];
     for (std::size_t step = 0; step < shown.steps.size(); ++step) {
         if (LessonStepKey(shown.steps[step]) != ShownKey(shown.steps[step]))
             continue;
-        if (m_lessonChanged || static_cast<int>(step) != m_lessonStep) {
-            m_lessonChanged = false;
-            m_lessonStep = static_cast<int>(step);
+        if (d->lessonChanged || static_cast<int>(step) != d->lessonStep) {
+            d->lessonChanged = false;
+            d->lessonStep = static_cast<int>(step);
             ShowLessonSteps();
             ShowLessonText();
         }
@@ -224,22 +224,22 @@ void ExplorerWindow::LessonLeft()
     }
     // Any other population: the text stays that of the lesson's numbers,
     // and says so once.
-    if (m_lessonChanged)
+    if (d->lessonChanged)
         return;
-    m_lessonChanged = true;
+    d->lessonChanged = true;
     ShowLessonText();
 }
 
 void ExplorerWindow::LessonFileRead(const QString& path)
 {
-    if (m_lessonFile.isEmpty() || path != m_lessonFile)
+    if (d->lessonFile.isEmpty() || path != d->lessonFile)
         return;
-    m_lessonFile.clear();
-    const LessonStep& view = Lessons()[static_cast<std::size_t>(m_lesson)].steps[static_cast<std::size_t>(m_lessonStep)];
-    StartViewRuns(m_model, view.starts);
+    d->lessonFile.clear();
+    const LessonStep& view = Lessons()[static_cast<std::size_t>(d->lesson)].steps[static_cast<std::size_t>(d->lessonStep)];
+    StartViewRuns(d->model, view.starts);
     if (!view.starts.empty())
-        m_start->SetValue(view.starts.back());
-    m_shownSteps = 0;
+        d->start->SetValue(view.starts.back());
+    d->shownSteps = 0;
     Refresh();
     SetPlaying(true);
     ShowLessonText();

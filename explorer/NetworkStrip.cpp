@@ -1,7 +1,7 @@
 // The strip of a network: the share of global cascades along one number,
 // computed on threads of their own.
 
-#include "ExplorerWindow.h"
+#include "ExplorerWindowState.h"
 #include "NetworkFamilies.h"
 
 #include "graph/Families.h"
@@ -43,21 +43,21 @@ struct ExplorerWindow::StripJob {
 
 void ExplorerWindow::StopNetworkStrip()
 {
-    if (!m_stripJob)
+    if (!d->stripJob)
         return;
     // Told to stop, and left to end beside the window.
-    m_stripJob->stop = true;
-    m_stripJob.reset();
+    d->stripJob->stop = true;
+    d->stripJob.reset();
 }
 
 void ExplorerWindow::UpdateNetworkStrip()
 {
-    const NetworkSettings& settings = m_network.Settings();
-    const auto strip = StripOf(settings, m_crowdCount->value());
+    const NetworkSettings& settings = d->network.Settings();
+    const auto strip = StripOf(settings, d->crowdCount->value());
     if (!strip) {
         StopNetworkStrip();
-        m_stripNetworkKey.clear();
-        m_strip->SetEmpty(tr("a file's graph has no number to move"));
+        d->stripNetworkKey.clear();
+        d->strip->SetEmpty(tr("a file's graph has no number to move"));
         return;
     }
     // The theory's window for random graphs.
@@ -69,24 +69,24 @@ void ExplorerWindow::UpdateNetworkStrip()
     // Every number but the moved one: the same strip while only it moves.
     const std::string keyText = strip->ScanText(settings, 0) + " " + std::to_string(strip->repeats);
     const double current = strip->Current(settings);
-    if (keyText == m_stripNetworkKey) {
-        if (!m_stripJob)
-            m_strip->SetNetworkStrip(name, *strip, m_strip->NetworkPoints(), window, current);
+    if (keyText == d->stripNetworkKey) {
+        if (!d->stripJob)
+            d->strip->SetNetworkStrip(name, *strip, d->strip->NetworkPoints(), window, current);
         return;
     }
     StopNetworkStrip();
-    m_stripNetworkKey = keyText;
+    d->stripNetworkKey = keyText;
     if (strip->values.size() < 2) {
-        m_strip->SetEmpty(tr("too few values of %1 for a strip").arg(name));
+        d->strip->SetEmpty(tr("too few values of %1 for a strip").arg(name));
         return;
     }
-    m_strip->SetEmpty(strip->cascades ? tr("counting global cascades over %1 …").arg(name) : tr("running networks over %1 …").arg(name));
-    m_strip->setToolTip(tr("Each value's networks are those the companion's scan makes at that value, in any grid; for example:") + QStringLiteral("\n")
+    d->strip->SetEmpty(strip->cascades ? tr("counting global cascades over %1 …").arg(name) : tr("running networks over %1 …").arg(name));
+    d->strip->setToolTip(tr("Each value's networks are those the companion's scan makes at that value, in any grid; for example:") + QStringLiteral("\n")
         + QString::fromStdString(strip->ScanText(settings, strip->values[strip->values.size() / 2])));
     auto job = std::make_shared<StripJob>();
-    m_stripJob = job;
+    d->stripJob = job;
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    m_background.Start([this, job, settings, strip = *strip, threads, window, name] {
+    d->background.Start([this, job, settings, strip = *strip, threads, window, name] {
         for (double value : strip.values) {
             if (job->stop)
                 return;
@@ -101,15 +101,15 @@ void ExplorerWindow::UpdateNetworkStrip()
         }
         QMetaObject::invokeMethod(
             this, [this, job, strip, window, name] {
-                if (job != m_stripJob)
+                if (job != d->stripJob)
                     return;
-                m_stripJob.reset();
-                if (!m_networkMode)
+                d->stripJob.reset();
+                if (!d->networkMode)
                     return;
                 if (job->points.size() < 2)
-                    m_strip->SetEmpty(tr("too few values of %1 for a strip").arg(name));
+                    d->strip->SetEmpty(tr("too few values of %1 for a strip").arg(name));
                 else
-                    m_strip->SetNetworkStrip(name, strip, job->points, window, strip.Current(m_network.Settings()));
+                    d->strip->SetNetworkStrip(name, strip, job->points, window, strip.Current(d->network.Settings()));
             },
             Qt::QueuedConnection);
     });

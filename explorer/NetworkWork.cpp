@@ -1,7 +1,7 @@
 // A network made, run and laid out on threads of their own, so that the
 // window never waits; each newer job supersedes the one going on.
 
-#include "ExplorerWindow.h"
+#include "ExplorerWindowState.h"
 #include "NetworkFamilies.h"
 
 #include "graph/Families.h"
@@ -45,8 +45,8 @@ struct ExplorerWindow::NetworkJob {
 
 void ExplorerWindow::StopNetworkWork()
 {
-    if (m_networkJob)
-        m_networkJob->stop = true;
+    if (d->networkJob)
+        d->networkJob->stop = true;
     CancelGraphReading();
 }
 
@@ -54,27 +54,27 @@ void ExplorerWindow::MakeNetwork(const NetworkSettings& settings)
 {
     // Up to this many nodes a graph is made and run within a frame or two.
     constexpr std::int64_t AtOnce = 50'000;
-    if (m_networkJob) {
-        m_pendingNetwork = settings;
+    if (d->networkJob) {
+        d->pendingNetwork = settings;
         return;
     }
     if (settings.nodes <= AtOnce) {
         try {
-            m_network.Set(settings);
+            d->network.Set(settings);
         } catch (const std::exception& failure) {
             // What the settings' checks did not foresee: said, and the
             // network shown before stays.
-            m_summary->setText(tr("No network: %1.").arg(QString::fromStdString(failure.what())));
+            d->summary->setText(tr("No network: %1.").arg(QString::fromStdString(failure.what())));
             return;
         }
         RunNetwork();
         return;
     }
     auto job = std::make_shared<NetworkJob>();
-    job->model = m_network;  // the graph is kept when only thresholds or seeds move
-    m_networkJob = job;
-    m_summary->setText(tr("Making a network of %1 nodes …").arg(settings.nodes));
-    m_background.Start([this, job, settings] {
+    job->model = d->network;  // the graph is kept when only thresholds or seeds move
+    d->networkJob = job;
+    d->summary->setText(tr("Making a network of %1 nodes …").arg(settings.nodes));
+    d->background.Start([this, job, settings] {
         try {
             job->model.Set(settings, &job->stop);
         } catch (const graph::GraphWorkStopped&) {
@@ -89,20 +89,20 @@ void ExplorerWindow::MakeNetwork(const NetworkSettings& settings)
 
 void ExplorerWindow::FinishNetwork(const std::shared_ptr<NetworkJob>& job)
 {
-    if (job != m_networkJob)
+    if (job != d->networkJob)
         return;
-    m_networkJob.reset();
-    if (!m_networkMode)
+    d->networkJob.reset();
+    if (!d->networkMode)
         return;
     if (!job->failed) {
-        m_network = std::move(job->model);
+        d->network = std::move(job->model);
         RunNetwork();
     } else {
-        m_summary->setText(tr("No network: not enough memory for %1 nodes.").arg(job->model.Settings().nodes));
+        d->summary->setText(tr("No network: not enough memory for %1 nodes.").arg(job->model.Settings().nodes));
     }
-    if (m_pendingNetwork) {
-        const NetworkSettings next = *m_pendingNetwork;
-        m_pendingNetwork.reset();
+    if (d->pendingNetwork) {
+        const NetworkSettings next = *d->pendingNetwork;
+        d->pendingNetwork.reset();
         MakeNetwork(next);
     }
 }
@@ -110,28 +110,28 @@ void ExplorerWindow::FinishNetwork(const std::shared_ptr<NetworkJob>& job)
 void ExplorerWindow::RunNetwork()
 {
     // The controls as the network took them (a file's graph sets the nodes).
-    PutNetworkSettings(m_network.Settings());
+    PutNetworkSettings(d->network.Settings());
     // The same people well mixed: their reaction curve and thresholds, in
     // whole levels (a node comes in at the first level at or above its
     // entry and leaves at the first at or above its exit).
     MemberTable members;
-    const NodeThresholds& thresholds = m_network.Thresholds();
+    const NodeThresholds& thresholds = d->network.Thresholds();
     for (std::size_t node = 0; node < thresholds.entry.size(); ++node) {
         const int in = static_cast<int>((thresholds.entry[node] + 99) / 100);
         const int out = thresholds.exit[node] == NodeThresholds::NeverLeaves ? NeverExits : static_cast<int>((thresholds.exit[node] + 99) / 100);
         // An exit within the entry's whole percent: in at that level only.
         members.Add(in, std::max(out, in + 1));
     }
-    const std::string name = m_network.Settings().FamilyText();
-    m_model.SetNamedPopulation(name, { members, members });
-    m_model.SetNetworkRun(m_network.Run().levels);
+    const std::string name = d->network.Settings().FamilyText();
+    d->model.SetNamedPopulation(name, { members, members });
+    d->model.SetNetworkRun(d->network.Run().levels);
     // The run against what the theory expects for random graphs.
-    if (const auto& theory = m_network.Theory())
-        m_series->SetReference(theory->final, tr("theory's final level: %1 %").arg(theory->final, 0, 'g', 4));
+    if (const auto& theory = d->network.Theory())
+        d->series->SetReference(theory->final, tr("theory's final level: %1 %").arg(theory->final, 0, 'g', 4));
     else
-        m_series->SetReference(std::nullopt, {});
-    m_shownSteps = 0;
-    m_networkView->SetStep(0);
+        d->series->SetReference(std::nullopt, {});
+    d->shownSteps = 0;
+    d->networkView->SetStep(0);
     UpdateNetworkStrip();
     LayOut();
     ShowSource();
@@ -142,28 +142,28 @@ void ExplorerWindow::RunNetwork()
 
 void ExplorerWindow::LayOut()
 {
-    if (!m_network.Pictured()) {
-        m_networkView->SetPlaces(std::nullopt);
-        m_laidOutVersion = m_network.GraphVersion();
+    if (!d->network.Pictured()) {
+        d->networkView->SetPlaces(std::nullopt);
+        d->laidOutVersion = d->network.GraphVersion();
         return;
     }
-    if (m_laidOutVersion == m_network.GraphVersion())
+    if (d->laidOutVersion == d->network.GraphVersion())
         return;
-    m_laidOutVersion = m_network.GraphVersion();
+    d->laidOutVersion = d->network.GraphVersion();
     // A ring, and a small world that is mostly ring, round a circle; a
     // small world with many ties rewired is laid out by its ties, so that a
     // node's neighbours lie near it.
-    const Family family = m_network.Settings().family;
-    if (!m_network.Settings().file && (family == Family::Ring || (family == Family::SmallWorld && m_network.Settings().rewiring < 0.25))) {
-        m_networkView->SetPlaces(graph::CircleLayout(m_network.Graph().Nodes()), true);
+    const Family family = d->network.Settings().family;
+    if (!d->network.Settings().file && (family == Family::Ring || (family == Family::SmallWorld && d->network.Settings().rewiring < 0.25))) {
+        d->networkView->SetPlaces(graph::CircleLayout(d->network.Graph().Nodes()), true);
         return;
     }
     // A force-directed picture takes a while: on a thread, and only the
     // latest graph's is shown.
-    m_networkView->SetPlaces(std::nullopt);
-    const int version = m_network.GraphVersion();
+    d->networkView->SetPlaces(std::nullopt);
+    const int version = d->network.GraphVersion();
     QPointer<ExplorerWindow> window(this);
-    QThread* thread = QThread::create([graph = m_network.Graph(), seed = m_network.Settings().seed, version, window] {
+    QThread* thread = QThread::create([graph = d->network.Graph(), seed = d->network.Settings().seed, version, window] {
         std::vector<graph::Point> places;
         try {
             places = graph::ForceLayout(graph, seed);
@@ -172,14 +172,14 @@ void ExplorerWindow::LayOut()
         }
         QMetaObject::invokeMethod(
             qApp, [window, version, places = std::move(places)]() mutable {
-                if (window && window->m_networkMode && window->m_network.GraphVersion() == version)
-                    window->m_networkView->SetPlaces(std::move(places));
+                if (window && window->d->networkMode && window->d->network.GraphVersion() == version)
+                    window->d->networkView->SetPlaces(std::move(places));
             },
             Qt::QueuedConnection);
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    m_layouts.erase(std::remove(m_layouts.begin(), m_layouts.end(), nullptr), m_layouts.end());
-    m_layouts.emplace_back(thread);
+    d->layouts.erase(std::remove(d->layouts.begin(), d->layouts.end(), nullptr), d->layouts.end());
+    d->layouts.emplace_back(thread);
     thread->start();
 }
 

@@ -1,7 +1,7 @@
 // Presentation mode: full screen with larger texts and lines, or back, and
 // the window fitted to its screen.
 
-#include "ExplorerWindow.h"
+#include "ExplorerWindowState.h"
 #include "Lessons.h"
 
 #include "graph/Realisation.h"
@@ -29,8 +29,8 @@ namespace tolvane::explorer {
 
 void ExplorerWindow::SetPresentation(bool on)
 {
-    if (m_presentationAction->isChecked() != on) {
-        m_presentationAction->setChecked(on);  // comes back here
+    if (d->presentationAction->isChecked() != on) {
+        d->presentationAction->setChecked(on);  // comes back here
         return;
     }
     // Larger texts on every control and larger charts, full screen: as
@@ -41,7 +41,7 @@ void ExplorerWindow::SetPresentation(bool on)
     // Trying larger texts stretches the window to each one's least size:
     // the window comes back to the place and size it had.
     if (on && !isFullScreen())
-        m_beforePresentation = geometry();
+        d->beforePresentation = geometry();
     double textScale = 1;
     if (on) {
         for (double candidate : { 1.4, 1.3, 1.2, 1.1 }) {
@@ -60,14 +60,14 @@ void ExplorerWindow::SetPresentation(bool on)
     if (textScale == 1)
         SetStyle(1);
     const double chartScale = 1 + (textScale - 1) * 1.5;
-    for (ChartView* view : std::initializer_list<ChartView*> { m_histogram, m_curve, m_series, m_strip, m_crowds })
+    for (ChartView* view : std::initializer_list<ChartView*> { d->histogram, d->curve, d->series, d->strip, d->crowds })
         view->SetScale(on ? std::max(chartScale, 1.2) : 1.0);
     if (on) {
         showFullScreen();
     } else {
         showNormal();
-        if (m_beforePresentation.isValid())
-            setGeometry(m_beforePresentation);
+        if (d->beforePresentation.isValid())
+            setGeometry(d->beforePresentation);
         // Back within the screen, whatever the larger texts asked for.
         if (shown && !shown->availableGeometry().contains(frameGeometry()))
             FitToScreen();
@@ -89,9 +89,9 @@ void ExplorerWindow::SetStyle(double textScale)
     // but the lesson's bold title inherits its parent's again.
     if (!large)
         for (QWidget* widget : findChildren<QWidget*>())
-            if (widget != m_lessonTitle && widget->parentWidget() && widget->font().pointSizeF() != widget->parentWidget()->font().pointSizeF())
+            if (widget != d->lessonTitle && widget->parentWidget() && widget->font().pointSizeF() != widget->parentWidget()->font().pointSizeF())
                 widget->setFont(QFont());
-    if (m_controlScroll)
+    if (d->controlScroll)
         FitControlColumn();
 }
 

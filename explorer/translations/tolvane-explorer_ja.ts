@@ -4,7 +4,7 @@
 <context>
     <name>ExplorerWindow</name>
     <message>
-        <location filename="../FileActions.cpp" line="+54"/>
+        <location filename="../FileActions.cpp" line="+55"/>
         <source>There is no such file.</source>
         <translation>そのファイルはありません。</translation>
     </message>
@@ -133,7 +133,7 @@
 <context>
     <name>tolvane::explorer::ClassNetworkView</name>
     <message>
-        <location line="+50"/>
+        <location line="+22"/>
         <source>The class&apos;s network</source>
         <translation>クラスのネットワーク</translation>
     </message>
@@ -172,12 +172,12 @@
     </message>
     <message>
         <location line="+3"/>
-        <location line="+105"/>
+        <location line="+107"/>
         <source>Lock joining</source>
         <translation>参加を締め切る</translation>
     </message>
     <message>
-        <location line="-104"/>
+        <location line="-106"/>
         <source>No new phone joins while locked; the students in can still change their answers.</source>
         <translation>締め切っている間は新しいスマートフォンは参加できません。参加済みの人は答えを変えられます。</translation>
     </message>
@@ -218,17 +218,17 @@
     </message>
     <message>
         <location line="+7"/>
-        <location line="+199"/>
+        <location line="+201"/>
         <source>Click the students to start from.</source>
         <translation>始める生徒をクリックしてください。</translation>
     </message>
     <message>
-        <location line="-194"/>
+        <location line="-196"/>
         <source>Open on your phone:</source>
         <translation>スマートフォンで開いてください：</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+71"/>
         <source>%1 answered (%2 joined)</source>
         <translation>%1人が回答（参加 %2人）</translation>
     </message>
@@ -465,17 +465,17 @@
 <context>
     <name>tolvane::explorer::ExplorerWindow</name>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="+174"/>
+        <location filename="../ExplorerWindow.cpp" line="+175"/>
         <source>The share of the nodes, in percent, taking part at step 0 only (drawn at random; they may leave).</source>
         <translation>ステップ 0 でだけ参加するノードの割合 (%)（ランダムに選ばれ、離脱することもある）。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="+114"/>
+        <location filename="../NetworkActions.cpp" line="+115"/>
         <source>file: %1</source>
         <translation>ファイル：%1</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="+269"/>
+        <location filename="../FileActions.cpp" line="+254"/>
         <source>Data file %1, data set %2</source>
         <translation>データファイル %1、データセット %2</translation>
     </message>
@@ -536,12 +536,12 @@
         <translation>分岐図</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="+73"/>
+        <location filename="../Controls.cpp" line="+158"/>
         <source>Data set</source>
         <translation>データセット</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>&amp;Data set</source>
         <translation>データセット(&amp;D)</translation>
     </message>
@@ -551,12 +551,12 @@
         <translation>母集団</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-57"/>
         <source>Back to the plan</source>
         <translation>設定に戻る</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+79"/>
         <source>normal</source>
         <translation>正規</translation>
     </message>
@@ -576,7 +576,7 @@
         <translation>一定</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+11"/>
         <source>Entry distribution</source>
         <translation>参加の分布</translation>
     </message>
@@ -586,19 +586,21 @@
         <translation>参加(&amp;E)</translation>
     </message>
     <message>
-        <location line="-5"/>
+        <location line="-118"/>
+        <location line="+2"/>
         <location filename="../ExplorerWindow.cpp" line="+129"/>
         <source>mean</source>
         <translation>平均</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location filename="../ExplorerWindow.cpp" line="+1"/>
+        <location line="-1"/>
+        <location line="+2"/>
+        <location filename="../ExplorerWindow.cpp" line="+2"/>
         <source>spread</source>
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location line="-6"/>
+        <location line="+106"/>
         <source>never</source>
         <translation>離れない</translation>
     </message>
@@ -613,7 +615,7 @@
         <translation>離脱(&amp;X)</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+4"/>
         <source>expected crowd (quantiles)</source>
         <translation>期待される集団（分位点）</translation>
     </message>
@@ -628,83 +630,83 @@
         <translation>集団</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="-110"/>
         <source>Crowd seed</source>
         <translation>集団のシード</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>The seed of the random crowd: the same seed gives the same crowd.</source>
         <translation>無作為な集団のシード：同じシードなら同じ集団になります。</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+14"/>
         <source>&amp;New crowd</source>
         <translation>新しい集団(&amp;N)</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+113"/>
         <source>Runs</source>
         <translation>実行</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="-110"/>
         <source>&amp;Random start</source>
         <translation>無作為な開始(&amp;R)</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="-10"/>
         <source>until settled</source>
         <translation>落ち着くまで</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-3"/>
         <source>Steps</source>
         <translation>ステップ数</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>How many steps a run goes: until settled (until it stands on its cycle, at least 50 steps; a network&apos;s swinging run at most 500), or a number up to 100,000.</source>
         <translation>実行するステップ数：落ち着くまで（サイクルに入るまで、少なくとも 50 ステップ。揺れ続けるネットワークの実行は最大 500）、または 100,000 までの数。</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+132"/>
         <source>Ste&amp;ps</source>
         <translation>ステップ数(&amp;P)</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="-119"/>
         <source>Step back</source>
         <translation>1 ステップ戻る</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>One step back (Left)</source>
         <translation>1 ステップ戻る（左）</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../ExplorerWindow.cpp" line="+134"/>
+        <location filename="../ExplorerWindow.cpp" line="+135"/>
         <source>Play</source>
         <translation>再生</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+0"/>
         <source>Play or pause the run (Space)</source>
         <translation>実行を再生・一時停止（スペース）</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Step forward</source>
         <translation>1 ステップ進む</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>One step forward (Right)</source>
         <translation>1 ステップ進む（右）</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+130"/>
         <source>Speed</source>
         <translation>速さ</translation>
     </message>
@@ -714,12 +716,12 @@
         <translation>速さ(&amp;S)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-130"/>
         <source>&amp;Clear runs</source>
         <translation>実行を消去(&amp;C)</translation>
     </message>
     <message>
-        <location line="+148"/>
+        <location line="+277"/>
         <source>&amp;File</source>
         <translation>ファイル(&amp;F)</translation>
     </message>
@@ -789,7 +791,7 @@
         <translation>終了(&amp;Q)</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="-150"/>
+        <location filename="../ExplorerWindow.cpp" line="-152"/>
         <source>%1
 %2 rows, %3 members (read-only)</source>
         <translation>%1
@@ -801,7 +803,7 @@
         <translation>下限</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>value</source>
         <translation>値</translation>
     </message>
@@ -811,7 +813,7 @@
         <translation>上限</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+33"/>
         <source>%1 (%2)</source>
         <translation>%1（%2）</translation>
     </message>
@@ -911,7 +913,7 @@
         <translation>クラシックウィンドウを起動できません（%1）。</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="-124"/>
+        <location filename="../ExplorerWindow.cpp" line="-125"/>
         <source>attracting</source>
         <translation>引きつける</translation>
     </message>
@@ -921,22 +923,22 @@
         <translation>孤立</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>unreached</source>
         <translation>到達しない</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="-294"/>
+        <location filename="../Controls.cpp" line="-346"/>
         <source>&amp;Members</source>
         <translation>人数(&amp;M)</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+6"/>
         <source>S&amp;tart %</source>
         <translation>開始 %(&amp;T)</translation>
     </message>
     <message>
-        <location filename="../FileActions.cpp" line="-346"/>
+        <location filename="../FileActions.cpp" line="-345"/>
         <source>Reading %1…</source>
         <translation>%1 を読んでいます…</translation>
     </message>
@@ -951,7 +953,7 @@
         <translation>（%1 行目: &apos;%2&apos; は整数ではありません）</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+25"/>
         <source>Data files and graphs (*.txt *.graphml *.gml *.net *.paj *.edges *.edgelist *.csv *.tsv *.mtx *.gz *.xz *.zst *.bz2);;Data files (*.txt);;GraphML (*.graphml);;GML (*.gml);;Pajek (*.net *.paj);;Edge lists (*.edges *.edgelist *.txt *.csv *.tsv);;Matrix Market (*.mtx);;Compressed graphs (*.gz *.xz *.zst *.bz2);;All files (*)</source>
         <translation>データファイルとグラフ (*.txt *.graphml *.gml *.net *.paj *.edges *.edgelist *.csv *.tsv *.mtx *.gz *.xz *.zst *.bz2);;データファイル (*.txt);;GraphML (*.graphml);;GML (*.gml);;Pajek (*.net *.paj);;エッジリスト (*.edges *.edgelist *.txt *.csv *.tsv);;Matrix Market (*.mtx);;圧縮されたグラフ (*.gz *.xz *.zst *.bz2);;すべてのファイル (*)</translation>
     </message>
@@ -966,63 +968,63 @@
         <translation>ファイルの母集団には動かす数がありません</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="-49"/>
+        <location filename="../Controls.cpp" line="+77"/>
         <source>The data set shown: each has a population of its own.</source>
         <translation>表示するデータセット。それぞれに母集団があります。</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-53"/>
         <source>Leave the file&apos;s population and show the plan again.</source>
         <translation>ファイルの母集団を離れ、計画をもう一度表示します。</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-30"/>
         <source>How many members the population has (1 to 1,000,000).</source>
         <translation>母集団の人数 (1 から 1,000,000)。</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+120"/>
         <source>How the entry thresholds are spread over the members.</source>
         <translation>参加しきい値が人々にどう分布するか。</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>How the exit thresholds are spread; never: nobody leaves.</source>
         <translation>離脱しきい値の分布。「離れない」なら誰も離れません。</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+6"/>
         <source>The expected crowd of the plan, or a crowd drawn at random from it.</source>
         <translation>計画の期待される集団か、計画から無作為に選んだ集団。</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-97"/>
         <source>Draw another random crowd from the same plan (a new seed).</source>
         <translation>同じ計画から別の無作為な集団を選びます (新しいシード)。</translation>
     </message>
     <message>
-        <location line="+29"/>
-        <location filename="../ExplorerWindow.cpp" line="-122"/>
+        <location line="-25"/>
+        <location filename="../ExplorerWindow.cpp" line="-124"/>
         <source>The level a run starts from; a click in the reaction curve sets it too.</source>
         <translation>実行を始める水準。反応曲線をクリックしても決まります。</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+28"/>
         <source>Start a run from a random level, seeded as tolvane-cli seeds one.</source>
         <translation>無作為な水準から実行を始めます。シードは tolvane-cli と同じ方法で決まります。</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+130"/>
         <source>How fast a run plays.</source>
         <translation>実行を再生する速さ。</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="-126"/>
         <source>Remove every run from the charts.</source>
         <translation>すべての実行をグラフから消します。</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="+29"/>
+        <location filename="../ExplorerWindow.cpp" line="+30"/>
         <source>The mean threshold, in percent.</source>
         <translation>しきい値の平均 (%)。</translation>
     </message>
@@ -1047,18 +1049,18 @@
         <translation>最も高いしきい値 (%)。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="-64"/>
+        <location filename="../Controls.cpp" line="-19"/>
         <source>Number of crowds</source>
         <translation>群衆の数</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+0"/>
         <source>How many random crowds to draw at once (1 to 100,000).</source>
         <translation>一度に引く無作為な群衆の数（1 から 100,000）。</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location filename="../ExplorerWindow.cpp" line="-44"/>
+        <location line="+13"/>
+        <location filename="../ExplorerWindow.cpp" line="-45"/>
         <source>Many cro&amp;wds</source>
         <translation>多くの群衆(&amp;W)</translation>
     </message>
@@ -1069,7 +1071,7 @@
         <translation>表示中のシードから始まるシードで、計画からその数の無作為な群衆を引き、実行の落ち着き先を示します。</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+143"/>
         <source>The population&apos;s size, its cycles and its critical mass.</source>
         <translation>母集団の大きさ、サイクル、臨界質量。</translation>
     </message>
@@ -1156,7 +1158,7 @@
         <translation>各水準で次に参加する割合。円はサイクルを示します：塗りつぶしは実行を引きつけ、白抜き（孤立）はそこから始まる実行だけを保ち、×印はどの実行も届きません。破線は転換点の境界、軸の下の帯は各出発点を行き着くサイクルの色で塗ります（流域）。クリックで実行を開始します。</translation>
     </message>
     <message>
-        <location line="+232"/>
+        <location line="+234"/>
         <source>this crowd was set by hand: no number to move</source>
         <translation>この群衆は手で設定されたもの：動かす数値はありません</translation>
     </message>
@@ -1196,7 +1198,7 @@
         <translation>%1 人。サイクル %2 個、うち引きつけるもの %3 個。誰もいない状態から：%4。臨界質量：%5。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="-380"/>
+        <location filename="../Controls.cpp" line="-327"/>
         <source>a plan (everyone sees everyone)</source>
         <translation>計画（全員が全員を見る）</translation>
     </message>
@@ -1221,7 +1223,7 @@
         <translation>種類(&amp;K)</translation>
     </message>
     <message>
-        <location filename="../ExplorerWindow.cpp" line="-187"/>
+        <location filename="../ExplorerWindow.cpp" line="-189"/>
         <source>Network picture</source>
         <translation>ネットワークの図</translation>
     </message>
@@ -1435,13 +1437,13 @@
         <translation>グラフファイル自身の平均次数：つながりの数の 2 倍をノード数で割った値。</translation>
     </message>
     <message>
-        <location filename="../GraphFileActions.cpp" line="+148"/>
+        <location filename="../GraphFileActions.cpp" line="+150"/>
         <source>%1 self-loops and %2 repeated ties dropped</source>
         <translation>自己ループ %1 本と重複した紐帯 %2 本を除きました</translation>
     </message>
     <message>
         <location filename="../NetworkActions.cpp" line="+114"/>
-        <location filename="../NetworkWork.cpp" line="+66"/>
+        <location filename="../NetworkWork.cpp" line="+67"/>
         <source>No network: %1.</source>
         <translation>ネットワークを作れません：%1。</translation>
     </message>
@@ -1557,7 +1559,7 @@
         <translation>ノード %1 のネットワークを作っています…</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>No network: not enough memory for %1 nodes.</source>
         <translation>ネットワークを作れません：ノード %1 にはメモリが足りません。</translation>
     </message>
@@ -1572,8 +1574,8 @@
         <translation>引き直す</translation>
     </message>
     <message>
-        <location filename="../GraphFileActions.cpp" line="-46"/>
-        <location line="+1"/>
+        <location filename="../GraphFileActions.cpp" line="-47"/>
+        <location line="+2"/>
         <source>Reading the graph %1 …</source>
         <translation>グラフ %1 を読んでいます…</translation>
     </message>
@@ -1646,17 +1648,17 @@
 <context>
     <name>tolvane::explorer::NetworkView</name>
     <message>
-        <location filename="../NetworkView.cpp" line="+144"/>
+        <location filename="../NetworkView.cpp" line="+135"/>
         <source>%1 nodes: too many to draw one by one (at most %2). The share taking part over time and the thresholds stay.</source>
         <translation>ノード %1：一つずつ描くには多すぎます（最大 %2）。参加する割合の推移としきい値は表示します。</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+4"/>
         <source>Laying out the network …</source>
         <translation>ネットワークを配置しています…</translation>
     </message>
     <message>
-        <location line="+84"/>
+        <location line="+14"/>
         <source>taking part</source>
         <translation>参加</translation>
     </message>
@@ -1671,7 +1673,7 @@
         <translation>シード</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>node %1: %2 ties</source>
         <translation>ノード %1：つながり %2</translation>
     </message>

@@ -5,6 +5,7 @@
 
 #include "explorer/ClassWindow.h"
 #include "explorer/ExplorerWindow.h"
+#include "explorer/StartClassDialog.h"
 
 #include "model/MemberFile.h"
 #include "tests/classroom/HttpClient.h"

@@ -3,7 +3,9 @@
 // off the window's thread and can be cancelled, and the file dialogs never
 // read a file to choose its icon.
 
+#include "explorer/Background.h"
 #include "explorer/ExplorerWindow.h"
+#include "explorer/ChartViews.h"
 #include "explorer/Lessons.h"
 #include "explorer/NetworkView.h"
 #include "explorer/NumberControl.h"

@@ -4,6 +4,7 @@
 // says when its text no longer tells of it.
 
 #include "explorer/ExplorerWindow.h"
+#include "explorer/ChartViews.h"
 #include "graph/Families.h"
 #include "graph/GraphFiles.h"
 #include "explorer/Lessons.h"

@@ -3,6 +3,8 @@
 // range or no number is refused where it shows, keeping the previous one.
 
 #include "explorer/ExplorerWindow.h"
+#include "explorer/ClassWindow.h"
+#include "explorer/StartClassDialog.h"
 #include "explorer/Lessons.h"
 #include "explorer/NumberControl.h"
 
