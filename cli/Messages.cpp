@@ -35,7 +35,8 @@ std::string DataFileCause(const std::exception& error, const std::string& file, 
     const auto& io = dynamic_cast<const InOutError&>(error);
     switch (io.Number()) {
     case static_cast<int>(InOutError::Cause::FileNotFound):
-        return ja ? "ファイルが見つかりません" : "file not found";
+        // In Japanese, the model's own words (the classic window's).
+        return ja ? std::string(io.what()) : "file not found";
     case static_cast<int>(InOutError::Cause::PathNotFound):
         return ja ? "途中のフォルダーが見つかりません" : "a folder on its path does not exist";
     case static_cast<int>(InOutError::Cause::TooManyOpenFiles):
