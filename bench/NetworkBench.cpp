@@ -11,6 +11,11 @@
 // - ScanTwoThreads: a scan over graphs (er:2000,Z at 3 values, 40
 //   realisations each) on two threads; baseline ScanOneThread. The ratio
 //   is the time on two over the time on one (≤ 0.59 is at least 1.7×).
+// - SeedsByName: 10,000 seeds named in a list (nodes:user0,user100,…) found
+//   among the 10^6 named nodes of the cascade's graph, as every realisation
+//   of a run or a scan finds them; baseline SeedsAtRandom, random:0.01 (as
+//   many seeds drawn). SeedsByNameFirst makes the name table too, as the
+//   first realisation on a graph does.
 //
 // `network_bench --write-graph FILE` writes the cascade's graph as an edge
 // list instead, for bench/graph_tool_compare.py.
@@ -20,6 +25,8 @@
 #include "NetworkScan.h"
 
 #include "graph/Families.h"
+#include "graph/GraphFiles.h"
+#include "graph/NodeChoice.h"
 #include "model/Network.h"
 #include "platform/core/FileOutput.h"
 
@@ -73,6 +80,67 @@ void RandomReads(benchmark::State& state)
 }
 BENCHMARK(RandomReads)->Unit(benchmark::kMillisecond);
 
+// The cascade's graph as a file with a name for every node.
+const graph::GraphFile& NamedFile()
+{
+    static const graph::GraphFile file = [] {
+        graph::GraphFile made;
+        made.graph = Graph();
+        made.names.reserve(made.graph.Nodes());
+        for (std::uint32_t node = 0; node < made.graph.Nodes(); ++node)
+            made.names.push_back("user" + std::to_string(node));
+        return made;
+    }();
+    return file;
+}
+
+graph::NodeChoice NamedSeeds()
+{
+    std::string list;
+    for (std::uint32_t node = 0; node < 1'000'000; node += 100)
+        list += (list.empty() ? "nodes:user" : ",user") + std::to_string(node);
+    return *graph::ParseChoice(list, false);
+}
+
+void SeedsByName(benchmark::State& state)
+{
+    const graph::GraphFile& file = NamedFile();
+    const graph::NodeChoice choice = NamedSeeds();
+    graph::ChooseNodes(file.graph, choice, 1, &file);  // the table, made once
+    std::size_t chosen = 0;
+    for (auto _ : state)
+        chosen = graph::ChooseNodes(file.graph, choice, 1, &file).size();
+    state.counters["seeds"] = static_cast<double>(chosen);
+}
+BENCHMARK(SeedsByName)->Unit(benchmark::kMillisecond);
+
+void SeedsByNameFirst(benchmark::State& state)
+{
+    const graph::NodeChoice choice = NamedSeeds();
+    std::size_t chosen = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        graph::GraphFile file;
+        file.names = NamedFile().names;
+        state.ResumeTiming();
+        chosen = graph::ChooseNodes(NamedFile().graph, choice, 1, &file).size();
+    }
+    state.counters["seeds"] = static_cast<double>(chosen);
+}
+BENCHMARK(SeedsByNameFirst)->Unit(benchmark::kMillisecond);
+
+void SeedsAtRandom(benchmark::State& state)
+{
+    const graph::GraphFile& file = NamedFile();
+    const graph::NodeChoice choice = *graph::ParseChoice("random:0.01", false);
+    std::size_t chosen = 0;
+    std::uint64_t seed = 1;
+    for (auto _ : state)
+        chosen = graph::ChooseNodes(file.graph, choice, ++seed, &file).size();
+    state.counters["seeds"] = static_cast<double>(chosen);
+}
+BENCHMARK(SeedsAtRandom)->Unit(benchmark::kMillisecond);
+
 cli::NetworkScanSetup ScanSetup(int threads)
 {
     cli::NetworkScanSetup setup;
@@ -117,5 +185,5 @@ int main(int argc, char** argv)
         WriteOutput(argv[2], text, Replace::Always);
         return 0;
     }
-    return tolvane::bench::RunWithRatios(argc, argv, { { "Cascade", "RandomReads" }, { "ScanTwoThreads", "ScanOneThread" } });
+    return tolvane::bench::RunWithRatios(argc, argv, { { "Cascade", "RandomReads" }, { "ScanTwoThreads", "ScanOneThread" }, { "SeedsByName", "SeedsAtRandom" }, { "SeedsByNameFirst", "SeedsAtRandom" } });
 }

@@ -141,7 +141,7 @@ std::optional<std::string> CheckNetworkScan(const NetworkScanSetup& setup)
             // file's have their names.
             if (setup.file) {
                 try {
-                    graph::ChooseNodes(setup.file->graph, at->seeds, 0, &setup.file->names);
+                    graph::ChooseNodes(setup.file->graph, at->seeds, 0, setup.file.get());
                 } catch (const std::exception& failure) {
                     return where + failure.what();
                 }

@@ -2,6 +2,7 @@
 
 // Graph files: what a reading gives, its mistakes, the formats and the reader.
 
+#include "graph/NameTable.h"
 #include "model/Network.h"
 
 #include <atomic>
@@ -25,6 +26,10 @@ struct GraphFile {
     // What the reading did that the user should know (columns it ignored,
     // a direction the file decided), each said once.
     std::vector<std::string> notes;
+    // The nodes by name, for seeds named in a list (made on first use).
+    NameTable nameTable;
+
+    std::optional<std::uint32_t> NodeNamed(std::string_view name) const { return nameTable.Find(names, name); }
 };
 
 // A graph file the reader refuses: the message names the file and, where

@@ -1,4 +1,5 @@
 #include "NodeChoice.h"
+#include "GraphFiles.h"
 
 #include "model/Decimal.h"
 
@@ -26,7 +27,7 @@ std::optional<std::uint32_t> ParseWhole(std::string_view text, std::uint32_t low
 }
 
 // "0-9,17", or names of a graph file's nodes.
-std::vector<std::uint32_t> ParseList(const NodeChoice& choice, std::uint32_t nodes, const std::vector<std::string>* names)
+std::vector<std::uint32_t> ParseList(const NodeChoice& choice, std::uint32_t nodes, const GraphFile* names)
 {
     std::vector<std::uint32_t> chosen;
     std::string_view rest(choice.list);
@@ -63,10 +64,10 @@ std::vector<std::uint32_t> ParseList(const NodeChoice& choice, std::uint32_t nod
             rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
         }
         if (names) {
-            const auto at = std::find(names->begin(), names->end(), item);
-            if (at == names->end())
+            const auto node = names->NodeNamed(item);
+            if (!node)
                 throw std::runtime_error("--seeds " + choice.text + ": no node named '" + std::string(item) + "' in the graph file");
-            chosen.push_back(static_cast<std::uint32_t>(at - names->begin()));
+            chosen.push_back(*node);
             continue;
         }
         const std::size_t dash = item.find('-');
@@ -169,7 +170,7 @@ std::optional<std::string> ListProblem(const NodeChoice& choice, std::uint32_t n
     return std::nullopt;
 }
 
-std::vector<std::uint32_t> ChooseNodes(const Adjacency& graph, const NodeChoice& choice, std::uint64_t seed, const std::vector<std::string>* names)
+std::vector<std::uint32_t> ChooseNodes(const Adjacency& graph, const NodeChoice& choice, std::uint64_t seed, const GraphFile* file)
 {
     const std::uint32_t nodes = graph.Nodes();
     switch (choice.kind) {
@@ -195,7 +196,7 @@ std::vector<std::uint32_t> ChooseNodes(const Adjacency& graph, const NodeChoice&
         return order;
     }
     case NodeChoice::Kind::List:
-        return ParseList(choice, nodes, names);
+        return ParseList(choice, nodes, file);
     }
     return {};
 }

@@ -30,9 +30,13 @@ struct NodeChoice {
 // random:FRACTION.
 std::optional<NodeChoice> ParseChoice(const std::string& text, bool start);
 
-// The nodes chosen in `graph`, ascending, the random ones drawn from `seed`.
-// Throws for more nodes than the graph has or a list naming none of its.
-std::vector<std::uint32_t> ChooseNodes(const Adjacency& graph, const NodeChoice& choice, std::uint64_t seed, const std::vector<std::string>* names);
+struct GraphFile;
+
+// The nodes chosen in `graph`, ascending, the random ones drawn from `seed`;
+// a list names the nodes of `file` (the graph's file, when it has one) by
+// their names. Throws for more nodes than the graph has or a list naming
+// none of its.
+std::vector<std::uint32_t> ChooseNodes(const Adjacency& graph, const NodeChoice& choice, std::uint64_t seed, const GraphFile* file);
 
 // Why a list names no node of a graph of `nodes` nodes numbered from 0 (an
 // id beyond them, a name), or nothing when every item is one of its.

@@ -25,12 +25,12 @@ Realisation Realise(const NetworkPopulation& population, std::uint64_t seed, con
 void Redraw(Realisation& made, const NetworkPopulation& population, std::uint64_t seed)
 {
     const Adjacency& graph = made.Graph();
-    const std::vector<std::string>* names = population.file ? &population.file->names : nullptr;
+    const GraphFile* file = population.file;
     made.thresholds = DrawThresholds(graph.Nodes(), population.entry, population.exit, population.crowd, Mix(seed, 2));
-    made.held = ChooseNodes(graph, population.seeds, Mix(seed, 3), names);
+    made.held = ChooseNodes(graph, population.seeds, Mix(seed, 3), file);
     made.start.clear();
     if (population.start)
-        made.start = ChooseNodes(graph, *population.start, Mix(seed, 4), names);
+        made.start = ChooseNodes(graph, *population.start, Mix(seed, 4), file);
     made.orderSeed = Mix(seed, 5);
 }
 

@@ -3,10 +3,11 @@
 # The README's Slurm arrays, run on a real Slurm: a one-node cluster of this
 # machine (munged, slurmctld and slurmd from Debian's packages, configured
 # for its cores) in a scratch folder, on ports of its own, stopped at the
-# end. Each array script is taken from the README as written, with its grid
-# and repeats made small enough for a test (the only change); it is
-# submitted, waited for, its shards merged as the README says, and the
-# result compared byte for byte with the same scan run whole.
+# end. Each recipe is taken from the README as written, with its grid and
+# repeats made small enough for a test (the only change), and run as a user
+# types it (the script written, submitted and waited for, the shards
+# merged); the result is compared byte for byte with the same scan run
+# whole.
 #
 #   slurm_test.sh TOLVANE_CLI README
 #
@@ -107,34 +108,50 @@ for _ in $(seq 300); do
 done
 [[ -n $ready ]] || fail "the node did not come up: $(sinfo 2>&1; tail -n 20 "$work/slurmctld.log" "$work/slurmd.log" "$work/slurmctld.out" "$work/slurmd.out" 2>/dev/null)"
 
-# The README's array scripts, each from "#!/bin/bash" to the blank line,
-# and the merge line that follows them.
-mapfile -t scripts < <(awk '/^    #!\/bin\/bash$/ { n++; inside = 1 } inside && /^$/ { inside = 0 } inside { sub(/^    /, ""); print n "\t" $0 }' "$readme" | cut -f1 | sort -u)
-(( ${#scripts[@]} >= 2 )) || fail "the README holds ${#scripts[@]} Slurm array scripts; two were expected (well mixed and over graphs)"
-merge_line=$(grep -m1 '^    tolvane-cli merge ' "$readme" | sed 's/^    //')
-[[ -n $merge_line ]] || fail "the README says nothing of merging the shards (tolvane-cli merge …)"
+# The README's recipes, each from its "mkdir -p" to the blank line: typed
+# into a shell as they stand, in a folder of the test's.
+mapfile -t recipes < <(awk '/^    mkdir -p / { n++; inside = 1 } inside && /^$/ { inside = 0 } inside { print n }' "$readme" | sort -u)
+(( ${#recipes[@]} >= 2 )) || fail "the README holds ${#recipes[@]} Slurm recipes; two were expected (well mixed and over graphs)"
 
+# As the README says: tolvane-cli on the PATH the jobs are submitted with.
 export PATH="$(dirname "$cli"):$PATH"
-for n in "${scripts[@]}"; do
+for n in "${recipes[@]}"; do
     job=$work/jobs/$n
     mkdir -p "$job"
-    awk -v n="$n" '/^    #!\/bin\/bash$/ { k++; inside = (k == n) } inside && /^$/ { inside = 0 } inside { sub(/^    /, ""); print }' "$readme" >"$job/array.sh"
+    awk -v n="$n" '/^    mkdir -p / { k++; inside = (k == n) } inside && /^$/ { inside = 0 } inside { sub(/^    /, ""); print }' "$readme" >"$job/recipe.sh"
     # Small enough for a test: the grids and repeats, nothing else.
     sed -i -e 's/S=0:40:0\.0001/S=10:14:0.05/' -e 's/--repeats 1000/--repeats 20/' \
-        -e 's/er:10000,Z/er:300,Z/' -e 's/Z=0\.5:10:0\.05/Z=1:5:0.25/' -e 's/--repeats 200/--repeats 6/' "$job/array.sh"
-    grep -q -- '--shard' "$job/array.sh" || fail "array script $n has no --shard"
-    (cd "$job" && timeout 600 sbatch --wait --quiet -o "slurm-%A_%a.out" -e "slurm-%A_%a.err" array.sh) >"$job/sbatch.out" 2>&1 ||
-        fail "array $n failed: $(cat "$job/sbatch.out"; cat "$job"/slurm-*.err 2>/dev/null | head -n 20; tail -n 20 "$work/slurmctld.log")"
-    tasks=$(grep -o -- '--array=0-[0-9]*' "$job/array.sh" | head -n1 | cut -d- -f4)
-    parts=$(ls "$job"/part-*.json 2>/dev/null | wc -l)
-    (( parts == tasks + 1 )) || fail "array $n wrote $parts shards of $((tasks + 1))"
-    (cd "$job" && eval "$merge_line") || fail "array $n: $merge_line failed"
-    # The same scan run whole, as the merged file says it is.
-    whole=$(sed -n '/tolvane-cli scan/,/--format/p' "$job/array.sh" | tr -d '\\\n' |
+        -e 's/er:10000,Z/er:300,Z/' -e 's/Z=0\.5:10:0\.05/Z=1:5:0.25/' -e 's/--repeats 200/--repeats 6/' "$job/recipe.sh"
+    grep -q -- '--shard' "$job/recipe.sh" || fail "recipe $n has no --shard"
+    grep -q -- 'sbatch --wait' "$job/recipe.sh" || fail "recipe $n does not wait for its array"
+    grep -q -- 'tolvane-cli merge' "$job/recipe.sh" || fail "recipe $n does not merge the shards"
+    (cd "$job" && timeout 600 bash -e recipe.sh) >"$job/recipe.out" 2>&1 ||
+        fail "recipe $n failed: $(cat "$job/recipe.out"; cat "$job"/*/slurm-*.out 2>/dev/null | head -n 20; tail -n 20 "$work/slurmctld.log")"
+    folder=$(sed -n '1s/^mkdir -p \([^ ]*\) .*/\1/p' "$job/recipe.sh")
+    script=$(sed -n "s/^cat > \([^ ]*\) <<'EOF'$/\1/p" "$job/recipe.sh")
+    [[ -n $folder && -n $script ]] || fail "recipe $n: no folder or script in it"
+    here=$job/$folder
+    tasks=$(grep -o -- '--array=0-[0-9]*' "$here/$script" | head -n1 | cut -d- -f4)
+    parts=$(ls "$here"/part-*.json 2>/dev/null | wc -l)
+    (( parts == tasks + 1 )) || fail "recipe $n wrote $parts shards of $((tasks + 1))"
+    ! ls "$here"/*.partial >/dev/null 2>&1 || fail "recipe $n left partial shards"
+    # The same scan run whole, as the README says it is.
+    whole=$(sed -n '/tolvane-cli scan/,/--format/p' "$here/$script" | tr -d '\\\n' |
         sed -e 's/--threads "[^"]*"//' -e 's/--shard "[^"]*"//' -e 's/--format json.*$/--format csv/')
-    (cd "$job" && eval "$whole" >whole.csv) || fail "array $n: the whole scan failed: $whole"
-    merged=$(sed -n 's/.*> *\([^ ]*\)$/\1/p' <<<"$merge_line")
-    cmp -s "$job/whole.csv" "$job/$merged" || fail "array $n: the merged shards differ from the whole scan: $(diff "$job/whole.csv" "$job/$merged" | head -n 5)"
-    echo "slurm: array $n: $((tasks + 1)) tasks, $(($(wc -l <"$job/whole.csv") - 1)) values, merged equal to the whole scan"
+    (cd "$here" && eval "$whole" >whole.csv) || fail "recipe $n: the whole scan failed: $whole"
+    cmp -s "$here/whole.csv" "$here/scan.csv" || fail "recipe $n: the merged shards differ from the whole scan: $(diff "$here/whole.csv" "$here/scan.csv" | head -n 5)"
+    echo "slurm: recipe $n: $((tasks + 1)) tasks, $(($(wc -l <"$here/whole.csv") - 1)) values, merged equal to the whole scan"
 done
+
+# A task that cannot find tolvane-cli fails the array and leaves no shard.
+broken=$work/jobs/broken
+mkdir -p "$broken"
+awk '/^    mkdir -p / { k++; inside = (k == 1) } inside && /^$/ { inside = 0 } inside { sub(/^    /, ""); print }' "$readme" |
+    sed -e 's/--array=0-99/--array=0-1/' -e '/^tolvane-cli merge/d' >"$broken/recipe.sh"
+if (cd "$broken" && PATH=/usr/bin:/bin timeout 300 bash -e recipe.sh) >"$broken/recipe.out" 2>&1; then
+    [[ -x /usr/bin/tolvane-cli ]] || fail "an array whose tasks cannot find tolvane-cli was reported as done"
+else
+    ! ls "$broken"/*/part-*.json >/dev/null 2>&1 || fail "a task that could not run tolvane-cli left a shard: $(ls "$broken"/*/)"
+    echo "slurm: without tolvane-cli on the PATH, sbatch --wait fails and no shard is left"
+fi
 echo "slurm: the README's arrays run on a one-node Slurm and merge to the whole scans"

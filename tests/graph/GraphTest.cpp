@@ -254,7 +254,45 @@ TEST(NodeTable, FieldsReadBackAsCsv)
     file.names = { "smith,ann", "say \"hi\"", "z" };
     const auto choice = ParseChoice("nodes:" + CsvField(file.names[0]) + "," + CsvField(file.names[1]) + ",z", false);
     ASSERT_TRUE(choice);
-    EXPECT_EQ(ChooseNodes(file.graph, *choice, 1, &file.names), (std::vector<std::uint32_t> { 0, 1, 2 }));
+    EXPECT_EQ(ChooseNodes(file.graph, *choice, 1, &file), (std::vector<std::uint32_t> { 0, 1, 2 }));
+}
+
+// Named seeds are found through the file's own table of names, made once:
+// a copy with other names finds its own, the first of two alike is the
+// one, threads asking at once all get the same answers.
+TEST(NamedSeeds, EachFileFindsItsOwnNames)
+{
+    GraphFile file;
+    file.graph = BuildFamily(*ParseFamily("ring:3,1").family, 1);
+    file.names = { "a", "b", "c" };
+    const auto choose = [](const GraphFile& in, const std::string& list) { return ChooseNodes(in.graph, *ParseChoice("nodes:" + list, false), 1, &in); };
+    EXPECT_EQ(choose(file, "c,a"), (std::vector<std::uint32_t> { 0, 2 }));
+    GraphFile copy = file;
+    copy.names = { "c", "b", "a" };
+    EXPECT_EQ(choose(copy, "c"), std::vector<std::uint32_t> { 0 });
+    EXPECT_EQ(choose(file, "c"), std::vector<std::uint32_t> { 2 });
+    GraphFile twice = std::move(copy);
+    twice.names = { "d", "d", "e" };
+    EXPECT_EQ(choose(twice, "d,e"), (std::vector<std::uint32_t> { 0, 2 }));
+    try {
+        choose(file, "a,user9");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "--seeds nodes:a,user9: no node named 'user9' in the graph file");
+    }
+
+    GraphFile many;
+    many.graph = BuildFamily(*ParseFamily("ring:10000,1").family, 1);
+    for (int node = 0; node < 10000; ++node)
+        many.names.push_back("n" + std::to_string(node));
+    std::vector<std::vector<std::uint32_t>> found(8);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < found.size(); ++t)
+        threads.emplace_back([&, t] { found[t] = choose(many, "n" + std::to_string(9999 - t) + ",n" + std::to_string(t)); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (std::size_t t = 0; t < found.size(); ++t)
+        EXPECT_EQ(found[t], (std::vector<std::uint32_t> { static_cast<std::uint32_t>(t), static_cast<std::uint32_t>(9999 - t) }));
 }
 
 }
