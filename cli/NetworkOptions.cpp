@@ -11,7 +11,7 @@ namespace tolvane::cli {
 
 CLI::Option* AddGraphFormat(CommandLine& line, std::string& text)
 {
-    return line.Add("--graph-format", text, "F", "with --graph-file: read it as edgelist, csv (a header names the columns), mtx (Matrix Market), graphml, gml or pajek (default: as its content shows)")
+    return line.Add("--graph-format", text, "F", "with --graph-file: read it as edgelist, csv (a header names the columns), mtx (Matrix Market), graphml, gml, pajek or gt (graph-tool's binary format) (default: as its content shows)")
         ->check(OneOf({ "edgelist", "csv", "mtx", "graphml", "gml", "pajek" }));
 }
 

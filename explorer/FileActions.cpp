@@ -340,8 +340,8 @@ void ExplorerWindow::ShowWriteError(const QString& message)
 void ExplorerWindow::Open()
 {
     const QString path = AskForFile(tr("Open a data file or a graph"), ExamplesFolder(),
-        tr("Data files and graphs (*.txt *.graphml *.gml *.net *.paj *.edges *.edgelist *.csv *.tsv *.mtx *.gz *.xz *.zst *.bz2);;Data files (*.txt);;"
-           "GraphML (*.graphml);;GML (*.gml);;Pajek (*.net *.paj);;Edge lists (*.edges *.edgelist *.txt *.csv *.tsv);;Matrix Market (*.mtx);;"
+        tr("Data files and graphs (*.txt *.graphml *.gml *.net *.paj *.edges *.edgelist *.csv *.tsv *.mtx *.gt *.gz *.xz *.zst *.bz2);;Data files (*.txt);;"
+           "GraphML (*.graphml);;GML (*.gml);;Pajek (*.net *.paj);;Edge lists (*.edges *.edgelist *.txt *.csv *.tsv);;Matrix Market (*.mtx);;graph-tool (*.gt);;"
            "Compressed graphs (*.gz *.xz *.zst *.bz2);;All files (*)"),
         false);
     if (path.isEmpty())

@@ -423,8 +423,10 @@ Bounds BoundsOf(const std::string& path, const Header& key, GraphFormat format)
     Bounds bounds;
     if (IsCompressedFile(path))
         return bounds;
-    bounds.edgeEnds = key.size;
     const GraphFormat named = format == GraphFormat::Detect ? GraphFormatOf(path) : format;
+    // A tie takes at least a byte of the file; graph-tool's binary one
+    // writes an undirected tie's two ends in one byte.
+    bounds.edgeEnds = named == GraphFormat::GraphTool ? 2 * key.size : key.size;
     if (named != GraphFormat::Pajek && named != GraphFormat::MatrixMarket && named != GraphFormat::Detect)
         bounds.nodes = key.size;
     return bounds;

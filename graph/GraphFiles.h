@@ -58,7 +58,8 @@ enum class GraphFormat { Detect,
     MatrixMarket,
     GraphML,
     GML,
-    Pajek };
+    Pajek,
+    GraphTool };
 
 // Reads a graph file: an edge list (two node names a line, separated by
 // blanks, or by commas where the first line has them; "#" starts a comment,
@@ -90,7 +91,7 @@ GraphFile ReadGraphFile(const std::string& path, bool directed, const ReadContro
 // The format a file's name says (a compression's ending, .gz, .xz, .zst or
 // .bz2, looked past); EdgeList for any other name.
 GraphFormat GraphFormatOf(const std::string& path);
-// "edgelist", "csv", "mtx", "graphml", "gml" or "pajek".
+// "edgelist", "csv", "mtx", "graphml", "gml", "pajek" or "gt".
 std::optional<GraphFormat> ParseGraphFormat(std::string_view text);
 // Whether the file is compressed in a way the reader reads (by its first
 // bytes); false for a file that cannot be read.

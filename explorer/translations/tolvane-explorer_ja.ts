@@ -536,7 +536,7 @@
         <translation>分岐図</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="+158"/>
+        <location filename="../Controls.cpp" line="+162"/>
         <source>Data set</source>
         <translation>データセット</translation>
     </message>
@@ -551,12 +551,12 @@
         <translation>母集団</translation>
     </message>
     <message>
-        <location line="-57"/>
+        <location line="-61"/>
         <source>Back to the plan</source>
         <translation>設定に戻る</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+83"/>
         <source>normal</source>
         <translation>正規</translation>
     </message>
@@ -586,7 +586,7 @@
         <translation>参加(&amp;E)</translation>
     </message>
     <message>
-        <location line="-118"/>
+        <location line="-122"/>
         <location line="+2"/>
         <location filename="../ExplorerWindow.cpp" line="+129"/>
         <source>mean</source>
@@ -600,7 +600,7 @@
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location line="+106"/>
+        <location line="+110"/>
         <source>never</source>
         <translation>離れない</translation>
     </message>
@@ -630,7 +630,7 @@
         <translation>集団</translation>
     </message>
     <message>
-        <location line="-110"/>
+        <location line="-114"/>
         <source>Crowd seed</source>
         <translation>集団のシード</translation>
     </message>
@@ -645,12 +645,12 @@
         <translation>新しい集団(&amp;N)</translation>
     </message>
     <message>
-        <location line="+113"/>
+        <location line="+117"/>
         <source>Runs</source>
         <translation>実行</translation>
     </message>
     <message>
-        <location line="-110"/>
+        <location line="-114"/>
         <source>&amp;Random start</source>
         <translation>無作為な開始(&amp;R)</translation>
     </message>
@@ -670,12 +670,12 @@
         <translation>実行するステップ数：落ち着くまで（サイクルに入るまで、少なくとも 50 ステップ。揺れ続けるネットワークの実行は最大 500）、または 100,000 までの数。</translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="+136"/>
         <source>Ste&amp;ps</source>
         <translation>ステップ数(&amp;P)</translation>
     </message>
     <message>
-        <location line="-119"/>
+        <location line="-123"/>
         <source>Step back</source>
         <translation>1 ステップ戻る</translation>
     </message>
@@ -706,7 +706,7 @@
         <translation>1 ステップ進む（右）</translation>
     </message>
     <message>
-        <location line="+130"/>
+        <location line="+133"/>
         <source>Speed</source>
         <translation>速さ</translation>
     </message>
@@ -716,12 +716,12 @@
         <translation>速さ(&amp;S)</translation>
     </message>
     <message>
-        <location line="-130"/>
+        <location line="-133"/>
         <source>&amp;Clear runs</source>
         <translation>実行を消去(&amp;C)</translation>
     </message>
     <message>
-        <location line="+277"/>
+        <location line="+285"/>
         <source>&amp;File</source>
         <translation>ファイル(&amp;F)</translation>
     </message>
@@ -876,7 +876,12 @@
         <translation>%1 に書き込めません。</translation>
     </message>
     <message>
-        <location line="-5"/>
+        <location line="-168"/>
+        <source>Data files and graphs (*.txt *.graphml *.gml *.net *.paj *.edges *.edgelist *.csv *.tsv *.mtx *.gt *.gz *.xz *.zst *.bz2);;Data files (*.txt);;GraphML (*.graphml);;GML (*.gml);;Pajek (*.net *.paj);;Edge lists (*.edges *.edgelist *.txt *.csv *.tsv);;Matrix Market (*.mtx);;graph-tool (*.gt);;Compressed graphs (*.gz *.xz *.zst *.bz2);;All files (*)</source>
+        <translation>データファイルとグラフ (*.txt *.graphml *.gml *.net *.paj *.edges *.edgelist *.csv *.tsv *.mtx *.gt *.gz *.xz *.zst *.bz2);;データファイル (*.txt);;GraphML (*.graphml);;GML (*.gml);;Pajek (*.net *.paj);;エッジリスト (*.edges *.edgelist *.txt *.csv *.tsv);;Matrix Market (*.mtx);;graph-tool (*.gt);;圧縮されたグラフ (*.gz *.xz *.zst *.bz2);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <location line="+163"/>
         <source>Only a network has a graph to export: choose a network first.</source>
         <translation>書き出せるグラフがあるのはネットワークだけです。先にネットワークを選んでください。</translation>
     </message>
@@ -928,7 +933,7 @@
         <translation>到達しない</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="-346"/>
+        <location filename="../Controls.cpp" line="-354"/>
         <source>&amp;Members</source>
         <translation>人数(&amp;M)</translation>
     </message>
@@ -953,12 +958,7 @@
         <translation>（%1 行目: &apos;%2&apos; は整数ではありません）</translation>
     </message>
     <message>
-        <location line="+25"/>
-        <source>Data files and graphs (*.txt *.graphml *.gml *.net *.paj *.edges *.edgelist *.csv *.tsv *.mtx *.gz *.xz *.zst *.bz2);;Data files (*.txt);;GraphML (*.graphml);;GML (*.gml);;Pajek (*.net *.paj);;Edge lists (*.edges *.edgelist *.txt *.csv *.tsv);;Matrix Market (*.mtx);;Compressed graphs (*.gz *.xz *.zst *.bz2);;All files (*)</source>
-        <translation>データファイルとグラフ (*.txt *.graphml *.gml *.net *.paj *.edges *.edgelist *.csv *.tsv *.mtx *.gz *.xz *.zst *.bz2);;データファイル (*.txt);;GraphML (*.graphml);;GML (*.gml);;Pajek (*.net *.paj);;エッジリスト (*.edges *.edgelist *.txt *.csv *.tsv);;Matrix Market (*.mtx);;圧縮されたグラフ (*.gz *.xz *.zst *.bz2);;すべてのファイル (*)</translation>
-    </message>
-    <message>
-        <location line="+118"/>
+        <location line="+143"/>
         <source>The picture could not be drawn.</source>
         <translation>図を描けませんでした。</translation>
     </message>
@@ -968,12 +968,12 @@
         <translation>ファイルの母集団には動かす数がありません</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="+77"/>
+        <location filename="../Controls.cpp" line="+81"/>
         <source>The data set shown: each has a population of its own.</source>
         <translation>表示するデータセット。それぞれに母集団があります。</translation>
     </message>
     <message>
-        <location line="-53"/>
+        <location line="-57"/>
         <source>Leave the file&apos;s population and show the plan again.</source>
         <translation>ファイルの母集団を離れ、計画をもう一度表示します。</translation>
     </message>
@@ -983,7 +983,7 @@
         <translation>母集団の人数 (1 から 1,000,000)。</translation>
     </message>
     <message>
-        <location line="+120"/>
+        <location line="+124"/>
         <source>How the entry thresholds are spread over the members.</source>
         <translation>参加しきい値が人々にどう分布するか。</translation>
     </message>
@@ -998,7 +998,7 @@
         <translation>計画の期待される集団か、計画から無作為に選んだ集団。</translation>
     </message>
     <message>
-        <location line="-97"/>
+        <location line="-101"/>
         <source>Draw another random crowd from the same plan (a new seed).</source>
         <translation>同じ計画から別の無作為な集団を選びます (新しいシード)。</translation>
     </message>
@@ -1014,12 +1014,12 @@
         <translation>無作為な水準から実行を始めます。シードは tolvane-cli と同じ方法で決まります。</translation>
     </message>
     <message>
-        <location line="+130"/>
+        <location line="+133"/>
         <source>How fast a run plays.</source>
         <translation>実行を再生する速さ。</translation>
     </message>
     <message>
-        <location line="-126"/>
+        <location line="-129"/>
         <source>Remove every run from the charts.</source>
         <translation>すべての実行をグラフから消します。</translation>
     </message>
@@ -1071,7 +1071,7 @@
         <translation>表示中のシードから始まるシードで、計画からその数の無作為な群衆を引き、実行の落ち着き先を示します。</translation>
     </message>
     <message>
-        <location line="+143"/>
+        <location line="+146"/>
         <source>The population&apos;s size, its cycles and its critical mass.</source>
         <translation>母集団の大きさ、サイクル、臨界質量。</translation>
     </message>
@@ -1093,7 +1093,7 @@
         <translation>計画から引いた多くの無作為な群衆の落ち着き先。</translation>
     </message>
     <message>
-        <location line="+149"/>
+        <location line="+154"/>
         <source>&amp;Lessons</source>
         <translation>レッスン(&amp;L)</translation>
     </message>
@@ -1198,7 +1198,7 @@
         <translation>%1 人。サイクル %2 個、うち引きつけるもの %3 個。誰もいない状態から：%4。臨界質量：%5。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="-327"/>
+        <location filename="../Controls.cpp" line="-331"/>
         <source>a plan (everyone sees everyone)</source>
         <translation>計画（全員が全員を見る）</translation>
     </message>

@@ -6,11 +6,14 @@ namespace tolvane::graph {
 
 namespace detail {
 
-// The format the content shows: Matrix Market by its banner, GraphML by
+// The format the content shows: graph-tool's binary one by its magic
+// bytes, Matrix Market by its banner, GraphML by
 // XML, Pajek by a star line first, GML by "graph [" ; nothing for an
 // edge list or CSV, which the name or the first line tells.
 std::optional<GraphFormat> FormatByContent(std::string_view head)
 {
+    if (head.starts_with("\xe2\x9b\xbe gt"))
+        return GraphFormat::GraphTool;
     if (head.substr(0, ByteOrderMark.size()) == ByteOrderMark)
         head.remove_prefix(ByteOrderMark.size());
     std::size_t at = 0;
@@ -102,6 +105,8 @@ GraphFormat GraphFormatOf(const std::string& path)
         return GraphFormat::MatrixMarket;
     if (ends(".csv"))
         return GraphFormat::Csv;
+    if (ends(".gt"))
+        return GraphFormat::GraphTool;
     return GraphFormat::EdgeList;
 }
 
@@ -114,6 +119,7 @@ std::optional<GraphFormat> ParseGraphFormat(std::string_view text)
         { "graphml", GraphFormat::GraphML },
         { "gml", GraphFormat::GML },
         { "pajek", GraphFormat::Pajek },
+        { "gt", GraphFormat::GraphTool },
     };
     for (const auto& [name, format] : Names)
         if (text == name)
@@ -151,6 +157,12 @@ GraphFile ReadGraphFile(const std::string& path, bool directed, const ReadContro
     case GraphFormat::MatrixMarket:
         file = ReadMatrixMarket(source, path, directed, &peak);
         break;
+    case GraphFormat::GraphTool: {
+        // Binary: read afresh, past nothing peeked at as text.
+        Source binary(path, control);
+        file = ReadGraphTool(binary, path, directed, &peak);
+        break;
+    }
     case GraphFormat::GraphML:
     case GraphFormat::GML:
         file = ReadIgraphFile(path, format, directed, control, &peak);

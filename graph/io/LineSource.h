@@ -55,6 +55,17 @@ public:
         return ReadText(buffer, capacity);
     }
 
+    // Up to `capacity` bytes of the data as they are (decompressed, no line
+    // breaks changed), for a binary format; a source read this way is never
+    // peeked at.
+    std::size_t ReadBinary(char* buffer, std::size_t capacity)
+    {
+        if (Cancelled())
+            throw GraphWorkStopped();
+        Start();
+        return ReadData(buffer, capacity);
+    }
+
     // The first `count` bytes of the data (fewer in a shorter file), which
     // Read then gives again from the start.
     std::string_view Peek(std::size_t count)

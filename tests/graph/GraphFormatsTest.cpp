@@ -10,6 +10,7 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -284,6 +285,102 @@ TEST(GraphFormats, TheFamousNetworksAreThePublishedOnes)
             std::sort(degrees.rbegin(), degrees.rend());
             EXPECT_EQ(degrees, c.sorted);
         }
+    }
+}
+
+// graph-tool's binary files as Debian's graph-tool 2.45 wrote them (see
+// graphs/make_gt.py), plain and compressed as catalogues serve them: every
+// vertex, every tie graph-tool lists and nothing more, its property maps
+// read past.
+TEST(GraphFormats, GraphToolFilesAreTheGraphsGraphToolWrote)
+{
+    struct Case {
+        const char* file;
+        const char* ties;
+        std::uint32_t nodes;
+        bool directed;
+    };
+    const Case cases[] = {
+        { "karate.gt", "karate-gt.ties", 34, false },
+        { "karate.gt.gz", "karate-gt.ties", 34, false },
+        { "karate.gt.zst", "karate-gt.ties", 34, false },
+        { "arcs.gt", "arcs-gt.ties", 300, true },
+        { "wide.gt.zst", "wide-gt.ties", 70000, false },
+    };
+    const std::string folder = TOLVANE_TEST_GRAPHS;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const GraphFile file = ReadGraphFile(folder + "/" + c.file, false);
+        ASSERT_EQ(file.graph.Nodes(), c.nodes);
+        EXPECT_EQ(file.graph.directed, c.directed);
+        EXPECT_EQ(file.names[c.nodes - 1], std::to_string(c.nodes - 1));
+        std::set<std::pair<std::uint32_t, std::uint32_t>> expected, read;
+        const auto tie = [&](std::uint32_t u, std::uint32_t v) { return c.directed || u < v ? std::pair(u, v) : std::pair(v, u); };
+        std::ifstream ties(folder + "/" + c.ties);
+        for (std::uint32_t u, v; ties >> u >> v;)
+            expected.insert(tie(u, v));
+        for (std::uint32_t u = 0; u < file.graph.Nodes(); ++u)
+            for (std::uint64_t i = file.graph.offsets[u]; i < file.graph.offsets[u + 1]; ++i)
+                read.insert(tie(u, file.graph.seenBy[i]));
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(file.graph.Edges(), expected.size());
+        EXPECT_EQ(file.notes, c.directed ? std::vector<std::string> { "graph-tool's file says its ties are directed: read as directed" } : std::vector<std::string> {});
+    }
+}
+
+// The format's mistakes, each refused with where it lies; a big-endian file
+// reads as the little-endian one.
+TEST(GraphFormats, GraphToolFilesThatAreNotWholeAreRefused)
+{
+    // A file of the format, built byte by byte: "⛾ gt", version, byte
+    // order, comment, directed, N, the lists (1-byte vertices), the maps.
+    const auto number = [](std::uint64_t value, int width, bool big) {
+        std::string bytes(static_cast<std::size_t>(width), '\0');
+        for (int i = 0; i < width; ++i)
+            bytes[static_cast<std::size_t>(big ? width - 1 - i : i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    const auto gt = [&](bool big, std::string tail) {
+        std::string bytes = std::string("\xe2\x9b\xbe gt\x01") + (big ? '\x01' : '\x00');
+        bytes += number(2, 8, big) + "hi" + '\x00' + number(3, 8, big);
+        bytes += number(2, 8, big) + '\x01' + '\x02' + number(0, 8, big) + number(1, 8, big) + '\x00';
+        return bytes + tail;
+    };
+    const std::string noMaps = number(0, 8, false);
+    // A vertex map of doubles ("t"), then an edge map of strings ("w").
+    const std::string maps = number(2, 8, false) + '\x01' + number(1, 8, false) + "t" + '\x04' + std::string(24, '\x00') + '\x02' + number(1, 8, false) + "w" + '\x06'
+        + number(1, 8, false) + "a" + number(0, 8, false) + number(2, 8, false) + "bc";
+    test::TempDir folder;
+    folder.Write("little.gt", gt(false, noMaps));
+    folder.Write("big.gt", gt(true, number(0, 8, true)));
+    folder.Write("maps.gt", gt(false, maps));
+    for (const char* name : { "little.gt", "big.gt", "maps.gt" }) {
+        SCOPED_TRACE(name);
+        const GraphFile file = Read(folder, name);
+        EXPECT_EQ(file.graph.Nodes(), 3u);
+        EXPECT_EQ(file.graph.Edges(), 2u);  // 0–1, 0–2, 2–0 (the same as 0–2, dropped)
+        EXPECT_EQ(file.dropped.repeated, 1u);
+    }
+    const std::string full = gt(false, noMaps);
+    struct Case {
+        std::string bytes;
+        const char* name;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        { full.substr(0, full.size() - 3), "cut.gt", "cut.gt: cut short in the property maps at byte 59 (is the file whole?)" },
+        { full.substr(0, 12), "header.gt", "header.gt: cut short in the comment at byte 12 (is the file whole?)" },
+        { std::string(full).replace(6, 1, "\x02"), "version.gt", "version.gt: graph-tool's binary format of version 2; version 1 is read" },
+        { std::string(full).replace(36, 1, "\x07"), "beyond.gt", "beyond.gt: vertex 0 has a neighbour 7, beyond its 3 vertices" },
+        { full + "x", "trailing.gt", "trailing.gt: bytes after the last property map (at byte 62)" },
+        { gt(false, maps.substr(0, 18) + '\x0f'), "type.gt", "type.gt: a property map of an unknown value type (15)" },
+        { std::string("\xe2\x9b\xbe gt\x01\x00", 8) + number(0, 8, false) + '\x00' + number(5000000000, 8, false), "many.gt",
+            "many.gt: 5000000000 vertices; at most 4294967294 are read" },
+        { "plain text", "text.gt", "text.gt: not graph-tool's binary format (its first bytes are not \"⛾ gt\")" },
+    };
+    for (const Case& c : cases) {
+        folder.Write(c.name, c.bytes);
+        EXPECT_EQ(Refusal(folder, c.name), folder.Path().string() + "/" + c.refusal);
     }
 }
 
