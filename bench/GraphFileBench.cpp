@@ -1,27 +1,34 @@
 // Reading graph files against reading their bytes.
 //
-// The files: 5,000,000 ties among 1,000,000 nodes drawn at random (seed 1),
-// written once into a temporary folder: with numeric ids (about 69 MB),
-// with named nodes ("user123456", about 120 MB) and the numeric list
-// gzipped. The files are read once before timing, so they are in the page
-// cache: what is measured is the work, not the disk.
+// The files: 5,000,000 ties (`--edges=N` for another number) among a fifth
+// as many nodes drawn at random (seed 1), mean degree 10, written once into
+// a temporary folder: with numeric ids (about 69 MB at 5,000,000), with
+// named nodes ("user123456", about 120 MB), and the numeric list gzipped,
+// xz'd and zstd'd. The files are read once before timing, so they are in
+// the page cache: what is measured is the work, not the disk.
 //
-// - WcLines: `wc -l` on the numeric file, a program that reads every byte
-//   (the baseline of the reading goals).
+// - WcLines: `wc -l` on the numeric file, a program that reads every byte.
+// - ParseBuild: bench/ParseBuildBaseline.cpp on the numeric file: the file
+//   mapped, its pairs parsed on every core, the same adjacency built, no
+//   names and no numbering (the baseline of the first reading's goals).
 // - ReadNumeric, ReadNamed: graph::ReadGraphFile, the whole reading and the
-//   adjacency built. Goals: ReadNumeric ≤ 4 × WcLines, ReadNamed ≤ 10 ×.
-// - ReadGzip: the gzipped numeric file. Goal: ≤ 3 × ReadNumeric.
+//   adjacency built. Goals: ReadNumeric ≤ 2 × ParseBuild, ReadNamed ≤ 3 ×.
+// - ReadGzip, ReadXz, ReadZstd: the compressed numeric files. Goal for
+//   gzip: ≤ 1.3 × ReadNumeric.
 // - CachedNumeric, CachedNamed: the same files read through their caches
 //   (graph::ReadGraphFileCached, the cache written before timing): the
-//   time of every reading after the first with --graph-cache. Goals as for
-//   the readings themselves.
+//   time of every reading after the first with --graph-cache. Goals:
+//   ≤ 0.1 × ReadNumeric and ≤ 5 × WcLines.
 // - NumpyGraphTool: numpy.loadtxt and graph-tool's add_edge_list on the
 //   numeric file, in Debian's python3. Goal: ≥ 5 × ReadNumeric. Skipped,
 //   saying so, where numpy or graph-tool (python3-graph-tool) is not
 //   installed.
-// - NumpyLoadtxt: numpy.loadtxt alone, the part of the above that Debian
-//   has: the numbers read into an array, no graph made (a lower bound of
-//   the pair's time).
+// - NumpyLoadtxt: numpy.loadtxt alone: the numbers read into an array, no
+//   graph made (a lower bound of the pair's time).
+// - PandasReadCsv: pandas.read_csv of the numeric file (C engine, blank
+//   separated) into two columns, no graph made.
+// - IgraphRead: python-igraph's Graph.Read_Edgelist on the numeric file,
+//   the graph made.
 
 #include "Programs.h"
 #include "RatioReporter.h"
@@ -33,12 +40,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -46,8 +55,11 @@ namespace {
 using namespace tolvane;
 
 struct Files {
-    std::filesystem::path folder, numeric, named, gzipped;
+    std::filesystem::path folder, numeric, named, gzipped, xz, zstd;
 };
+
+// How many ties the files hold (--edges=N).
+long long TheEdges = 5'000'000;
 
 void Warm(const std::filesystem::path& path)
 {
@@ -65,22 +77,31 @@ const Files& TheFiles()
         made.numeric = made.folder / "numeric.txt";
         made.named = made.folder / "named.txt";
         made.gzipped = made.folder / "numeric.txt.gz";
+        made.xz = made.folder / "numeric.txt.xz";
+        made.zstd = made.folder / "numeric.txt.zst";
         std::mt19937_64 random(1);
-        std::uniform_int_distribution<std::uint32_t> node(0, 999'999);
+        std::uniform_int_distribution<std::uint32_t> node(0, static_cast<std::uint32_t>(std::max(2LL, TheEdges / 5) - 1));
+        std::ofstream numericOut(made.numeric, std::ios::binary), namedOut(made.named, std::ios::binary);
+        gzFile out = gzopen(made.gzipped.c_str(), "wb6");
         std::string numeric, named;
-        numeric.reserve(70 << 20);
-        named.reserve(125 << 20);
-        for (int i = 0; i < 5'000'000; ++i) {
+        for (long long i = 0; i < TheEdges; ++i) {
             const std::string a = std::to_string(node(random)), b = std::to_string(node(random));
             numeric += a + ' ' + b + '\n';
             named += "user" + a + " user" + b + '\n';
+            if (numeric.size() > (1 << 22) || i + 1 == TheEdges) {
+                numericOut << numeric;
+                namedOut << named;
+                gzwrite(out, numeric.data(), static_cast<unsigned>(numeric.size()));
+                numeric.clear();
+                named.clear();
+            }
         }
-        std::ofstream(made.numeric, std::ios::binary) << numeric;
-        std::ofstream(made.named, std::ios::binary) << named;
-        gzFile out = gzopen(made.gzipped.c_str(), "wb6");
-        gzwrite(out, numeric.data(), static_cast<unsigned>(numeric.size()));
+        numericOut.close();
+        namedOut.close();
         gzclose(out);
-        for (const auto& path : { made.numeric, made.named, made.gzipped })
+        bench::RunQuietly({ "xz", "-k", "-f", "-6", "-T1", made.numeric.string() });
+        bench::RunQuietly({ "zstd", "-q", "-f", "-3", made.numeric.string(), "-o", made.zstd.string() });
+        for (const auto& path : { made.numeric, made.named, made.gzipped, made.xz, made.zstd })
             Warm(path);
         return made;
     }();
@@ -103,6 +124,20 @@ void WcLines(benchmark::State& state)
             state.SkipWithError("wc -l failed");
 }
 BENCHMARK(WcLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ParseBuild(benchmark::State& state)
+{
+    const Files& files = TheFiles();
+    double peak = 0;
+    for (auto _ : state) {
+        const bench::Finished done = bench::RunQuietly({ PARSE_BUILD_BASELINE, files.numeric.string() });
+        if (done.status != 0)
+            state.SkipWithError("the baseline failed");
+        peak = done.peakKb;
+    }
+    state.counters["peak_MB"] = peak / 1024;
+}
+BENCHMARK(ParseBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Read(benchmark::State& state, const std::filesystem::path& path)
 {
@@ -132,6 +167,18 @@ void ReadGzip(benchmark::State& state)
     Read(state, TheFiles().gzipped);
 }
 BENCHMARK(ReadGzip)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ReadXz(benchmark::State& state)
+{
+    Read(state, TheFiles().xz);
+}
+BENCHMARK(ReadXz)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ReadZstd(benchmark::State& state)
+{
+    Read(state, TheFiles().zstd);
+}
+BENCHMARK(ReadZstd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ReadCached(benchmark::State& state, const std::filesystem::path& path)
 {
@@ -168,7 +215,7 @@ void NumpyGraphTool(benchmark::State& state)
                                "g = graph_tool.Graph(directed=False)\n"
                                "g.add_edge_list(edges)\n";
     if (bench::RunQuietly({ "/usr/bin/python3", "-c", "import numpy, graph_tool" }).status != 0) {
-        state.SkipWithError("numpy or graph-tool is not installed (Debian: python3-numpy; graph-tool: python3-graph-tool from its own archive)");
+        state.SkipWithError("numpy or graph-tool is not installed (Debian: python3-numpy, python3-graph-tool)");
         return;
     }
     for (auto _ : state)
@@ -190,11 +237,47 @@ void NumpyLoadtxt(benchmark::State& state)
 }
 BENCHMARK(NumpyLoadtxt)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A Python library's reading of the numeric file, where Debian's python3 has it.
+void Python(benchmark::State& state, const char* module, const char* package, const std::string& script)
+{
+    if (bench::RunQuietly({ "/usr/bin/python3", "-c", std::string("import ") + module }).status != 0) {
+        state.SkipWithError((std::string(module) + " is not installed (Debian: " + package + ")").c_str());
+        return;
+    }
+    for (auto _ : state)
+        if (bench::RunQuietly({ "/usr/bin/python3", "-c", script, TheFiles().numeric.string() }).status != 0)
+            state.SkipWithError((std::string(module) + " failed").c_str());
+}
+
+void PandasReadCsv(benchmark::State& state)
+{
+    Python(state, "pandas", "python3-pandas",
+        "import sys\nimport pandas\npandas.read_csv(sys.argv[1], sep=' ', header=None, names=['a', 'b'], dtype='int64', engine='c')\n");
+}
+BENCHMARK(PandasReadCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void IgraphRead(benchmark::State& state)
+{
+    Python(state, "igraph", "python3-igraph", "import sys\nimport igraph\nigraph.Graph.Read_Edgelist(sys.argv[1], directed=False)\n");
+}
+BENCHMARK(IgraphRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }
 
 int main(int argc, char** argv)
 {
-    return tolvane::bench::RunWithRatios(argc, argv,
-        { { "ReadNumeric", "WcLines" }, { "ReadNamed", "WcLines" }, { "ReadGzip", "ReadNumeric" }, { "CachedNumeric", "WcLines" },
-            { "CachedNamed", "WcLines" }, { "NumpyGraphTool", "ReadNumeric" }, { "NumpyLoadtxt", "ReadNumeric" } });
+    // --edges=N: the files' size, taken before the benchmark's own flags.
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.starts_with("--edges="))
+            TheEdges = std::max(10LL, std::atoll(argv[i] + 8));
+        else
+            rest.push_back(argv[i]);
+    }
+    return tolvane::bench::RunWithRatios(static_cast<int>(rest.size()), rest.data(),
+        { { "ParseBuild", "WcLines" }, { "ReadNumeric", "ParseBuild" }, { "ReadNamed", "ParseBuild" }, { "ReadNumeric", "WcLines" },
+            { "ReadGzip", "ReadNumeric" }, { "ReadXz", "ReadNumeric" }, { "ReadZstd", "ReadNumeric" }, { "CachedNumeric", "ReadNumeric" },
+            { "CachedNumeric", "WcLines" }, { "CachedNamed", "ReadNamed" }, { "NumpyGraphTool", "ReadNumeric" }, { "NumpyLoadtxt", "ReadNumeric" },
+            { "PandasReadCsv", "ReadNumeric" }, { "IgraphRead", "ReadNumeric" } });
 }

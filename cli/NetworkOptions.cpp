@@ -5,14 +5,17 @@
 
 #include "graph/GraphCache.h"
 
+#include <cmath>
 #include <cstdio>
+#include <stdexcept>
+#include <tuple>
 
 namespace tolvane::cli {
 
 CLI::Option* AddGraphFormat(CommandLine& line, std::string& text)
 {
     return line.Add("--graph-format", text, "F", "with --graph-file: read it as edgelist, csv (a header names the columns), mtx (Matrix Market), graphml, gml, pajek or gt (graph-tool's binary format) (default: as its content shows)")
-        ->check(OneOf({ "edgelist", "csv", "mtx", "graphml", "gml", "pajek" }));
+        ->check(OneOf({ "edgelist", "csv", "mtx", "graphml", "gml", "pajek", "gt" }));
 }
 
 CLI::Option* AddGraphCache(CommandLine& line, bool& flag)
@@ -21,9 +24,12 @@ CLI::Option* AddGraphCache(CommandLine& line, bool& flag)
         "with --graph-file: keep what is read beside the file, as FILE.tolvane-cache, and read that instead while the file is unchanged");
 }
 
-graph::GraphFile ReadGraph(const std::string& path, bool directed, const std::string& format, bool cached)
+graph::GraphFile ReadGraph(const std::string& path, bool directed, const std::string& format, bool cached, const std::vector<std::string>& values)
 {
-    return cached ? graph::ReadGraphFileCached(path, directed, {}, GraphFormatFrom(format)) : graph::ReadGraphFile(path, directed, {}, GraphFormatFrom(format));
+    graph::ReadControl control;
+    control.nodeValues = values;
+    return cached ? graph::ReadGraphFileCached(path, directed, control, GraphFormatFrom(format))
+                  : graph::ReadGraphFile(path, directed, control, GraphFormatFrom(format));
 }
 
 graph::GraphFormat GraphFormatFrom(const std::string& text)
@@ -48,12 +54,15 @@ void NetworkOptions::Add(CommandLine& line, bool withStart, bool required)
             if (const graph::FamilyText family = graph::ParseFamily(text); !family.family)
                 throw std::runtime_error(family.problem);
         }));
-    line.Add("--graph-file", m_graphFile, "PATH", "a graph file: an edge list (blanks or commas, # or % comments), CSV with a header, Matrix Market, GraphML, GML or Pajek, told by its content; compressed with gzip, xz, zstd or bzip2 or not")->check(PathName());
+    line.Add("--graph-file", m_graphFile, "PATH", "a graph file: an edge list (blanks or commas, # or % comments), CSV with a header, Matrix Market, GraphML, GML, Pajek or graph-tool's .gt, told by its content; compressed with gzip, xz, zstd or bzip2 or not")->check(PathName());
     line.Flag("--directed", m_directed, "the edge list's edges are directed: influence runs from the first name to the second");
     AddGraphFormat(line, m_graphFormat);
     AddGraphCache(line, m_graphCache);
     line.Add("--entry", m_entryText, "DIST", "the entry thresholds, in percent of neighbours (" + DistributionWords(false) + ")")->check(DistributionText(false));
     line.Add("--exit", m_exitText, "DIST", "the exit thresholds (default never)")->check(DistributionText(true));
+    line.Add("--entry-from", m_entryFrom, "NAME",
+        "with --graph-file: every node's own entry threshold, in percent of neighbours, from the file's vertex property (.gt) or attribute (GraphML, GML) NAME");
+    line.Add("--exit-from", m_exitFrom, "NAME", "with --graph-file: every node's own exit threshold from the file's property NAME");
     AddCrowd(line, m_population.crowd, Crowd::Random);
     line.Add("--seeds", m_seedsText, "CHOICE", "nodes held taking part: random:FRACTION, count:K, top-degree:K or nodes:LIST (default count:1)")
         ->check(Requiring("random:FRACTION, count:K, top-degree:K or nodes:LIST", [](const std::string& text) { return graph::ParseChoice(text, false).has_value(); }));
@@ -86,15 +95,23 @@ void NetworkOptions::Check()
         return;
     }
     CheckGraphChoice(m_familyText, m_graphFile, m_directed, m_graphFormat, m_graphCache);
-    if (m_entryText.empty())
-        throw CLI::ValidationError("--entry", "the entry thresholds are needed");
+    for (const auto& [from, option, given, other] : { std::tuple { &m_entryFrom, "--entry-from", &m_entryText, "--entry" }, { &m_exitFrom, "--exit-from", &m_exitText, "--exit" } }) {
+        if (from->empty())
+            continue;
+        if (m_graphFile.empty())
+            throw CLI::ValidationError(option, "reads the thresholds from a graph file's nodes: give --graph-file");
+        if (!given->empty())
+            throw CLI::ValidationError(option, std::string("give ") + other + " or " + option + ", not both");
+    }
+    if (m_entryText.empty() && m_entryFrom.empty())
+        throw CLI::ValidationError("--entry", "the entry thresholds are needed (--entry DIST, or --entry-from NAME with a graph file)");
     if (!m_familyText.empty()) {
         const graph::FamilyText family = graph::ParseFamily(m_familyText);
         if (!family.family)
             throw CLI::ValidationError("--graph", family.problem);
         m_population.family = *family.family;
     }
-    m_population.entry = *ParseDistribution(m_entryText, false);
+    m_population.entry = *ParseDistribution(m_entryText.empty() ? "const:0" : m_entryText, false);
     if (!m_exitText.empty())
         m_population.exit = *ParseDistribution(m_exitText, true);
     m_population.seeds = graph::ParseChoice(m_seedsText.empty() ? "count:1" : m_seedsText, false).value();
@@ -116,8 +133,21 @@ void NetworkOptions::Prepare(int copies, bool verbose)
         tell(all);
         return;
     }
-    m_file = ReadGraph(m_graphFile, m_directed, m_graphFormat, m_graphCache);
+    std::vector<std::string> values;
+    for (const std::string* name : { &m_entryFrom, &m_exitFrom })
+        if (!name->empty())
+            values.push_back(*name);
+    m_file = ReadGraph(m_graphFile, m_directed, m_graphFormat, m_graphCache, values);
     TellReading(m_graphFile, *m_file);
+    // Every node's own number must be one.
+    for (const std::string& name : values) {
+        const std::vector<double>& numbers = m_file->nodeValues.at(name);
+        for (std::size_t node = 0; node < numbers.size(); ++node)
+            if (!std::isfinite(numbers[node]))
+                throw std::runtime_error(m_graphFile + ": node " + m_file->names[node] + "'s " + name + " is no number (" + std::to_string(numbers[node]) + ")");
+    }
+    m_population.entryValues = m_entryFrom.empty() ? nullptr : &m_file->nodeValues.at(m_entryFrom);
+    m_population.exitValues = m_exitFrom.empty() ? nullptr : &m_file->nodeValues.at(m_exitFrom);
     // The reading counted one run; the other threads run beside it.
     const std::uint64_t runs = graph::RunBytes(m_file->graph.Nodes()) * static_cast<std::uint64_t>(copies - 1);
     graph::CheckMemory(runs, "runs on " + m_graphFile + " on " + std::to_string(copies) + " threads", "use --threads 1");

@@ -17,7 +17,8 @@ graph::GraphFormat GraphFormatFrom(const std::string& text);
 // --graph-cache: whether a graph file is read through its cache beside it.
 CLI::Option* AddGraphCache(CommandLine& line, bool& flag);
 // The graph file, read as --directed, --graph-format and --graph-cache say.
-graph::GraphFile ReadGraph(const std::string& path, bool directed, const std::string& format, bool cached);
+// `values`: the nodes' properties to keep as numbers (see graph::ReadControl).
+graph::GraphFile ReadGraph(const std::string& path, bool directed, const std::string& format, bool cached, const std::vector<std::string>& values = {});
 // Says on standard error, once each, what reading `path` dropped (self
 // loops, repeated ties) and what it noted (ignored columns …).
 void TellReading(const std::string& path, const graph::GraphFile& file);
@@ -43,8 +44,11 @@ public:
     bool Given() const { return !m_familyText.empty() || !m_graphFile.empty(); }
     // The family's text or the file's path, as the user wrote it.
     const std::string& GraphText() const { return m_familyText.empty() ? m_graphFile : m_familyText; }
-    const std::string& EntryText() const { return m_entryText; }
-    std::string ExitText() const { return m_exitText.empty() ? "never" : m_exitText; }
+    // The thresholds as given: a distribution, or property:NAME for the
+    // graph file's own numbers (--entry-from, --exit-from).
+    std::string EntryText() const { return m_entryFrom.empty() ? m_entryText : "property:" + m_entryFrom; }
+    std::string ExitText() const { return !m_exitFrom.empty() ? "property:" + m_exitFrom : m_exitText.empty() ? "never"
+                                                                                                              : m_exitText; }
     const std::optional<graph::Family>& Family() const { return m_population.family; }
 
     // Reads the graph file, if that is the graph (warning of dropped
@@ -58,7 +62,7 @@ public:
     const std::vector<std::string>* Names() const { return m_file ? &m_file->names : nullptr; }
 
 private:
-    std::string m_familyText, m_graphFile, m_graphFormat, m_entryText, m_exitText, m_seedsText, m_startText;
+    std::string m_familyText, m_graphFile, m_graphFormat, m_entryText, m_exitText, m_entryFrom, m_exitFrom, m_seedsText, m_startText;
     bool m_directed = false, m_graphCache = false, m_required = true;
     std::optional<graph::GraphFile> m_file;
     graph::NetworkPopulation m_population;

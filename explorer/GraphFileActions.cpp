@@ -110,7 +110,7 @@ void ExplorerWindow::OpenGraphFile(const QString& path, GraphSettings kept)
         std::string error;
         bool stopped = false;
         try {
-            *file = graph::ReadGraphFile(name, false, { &reading->cancel, &reading->bytes });
+            *file = graph::ReadGraphFile(name, false, { &reading->cancel, &reading->bytes, {} });
         } catch (const graph::GraphWorkStopped&) {
             stopped = true;
         } catch (const std::bad_alloc&) {

@@ -554,7 +554,8 @@ GraphFile ReadGraphFileCached(const std::string& path, bool directed, const Read
 {
     const std::string cachePath = GraphCachePath(path);
     const std::optional<Header> key = KeyOf(path, directed, format);
-    if (!key)
+    // The cache keeps the graph, not the nodes' properties.
+    if (!key || !control.nodeValues.empty())
         return ReadGraphFile(path, directed, control, format);
 
     Loaded loaded = Load(cachePath, *key, BoundsOf(path, *key, format), control);

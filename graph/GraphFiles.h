@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,8 @@ struct GraphFile {
     // What the reading did that the user should know (columns it ignored,
     // a direction the file decided), each said once.
     std::vector<std::string> notes;
+    // The numbers ReadControl::nodeValues asked for, a value a node.
+    std::map<std::string, std::vector<double>, std::less<>> nodeValues;
     // The nodes by name, for seeds named in a list (made on first use).
     NameTable nameTable;
 
@@ -45,6 +48,11 @@ public:
 struct ReadControl {
     const std::atomic<bool>* cancel = nullptr;
     std::atomic<std::int64_t>* bytes = nullptr;
+    // Numbers of every node to keep from the file, by the property's name
+    // (a graph-tool vertex property map, a GraphML or GML vertex attribute):
+    // a file without one of them, or whose values are not numbers, is
+    // refused.
+    std::vector<std::string> nodeValues;
 };
 
 // The longest line a graph file may have.

@@ -229,7 +229,7 @@ namespace tolvane::graph::detail {
 GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, bool csv, std::uint64_t* peak);
 GraphFile ReadMatrixMarket(Source& source, const std::string& path, bool directed, std::uint64_t* peak);
 GraphFile ReadPajek(Source& source, const std::string& path, bool directed, std::uint64_t* peak);
-GraphFile ReadGraphTool(Source& source, const std::string& path, bool directed, std::uint64_t* peak);
+GraphFile ReadGraphTool(Source& source, const std::string& path, bool directed, const ReadControl& control, std::uint64_t* peak);
 GraphFile ReadIgraphFile(const std::string& path, GraphFormat format, bool directed, const ReadControl& control, std::uint64_t* peak);
 std::optional<GraphFormat> FormatByContent(std::string_view head);
 // The vertex count a Pajek file declares, from its first piece; none when

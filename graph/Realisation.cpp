@@ -27,6 +27,16 @@ void Redraw(Realisation& made, const NetworkPopulation& population, std::uint64_
     const Adjacency& graph = made.Graph();
     const GraphFile* file = population.file;
     made.thresholds = DrawThresholds(graph.Nodes(), population.entry, population.exit, population.crowd, Mix(seed, 2));
+    if (population.entryValues)
+        for (std::uint32_t node = 0; node < graph.Nodes(); ++node) {
+            made.thresholds.entry[node] = EntryHundredths((*population.entryValues)[node]);
+            // A drawn exit must still lie above the node's own entry.
+            if (made.thresholds.exit[node] != NodeThresholds::NeverLeaves && made.thresholds.exit[node] <= made.thresholds.entry[node])
+                made.thresholds.exit[node] = NodeThresholds::NeverLeaves;
+        }
+    if (population.exitValues)
+        for (std::uint32_t node = 0; node < graph.Nodes(); ++node)
+            made.thresholds.exit[node] = ExitHundredths((*population.exitValues)[node], made.thresholds.entry[node]);
     made.held = ChooseNodes(graph, population.seeds, Mix(seed, 3), file);
     made.start.clear();
     if (population.start)

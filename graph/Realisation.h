@@ -22,6 +22,11 @@ struct NetworkPopulation {
     std::optional<Family> family;
     const GraphFile* file = nullptr;  // when there is no family
     Distribution entry;
+    // Or every node's own thresholds in percent, from the file's nodes
+    // (finite numbers, a value a node of the file's graph); they take the
+    // place of what `entry` and `exit` draw.
+    const std::vector<double>* entryValues = nullptr;
+    const std::vector<double>* exitValues = nullptr;
     std::optional<Distribution> exit;
     Crowd crowd = Crowd::Random;
     NodeChoice seeds;

@@ -199,6 +199,27 @@ Adjacency BuildAdjacency(std::uint32_t nodes, bool directed, EdgeChunks&& chunks
     return graph;
 }
 
+namespace {
+
+long long PercentHundredths(double percent)
+{
+    return static_cast<long long>(std::llround(std::clamp(percent, -1.0, 1000.0) * 100));
+}
+
+}
+
+std::int32_t EntryHundredths(double percent)
+{
+    return static_cast<std::int32_t>(std::clamp(PercentHundredths(percent), 0LL, 10000LL));
+}
+
+std::int32_t ExitHundredths(double percent, std::int32_t entry)
+{
+    const long long hundredths = PercentHundredths(percent);
+    // An exit not above the entry never comes, nor does one above 100.
+    return hundredths > entry && hundredths <= 10000 ? static_cast<std::int32_t>(hundredths) : NodeThresholds::NeverLeaves;
+}
+
 NodeThresholds DrawThresholds(std::uint32_t nodes, const Distribution& entry, const std::optional<Distribution>& exit, Crowd crowd, std::uint64_t seed)
 {
     NodeThresholds thresholds;
@@ -209,18 +230,14 @@ NodeThresholds DrawThresholds(std::uint32_t nodes, const Distribution& entry, co
     plan.entry0 = plan.entry1 = entry;
     plan.exit0 = plan.exit1 = exit.value_or(Distribution { Distribution::Kind::Never });
     plan.seed = seed;
-    const auto constant = [](const Distribution& distribution) {
-        return static_cast<long long>(std::llround(std::clamp(distribution.first, -1.0, 1000.0) * 100));
-    };
     ForEachCrowdMember(plan, crowd, [&](const long long values[4]) {
-        const std::int32_t in = entry.kind == Distribution::Kind::Constant ? static_cast<std::int32_t>(std::clamp(constant(entry), 0LL, 10000LL))
-                                                                           : Hundredths(values[0]);
+        const std::int32_t in = entry.kind == Distribution::Kind::Constant ? EntryHundredths(entry.first) : Hundredths(values[0]);
         std::int32_t out = NodeThresholds::NeverLeaves;
         if (exit && exit->kind != Distribution::Kind::Never) {
-            const long long hundredths = exit->kind == Distribution::Kind::Constant ? constant(*exit) : values[1] * 100;
-            // An exit not above the entry never comes, nor does one above 100.
-            if (hundredths > in && hundredths <= 10000)
-                out = static_cast<std::int32_t>(hundredths);
+            if (exit->kind == Distribution::Kind::Constant)
+                out = ExitHundredths(exit->first, in);
+            else if (const long long hundredths = values[1] * 100; hundredths > in && hundredths <= 10000)
+                out = static_cast<std::int32_t>(hundredths);  // an exit not above the entry never comes, nor one above 100
         }
         thresholds.entry.push_back(in);
         thresholds.exit.push_back(out);

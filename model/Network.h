@@ -78,6 +78,12 @@ struct NodeThresholds {
 // order drawn from `seed`, never in the graph's order of its nodes.
 NodeThresholds DrawThresholds(std::uint32_t nodes, const Distribution& entry, const std::optional<Distribution>& exit, Crowd crowd, std::uint64_t seed);
 
+// A threshold given in percent, as a constant distribution gives it: its
+// hundredths, an entry within 0 … 100 %, an exit that is not above the
+// entry (or is above 100 %) NeverLeaves. `percent` must be finite.
+std::int32_t EntryHundredths(double percent);
+std::int32_t ExitHundredths(double percent, std::int32_t entry);
+
 // What the same people would do if everyone saw everyone: the reaction
 // curve of these thresholds (at each whole level j, the percentage of nodes
 // whose entry is at most j and whose exit is above j, compared in

@@ -160,7 +160,7 @@ GraphFile ReadGraphFile(const std::string& path, bool directed, const ReadContro
     case GraphFormat::GraphTool: {
         // Binary: read afresh, past nothing peeked at as text.
         Source binary(path, control);
-        file = ReadGraphTool(binary, path, directed, &peak);
+        file = ReadGraphTool(binary, path, directed, control, &peak);
         break;
     }
     case GraphFormat::GraphML:
@@ -173,6 +173,11 @@ GraphFile ReadGraphFile(const std::string& path, bool directed, const ReadContro
         file = ReadEdgeList(source, path, directed, format == GraphFormat::Csv, &peak);
         break;
     }
+    // What a format without node properties was asked for.
+    for (const std::string& name : control.nodeValues)
+        if (!file.nodeValues.contains(name))
+            Refuse(path, 0,
+                "no node property '" + name + "': an edge list, CSV, Matrix Market or Pajek file carries none (graph-tool's .gt, GraphML and GML files do)");
     file.peakBytes = peak;
     return file;
 }

@@ -1,5 +1,7 @@
 #include "graph/Internal.h"
 
+#include <bit>
+
 // graph-tool's binary format (.gt), as network catalogues serve it (plain,
 // or gzip-, xz-, zstd- or bzip2-compressed): a header, the out-neighbours
 // of every vertex, then the property maps, which are read past.
@@ -99,6 +101,14 @@ int ScalarBytes(std::uint8_t type)
     return type < 6 ? sizes[type] : 0;
 }
 
+// A property's value type as graph-tool names it.
+std::string TypeName(std::uint8_t type)
+{
+    constexpr const char* names[] = { "bool", "int16_t", "int32_t", "int64_t", "double", "long double", "string", "vector<bool>", "vector<int16_t>",
+        "vector<int32_t>", "vector<int64_t>", "vector<double>", "vector<long double>", "vector<string>", "python::object" };
+    return type < 15 ? names[type] : "an unknown type";
+}
+
 // Reads past one value of a property map of value type `type`.
 void SkipValue(BinaryReader& in, std::uint8_t type)
 {
@@ -125,7 +135,7 @@ void SkipValue(BinaryReader& in, std::uint8_t type)
 // once, by one of its ends). Then the property maps: their number, and for
 // each where it belongs (graph, vertex or edge), its name, its value type
 // and the values. Nodes are the vertices 0 … N − 1, named by their number.
-GraphFile ReadGraphTool(Source& source, const std::string& path, bool directed, std::uint64_t* peak)
+GraphFile ReadGraphTool(Source& source, const std::string& path, bool directed, const ReadControl& control, std::uint64_t* peak)
 {
     const std::string what = "reading " + path;
     const std::string advice = "a smaller graph, or a machine with more memory";
@@ -168,30 +178,58 @@ GraphFile ReadGraphTool(Source& source, const std::string& path, bool directed, 
             edges.emplace_back(static_cast<std::uint32_t>(vertex), static_cast<std::uint32_t>(other));
         }
     }
-    // The property maps, read past to see that the file is whole.
+    // The property maps: the vertex maps asked for kept as numbers, the
+    // rest read past to see that the file is whole.
+    GraphFile file;
+    std::vector<std::string> vertexMaps;
     const std::uint64_t maps = in.Number(8, "the property maps");
     for (std::uint64_t map = 0; map < maps; ++map) {
         const std::uint8_t key = in.Byte("a property map");
         if (key > 2)
             Refuse(path, 0, "a property map belonging to neither the graph, its vertices nor its edges (" + std::to_string(key) + ")");
-        in.Text("a property map's name");
+        const std::string name = in.Text("a property map's name", 1 << 16);
         const std::uint8_t type = in.Byte("a property map");
         if (type > 14)
             Refuse(path, 0, "a property map of an unknown value type (" + std::to_string(type) + ")");
         const std::uint64_t values = key == 0 ? 1 : key == 1 ? nodes
                                                              : edges.size();
-        if (const int bytes = ScalarBytes(type); bytes > 0)
+        if (key == 1)
+            vertexMaps.push_back(name);
+        const bool wanted = key == 1 && std::find(control.nodeValues.begin(), control.nodeValues.end(), name) != control.nodeValues.end();
+        if (wanted) {
+            if (type > 4)
+                Refuse(path, 0, "the vertex property '" + name + "' holds " + TypeName(type) + ", not numbers a node can take as a threshold");
+            std::vector<double>& kept = file.nodeValues[name];
+            kept.resize(static_cast<std::size_t>(nodes));
+            const int bytes = ScalarBytes(type);
+            for (double& value : kept) {
+                const std::uint64_t raw = in.Number(bytes, "a property map's values");
+                if (type == 4)
+                    value = std::bit_cast<double>(raw);
+                else if (type == 0)
+                    value = static_cast<double>(raw);
+                else  // a signed whole number of `bytes` bytes
+                    value = static_cast<double>(static_cast<std::int64_t>(raw << (64 - 8 * bytes)) >> (64 - 8 * bytes));
+            }
+        } else if (const int bytes = ScalarBytes(type); bytes > 0) {
             in.Take(nullptr, values * static_cast<std::uint64_t>(bytes), "a property map's values");
-        else
+        } else {
             for (std::uint64_t i = 0; i < values; ++i)
                 SkipValue(in, type);
+        }
     }
     if (!in.AtEnd())
         Refuse(path, 0, "bytes after the last property map (at byte " + std::to_string(in.Offset()) + ")");
     if (edges.empty())
         Refuse(path, 0, "no edges");
+    for (const std::string& name : control.nodeValues)
+        if (!file.nodeValues.contains(name)) {
+            std::string known;
+            for (const std::string& map : vertexMaps)
+                known += (known.empty() ? "" : ", ") + map;
+            Refuse(path, 0, "no vertex property '" + name + "' (" + (known.empty() ? "it has none" : "it has " + known) + ")");
+        }
 
-    GraphFile file;
     file.names.reserve(static_cast<std::size_t>(nodes));
     for (std::uint64_t vertex = 0; vertex < nodes; ++vertex)
         file.names.push_back(std::to_string(vertex));

@@ -101,7 +101,7 @@ GraphFile ReadIgraphFile(const std::string& path, GraphFormat format, bool direc
                                                                                                      : "Pajek";
     FileCounts counts;
     {
-        Source counting(path, { control.cancel, nullptr });
+        Source counting(path, { control.cancel, nullptr, {} });
         counts = CountElements(counting, format, path);
     }
     if (format == GraphFormat::Pajek) {
@@ -166,6 +166,19 @@ GraphFile ReadIgraphFile(const std::string& path, GraphFormat format, bool direc
             file.names.push_back(NumberName(Igraph().igraph_cattribute_VAN(&read.graph, attribute, v)));
         else
             file.names.push_back(std::to_string(v));
+    }
+    // The vertex attributes asked for, as numbers.
+    for (const std::string& name : control.nodeValues) {
+        igraph_attribute_type_t kind = IGRAPH_ATTRIBUTE_UNSPECIFIED;
+        if (!Igraph().igraph_cattribute_has_attr(&read.graph, IGRAPH_ATTRIBUTE_VERTEX, name.c_str())
+            || Igraph().igraph_cattribute_table->gettype(&read.graph, &kind, IGRAPH_ATTRIBUTE_VERTEX, name.c_str()) != IGRAPH_SUCCESS)
+            Refuse(path, 0, "no vertex attribute '" + name + "' in the " + formatName + " file");
+        if (kind != IGRAPH_ATTRIBUTE_NUMERIC)
+            Refuse(path, 0, "the vertex attribute '" + name + "' holds " + (kind == IGRAPH_ATTRIBUTE_STRING ? "text" : "no numbers") + ", not numbers a node can take as a threshold");
+        std::vector<double>& kept = file.nodeValues[name];
+        kept.reserve(static_cast<std::size_t>(nodes));
+        for (igraph_integer_t v = 0; v < nodes; ++v)
+            kept.push_back(Igraph().igraph_cattribute_VAN(&read.graph, name.c_str(), v));
     }
     const igraph_integer_t edges = Igraph().igraph_ecount(&read.graph);
     file.graph = BuildAdjacency(

@@ -139,6 +139,59 @@ TEST_F(Cascade, NodesAreWrittenWithTheirNames)
     EXPECT_EQ(Run({ "--graph-file", "g.txt", "--entry", "const:50", "--nodes", "nodes.csv" }).status, 1);
 }
 
+// Each node's own thresholds from the graph file's properties: a .gt file
+// as graph-tool wrote it (the karate club, entries 10, 11, … 43 %), its
+// levels worked out by hand from the same ties and thresholds; a GraphML
+// file's attributes the same way, exits checked against each node's entry.
+TEST_F(Cascade, ThresholdsComeFromTheFilesOwnNodes)
+{
+    const std::string karate = std::string(TOLVANE_TEST_GRAPHS) + "/../../graph/graphs/karate.gt";
+    const nlohmann::json run = Json({ "--graph-file", karate, "--entry-from", "threshold", "--seeds", "nodes:0", "--seed", "1", "--nodes", "nodes.csv" });
+    EXPECT_EQ(run["meta"]["rule"]["entry"], "property:threshold");
+    const std::vector<double> levels = run["runs"][0]["levels"];
+    ASSERT_GE(levels.size(), 4u);
+    EXPECT_EQ(std::vector<double>(levels.begin(), levels.begin() + 4), (std::vector<double> { 100.0 / 34, 1400.0 / 34, 1800.0 / 34, 1900.0 / 34 }));
+    const std::vector<std::string> nodes = test::Lines(test::ReadFile(folder.Path() / "nodes.csv"));
+    ASSERT_EQ(nodes.size(), 35u);
+    EXPECT_EQ(nodes[1].substr(0, 12), "0,0,10,never");
+    EXPECT_EQ(nodes[34].substr(0, 14), "33,33,43,never");
+
+    folder.Write("path.graphml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<graphml xmlns="http://graphml.graphdrawing.org/xmlns">
+  <key id="in" for="node" attr.name="entry" attr.type="double"/>
+  <key id="out" for="node" attr.name="exit" attr.type="double"/>
+  <key id="who" for="node" attr.name="name" attr.type="string"/>
+  <graph edgedefault="undirected">
+    <node id="n0"><data key="in">0</data><data key="out">100</data><data key="who">a</data></node>
+    <node id="n1"><data key="in">50</data><data key="out">40</data><data key="who">b</data></node>
+    <node id="n2"><data key="in">12.5</data><data key="out">75</data><data key="who">c</data></node>
+    <edge source="n0" target="n1"/><edge source="n1" target="n2"/>
+  </graph>
+</graphml>
+)");
+    const test::Outcome path = Run({ "--graph-file", "path.graphml", "--entry-from", "entry", "--exit-from", "exit", "--seeds", "nodes:a", "--nodes", "p.csv" });
+    ASSERT_EQ(path.status, 0) << path.err;
+    EXPECT_EQ(test::Lines(test::ReadFile(folder.Path() / "p.csv"))[1].substr(0, 11), "0,a,0,100,1");
+    EXPECT_EQ(test::Lines(test::ReadFile(folder.Path() / "p.csv"))[2].substr(0, 14), "1,b,50,never,1");
+    EXPECT_EQ(test::Lines(test::ReadFile(folder.Path() / "p.csv"))[3].substr(0, 12), "2,c,12.5,75,");
+
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        { { "--graph-file", "path.graphml", "--entry-from", "name" }, "the vertex attribute 'name' holds text, not numbers a node can take as a threshold" },
+        { { "--graph-file", karate, "--entry-from", "nothing" }, "no vertex property 'nothing' (it has name, threshold)" },
+        { { "--graph", "ring:10,1", "--entry-from", "entry" }, "--entry-from: reads the thresholds from a graph file's nodes: give --graph-file" },
+        { { "--graph-file", "path.graphml", "--entry", "const:5", "--entry-from", "entry" }, "--entry-from: give --entry or --entry-from, not both" },
+    };
+    for (const Case& c : cases) {
+        const test::Outcome refused = Run(c.arguments);
+        EXPECT_NE(refused.status, 0);
+        EXPECT_NE(refused.err.find(c.error), std::string::npos) << refused.err;
+    }
+}
+
 TEST_F(Cascade, AFamilysGraphIsWrittenOutAndRunsAgainTheSame)
 {
     // The graph of a run written as GraphML, with every node: the same

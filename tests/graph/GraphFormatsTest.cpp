@@ -328,6 +328,31 @@ TEST(GraphFormats, GraphToolFilesAreTheGraphsGraphToolWrote)
     }
 }
 
+// The nodes' numbers a reading is asked for: graph-tool's vertex property,
+// the same club's GraphML attribute as graph-tool wrote it, and a format
+// that has none.
+TEST(GraphFormats, NodesNumbersAreReadWhereTheFileHasThem)
+{
+    const std::string folder = TOLVANE_TEST_GRAPHS;
+    ReadControl control;
+    control.nodeValues = { "threshold" };
+    std::vector<double> expected;
+    for (int member = 0; member < 34; ++member)
+        expected.push_back(10 + member);
+    for (const char* name : { "karate.gt", "karate.gt.zst", "karate-gt.graphml" }) {
+        SCOPED_TRACE(name);
+        const GraphFile file = ReadGraphFile(folder + "/" + name, false, control);
+        EXPECT_EQ(file.nodeValues.at("threshold"), expected);
+        EXPECT_EQ(file.graph.Edges(), 78u);
+    }
+    try {
+        ReadGraphFile(std::string(TOLVANE_EXAMPLES) + "/graphs/karate.txt", false, control);
+        ADD_FAILURE();
+    } catch (const GraphFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("no node property 'threshold': an edge list"), std::string::npos) << error.what();
+    }
+}
+
 // The format's mistakes, each refused with where it lies; a big-endian file
 // reads as the little-endian one.
 TEST(GraphFormats, GraphToolFilesThatAreNotWholeAreRefused)

@@ -166,7 +166,7 @@ TEST(GraphFiles, ReadInPiecesWhateverTheLinesAndMarks)
     test::TempDir folder;
     const auto path = folder.Write("big.txt", text).string();
     std::atomic<std::int64_t> bytes { 0 };
-    const GraphFile file = ReadGraphFile(path, false, { nullptr, &bytes });
+    const GraphFile file = ReadGraphFile(path, false, { nullptr, &bytes, {} });
     EXPECT_EQ(file.names.front(), "a");
     EXPECT_EQ(file.names.back(), "a_last");
     EXPECT_EQ(bytes.load(), static_cast<std::int64_t>(text.size()));
@@ -176,9 +176,9 @@ TEST(GraphFiles, ReadInPiecesWhateverTheLinesAndMarks)
         ASSERT_EQ(name.find_first_of("\r\xEF"), std::string::npos) << name;
     // A cancelled reading stops at its next piece.
     std::atomic<bool> cancel { true };
-    EXPECT_THROW(ReadGraphFile(path, false, { &cancel, nullptr }), GraphWorkStopped);
+    EXPECT_THROW(ReadGraphFile(path, false, { &cancel, nullptr, {} }), GraphWorkStopped);
     folder.Write("t.gml", "graph [\n node [ id 0 ]\n node [ id 1 ]\n edge [ source 0 target 1 ]\n]\n");
-    EXPECT_THROW(ReadGraphFile((folder.Path() / "t.gml").string(), false, { &cancel, nullptr }), GraphWorkStopped);
+    EXPECT_THROW(ReadGraphFile((folder.Path() / "t.gml").string(), false, { &cancel, nullptr, {} }), GraphWorkStopped);
 }
 
 TEST(GraphFiles, LinesEndAlikeWithCarriageReturnsAndLineFeeds)

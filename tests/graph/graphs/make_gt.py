@@ -39,6 +39,7 @@ weight.a = numpy.arange(club.num_edges())
 club.ep["weight"] = weight
 club.gp["description"] = club.new_graph_property("string", "Zachary's karate club")
 club.save("karate.gt")
+club.save("karate-gt.graphml")
 club.save("karate.gt.gz")
 ties(club, "karate-gt.ties")
 subprocess.run(["zstd", "-q", "-f", "-19", "karate.gt", "-o", "karate.gt.zst"], check=True)
