@@ -99,7 +99,7 @@ const Files& TheFiles()
         numericOut.close();
         namedOut.close();
         gzclose(out);
-        bench::RunQuietly({ "xz", "-k", "-f", "-6", "-T1", made.numeric.string() });
+        bench::RunQuietly({ "xz", "-k", "-f", "-6", "-T0", made.numeric.string() });
         bench::RunQuietly({ "zstd", "-q", "-f", "-3", made.numeric.string(), "-o", made.zstd.string() });
         for (const auto& path : { made.numeric, made.named, made.gzipped, made.xz, made.zstd })
             Warm(path);

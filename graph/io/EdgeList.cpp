@@ -1,4 +1,5 @@
 #include "graph/Internal.h"
+#include "graph/io/ReadAhead.h"
 #include <charconv>
 #include <condition_variable>
 #include <deque>
@@ -442,6 +443,11 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
             numberer.join();
     };
     const unsigned parsers = numberer.joinable() ? std::max(1u, threads - 1) : threads;
+    // A compressed file is decompressed on a thread of its own, beside the
+    // parsing of the blocks before.
+    std::optional<ReadAhead> ahead;
+    if (source.Compressed() != Compression::None)
+        ahead.emplace(source, Block, 2);
     try {
         bool first = true, ended = false;
         std::string carry;
@@ -457,7 +463,7 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
             while (bytes.size() < target) {
                 const std::size_t had = bytes.size();
                 bytes.resize(target);
-                const std::size_t got = source.Read(bytes.data() + had, target - had);
+                const std::size_t got = ahead ? ahead->Read(bytes.data() + had, target - had) : source.Read(bytes.data() + had, target - had);
                 bytes.resize(had + got);
                 if (got == 0) {
                     ended = true;
