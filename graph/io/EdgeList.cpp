@@ -1,8 +1,10 @@
 #include "graph/Internal.h"
+#include "graph/io/NameIds.h"
 #include "graph/io/ReadAhead.h"
 #include <charconv>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -12,174 +14,6 @@
 namespace tolvane::graph {
 
 namespace detail {
-
-// A node's name as a line gives it: a whole number written as such (no
-// sign, no leading zero) is kept as its value, which is looked up far
-// faster than text; anything else as its text.
-struct NameToken {
-    std::uint64_t number = 0;  // the number, or for a word the hash of its text
-    const char* data = nullptr;
-    std::uint32_t size = 0;  // a line is at most MaxGraphLine long
-    bool numeric = false;
-    std::string_view Text() const { return { data, size }; }
-};
-
-std::uint64_t HashOf(std::string_view text)
-{
-    return std::hash<std::string_view>()(text);
-}
-
-// Made where the lines are parsed, on every core: the number read, or the
-// word's hash computed, before the names are numbered on one.
-NameToken Token(std::string_view text)
-{
-    NameToken token { 0, text.data(), static_cast<std::uint32_t>(text.size()), false };
-    if (!text.empty() && text.size() <= 19 && (text.size() == 1 || text[0] != '0')) {
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), token.number);
-        token.numeric = error == std::errc() && end == text.data() + text.size();
-    }
-    if (!token.numeric)
-        token.number = HashOf(text);
-    return token;
-}
-
-// The node ids of names, in the order they first appear. Whole numbers up
-// to a bound proportional to the nodes seen are found in a table indexed
-// by the number; other names in an open-addressing table over the names'
-// text, which is kept in blocks that never move.
-class NameIds {
-public:
-    NameIds(const std::string& path, std::vector<std::string>& names)
-        : m_path(path)
-        , m_names(names)
-    {
-    }
-
-    std::uint32_t Id(const NameToken& token, std::int64_t line)
-    {
-        if (token.numeric && token.number < std::max<std::uint64_t>(1 << 16, 4 * (m_names.size() + 1))) {
-            const auto index = static_cast<std::size_t>(token.number);
-            if (index >= m_byNumber.size())
-                m_byNumber.resize(std::max(index + 1, m_byNumber.size() * 2), Unseen);
-            std::uint32_t& id = m_byNumber[index];
-            if (id == Unseen) {
-                // A number first seen beyond the table's bound (which grows
-                // with the nodes) was numbered by its text.
-                const std::optional<std::uint32_t> known = m_numbersByText > 0 ? Find(token.Text(), HashOf(token.Text())) : std::nullopt;
-                id = known ? *known : Add(token.Text(), line);
-            }
-            return id;
-        }
-        if (token.numeric) {
-            ++m_numbersByText;
-            return ByText(token.Text(), HashOf(token.Text()), line);
-        }
-        return ByText(token.Text(), token.number, line);
-    }
-
-    // Asks the memory for where the token will be looked up, ahead of the
-    // lookup: the tables are larger than the caches, and the lookups random.
-    void Prefetch(const NameToken& token) const
-    {
-        if (token.numeric) {
-            if (token.number < m_byNumber.size())
-                __builtin_prefetch(m_byNumber.data() + token.number);
-        } else if (!m_slots.empty()) {
-            __builtin_prefetch(m_slots.data() + (token.number & (m_slots.size() - 1)));
-        }
-    }
-
-    // The second step ahead: the name a word's first slot points to, which
-    // the lookup compares (its slot asked for by Prefetch a little before).
-    void PrefetchName(const NameToken& token) const
-    {
-        if (token.numeric || m_slots.empty())
-            return;
-        const Slot& at = m_slots[token.number & (m_slots.size() - 1)];
-        if (at.id != Unseen && at.hash == token.number)
-            __builtin_prefetch(m_names.data() + at.id);
-    }
-
-    // What the lookup holds beside the names.
-    double Bytes() const
-    {
-        return 4.0 * static_cast<double>(m_byNumber.size()) + static_cast<double>(sizeof(Slot)) * static_cast<double>(m_slots.size())
-            + static_cast<double>(m_textBytes);
-    }
-
-private:
-    static constexpr std::uint32_t Unseen = std::numeric_limits<std::uint32_t>::max();
-    // A word's slot keeps its hash: a slot of another word is passed over
-    // without reading that word.
-    struct Slot {
-        std::uint64_t hash = 0;
-        std::uint32_t id = Unseen;
-    };
-
-    std::optional<std::uint32_t> Find(std::string_view text, std::uint64_t hash) const
-    {
-        if (m_slots.empty())
-            return std::nullopt;
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-            const Slot& at = m_slots[slot];
-            if (at.id == Unseen)
-                return std::nullopt;
-            if (at.hash == hash && m_names[at.id] == text)
-                return at.id;
-        }
-    }
-
-    std::uint32_t ByText(std::string_view text, std::uint64_t hash, std::int64_t line)
-    {
-        if (2 * (m_textCount + 1) > m_slots.size())
-            Grow();
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-            Slot& at = m_slots[slot];
-            if (at.id == Unseen) {
-                at.id = Add(text, line);
-                at.hash = hash;
-                ++m_textCount;
-                m_textBytes += text.size();
-                return at.id;
-            }
-            if (at.hash == hash && m_names[at.id] == text)
-                return at.id;
-        }
-    }
-
-    void Grow()
-    {
-        std::vector<Slot> slots(std::max<std::size_t>(1024, m_slots.size() * 2));
-        const std::size_t mask = slots.size() - 1;
-        for (const Slot& old : m_slots) {
-            if (old.id == Unseen)
-                continue;
-            std::size_t slot = old.hash & mask;
-            while (slots[slot].id != Unseen)
-                slot = (slot + 1) & mask;
-            slots[slot] = old;
-        }
-        m_slots.swap(slots);
-    }
-
-    std::uint32_t Add(std::string_view text, std::int64_t line)
-    {
-        if (m_names.size() >= static_cast<std::size_t>(MaxNodes))
-            Refuse(m_path, line, "more nodes than 32-bit ids hold");
-        m_names.emplace_back(text);
-        return static_cast<std::uint32_t>(m_names.size() - 1);
-    }
-
-    const std::string& m_path;
-    std::vector<std::string>& m_names;
-    std::vector<std::uint32_t> m_byNumber;
-    std::vector<Slot> m_slots;
-    std::size_t m_textCount = 0;
-    std::size_t m_textBytes = 0;
-    std::size_t m_numbersByText = 0;
-};
 
 // What one thread makes of its share of a block of lines: the two ends of
 // each tie, lines with more columns, and the first mistake with its line
@@ -283,76 +117,290 @@ void ParseLines(std::string_view text, const EdgeLayout& layout, ParsedLines& ou
     }
 }
 
-GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, bool csv, std::uint64_t* peak)
-{
-    GraphFile file;
-    std::optional<NameIds> ids(std::in_place, path, file.names);
-    // The ties in chunks of a million: no list doubles, so none is held
-    // twice while it grows.
-    constexpr std::size_t Chunk = std::size_t(1) << 20;
-    EdgeChunks edges;
-    std::uint64_t edgeCount = 0;
-    const std::string what = "reading the graph file " + path;
-    const std::string advice = "use a smaller graph or a machine with more memory";
-    const auto nameBytes = [&] {
-        double bytes = ids ? ids->Bytes() : 0;
-        bytes += static_cast<double>(file.names.capacity()) * static_cast<double>(sizeof(std::string));
-        return bytes;
-    };
-    EdgeLayout layout;
-    layout.commas = csv;
-    layout.header = csv;
-    bool decided = false;
-    std::int64_t extraLines = 0, firstExtra = 0;
-    std::int64_t linesBefore = 0;  // lines in the blocks already read
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+// An edge list's reader, in its stages: the layout the first line with data
+// decides (Decide); blocks of whole lines read, each cut at line breaks into
+// a share a parsing thread (Split); the shares parsed on every core (Parse,
+// each share by ParseLines); the names of each block numbered in the file's
+// order and its ties kept (Number); the adjacency built (Build). Read runs
+// them as a pipeline: Split and Parse here, Number beside them on a thread
+// of its own, a few blocks apart at most. A mistake goes with its block,
+// so the first in the file is the one told.
+class EdgeListReader {
+public:
+    EdgeListReader(Source& source, const std::string& path, bool directed, bool csv)
+        : m_source(source)
+        , m_path(path)
+        , m_directed(directed)
+        , m_ids(std::in_place, path, m_file.names)
+        , m_what("reading the graph file " + path)
+        , m_threads(std::clamp(std::thread::hardware_concurrency(), 1u, 8u))
+    {
+        m_layout.commas = csv;
+        m_layout.header = csv;
+    }
 
-    // The first line with data tells the layout; read on its own.
-    const auto decide = [&](std::string_view data, std::int64_t line) {
-        std::vector<std::string_view> fields;
-        std::string unquoted;
-        if (!layout.commas && data.find(',') != std::string_view::npos) {
-            // Commas separate the fields when, split by them, the line has
-            // two fields or more and none holds a blank.
-            SplitFields(data, true, fields, unquoted);
-            layout.commas = fields.size() >= 2
-                && std::none_of(fields.begin(), fields.end(), [](std::string_view f) { return f.find_first_of(" \t") != std::string_view::npos; });
-        }
-        if (!SplitFields(data, layout.commas, fields, unquoted))
-            Refuse(path, line, "a quoted name without its closing quote on its line (a name holds no line break)");
-        if (!layout.header)
-            layout.header = layout.commas && LooksLikeHeader(fields);
-        decided = true;
-        if (!layout.header)
-            return false;
-        if (fields.size() < 2)
-            Refuse(path, line, "a header of one column; a tie is two nodes");
-        std::tie(layout.from, layout.to) = HeaderColumns(fields);
-        layout.columns = fields.size();
-        if (layout.columns > 2) {
-            std::string others;
-            for (std::size_t i = 0; i < fields.size(); ++i)
-                if (i != layout.from && i != layout.to)
-                    others.append(others.empty() ? "" : ", ").append(fields[i].empty() ? std::string_view("(unnamed)") : fields[i]);
-            std::string note = "the ties' ends are the columns ";
-            note.append(fields[layout.from]).append(" and ").append(fields[layout.to]).append("; the others (").append(others).append(") are ignored");
-            file.notes.push_back(std::move(note));
-        }
-        return true;
-    };
+    GraphFile Read(std::uint64_t* peak);
 
-    // A pipeline of two stages. Here: blocks of whole lines read, each split
-    // among the parsing threads at line breaks. Beside it: the names of each
-    // block numbered in the file's order and its ties kept. A mistake goes
-    // with its block, so the first in the file is the one told; a few
-    // blocks wait between the stages at most.
+private:
     struct ParsedBlock {
         std::string bytes;
+        std::vector<std::string_view> pieces;  // the shares of `bytes` to parse
         std::vector<ParsedLines> shares;
         std::int64_t firstLine = 0;  // lines before the block
         std::optional<std::pair<std::int64_t, std::string>> refusal;
     };
-    constexpr std::size_t Block = std::size_t(1) << 19;
+    static constexpr std::size_t Block = std::size_t(1) << 19;
+    // The ties in chunks of a million: no list doubles, so none is held
+    // twice while it grows.
+    static constexpr std::size_t Chunk = std::size_t(1) << 20;
+
+    bool Decide(std::string_view data, std::int64_t line);
+    std::unique_ptr<ParsedBlock> Split(const std::function<std::size_t(char*, std::size_t)>& read, bool& ended);
+    void Parse(ParsedBlock& block);
+    void Number(ParsedBlock& block);
+    GraphFile Build(std::uint64_t* peak);
+    double NameBytes() const
+    {
+        double bytes = m_ids ? m_ids->Bytes() : 0;
+        bytes += static_cast<double>(m_file.names.capacity()) * static_cast<double>(sizeof(std::string));
+        return bytes;
+    }
+
+    Source& m_source;
+    const std::string& m_path;
+    const bool m_directed;
+    GraphFile m_file;
+    std::optional<NameIds> m_ids;
+    EdgeChunks m_edges;
+    std::uint64_t m_edgeCount = 0;
+    const std::string m_what;
+    const std::string m_advice = "use a smaller graph or a machine with more memory";
+    EdgeLayout m_layout;
+    bool m_decided = false;
+    std::int64_t m_extraLines = 0, m_firstExtra = 0;
+    std::int64_t m_linesBefore = 0;  // lines in the blocks already read
+    const unsigned m_threads;
+    unsigned m_parsers = 1;
+    bool m_first = true;
+    std::string m_carry;  // the last, partial line of the block before
+};
+
+// The first line with data tells the layout; read on its own. True when it
+// is a header (no tie).
+bool EdgeListReader::Decide(std::string_view data, std::int64_t line)
+{
+    std::vector<std::string_view> fields;
+    std::string unquoted;
+    if (!m_layout.commas && data.find(',') != std::string_view::npos) {
+        // Commas separate the fields when, split by them, the line has
+        // two fields or more and none holds a blank.
+        SplitFields(data, true, fields, unquoted);
+        m_layout.commas = fields.size() >= 2
+            && std::none_of(fields.begin(), fields.end(), [](std::string_view f) { return f.find_first_of(" \t") != std::string_view::npos; });
+    }
+    if (!SplitFields(data, m_layout.commas, fields, unquoted))
+        Refuse(m_path, line, "a quoted name without its closing quote on its line (a name holds no line break)");
+    if (!m_layout.header)
+        m_layout.header = m_layout.commas && LooksLikeHeader(fields);
+    m_decided = true;
+    if (!m_layout.header)
+        return false;
+    if (fields.size() < 2)
+        Refuse(m_path, line, "a header of one column; a tie is two nodes");
+    std::tie(m_layout.from, m_layout.to) = HeaderColumns(fields);
+    m_layout.columns = fields.size();
+    if (m_layout.columns > 2) {
+        std::string others;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (i != m_layout.from && i != m_layout.to)
+                others.append(others.empty() ? "" : ", ").append(fields[i].empty() ? std::string_view("(unnamed)") : fields[i]);
+        std::string note = "the ties' ends are the columns ";
+        note.append(fields[m_layout.from]).append(" and ").append(fields[m_layout.to]).append("; the others (").append(others).append(") are ignored");
+        m_file.notes.push_back(std::move(note));
+    }
+    return true;
+}
+
+// The next block of whole lines through `read`, cut into a share a parser;
+// `ended` once the file is read to its end.
+std::unique_ptr<EdgeListReader::ParsedBlock> EdgeListReader::Split(const std::function<std::size_t(char*, std::size_t)>& read, bool& ended)
+{
+    auto block = std::make_unique<ParsedBlock>();
+    std::string& bytes = block->bytes;
+    // Always a block more than the line carried over: a long line grows
+    // until it ends or is refused.
+    bytes.reserve(m_carry.size() + Block);
+    bytes.assign(m_carry);
+    const std::size_t target = m_carry.size() + Block;
+    m_carry.clear();
+    while (bytes.size() < target) {
+        const std::size_t had = bytes.size();
+        bytes.resize(target);
+        const std::size_t got = read(bytes.data() + had, target - had);
+        bytes.resize(had + got);
+        if (got == 0) {
+            ended = true;
+            break;
+        }
+    }
+    std::string_view text(bytes);
+    if (m_first) {
+        m_first = false;
+        if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+            text.remove_prefix(ByteOrderMark.size());
+    }
+    // The last, partial line goes on to the next block; one that grows past
+    // the longest line, or holds bytes that are no text, is refused once
+    // the whole lines before it have been read (their mistakes come first).
+    {
+        const std::size_t last = text.rfind('\n');
+        const std::string_view partial = last == std::string_view::npos ? text : text.substr(last + 1);
+        const std::int64_t partialLine
+            = m_linesBefore + (last == std::string_view::npos ? 0 : std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(last + 1), '\n')) + 1;
+        const auto control = std::find_if(partial.begin(), partial.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r'; });
+        if (control != partial.end())
+            block->refusal.emplace(partialLine, "bytes that are no text (is this a graph file?)");
+        else if (partial.size() > MaxGraphLine)
+            block->refusal.emplace(partialLine, "a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
+        if (!ended) {
+            m_carry.assign(partial);
+            text = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+        }
+    }
+    // Lines before the first with data, and that line, on their own: it
+    // tells the layout, and a header is no tie.
+    while (!m_decided && !text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        const std::string_view rest = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const std::int64_t number = m_linesBefore + 1;
+        if (line.size() > MaxGraphLine)
+            Refuse(m_path, number, "a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
+        for (const char c : line)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r')
+                Refuse(m_path, number, "bytes that are no text (is this a graph file?)");
+        if (!IsText(line))
+            Refuse(m_path, number, "bytes that are no UTF-8 text (is this an edge list?)");
+        const std::string_view data = DataOf(line);
+        if (data.empty()) {
+            m_linesBefore = number;
+            text = rest;
+            continue;
+        }
+        if (Decide(data, number)) {
+            m_linesBefore = number;
+            text = rest;
+        }
+        break;  // a tie: parsed with the rest
+    }
+    block->firstLine = m_linesBefore;
+    if (m_decided) {
+        // Shares of the block, each ending at a line break.
+        for (unsigned t = 0; t < m_parsers && !text.empty(); ++t) {
+            std::size_t cut = t + 1 == m_parsers ? text.size() : std::min(text.size(), text.size() / (m_parsers - t));
+            if (cut < text.size()) {
+                const std::size_t lineEnd = text.find('\n', cut == 0 ? 0 : cut - 1);
+                cut = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
+            }
+            block->pieces.push_back(text.substr(0, cut));
+            text.remove_prefix(cut);
+        }
+    }
+    return block;
+}
+
+// The block's shares parsed, one a thread.
+void EdgeListReader::Parse(ParsedBlock& block)
+{
+    if (block.pieces.empty())
+        return;
+    block.shares.resize(block.pieces.size());
+    std::vector<std::thread> workers;
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    for (std::size_t t = 1; t < block.pieces.size(); ++t) {
+        try {
+            workers.emplace_back([&, t] {
+                try {
+                    ParseLines(block.pieces[t], m_layout, block.shares[t]);
+                } catch (...) {
+                    const std::lock_guard guard(failureLock);
+                    failure = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            ParseLines(block.pieces[t], m_layout, block.shares[t]);  // no thread to be had: here
+        }
+    }
+    ParseLines(block.pieces[0], m_layout, block.shares[0]);
+    for (auto& worker : workers)
+        worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    for (const ParsedLines& share : block.shares)
+        m_linesBefore += share.lines;
+}
+
+// The block's names numbered in the file's order, its ties kept; its first
+// mistake refused.
+void EdgeListReader::Number(ParsedBlock& block)
+{
+    for (ParsedLines& share : block.shares) {
+        if (!share.error.empty())
+            Refuse(m_path, block.firstLine + share.errorLine, share.error);
+        if (share.extraLines > 0 && m_extraLines == 0)
+            m_firstExtra = block.firstLine + share.firstExtra;
+        m_extraLines += share.extraLines;
+        constexpr std::size_t Ahead = 16;
+        for (std::size_t i = 0; i < share.ties.size(); ++i) {
+            if (i + Ahead < share.ties.size()) {
+                m_ids->Prefetch(share.ties[i + Ahead].first);
+                m_ids->Prefetch(share.ties[i + Ahead].second);
+            }
+            if (i + Ahead / 2 < share.ties.size()) {
+                m_ids->PrefetchName(share.ties[i + Ahead / 2].first);
+                m_ids->PrefetchName(share.ties[i + Ahead / 2].second);
+            }
+            const std::int64_t line = block.firstLine + share.tieLines[i];
+            const std::uint32_t from = m_ids->Id(share.ties[i].first, line);
+            const std::uint32_t to = m_ids->Id(share.ties[i].second, line);
+            // Before a chunk more is taken, it must fit beside the names
+            // and the chunks taken.
+            if (m_edges.empty() || m_edges.back().size() == Chunk) {
+                CheckMemory(SaturatingBytes(NameBytes() + EdgeBytes * static_cast<double>(m_edgeCount + Chunk)), m_what, m_advice);
+                m_edges.emplace_back().reserve(Chunk);
+            }
+            m_edges.back().emplace_back(from, to);
+            ++m_edgeCount;
+        }
+        block.firstLine += share.lines;
+    }
+    if (block.refusal)
+        Refuse(m_path, block.refusal->first, block.refusal->second);
+}
+
+// The adjacency of the ties kept, once the file is read.
+GraphFile EdgeListReader::Build(std::uint64_t* peak)
+{
+    if (m_edgeCount == 0)
+        Refuse(m_path, 0, "no edges (an edge list holds two node names a line)");
+    if (m_extraLines > 0)
+        m_file.notes.push_back(std::to_string(m_extraLines) + (m_extraLines == 1 ? " line has" : " lines have") + " more columns than a tie's two ends (the first at line "
+            + std::to_string(m_firstExtra) + "); the others, such as weights or times, are ignored");
+    m_ids.reset();  // its tables are no more needed
+    const double nodes = static_cast<double>(m_file.names.size()), count = static_cast<double>(m_edgeCount);
+    const std::uint64_t bytes = SaturatingBytes(ReaderWorkBytes + NameBytes() + EdgeBytes * count + BuildBytes(nodes, count, m_directed));
+    if (peak)
+        *peak = bytes;
+    CheckMemory(bytes, m_what, m_advice);
+    m_file.graph = BuildAdjacency(static_cast<std::uint32_t>(m_file.names.size()), m_directed, std::move(m_edges), &m_file.dropped, m_threads);
+    return std::move(m_file);
+}
+
+GraphFile EdgeListReader::Read(std::uint64_t* peak)
+{
+    // The pipeline: blocks go from here to the numbering thread, at most
+    // `InFlight` waiting between.
     constexpr std::size_t InFlight = 2;
     std::mutex lock;
     std::condition_variable changed;
@@ -360,40 +408,6 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
     bool produced = false;  // no more blocks
     std::atomic<bool> failed { false };
     std::exception_ptr numberingFailure;
-    const auto numberBlock = [&](ParsedBlock& block) {
-        for (ParsedLines& share : block.shares) {
-            if (!share.error.empty())
-                Refuse(path, block.firstLine + share.errorLine, share.error);
-            if (share.extraLines > 0 && extraLines == 0)
-                firstExtra = block.firstLine + share.firstExtra;
-            extraLines += share.extraLines;
-            constexpr std::size_t Ahead = 16;
-            for (std::size_t i = 0; i < share.ties.size(); ++i) {
-                if (i + Ahead < share.ties.size()) {
-                    ids->Prefetch(share.ties[i + Ahead].first);
-                    ids->Prefetch(share.ties[i + Ahead].second);
-                }
-                if (i + Ahead / 2 < share.ties.size()) {
-                    ids->PrefetchName(share.ties[i + Ahead / 2].first);
-                    ids->PrefetchName(share.ties[i + Ahead / 2].second);
-                }
-                const std::int64_t line = block.firstLine + share.tieLines[i];
-                const std::uint32_t from = ids->Id(share.ties[i].first, line);
-                const std::uint32_t to = ids->Id(share.ties[i].second, line);
-                // Before a chunk more is taken, it must fit beside the
-                // names and the chunks taken.
-                if (edges.empty() || edges.back().size() == Chunk) {
-                    CheckMemory(SaturatingBytes(nameBytes() + EdgeBytes * static_cast<double>(edgeCount + Chunk)), what, advice);
-                    edges.emplace_back().reserve(Chunk);
-                }
-                edges.back().emplace_back(from, to);
-                ++edgeCount;
-            }
-            block.firstLine += share.lines;
-        }
-        if (block.refusal)
-            Refuse(path, block.refusal->first, block.refusal->second);
-    };
     const auto numbering = [&] {
         try {
             for (;;) {
@@ -407,7 +421,7 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
                     queue.pop_front();
                 }
                 changed.notify_all();
-                numberBlock(*block);
+                Number(*block);
             }
         } catch (...) {
             numberingFailure = std::current_exception();
@@ -423,7 +437,7 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
     }
     const auto hand = [&](std::unique_ptr<ParsedBlock> block) {
         if (!numberer.joinable()) {
-            numberBlock(*block);
+            Number(*block);
             return;
         }
         std::unique_lock guard(lock);
@@ -442,124 +456,20 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
         if (numberer.joinable())
             numberer.join();
     };
-    const unsigned parsers = numberer.joinable() ? std::max(1u, threads - 1) : threads;
+    m_parsers = numberer.joinable() ? std::max(1u, m_threads - 1) : m_threads;
     // A compressed file is decompressed on a thread of its own, beside the
     // parsing of the blocks before.
     std::optional<ReadAhead> ahead;
-    if (source.Compressed() != Compression::None)
-        ahead.emplace(source, Block, 2);
+    if (m_source.Compressed() != Compression::None)
+        ahead.emplace(m_source, Block, 2);
+    const std::function<std::size_t(char*, std::size_t)> read = [&](char* buffer, std::size_t capacity) {
+        return ahead ? ahead->Read(buffer, capacity) : m_source.Read(buffer, capacity);
+    };
     try {
-        bool first = true, ended = false;
-        std::string carry;
+        bool ended = false;
         while (!ended && !failed) {
-            auto block = std::make_unique<ParsedBlock>();
-            std::string& bytes = block->bytes;
-            // Always a block more than the line carried over: a long line
-            // grows until it ends or is refused.
-            bytes.reserve(carry.size() + Block);
-            bytes.assign(carry);
-            const std::size_t target = carry.size() + Block;
-            carry.clear();
-            while (bytes.size() < target) {
-                const std::size_t had = bytes.size();
-                bytes.resize(target);
-                const std::size_t got = ahead ? ahead->Read(bytes.data() + had, target - had) : source.Read(bytes.data() + had, target - had);
-                bytes.resize(had + got);
-                if (got == 0) {
-                    ended = true;
-                    break;
-                }
-            }
-            std::string_view text(bytes);
-            if (first) {
-                first = false;
-                if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
-                    text.remove_prefix(ByteOrderMark.size());
-            }
-            // The last, partial line goes on to the next block; one that
-            // grows past the longest line, or holds bytes that are no text,
-            // is refused once the whole lines before it have been read
-            // (their mistakes come first).
-            {
-                const std::size_t last = text.rfind('\n');
-                const std::string_view partial = last == std::string_view::npos ? text : text.substr(last + 1);
-                const std::int64_t partialLine
-                    = linesBefore + (last == std::string_view::npos ? 0 : std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(last + 1), '\n')) + 1;
-                const auto control = std::find_if(partial.begin(), partial.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r'; });
-                if (control != partial.end())
-                    block->refusal.emplace(partialLine, "bytes that are no text (is this a graph file?)");
-                else if (partial.size() > MaxGraphLine)
-                    block->refusal.emplace(partialLine, "a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
-                if (!ended) {
-                    carry.assign(partial);
-                    text = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-                }
-            }
-            // Lines before the first with data, and that line, on their
-            // own: it tells the layout, and a header is no tie.
-            while (!decided && !text.empty()) {
-                const std::size_t end = text.find('\n');
-                const std::string_view line = text.substr(0, end);
-                const std::string_view rest = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-                const std::int64_t number = linesBefore + 1;
-                if (line.size() > MaxGraphLine)
-                    Refuse(path, number, "a line longer than " + std::to_string(MaxGraphLine >> 20) + " MB (is this a graph file?)");
-                for (const char c : line)
-                    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r')
-                        Refuse(path, number, "bytes that are no text (is this a graph file?)");
-                if (!IsText(line))
-                    Refuse(path, number, "bytes that are no UTF-8 text (is this an edge list?)");
-                const std::string_view data = DataOf(line);
-                if (data.empty()) {
-                    linesBefore = number;
-                    text = rest;
-                    continue;
-                }
-                if (decide(data, number)) {
-                    linesBefore = number;
-                    text = rest;
-                }
-                break;  // a tie: parsed with the rest
-            }
-            block->firstLine = linesBefore;
-            if (decided && !text.empty()) {
-                // Shares of the block, each ending at a line break.
-                std::vector<std::string_view> shares;
-                for (unsigned t = 0; t < parsers && !text.empty(); ++t) {
-                    std::size_t cut = t + 1 == parsers ? text.size() : std::min(text.size(), text.size() / (parsers - t));
-                    if (cut < text.size()) {
-                        const std::size_t lineEnd = text.find('\n', cut == 0 ? 0 : cut - 1);
-                        cut = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
-                    }
-                    shares.push_back(text.substr(0, cut));
-                    text.remove_prefix(cut);
-                }
-                block->shares.resize(shares.size());
-                std::vector<std::thread> workers;
-                std::exception_ptr failure;
-                std::mutex failureLock;
-                for (std::size_t t = 1; t < shares.size(); ++t) {
-                    try {
-                        workers.emplace_back([&, t] {
-                            try {
-                                ParseLines(shares[t], layout, block->shares[t]);
-                            } catch (...) {
-                                const std::lock_guard guard(failureLock);
-                                failure = std::current_exception();
-                            }
-                        });
-                    } catch (const std::system_error&) {
-                        ParseLines(shares[t], layout, block->shares[t]);  // no thread to be had: here
-                    }
-                }
-                ParseLines(shares[0], layout, block->shares[0]);
-                for (auto& worker : workers)
-                    worker.join();
-                if (failure)
-                    std::rethrow_exception(failure);
-                for (const ParsedLines& share : block->shares)
-                    linesBefore += share.lines;
-            }
+            std::unique_ptr<ParsedBlock> block = Split(read, ended);
+            Parse(*block);
             hand(std::move(block));
         }
     } catch (...) {
@@ -571,19 +481,12 @@ GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, b
     finish();
     if (numberingFailure)
         std::rethrow_exception(numberingFailure);
-    if (edgeCount == 0)
-        Refuse(path, 0, "no edges (an edge list holds two node names a line)");
-    if (extraLines > 0)
-        file.notes.push_back(std::to_string(extraLines) + (extraLines == 1 ? " line has" : " lines have") + " more columns than a tie's two ends (the first at line "
-            + std::to_string(firstExtra) + "); the others, such as weights or times, are ignored");
-    ids.reset();  // its tables are no more needed
-    const double nodes = static_cast<double>(file.names.size()), count = static_cast<double>(edgeCount);
-    const std::uint64_t bytes = SaturatingBytes(ReaderWorkBytes + nameBytes() + EdgeBytes * count + BuildBytes(nodes, count, directed));
-    if (peak)
-        *peak = bytes;
-    CheckMemory(bytes, what, advice);
-    file.graph = BuildAdjacency(static_cast<std::uint32_t>(file.names.size()), directed, std::move(edges), &file.dropped, threads);
-    return file;
+    return Build(peak);
+}
+
+GraphFile ReadEdgeList(Source& source, const std::string& path, bool directed, bool csv, std::uint64_t* peak)
+{
+    return EdgeListReader(source, path, directed, csv).Read(peak);
 }
 
 }

@@ -1,0 +1,183 @@
+#pragma once
+
+// An edge list's names numbered in the order they first appear, for
+// io/EdgeList.cpp: the names as the parsers take them (NameToken, made on
+// every core) and the table that numbers them on one (NameIds).
+
+#include "graph/Internal.h"
+
+#include <charconv>
+#include <deque>
+#include <unordered_map>
+
+namespace tolvane::graph::detail {
+
+// A node's name as a line gives it: a whole number written as such (no
+// sign, no leading zero) is kept as its value, which is looked up far
+// faster than text; anything else as its text.
+struct NameToken {
+    std::uint64_t number = 0;  // the number, or for a word the hash of its text
+    const char* data = nullptr;
+    std::uint32_t size = 0;  // a line is at most MaxGraphLine long
+    bool numeric = false;
+    std::string_view Text() const { return { data, size }; }
+};
+
+inline std::uint64_t HashOf(std::string_view text)
+{
+    return std::hash<std::string_view>()(text);
+}
+
+// Made where the lines are parsed, on every core: the number read, or the
+// word's hash computed, before the names are numbered on one.
+inline NameToken Token(std::string_view text)
+{
+    NameToken token { 0, text.data(), static_cast<std::uint32_t>(text.size()), false };
+    if (!text.empty() && text.size() <= 19 && (text.size() == 1 || text[0] != '0')) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), token.number);
+        token.numeric = error == std::errc() && end == text.data() + text.size();
+    }
+    if (!token.numeric)
+        token.number = HashOf(text);
+    return token;
+}
+
+// The node ids of names, in the order they first appear. Whole numbers up
+// to a bound proportional to the nodes seen are found in a table indexed
+// by the number; other names in an open-addressing table over the names'
+// text, which is kept in blocks that never move.
+class NameIds {
+public:
+    NameIds(const std::string& path, std::vector<std::string>& names)
+        : m_path(path)
+        , m_names(names)
+    {
+    }
+
+    std::uint32_t Id(const NameToken& token, std::int64_t line)
+    {
+        if (token.numeric && token.number < std::max<std::uint64_t>(1 << 16, 4 * (m_names.size() + 1))) {
+            const auto index = static_cast<std::size_t>(token.number);
+            if (index >= m_byNumber.size())
+                m_byNumber.resize(std::max(index + 1, m_byNumber.size() * 2), Unseen);
+            std::uint32_t& id = m_byNumber[index];
+            if (id == Unseen) {
+                // A number first seen beyond the table's bound (which grows
+                // with the nodes) was numbered by its text.
+                const std::optional<std::uint32_t> known = m_numbersByText > 0 ? Find(token.Text(), HashOf(token.Text())) : std::nullopt;
+                id = known ? *known : Add(token.Text(), line);
+            }
+            return id;
+        }
+        if (token.numeric) {
+            ++m_numbersByText;
+            return ByText(token.Text(), HashOf(token.Text()), line);
+        }
+        return ByText(token.Text(), token.number, line);
+    }
+
+    // Asks the memory for where the token will be looked up, ahead of the
+    // lookup: the tables are larger than the caches, and the lookups random.
+    void Prefetch(const NameToken& token) const
+    {
+        if (token.numeric) {
+            if (token.number < m_byNumber.size())
+                __builtin_prefetch(m_byNumber.data() + token.number);
+        } else if (!m_slots.empty()) {
+            __builtin_prefetch(m_slots.data() + (token.number & (m_slots.size() - 1)));
+        }
+    }
+
+    // The second step ahead: the name a word's first slot points to, which
+    // the lookup compares (its slot asked for by Prefetch a little before).
+    void PrefetchName(const NameToken& token) const
+    {
+        if (token.numeric || m_slots.empty())
+            return;
+        const Slot& at = m_slots[token.number & (m_slots.size() - 1)];
+        if (at.id != Unseen && at.hash == token.number)
+            __builtin_prefetch(m_names.data() + at.id);
+    }
+
+    // What the lookup holds beside the names.
+    double Bytes() const
+    {
+        return 4.0 * static_cast<double>(m_byNumber.size()) + static_cast<double>(sizeof(Slot)) * static_cast<double>(m_slots.size())
+            + static_cast<double>(m_textBytes);
+    }
+
+private:
+    static constexpr std::uint32_t Unseen = std::numeric_limits<std::uint32_t>::max();
+    // A word's slot keeps its hash: a slot of another word is passed over
+    // without reading that word.
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t id = Unseen;
+    };
+
+    std::optional<std::uint32_t> Find(std::string_view text, std::uint64_t hash) const
+    {
+        if (m_slots.empty())
+            return std::nullopt;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const Slot& at = m_slots[slot];
+            if (at.id == Unseen)
+                return std::nullopt;
+            if (at.hash == hash && m_names[at.id] == text)
+                return at.id;
+        }
+    }
+
+    std::uint32_t ByText(std::string_view text, std::uint64_t hash, std::int64_t line)
+    {
+        if (2 * (m_textCount + 1) > m_slots.size())
+            Grow();
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            Slot& at = m_slots[slot];
+            if (at.id == Unseen) {
+                at.id = Add(text, line);
+                at.hash = hash;
+                ++m_textCount;
+                m_textBytes += text.size();
+                return at.id;
+            }
+            if (at.hash == hash && m_names[at.id] == text)
+                return at.id;
+        }
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> slots(std::max<std::size_t>(1024, m_slots.size() * 2));
+        const std::size_t mask = slots.size() - 1;
+        for (const Slot& old : m_slots) {
+            if (old.id == Unseen)
+                continue;
+            std::size_t slot = old.hash & mask;
+            while (slots[slot].id != Unseen)
+                slot = (slot + 1) & mask;
+            slots[slot] = old;
+        }
+        m_slots.swap(slots);
+    }
+
+    std::uint32_t Add(std::string_view text, std::int64_t line)
+    {
+        if (m_names.size() >= static_cast<std::size_t>(MaxNodes))
+            Refuse(m_path, line, "more nodes than 32-bit ids hold");
+        m_names.emplace_back(text);
+        return static_cast<std::uint32_t>(m_names.size() - 1);
+    }
+
+    const std::string& m_path;
+    std::vector<std::string>& m_names;
+    std::vector<std::uint32_t> m_byNumber;
+    std::vector<Slot> m_slots;
+    std::size_t m_textCount = 0;
+    std::size_t m_textBytes = 0;
+    std::size_t m_numbersByText = 0;
+};
+
+}
