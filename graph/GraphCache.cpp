@@ -2,11 +2,13 @@
 #include "graph/Families.h"
 #include "graph/Memory.h"
 
+#include "model/Parallel.h"
 #include "platform/core/FileOutput.h"
 
 #include <xxhash.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <random>
 #include <sys/mman.h>
@@ -272,30 +275,62 @@ std::uint64_t FreshKey()
 // in both lists (a list without its partner tie makes them differ unless
 // the hashes of a key drawn afresh happen to cancel, a chance of 2^-64); a
 // directed graph's in-degrees are weighed against the ends the same way.
+// The cores the checks are shared among.
+unsigned CheckParts()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
+// The nodes of part `part` of `parts`, cut where the lists hold about as
+// many ends each.
+std::pair<std::uint32_t, std::uint32_t> NodeRange(const Adjacency& graph, unsigned part, unsigned parts)
+{
+    const auto cut = [&](unsigned k) {
+        if (k == parts)
+            return graph.Nodes();
+        const std::uint64_t target = graph.seenBy.size() * k / parts;
+        return static_cast<std::uint32_t>(std::lower_bound(graph.offsets.begin(), graph.offsets.end() - 1, target) - graph.offsets.begin());
+    };
+    return { cut(part), cut(part + 1) };
+}
+
 bool Consistent(const Adjacency& graph)
 {
-    const std::uint32_t nodes = graph.Nodes();
     const std::uint32_t* ends = graph.seenBy.data();
     const std::uint64_t key = FreshKey();
-    std::uint64_t forth = 0, back = 0;
-    for (std::uint32_t node = 0; node < nodes; ++node) {
-        const std::uint64_t high = static_cast<std::uint64_t>(node) << 32;
-        for (std::uint64_t at = graph.offsets[node]; at < graph.offsets[node + 1]; ++at) {
-            const std::uint32_t other = ends[at];
-            if (other == node)
-                return false;
-            if (graph.directed) {
-                forth += Mixed(other, key);
-            } else {
-                forth += Mixed(high | other, key);
-                back += Mixed((static_cast<std::uint64_t>(other) << 32) | node, key);
+    // Sums are sums in any order: each part adds its own, on a core of its own.
+    const unsigned parts = CheckParts();
+    std::vector<std::uint64_t> forths(parts, 0), backs(parts, 0);
+    std::atomic<bool> loop { false };
+    InParallel(parts, [&](unsigned part) {
+        const auto [first, last] = NodeRange(graph, part, parts);
+        std::uint64_t forth = 0, back = 0;
+        for (std::uint32_t node = first; node < last; ++node) {
+            const std::uint64_t high = static_cast<std::uint64_t>(node) << 32;
+            for (std::uint64_t at = graph.offsets[node]; at < graph.offsets[node + 1]; ++at) {
+                const std::uint32_t other = ends[at];
+                if (other == node)
+                    loop = true;
+                if (graph.directed) {
+                    forth += Mixed(other, key);
+                } else {
+                    forth += Mixed(high | other, key);
+                    back += Mixed((static_cast<std::uint64_t>(other) << 32) | node, key);
+                }
             }
         }
+        if (graph.directed)
+            for (std::uint32_t node = first; node < last; ++node)
+                back += Mixed(node, key) * graph.inDegree[node];
+        forths[part] = forth;
+        backs[part] = back;
+    });
+    std::uint64_t forth = 0, back = 0;
+    for (unsigned part = 0; part < parts; ++part) {
+        forth += forths[part];
+        back += backs[part];
     }
-    if (graph.directed)
-        for (std::uint32_t node = 0; node < nodes; ++node)
-            back += Mixed(node, key) * graph.inDegree[node];
-    return forth == back;
+    return !loop && forth == back;
 }
 
 // Whether every name is text and no two nodes share one: the names'
@@ -303,20 +338,50 @@ bool Consistent(const Adjacency& graph)
 bool NamesDistinct(const std::string& names, const std::vector<std::uint64_t>& offsets)
 {
     const std::size_t count = offsets.size() - 1;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(count);
-    for (std::size_t node = 0; node < count; ++node) {
-        const std::string_view name(names.data() + offsets[node], offsets[node + 1] - offsets[node]);
-        if (!IsText(name))
-            return false;
-        hashes[node] = { XXH3_64bits(name.data(), name.size()), static_cast<std::uint32_t>(node) };
-    }
-    std::sort(hashes.begin(), hashes.end());
     const auto name = [&](std::uint32_t node) { return std::string_view(names.data() + offsets[node], offsets[node + 1] - offsets[node]); };
-    for (std::size_t i = 1; i < count; ++i)
-        for (std::size_t j = i; j-- > 0 && hashes[j].first == hashes[i].first;)
-            if (name(hashes[j].second) == name(hashes[i].second))
-                return false;
-    return true;
+    // Each part hashes its nodes into buckets by the hashes' top bits; each
+    // bucket is then sorted on its own, and only equal hashes compared.
+    const unsigned parts = CheckParts();
+    constexpr unsigned Buckets = 64;
+    using Hashed = std::pair<std::uint64_t, std::uint32_t>;
+    std::vector<std::vector<std::vector<Hashed>>> byPart(parts, std::vector<std::vector<Hashed>>(Buckets));
+    std::atomic<bool> good { true };
+    // (Memory that runs out on a core makes the cache unusable, not the
+    // program end: the file is then read afresh.)
+    InParallel(parts, [&](unsigned part) {
+        const std::size_t first = count * part / parts, last = count * (part + 1) / parts;
+        try {
+            for (std::size_t node = first; node < last; ++node) {
+                const std::string_view text = name(static_cast<std::uint32_t>(node));
+                if (!IsText(text)) {
+                    good = false;
+                    return;
+                }
+                const std::uint64_t hash = XXH3_64bits(text.data(), text.size());
+                byPart[part][hash >> 58].emplace_back(hash, static_cast<std::uint32_t>(node));
+            }
+        } catch (const std::bad_alloc&) {
+            good = false;
+        }
+    });
+    if (!good)
+        return false;
+    InParallel(Buckets, [&](unsigned bucket) {
+        std::vector<Hashed> hashes;
+        try {
+            for (unsigned part = 0; part < parts; ++part)
+                hashes.insert(hashes.end(), byPart[part][bucket].begin(), byPart[part][bucket].end());
+        } catch (const std::bad_alloc&) {
+            good = false;
+            return;
+        }
+        std::sort(hashes.begin(), hashes.end());
+        for (std::size_t i = 1; i < hashes.size(); ++i)
+            for (std::size_t j = i; j-- > 0 && hashes[j].first == hashes[i].first;)
+                if (name(hashes[j].second) == name(hashes[i].second))
+                    good = false;
+    });
+    return good;
 }
 
 // The adjacency's half of the cache: false when its checksum fails or the
@@ -339,22 +404,35 @@ bool LoadAdjacency(int fd, const Header& header, const Layout& layout, const Rea
     // just the starts of lists that do not rise over their predecessor's
     // last end: counted over the whole array (which vectorises), then at
     // the lists' starts.
+    // Each part counts its own stretch of the ends and its own lists' starts.
     const std::uint32_t* ends = graph.seenBy.data();
     const std::uint64_t count = header.edgeEnds;
-    std::uint32_t high = 0;
-    std::uint64_t falls = 0;
-    for (std::uint64_t at = 0; at < count; ++at) {
-        high = std::max(high, ends[at]);
-        if (at + 1 < count)
-            falls += ends[at + 1] <= ends[at] ? 1 : 0;
-    }
-    if (count > 0 && high >= header.nodes)
+    const unsigned parts = CheckParts();
+    std::vector<std::uint32_t> highs(parts, 0);
+    std::vector<std::int64_t> fallsOf(parts, 0);
+    InParallel(parts, [&](unsigned part) {
+        const std::uint64_t first = count * part / parts, last = count * (part + 1) / parts;
+        std::uint32_t high = 0;
+        std::int64_t falls = 0;
+        for (std::uint64_t at = first; at < last; ++at) {
+            high = std::max(high, ends[at]);
+            if (at + 1 < count)
+                falls += ends[at + 1] <= ends[at] ? 1 : 0;
+        }
+        const std::uint64_t firstNode = std::max<std::uint64_t>(1, header.nodes * part / parts), lastNode = header.nodes * (part + 1) / parts;
+        for (std::uint64_t node = firstNode; node < lastNode; ++node) {
+            const std::uint64_t start = graph.offsets[node];
+            if (start > 0 && start < count && ends[start] <= ends[start - 1])
+                --falls;
+        }
+        highs[part] = high;
+        fallsOf[part] = falls;
+    });
+    std::int64_t falls = 0;
+    for (unsigned part = 0; part < parts; ++part)
+        falls += fallsOf[part];
+    if (count > 0 && *std::max_element(highs.begin(), highs.end()) >= header.nodes)
         return false;
-    for (std::uint64_t node = 1; node < header.nodes; ++node) {
-        const std::uint64_t start = graph.offsets[node];
-        if (start > 0 && start < count && ends[start] <= ends[start - 1])
-            --falls;
-    }
     if (falls != 0)
         return false;
     return Consistent(graph);
@@ -388,10 +466,18 @@ bool LoadNames(int fd, const Header& header, const Layout& layout, const ReadCon
     for (const std::string& note : file.notes)
         if (!IsText(note))
             return false;
-    file.names.reserve(header.nodes);
-    for (std::uint64_t node = 0; node < header.nodes; ++node)
-        file.names.emplace_back(names.data() + offsets[node], offsets[node + 1] - offsets[node]);
-    return true;
+    file.names.resize(header.nodes);
+    const unsigned parts = CheckParts();
+    std::atomic<bool> made { true };
+    InParallel(parts, [&](unsigned part) {
+        try {
+            for (std::uint64_t node = header.nodes * part / parts; node < header.nodes * (part + 1) / parts; ++node)
+                file.names[node].assign(names.data() + offsets[node], offsets[node + 1] - offsets[node]);
+        } catch (const std::bad_alloc&) {
+            made = false;
+        }
+    });
+    return made;
 }
 
 enum class Found { Usable,
