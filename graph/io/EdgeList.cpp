@@ -1,6 +1,7 @@
 #include "graph/Internal.h"
 #include "graph/io/NameIds.h"
 #include "graph/io/ReadAhead.h"
+#include "model/Parallel.h"
 #include <charconv>
 #include <condition_variable>
 #include <deque>
@@ -24,6 +25,7 @@ struct ParsedLines {
     std::deque<std::string> unquoted;     // names that were in quotes, copied out
     std::int64_t lines = 0;
     std::int64_t extraLines = 0, firstExtra = 0;
+    std::size_t words = 0;  // ends that are no whole number
     std::int64_t errorLine = 0;
     std::string error;
 };
@@ -113,6 +115,7 @@ void ParseLines(std::string_view text, const EdgeLayout& layout, ParsedLines& ou
         if (count > layout.columns && out.extraLines++ == 0)
             out.firstExtra = out.lines;
         out.ties.emplace_back(Token(ends[0]), Token(ends[1]));
+        out.words += !out.ties.back().first.numeric + !out.ties.back().second.numeric;
         out.tieLines.push_back(static_cast<std::uint32_t>(out.lines));
     }
 }
@@ -158,6 +161,7 @@ private:
     std::unique_ptr<ParsedBlock> Split(const std::function<std::size_t(char*, std::size_t)>& read, bool& ended);
     void Parse(ParsedBlock& block);
     void Number(ParsedBlock& block);
+    void NumberShare(ParsedBlock& block, const ParsedLines& share, const std::vector<std::uint32_t>* known);
     GraphFile Build(std::uint64_t* peak);
     double NameBytes() const
     {
@@ -342,41 +346,76 @@ void EdgeListReader::Parse(ParsedBlock& block)
 }
 
 // The block's names numbered in the file's order, its ties kept; its first
-// mistake refused.
+// mistake refused. Words numbered already are looked up on every core at
+// once, nothing changing the table meanwhile (a word's lookup, its text
+// compared, is what costs); whole numbers, found at once in their table,
+// and names not numbered yet are numbered here in the order they come.
 void EdgeListReader::Number(ParsedBlock& block)
 {
-    for (ParsedLines& share : block.shares) {
+    std::vector<std::vector<std::uint32_t>> known(block.shares.size());
+    const bool words = std::any_of(block.shares.begin(), block.shares.end(), [](const ParsedLines& share) { return share.words > 0; });
+    if (words)
+        InParallel(static_cast<unsigned>(block.shares.size()), [&](unsigned t) {
+            const ParsedLines& share = block.shares[t];
+            std::vector<std::uint32_t>& ids = known[t];
+            ids.assign(2 * share.ties.size(), NameIds::Unseen);
+            constexpr std::size_t Ahead = 16;
+            for (std::size_t i = 0; i < share.ties.size(); ++i) {
+                if (i + Ahead < share.ties.size()) {
+                    m_ids->Prefetch(share.ties[i + Ahead].first);
+                    m_ids->Prefetch(share.ties[i + Ahead].second);
+                }
+                if (i + Ahead / 2 < share.ties.size()) {
+                    m_ids->PrefetchName(share.ties[i + Ahead / 2].first);
+                    m_ids->PrefetchName(share.ties[i + Ahead / 2].second);
+                }
+                if (!share.ties[i].first.numeric)
+                    ids[2 * i] = m_ids->Known(share.ties[i].first);
+                if (!share.ties[i].second.numeric)
+                    ids[2 * i + 1] = m_ids->Known(share.ties[i].second);
+            }
+        });
+    for (std::size_t t = 0; t < block.shares.size(); ++t) {
+        ParsedLines& share = block.shares[t];
         if (!share.error.empty())
             Refuse(m_path, block.firstLine + share.errorLine, share.error);
-        if (share.extraLines > 0 && m_extraLines == 0)
-            m_firstExtra = block.firstLine + share.firstExtra;
-        m_extraLines += share.extraLines;
-        constexpr std::size_t Ahead = 16;
-        for (std::size_t i = 0; i < share.ties.size(); ++i) {
-            if (i + Ahead < share.ties.size()) {
-                m_ids->Prefetch(share.ties[i + Ahead].first);
-                m_ids->Prefetch(share.ties[i + Ahead].second);
-            }
-            if (i + Ahead / 2 < share.ties.size()) {
-                m_ids->PrefetchName(share.ties[i + Ahead / 2].first);
-                m_ids->PrefetchName(share.ties[i + Ahead / 2].second);
-            }
-            const std::int64_t line = block.firstLine + share.tieLines[i];
-            const std::uint32_t from = m_ids->Id(share.ties[i].first, line);
-            const std::uint32_t to = m_ids->Id(share.ties[i].second, line);
-            // Before a chunk more is taken, it must fit beside the names
-            // and the chunks taken.
-            if (m_edges.empty() || m_edges.back().size() == Chunk) {
-                CheckMemory(SaturatingBytes(NameBytes() + EdgeBytes * static_cast<double>(m_edgeCount + Chunk)), m_what, m_advice);
-                m_edges.emplace_back().reserve(Chunk);
-            }
-            m_edges.back().emplace_back(from, to);
-            ++m_edgeCount;
-        }
-        block.firstLine += share.lines;
+        NumberShare(block, share, words ? &known[t] : nullptr);
     }
     if (block.refusal)
         Refuse(m_path, block.refusal->first, block.refusal->second);
+}
+
+// A share's ties kept in order, each name's id the one `known` holds or,
+// for a name it does not hold, the one the table gives (the next, for a
+// name not numbered yet).
+void EdgeListReader::NumberShare(ParsedBlock& block, const ParsedLines& share, const std::vector<std::uint32_t>* known)
+{
+    if (share.extraLines > 0 && m_extraLines == 0)
+        m_firstExtra = block.firstLine + share.firstExtra;
+    m_extraLines += share.extraLines;
+    constexpr std::size_t Ahead = 16;
+    for (std::size_t i = 0; i < share.ties.size(); ++i) {
+        if (!known && i + Ahead < share.ties.size()) {
+            m_ids->Prefetch(share.ties[i + Ahead].first);
+            m_ids->Prefetch(share.ties[i + Ahead].second);
+        }
+        const std::int64_t line = block.firstLine + share.tieLines[i];
+        std::uint32_t from = known ? (*known)[2 * i] : NameIds::Unseen;
+        std::uint32_t to = known ? (*known)[2 * i + 1] : NameIds::Unseen;
+        if (from == NameIds::Unseen)
+            from = m_ids->Id(share.ties[i].first, line);
+        if (to == NameIds::Unseen)
+            to = m_ids->Id(share.ties[i].second, line);
+        // Before a chunk more is taken, it must fit beside the names and
+        // the chunks taken.
+        if (m_edges.empty() || m_edges.back().size() == Chunk) {
+            CheckMemory(SaturatingBytes(NameBytes() + EdgeBytes * static_cast<double>(m_edgeCount + Chunk)), m_what, m_advice);
+            m_edges.emplace_back().reserve(Chunk);
+        }
+        m_edges.back().emplace_back(from, to);
+        ++m_edgeCount;
+    }
+    block.firstLine += share.lines;
 }
 
 // The adjacency of the ties kept, once the file is read.

@@ -1,7 +1,5 @@
 #include "graph/Internal.h"
 
-#include <bit>
-
 // graph-tool's binary format (.gt), as network catalogues serve it (plain,
 // or gzip-, xz-, zstd- or bzip2-compressed): a header, the out-neighbours
 // of every vertex, then the property maps, which are read past.
@@ -205,7 +203,7 @@ GraphFile ReadGraphTool(Source& source, const std::string& path, bool directed, 
             for (double& value : kept) {
                 const std::uint64_t raw = in.Number(bytes, "a property map's values");
                 if (type == 4)
-                    value = std::bit_cast<double>(raw);
+                    std::memcpy(&value, &raw, sizeof value);  // the double's bits, in this machine's order now
                 else if (type == 0)
                     value = static_cast<double>(raw);
                 else  // a signed whole number of `bytes` bytes

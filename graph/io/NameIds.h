@@ -76,6 +76,21 @@ public:
         return ByText(token.Text(), token.number, line);
     }
 
+    // The id of a name numbered already, found without changing anything
+    // (so that several threads may ask at once while nobody numbers), or
+    // Unseen: a name not yet numbered, or a number written beyond the
+    // table's bound, which Id() numbers.
+    std::uint32_t Known(const NameToken& token) const
+    {
+        if (token.numeric) {
+            if (token.number < std::max<std::uint64_t>(1 << 16, 4 * (m_names.size() + 1)) && token.number < m_byNumber.size())
+                return m_byNumber[static_cast<std::size_t>(token.number)];
+            return Unseen;
+        }
+        return Find(token.Text(), token.number).value_or(Unseen);
+    }
+    static constexpr std::uint32_t Unseen = std::numeric_limits<std::uint32_t>::max();
+
     // Asks the memory for where the token will be looked up, ahead of the
     // lookup: the tables are larger than the caches, and the lookups random.
     void Prefetch(const NameToken& token) const
@@ -107,7 +122,6 @@ public:
     }
 
 private:
-    static constexpr std::uint32_t Unseen = std::numeric_limits<std::uint32_t>::max();
     // A word's slot keeps its hash: a slot of another word is passed over
     // without reading that word.
     struct Slot {
