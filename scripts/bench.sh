@@ -15,8 +15,9 @@ for bench in reader_bench companion_bench scan_bench network_bench graph_file_be
     echo "== $bench"
     "$build/bench/$bench" "$@"
 done
-# The network kernel against graph-tool's threshold dynamics, when
-# python3-graph-tool is installed (the script says so and skips otherwise).
+# The network kernel against graph-tool's threshold dynamics (Debian's
+# python3-graph-tool, which --bench installs with numpy, pandas and igraph
+# for graph_file_bench's comparisons).
 echo "== graph_tool_compare"
 /usr/bin/python3 bench/graph_tool_compare.py "$build"
 # A class of 300 simulated students, the server on one core.

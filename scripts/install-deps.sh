@@ -14,7 +14,7 @@ packages=(
 )
 case ${1:-} in
     --check) packages+=(curl openssl clang-format libbenchmark-dev xvfb xauth xdotool openbox x11-utils time clang libclang-rt-14-dev valgrind lintian gzip xz-utils zstd bzip2 munge slurmctld slurmd slurm-client emscripten chromium) ;;   # what the test script adds
-    --bench) packages+=(libbenchmark-dev xvfb xauth python3-numpy chromium) ;;
+    --bench) packages+=(libbenchmark-dev xvfb xauth python3-numpy python3-pandas python3-igraph python3-graph-tool xz-utils zstd chromium) ;;
     --web) packages+=(emscripten) ;;
 esac
 
