@@ -9,7 +9,7 @@ import { t } from '../words';
 
 import { familyNumber, parameters, plan } from './forms';
 import { draw } from './playing';
-import { $, Kind, state } from './state';
+import { $, Kind, source, state } from './state';
 
 // The network's strip beside the page; the share gone global (or the
 // median) at the value now written under it.
@@ -44,7 +44,10 @@ export function askNetworkStrip(request: NetworkRequest): void {
         if (answer.error || state.networkStripKey !== key)
             return;
         state.networkStrip = answer as unknown as NetworkStripAnswer;
-        show(state.networkStrip);
+        // Kept for the network; drawn only while a network is shown (the
+        // answer may come after the page went back to a plan or a file).
+        if (source() === 'network')
+            show(state.networkStrip);
     });
 }
 
@@ -88,6 +91,8 @@ export function askStrip(start: number): void {
     if (key === state.stripKey) {
         if (state.strip)
             state.strip.now = now;
+        else  // asked for, not come yet: nothing is said of another strip (a network's) meanwhile
+            describeChart($<HTMLCanvasElement>('strip'), t('Bifurcation strip'));
         draw();
         return;
     }
