@@ -66,7 +66,7 @@ std::optional<AtValue> At(const NetworkScanSetup& setup, double value, std::stri
             *problem = std::string(option) + " " + atValue + " is no distribution";
         return parsed;
     };
-    const auto entry = distribution(setup.entry, false, "--entry0");
+    const auto entry = distribution(setup.entry.empty() ? "const:0" : setup.entry, false, "--entry0");
     if (!entry)
         return std::nullopt;
     at.entry = *entry;
@@ -195,6 +195,10 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         population.file = setup.file.get();
         population.entry = at.entry;
         population.exit = at.exit;
+        if (setup.file && !setup.entryFrom.empty())
+            population.entryValues = &setup.file->nodeValues.at(setup.entryFrom);
+        if (setup.file && !setup.exitFrom.empty())
+            population.exitValues = &setup.file->nodeValues.at(setup.exitFrom);
         population.crowd = setup.crowd;
         population.seeds = at.seeds;
         population.start = at.start;

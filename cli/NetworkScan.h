@@ -32,6 +32,9 @@ struct NetworkScanSetup {
     std::string filePath;
     std::string entry;
     std::string exit;  // empty: never
+    // Or the file's own numbers for every node (--entry-from, --exit-from):
+    // the names of the properties, kept in `file`'s nodeValues.
+    std::string entryFrom, exitFrom;
     Crowd crowd = Crowd::Random;
     // The seeds and the nodes taking part at step 0 only (random:FRACTION,
     // or none), as given: the varied name may stand in them (random:F).

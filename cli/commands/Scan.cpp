@@ -140,6 +140,8 @@ ScanCommand::ScanCommand(CommandLine& line)
     line.Flag("--directed", m_directed, "with --graph-file: the file's edges are directed");
     AddGraphFormat(line, m_graphFormat);
     AddGraphCache(line, m_graphCache);
+    line.Add("--entry-from", m_entryFrom, "NAME", "with --graph-file: every node's own entry threshold from the file's vertex property or attribute NAME, in place of --entry0");
+    line.Add("--exit-from", m_exitFrom, "NAME", "with --graph-file: every node's own exit threshold from the file's property NAME, in place of --exit0");
     line.Add("--seeds", m_seedChoice, "CHOICE", "with --graph: nodes held taking part, random:FRACTION, count:K, top-degree:K or nodes:LIST of ids (names for a file; default count:1); the varied name may stand for the number")
         ->check(Requiring("random:FRACTION, count:K, top-degree:K or nodes:LIST", [](const std::string& text) { return graph::ParseChoice(text, false).has_value() || NamesANumber(text); }));
     line.Add("--global", m_global, "P", "with --graph: a run is a global cascade when the nodes that joined beyond the seeds and start nodes are at least P percent of the nodes that are not seeds (default 1)")
@@ -248,6 +250,8 @@ void ScanCommand::Finish()
         return;
     }
     CheckGraphChoice(m_graph, m_graphFile, m_directed, m_graphFormat, m_graphCache);
+    if (!m_entryFrom.empty() || !m_exitFrom.empty())
+        throw CLI::ValidationError(m_entryFrom.empty() ? "--exit-from" : "--entry-from", "reads the thresholds from a graph file's nodes: give --graph-file");
     for (const std::string* given : { &m_seedChoice, &m_global, &m_update, &m_steps, &m_settleLimit })
         if (!given->empty())
             throw CLI::ValidationError("--seeds", "--seeds, --global, --update, --steps and --settle-limit are for a scan over graphs (--graph)");

@@ -92,7 +92,7 @@ private:
 
     ScanSetup m_scan;
     std::optional<NetworkScanSetup> m_network;
-    std::string m_graph, m_graphFile, m_graphFormat, m_seedChoice, m_global, m_update, m_steps, m_settleLimit;
+    std::string m_graph, m_graphFile, m_graphFormat, m_seedChoice, m_global, m_update, m_steps, m_settleLimit, m_entryFrom, m_exitFrom;
     bool m_theory = false;
     bool m_directed = false, m_graphCache = false;
     bool m_crowdGiven = false;

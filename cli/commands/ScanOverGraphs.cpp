@@ -11,6 +11,9 @@
 #include "graph/Realisation.h"
 #include "platform/core/FileOutput.h"
 
+#include <cmath>
+#include <tuple>
+
 namespace tolvane::cli::commands::scanning {
 
 void ScanCommand::RunOverGraphs()
@@ -18,7 +21,15 @@ void ScanCommand::RunOverGraphs()
     NetworkScanSetup setup = *m_network;
     if (!setup.filePath.empty()) {
         // Read once; every realisation draws its people on these ties.
-        auto file = std::make_shared<graph::GraphFile>(ReadGraph(setup.filePath, m_directed, m_graphFormat, m_graphCache));
+        std::vector<std::string> values;
+        for (const std::string* name : { &setup.entryFrom, &setup.exitFrom })
+            if (!name->empty())
+                values.push_back(*name);
+        auto file = std::make_shared<graph::GraphFile>(ReadGraph(setup.filePath, m_directed, m_graphFormat, m_graphCache, values));
+        for (const std::string& name : values)
+            for (std::size_t node = 0; node < file->graph.Nodes(); ++node)
+                if (!std::isfinite(file->nodeValues.at(name)[node]))
+                    throw std::runtime_error(setup.filePath + ": node " + file->names[node] + "'s " + name + " is no number");
         TellReading(setup.filePath, *file);
         setup.file = std::move(file);
         if (const auto problem = CheckNetworkScan(setup))
@@ -98,8 +109,10 @@ void ScanCommand::RunOverGraphs()
 Json ScanCommand::NetworkMeta(const NetworkScanSetup& setup)
 {
     Json meta { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "vary", setup.variable }, { "from", setup.grid.from },
-        { "to", setup.grid.to }, { "step", setup.grid.step }, { "graph", setup.file ? setup.filePath : setup.family }, { "entry", setup.entry },
-        { "exit", setup.exit.empty() ? "never" : setup.exit }, { "crowd", setup.crowd == Crowd::Random ? "random" : "quantile" },
+        { "to", setup.grid.to }, { "step", setup.grid.step }, { "graph", setup.file ? setup.filePath : setup.family }, { "entry", setup.entryFrom.empty() ? setup.entry : "property:" + setup.entryFrom },
+        { "exit", !setup.exitFrom.empty() ? "property:" + setup.exitFrom : setup.exit.empty() ? "never"
+                                                                                              : setup.exit },
+        { "crowd", setup.crowd == Crowd::Random ? "random" : "quantile" },
         { "seeds", setup.seedsText }, { "update", setup.rule.update == Update::Sync ? "sync" : "async" }, { "global", setup.global },
         { "repeats", setup.repeats }, { "shard", std::to_string(setup.shardIndex) + "/" + std::to_string(setup.shardCount) }, { "seed", setup.seed } };
     // Said only when given: the head of a scan without it stays as it was.
@@ -124,10 +137,23 @@ void ScanCommand::FinishOverGraphs()
     std::tie(setup.variable, setup.grid) = ParseVary(m_vary);
     setup.family = m_graph;
     setup.filePath = m_graphFile;
-    if (m_distributions[0].empty())
-        throw CLI::ValidationError("--entry0", "a scan over graphs needs the nodes' entry thresholds (--entry0)");
+    for (const auto& [from, option, given, other] :
+        { std::tuple { &m_entryFrom, "--entry-from", &m_distributions[0], "--entry0" }, { &m_exitFrom, "--exit-from", &m_distributions[1], "--exit0" } }) {
+        if (from->empty())
+            continue;
+        if (m_graphFile.empty())
+            throw CLI::ValidationError(option, "reads the thresholds from a graph file's nodes: give --graph-file");
+        if (!given->empty())
+            throw CLI::ValidationError(option, std::string("give ") + other + " or " + option + ", not both");
+    }
+    if (m_distributions[0].empty() && m_entryFrom.empty())
+        throw CLI::ValidationError("--entry0", "a scan over graphs needs the nodes' entry thresholds (--entry0, or --entry-from NAME with a graph file)");
+    if (m_theory && !m_entryFrom.empty())
+        throw CLI::ValidationError("--theory", "the theory takes a distribution of entries (--entry0), not each node's own");
     setup.entry = m_distributions[0];
     setup.exit = m_distributions[1];
+    setup.entryFrom = m_entryFrom;
+    setup.exitFrom = m_exitFrom;
     setup.crowd = m_crowdGiven ? m_scan.crowd : Crowd::Random;
     setup.seedsText = m_seedChoice.empty() ? "count:1" : m_seedChoice;
     if (!m_start.empty()) {

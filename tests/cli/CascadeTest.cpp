@@ -175,6 +175,20 @@ TEST_F(Cascade, ThresholdsComeFromTheFilesOwnNodes)
     EXPECT_EQ(test::Lines(test::ReadFile(folder.Path() / "p.csv"))[2].substr(0, 14), "1,b,50,never,1");
     EXPECT_EQ(test::Lines(test::ReadFile(folder.Path() / "p.csv"))[3].substr(0, 12), "2,c,12.5,75,");
 
+    // By hand: a holds b in (half of b's two neighbours); c would need b but
+    // leaves once all it sees take part (its exit 75 % ≤ 100 %), so it stays
+    // out: 2 of 3. A scan over the file's own thresholds says the same.
+    const nlohmann::json pathLevels = Json({ "--graph-file", "path.graphml", "--entry-from", "entry", "--exit-from", "exit", "--seeds", "nodes:a" })["runs"][0]["levels"];
+    EXPECT_EQ(pathLevels, (nlohmann::json { 100.0 / 3, 200.0 / 3, 200.0 / 3 }));
+    const test::Outcome scan = test::RunProgram(folder.Path(), TOLVANE_CLI,
+        { "scan", "--graph-file", "path.graphml", "--entry-from", "entry", "--exit-from", "exit", "--seeds", "nodes:a", "--start", "random:S", "--vary", "S=0:0:1",
+            "--repeats", "3", "--seed", "1", "--format", "json" });
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    const nlohmann::json scanned = nlohmann::json::parse(scan.out);
+    EXPECT_EQ(scanned["meta"]["entry"], "property:entry");
+    EXPECT_EQ(scanned["meta"]["exit"], "property:exit");
+    EXPECT_EQ(scanned["rows"][0]["mean"], 200.0 / 3);
+
     struct Case {
         std::vector<std::string> arguments;
         const char* error;
