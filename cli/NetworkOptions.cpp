@@ -32,6 +32,36 @@ graph::GraphFile ReadGraph(const std::string& path, bool directed, const std::st
                   : graph::ReadGraphFile(path, directed, control, GraphFormatFrom(format));
 }
 
+graph::GraphFile ReadGraphWithThresholds(const std::string& path, bool directed, const std::string& format, bool cached, const std::string& entryFrom,
+    const std::string& exitFrom)
+{
+    std::vector<std::string> values;
+    for (const std::string* name : { &entryFrom, &exitFrom })
+        if (!name->empty())
+            values.push_back(*name);
+    graph::GraphFile file = ReadGraph(path, directed, format, cached, values);
+    for (const std::string& name : values) {
+        const std::vector<double>& numbers = file.nodeValues.at(name);
+        for (std::size_t node = 0; node < numbers.size(); ++node)
+            if (!std::isfinite(numbers[node]))
+                throw std::runtime_error(path + ": node " + file.names[node] + "'s " + name + " is no number (" + std::to_string(numbers[node]) + ")");
+    }
+    return file;
+}
+
+void CheckThresholdsFrom(const std::string& entryFrom, const std::string& exitFrom, const std::string& file, const std::string& entryText,
+    const std::string& exitText, const char* entryOption, const char* exitOption)
+{
+    for (const auto& [from, option, given, other] : { std::tuple { &entryFrom, "--entry-from", &entryText, entryOption }, { &exitFrom, "--exit-from", &exitText, exitOption } }) {
+        if (from->empty())
+            continue;
+        if (file.empty())
+            throw CLI::ValidationError(option, "reads the thresholds from a graph file's nodes: give --graph-file");
+        if (!given->empty())
+            throw CLI::ValidationError(option, std::string("give ") + other + " or " + option + ", not both");
+    }
+}
+
 graph::GraphFormat GraphFormatFrom(const std::string& text)
 {
     return text.empty() ? graph::GraphFormat::Detect : graph::ParseGraphFormat(text).value_or(graph::GraphFormat::Detect);
@@ -95,14 +125,7 @@ void NetworkOptions::Check()
         return;
     }
     CheckGraphChoice(m_familyText, m_graphFile, m_directed, m_graphFormat, m_graphCache);
-    for (const auto& [from, option, given, other] : { std::tuple { &m_entryFrom, "--entry-from", &m_entryText, "--entry" }, { &m_exitFrom, "--exit-from", &m_exitText, "--exit" } }) {
-        if (from->empty())
-            continue;
-        if (m_graphFile.empty())
-            throw CLI::ValidationError(option, "reads the thresholds from a graph file's nodes: give --graph-file");
-        if (!given->empty())
-            throw CLI::ValidationError(option, std::string("give ") + other + " or " + option + ", not both");
-    }
+    CheckThresholdsFrom(m_entryFrom, m_exitFrom, m_graphFile, m_entryText, m_exitText, "--entry", "--exit");
     if (m_entryText.empty() && m_entryFrom.empty())
         throw CLI::ValidationError("--entry", "the entry thresholds are needed (--entry DIST, or --entry-from NAME with a graph file)");
     if (!m_familyText.empty()) {
@@ -133,19 +156,8 @@ void NetworkOptions::Prepare(int copies, bool verbose)
         tell(all);
         return;
     }
-    std::vector<std::string> values;
-    for (const std::string* name : { &m_entryFrom, &m_exitFrom })
-        if (!name->empty())
-            values.push_back(*name);
-    m_file = ReadGraph(m_graphFile, m_directed, m_graphFormat, m_graphCache, values);
+    m_file = ReadGraphWithThresholds(m_graphFile, m_directed, m_graphFormat, m_graphCache, m_entryFrom, m_exitFrom);
     TellReading(m_graphFile, *m_file);
-    // Every node's own number must be one.
-    for (const std::string& name : values) {
-        const std::vector<double>& numbers = m_file->nodeValues.at(name);
-        for (std::size_t node = 0; node < numbers.size(); ++node)
-            if (!std::isfinite(numbers[node]))
-                throw std::runtime_error(m_graphFile + ": node " + m_file->names[node] + "'s " + name + " is no number (" + std::to_string(numbers[node]) + ")");
-    }
     m_population.entryValues = m_entryFrom.empty() ? nullptr : &m_file->nodeValues.at(m_entryFrom);
     m_population.exitValues = m_exitFrom.empty() ? nullptr : &m_file->nodeValues.at(m_exitFrom);
     // The reading counted one run; the other threads run beside it.

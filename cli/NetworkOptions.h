@@ -19,6 +19,17 @@ CLI::Option* AddGraphCache(CommandLine& line, bool& flag);
 // The graph file, read as --directed, --graph-format and --graph-cache say.
 // `values`: the nodes' properties to keep as numbers (see graph::ReadControl).
 graph::GraphFile ReadGraph(const std::string& path, bool directed, const std::string& format, bool cached, const std::vector<std::string>& values = {});
+// The graph file read as ReadGraph reads it, with each node's own thresholds
+// kept where --entry-from and --exit-from name them (an empty name asks for
+// none); a node whose value is no finite number is refused.
+graph::GraphFile ReadGraphWithThresholds(const std::string& path, bool directed, const std::string& format, bool cached, const std::string& entryFrom,
+    const std::string& exitFrom);
+// --entry-from and --exit-from in one wording for every command: only with
+// a graph file (`file`), and never beside the distribution they replace
+// (`entryText` given as `entryOption`, `exitText` as `exitOption`). Throws
+// CLI::ValidationError.
+void CheckThresholdsFrom(const std::string& entryFrom, const std::string& exitFrom, const std::string& file, const std::string& entryText,
+    const std::string& exitText, const char* entryOption, const char* exitOption);
 // Says on standard error, once each, what reading `path` dropped (self
 // loops, repeated ties) and what it noted (ignored columns …).
 void TellReading(const std::string& path, const graph::GraphFile& file);

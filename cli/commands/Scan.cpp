@@ -250,8 +250,7 @@ void ScanCommand::Finish()
         return;
     }
     CheckGraphChoice(m_graph, m_graphFile, m_directed, m_graphFormat, m_graphCache);
-    if (!m_entryFrom.empty() || !m_exitFrom.empty())
-        throw CLI::ValidationError(m_entryFrom.empty() ? "--exit-from" : "--entry-from", "reads the thresholds from a graph file's nodes: give --graph-file");
+    CheckThresholdsFrom(m_entryFrom, m_exitFrom, m_graphFile, m_distributions[0], m_distributions[1], "--entry0", "--exit0");
     for (const std::string* given : { &m_seedChoice, &m_global, &m_update, &m_steps, &m_settleLimit })
         if (!given->empty())
             throw CLI::ValidationError("--seeds", "--seeds, --global, --update, --steps and --settle-limit are for a scan over graphs (--graph)");

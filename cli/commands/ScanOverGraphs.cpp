@@ -11,9 +11,6 @@
 #include "graph/Realisation.h"
 #include "platform/core/FileOutput.h"
 
-#include <cmath>
-#include <tuple>
-
 namespace tolvane::cli::commands::scanning {
 
 void ScanCommand::RunOverGraphs()
@@ -21,15 +18,8 @@ void ScanCommand::RunOverGraphs()
     NetworkScanSetup setup = *m_network;
     if (!setup.filePath.empty()) {
         // Read once; every realisation draws its people on these ties.
-        std::vector<std::string> values;
-        for (const std::string* name : { &setup.entryFrom, &setup.exitFrom })
-            if (!name->empty())
-                values.push_back(*name);
-        auto file = std::make_shared<graph::GraphFile>(ReadGraph(setup.filePath, m_directed, m_graphFormat, m_graphCache, values));
-        for (const std::string& name : values)
-            for (std::size_t node = 0; node < file->graph.Nodes(); ++node)
-                if (!std::isfinite(file->nodeValues.at(name)[node]))
-                    throw std::runtime_error(setup.filePath + ": node " + file->names[node] + "'s " + name + " is no number");
+        auto file = std::make_shared<graph::GraphFile>(
+            ReadGraphWithThresholds(setup.filePath, m_directed, m_graphFormat, m_graphCache, setup.entryFrom, setup.exitFrom));
         TellReading(setup.filePath, *file);
         setup.file = std::move(file);
         if (const auto problem = CheckNetworkScan(setup))
@@ -137,15 +127,7 @@ void ScanCommand::FinishOverGraphs()
     std::tie(setup.variable, setup.grid) = ParseVary(m_vary);
     setup.family = m_graph;
     setup.filePath = m_graphFile;
-    for (const auto& [from, option, given, other] :
-        { std::tuple { &m_entryFrom, "--entry-from", &m_distributions[0], "--entry0" }, { &m_exitFrom, "--exit-from", &m_distributions[1], "--exit0" } }) {
-        if (from->empty())
-            continue;
-        if (m_graphFile.empty())
-            throw CLI::ValidationError(option, "reads the thresholds from a graph file's nodes: give --graph-file");
-        if (!given->empty())
-            throw CLI::ValidationError(option, std::string("give ") + other + " or " + option + ", not both");
-    }
+    CheckThresholdsFrom(m_entryFrom, m_exitFrom, m_graphFile, m_distributions[0], m_distributions[1], "--entry0", "--exit0");
     if (m_distributions[0].empty() && m_entryFrom.empty())
         throw CLI::ValidationError("--entry0", "a scan over graphs needs the nodes' entry thresholds (--entry0, or --entry-from NAME with a graph file)");
     if (m_theory && !m_entryFrom.empty())
