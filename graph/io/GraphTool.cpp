@@ -163,13 +163,21 @@ GraphFile ReadGraphTool(Source& source, const std::string& path, bool directed, 
         : nodes < (1ULL << 32)                                       ? 4
                                                                      : 8;
 
+    // A self-loop is counted, not kept (the adjacency drops it anyway): a
+    // few compressed bytes can hold millions of them.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+    std::uint64_t ties = 0, selfLoops = 0;  // every tie the lists hold, and those of a vertex with itself
     for (std::uint64_t vertex = 0; vertex < nodes; ++vertex) {
         const std::uint64_t count = in.Number(8, "the neighbour lists");
         for (std::uint64_t i = 0; i < count; ++i) {
             const std::uint64_t other = in.Number(width, "the neighbour lists");
             if (other >= nodes)
                 Refuse(path, 0, "vertex " + std::to_string(vertex) + " has a neighbour " + std::to_string(other) + ", beyond its " + std::to_string(nodes) + " vertices");
+            ++ties;
+            if (other == vertex) {
+                ++selfLoops;
+                continue;
+            }
             if (edges.size() == edges.capacity() && edges.size() >= (1u << 20))
                 CheckMemory(SaturatingBytes(EdgeBytes * 2 * static_cast<double>(edges.size()) + BuildBytes(static_cast<double>(nodes), 2 * static_cast<double>(edges.size()), isDirected)), what,
                     advice);
@@ -190,7 +198,7 @@ GraphFile ReadGraphTool(Source& source, const std::string& path, bool directed, 
         if (type > 14)
             Refuse(path, 0, "a property map of an unknown value type (" + std::to_string(type) + ")");
         const std::uint64_t values = key == 0 ? 1 : key == 1 ? nodes
-                                                             : edges.size();
+                                                             : ties;
         if (key == 1)
             vertexMaps.push_back(name);
         const bool wanted = key == 1 && std::find(control.nodeValues.begin(), control.nodeValues.end(), name) != control.nodeValues.end();
@@ -218,7 +226,7 @@ GraphFile ReadGraphTool(Source& source, const std::string& path, bool directed, 
     }
     if (!in.AtEnd())
         Refuse(path, 0, "bytes after the last property map (at byte " + std::to_string(in.Offset()) + ")");
-    if (edges.empty())
+    if (ties == 0)
         Refuse(path, 0, "no edges");
     for (const std::string& name : control.nodeValues)
         if (!file.nodeValues.contains(name)) {
@@ -247,6 +255,7 @@ GraphFile ReadGraphTool(Source& source, const std::string& path, bool directed, 
             }
         },
         &file.dropped);
+    file.dropped.selfLoops += selfLoops;
     return file;
 }
 
