@@ -44,8 +44,8 @@ inline NameToken Token(std::string_view text)
 
 // The node ids of names, in the order they first appear. Whole numbers up
 // to a bound proportional to the nodes seen are found in a table indexed
-// by the number; other names in an open-addressing table over the names'
-// text, which is kept in blocks that never move.
+// by the number, larger ones in an open-addressing table over their value;
+// other names in one over the names' text.
 class NameIds {
 public:
     NameIds(const std::string& path, std::vector<std::string>& names)
@@ -63,16 +63,14 @@ public:
             std::uint32_t& id = m_byNumber[index];
             if (id == Unseen) {
                 // A number first seen beyond the table's bound (which grows
-                // with the nodes) was numbered by its text.
-                const std::optional<std::uint32_t> known = m_numbersByText > 0 ? Find(token.Text(), HashOf(token.Text())) : std::nullopt;
-                id = known ? *known : Add(token.Text(), line);
+                // with the nodes) is in the table of large numbers.
+                const std::uint32_t known = m_largeCount > 0 ? FindLarge(token.number) : Unseen;
+                id = known != Unseen ? known : Add(token.Text(), line);
             }
             return id;
         }
-        if (token.numeric) {
-            ++m_numbersByText;
-            return ByText(token.Text(), HashOf(token.Text()), line);
-        }
+        if (token.numeric)
+            return ByLargeNumber(token, line);
         return ByText(token.Text(), token.number, line);
     }
 
@@ -117,13 +115,13 @@ public:
     // What the lookup holds beside the names.
     double Bytes() const
     {
-        return 4.0 * static_cast<double>(m_byNumber.size()) + static_cast<double>(sizeof(Slot)) * static_cast<double>(m_slots.size())
+        return 4.0 * static_cast<double>(m_byNumber.size()) + static_cast<double>(sizeof(Slot)) * static_cast<double>(m_slots.size() + m_large.size())
             + static_cast<double>(m_textBytes);
     }
 
 private:
     // A word's slot keeps its hash: a slot of another word is passed over
-    // without reading that word.
+    // without reading that word. A large number's keeps the number.
     struct Slot {
         std::uint64_t hash = 0;
         std::uint32_t id = Unseen;
@@ -146,7 +144,7 @@ private:
     std::uint32_t ByText(std::string_view text, std::uint64_t hash, std::int64_t line)
     {
         if (2 * (m_textCount + 1) > m_slots.size())
-            Grow();
+            Grow(m_slots, [](const Slot& old, std::size_t mask) { return static_cast<std::size_t>(old.hash) & mask; });
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             Slot& at = m_slots[slot];
@@ -162,19 +160,55 @@ private:
         }
     }
 
-    void Grow()
+    // Numbers beyond the direct table's bound, by their value: a slot's
+    // `hash` is the number itself.
+    static std::size_t LargeSlot(std::uint64_t number, std::size_t mask)
     {
-        std::vector<Slot> slots(std::max<std::size_t>(1024, m_slots.size() * 2));
+        return static_cast<std::size_t>((number * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+    }
+
+    std::uint32_t FindLarge(std::uint64_t number) const
+    {
+        const std::size_t mask = m_large.size() - 1;
+        for (std::size_t slot = LargeSlot(number, mask);; slot = (slot + 1) & mask) {
+            const Slot& at = m_large[slot];
+            if (at.id == Unseen || at.hash == number)
+                return at.id;
+        }
+    }
+
+    std::uint32_t ByLargeNumber(const NameToken& token, std::int64_t line)
+    {
+        if (2 * (m_largeCount + 1) > m_large.size())
+            Grow(m_large, [](const Slot& old, std::size_t mask) { return LargeSlot(old.hash, mask); });
+        const std::size_t mask = m_large.size() - 1;
+        for (std::size_t slot = LargeSlot(token.number, mask);; slot = (slot + 1) & mask) {
+            Slot& at = m_large[slot];
+            if (at.id == Unseen) {
+                at.id = Add(token.Text(), line);
+                at.hash = token.number;
+                ++m_largeCount;
+                return at.id;
+            }
+            if (at.hash == token.number)
+                return at.id;
+        }
+    }
+
+    template <typename Place>
+    static void Grow(std::vector<Slot>& table, Place place)
+    {
+        std::vector<Slot> slots(std::max<std::size_t>(1024, table.size() * 2));
         const std::size_t mask = slots.size() - 1;
-        for (const Slot& old : m_slots) {
+        for (const Slot& old : table) {
             if (old.id == Unseen)
                 continue;
-            std::size_t slot = old.hash & mask;
+            std::size_t slot = place(old, mask);
             while (slots[slot].id != Unseen)
                 slot = (slot + 1) & mask;
             slots[slot] = old;
         }
-        m_slots.swap(slots);
+        table.swap(slots);
     }
 
     std::uint32_t Add(std::string_view text, std::int64_t line)
@@ -191,7 +225,8 @@ private:
     std::vector<Slot> m_slots;
     std::size_t m_textCount = 0;
     std::size_t m_textBytes = 0;
-    std::size_t m_numbersByText = 0;
+    std::vector<Slot> m_large;
+    std::size_t m_largeCount = 0;
 };
 
 }
