@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include "model/Errors.h"
+#include "platform/core/ErrorText.h"
 #include "platform/core/FileOutput.h"
 
 #include <cerrno>
@@ -23,41 +24,6 @@ bool JapaneseLocale()
 }
 
 namespace {
-
-// What went wrong with the data file, without the file's name.
-std::string DataFileCause(const std::exception& error, const std::string& file, bool ja)
-{
-    if (std::optional<std::string> problem = DataProblemText(error, ja))
-        return *problem;
-    if (const auto* none = dynamic_cast<const NoMembersError*>(&error))
-        return ja ? "データセット " + std::to_string(none->dataSet) + " にはメンバーがいません (どの行も参加しきい値が 100 を超えているか、行がありません)"
-                  : "data set " + std::to_string(none->dataSet) + " has no members (every row's entry is above 100, or there are no rows)";
-    const auto& io = dynamic_cast<const InOutError&>(error);
-    switch (io.Number()) {
-    case static_cast<int>(InOutError::Cause::FileNotFound):
-        // In Japanese, the model's own words (the classic window's).
-        return ja ? std::string(io.what()) : "file not found";
-    case static_cast<int>(InOutError::Cause::PathNotFound):
-        return ja ? "途中のフォルダーが見つかりません" : "a folder on its path does not exist";
-    case static_cast<int>(InOutError::Cause::TooManyOpenFiles):
-        return ja ? "開いているファイルが多すぎます" : "too many open files";
-    case static_cast<int>(InOutError::Cause::AccessDenied): {
-        struct stat status {};
-        const bool known = ::stat(file.c_str(), &status) == 0;
-        if (known && S_ISDIR(status.st_mode))
-            return ja ? "フォルダーです" : "it is a folder";
-        if (known && !S_ISREG(status.st_mode))
-            return ja ? "普通のファイルではありません" : "it is not a regular file";
-        return ja ? "読む許可がありません" : "permission denied";
-    }
-    case InOutError::LockedForWriting:
-        return ja ? "ほかのプログラムが書き込み中でロックしています" : "locked by another program that is writing to it";
-    case InOutError::NumberFormat:
-        return ja ? "整数でない値があります" : "a value is not a whole number";
-    default:
-        return (ja ? "I/O エラー (" : "I/O error (") + std::to_string(io.Number()) + ")";
-    }
-}
 
 // Why an output was not written, in Japanese.
 std::string OutputCauseInJapanese(const OutputError& error)
@@ -103,8 +69,12 @@ std::string FailureLine(const std::exception& error, const std::string& file, bo
     }
     const bool fileError = dynamic_cast<const InOutError*>(&error) || dynamic_cast<const NegativeThresholdError*>(&error)
         || dynamic_cast<const NoMembersError*>(&error);
+    if (const auto* none = dynamic_cast<const NoMembersError*>(&error))
+        return "tolvane-cli: " + Printable(file) + ": "
+            + (japanese ? "データセット " + std::to_string(none->dataSet) + " にはメンバーがいません (どの行も参加しきい値が 100 を超えているか、行がありません)"
+                        : "data set " + std::to_string(none->dataSet) + " has no members (every row's entry is above 100, or there are no rows)");
     if (fileError)
-        return "tolvane-cli: " + Printable(file) + ": " + DataFileCause(error, file, japanese);
+        return "tolvane-cli: " + Printable(file) + ": " + DataFileCause(error, file, japanese).value_or(error.what());
     return "tolvane-cli: " + Printable(error.what());
 }
 

@@ -26,7 +26,7 @@ cmake --build build/fuzz -j "$jobs"
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=ON -DTOLVANE_WERROR=ON \
     -DTOLVANE_PLAIN_CLI="$PWD/build/plain/cli/tolvane-cli" \
-    -DTOLVANE_PACKAGE_BUILD="$PWD/build/plain" \
+    -DTOLVANE_PACKAGE_BUILD="$PWD/build/plain" -DTOLVANE_PYTHON_PACKAGE="$PWD/build/plain/python" \
     -DTOLVANE_READER_FUZZER="$PWD/build/fuzz/reader_fuzzer" \
     -DTOLVANE_WEB_FOLDER="$PWD/build/web" -DTOLVANE_WEB_MODULE="$PWD/build/web-module/tolvane-model.js" >/dev/null
 cmake --build "$build" -j "$jobs"

@@ -1,0 +1,82 @@
+// The module tolvane._core: the model's crowds and networks (Crowds.cpp,
+// Networks.cpp), with the companion's messages as Python's errors.
+
+#include "Shared.h"
+
+#include "model/Errors.h"
+#include "platform/core/ErrorText.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+
+#include <sys/stat.h>
+
+namespace tolvane::python {
+
+[[noreturn]] void RethrowForFile(const std::string& path, const std::exception& error)
+{
+    // The data file's problems come without its name, the graph readers'
+    // with it.
+    const std::optional<std::string> cause = DataFileCause(error, path, false);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        throw FileError(EISDIR, cause ? path + ": " + *cause : error.what());
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        const int number = errno;
+        throw FileError(number, cause ? path + ": " + *cause : error.what());
+    }
+    std::fclose(file);
+    if (cause)
+        throw GivenError(path + ": " + *cause);
+    throw;
+}
+
+std::vector<double> NumbersOf(const py::handle& given, const std::string& what)
+{
+    py::array_t<double, py::array::c_style | py::array::forcecast> array;
+    try {
+        array = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(given);
+    } catch (const py::error_already_set&) {
+    }
+    if (!array)
+        throw GivenError(what + ": give numbers (a sequence or a numpy array)");
+    if (array.ndim() != 1)
+        throw GivenError(what + ": give a one-dimensional array, not one of " + std::to_string(array.ndim()) + " dimensions");
+    return std::vector<double>(array.data(), array.data() + array.size());
+}
+
+}
+
+PYBIND11_MODULE(_core, module)
+{
+    namespace py = pybind11;
+    using namespace tolvane::python;
+    module.doc() = "The threshold model's core, compiled: crowds, networks and their runs. Use the package tolvane.";
+    module.attr("version") = TOLVANE_VERSION;
+    py::register_exception_translator([](std::exception_ptr failure) {
+        try {
+            if (failure)
+                std::rethrow_exception(failure);
+        } catch (const py::error_already_set&) {
+            throw;  // Python's own, KeyboardInterrupt among them
+        } catch (const py::builtin_exception&) {
+            throw;
+        } catch (const FileError& error) {
+            PyObject* type = error.errorNumber == ENOENT ? PyExc_FileNotFoundError : error.errorNumber == EACCES ? PyExc_PermissionError
+                : error.errorNumber == EISDIR                                                                    ? PyExc_IsADirectoryError
+                                                                                                                 : PyExc_OSError;
+            PyErr_SetString(type, error.what());
+        } catch (const GivenError& error) {
+            PyErr_SetString(PyExc_ValueError, error.what());
+        } catch (const std::bad_alloc&) {
+            PyErr_SetString(PyExc_MemoryError, "not enough memory");
+        } catch (const std::exception& error) {
+            // The readers' and the model's mistakes, in the companion's words.
+            PyErr_SetString(PyExc_ValueError, tolvane::DataProblemText(error, false).value_or(error.what()).c_str());
+        }
+    });
+    AddCrowds(module);
+    AddNetworks(module);
+}

@@ -1,0 +1,404 @@
+// Networks: a graph from a family, a file or arrays of ends; cascades on it
+// drawn and run as the companion's cascade command draws and runs them, and
+// the theory beside them.
+
+#include "Shared.h"
+
+#include "graph/Families.h"
+#include "graph/GraphFiles.h"
+#include "graph/Memory.h"
+#include "graph/NodeChoice.h"
+#include "graph/Realisation.h"
+#include "model/Network.h"
+#include "model/Population.h"
+#include "model/Simulation.h"
+#include "model/Theory.h"
+
+#include <cmath>
+#include <memory>
+
+namespace tolvane::python {
+
+namespace {
+
+// The most nodes a graph holds (32-bit ids, one kept for none).
+constexpr std::int64_t MaxNodes = std::numeric_limits<std::uint32_t>::max() - 1;
+
+// A graph to run on: a family, drawn again for every run's seed, or a
+// graph read or given once.
+struct Network {
+    std::optional<graph::Family> family;
+    std::string text;  // the family's text or the file's path
+    std::shared_ptr<graph::GraphFile> file;
+
+    std::int64_t Nodes() const { return family ? family->nodes : file->graph.Nodes(); }
+};
+
+Network FromFamily(const std::string& text)
+{
+    const graph::FamilyText parsed = graph::ParseFamily(text);
+    if (!parsed.family)
+        throw GivenError("graph: " + parsed.problem);
+    return Network { parsed.family, text, nullptr };
+}
+
+Network FromFile(const std::string& path, bool directed, const std::string& format, const std::vector<std::string>& values)
+{
+    const std::optional<graph::GraphFormat> told = format.empty() ? graph::GraphFormat::Detect : graph::ParseGraphFormat(format);
+    if (!told)
+        throw GivenError("format: edgelist, csv, mtx, graphml, gml, pajek or gt, not '" + format + "'");
+    std::atomic<bool> stop { false };
+    auto file = Interruptible<std::shared_ptr<graph::GraphFile>>(stop, [&] {
+        graph::ReadControl control;
+        control.cancel = &stop;
+        control.nodeValues = values;
+        try {
+            return std::make_shared<graph::GraphFile>(graph::ReadGraphFile(path, directed, control, *told));
+        } catch (const graph::GraphWorkStopped&) {
+            throw;
+        } catch (const std::exception& error) {
+            RethrowForFile(path, error);
+        }
+    });
+    for (const auto& [name, numbers] : file->nodeValues)
+        for (std::size_t node = 0; node < numbers.size(); ++node)
+            if (!std::isfinite(numbers[node]))
+                throw GivenError(path + ": node " + file->names[node] + "'s " + name + " is no finite number");
+    return Network { std::nullopt, path, std::move(file) };
+}
+
+// Node ids from an array of whole numbers (any integer or whole-valued
+// floating dtype), checked to be ids.
+std::vector<std::uint32_t> IdsOf(const py::handle& given, const std::string& what)
+{
+    const py::array array = py::array::ensure(given);
+    if (!array || array.ndim() != 1)
+        throw GivenError(what + ": give a one-dimensional array of node ids");
+    std::vector<std::uint32_t> ids(static_cast<std::size_t>(array.size()));
+    if (array.dtype().kind() == 'i' || array.dtype().kind() == 'u') {
+        const auto values = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(array);
+        if (array.dtype().kind() == 'u' && array.itemsize() == 8) {
+            const auto big = py::array_t<std::uint64_t, py::array::c_style | py::array::forcecast>::ensure(array);
+            for (py::ssize_t i = 0; i < big.size(); ++i)
+                if (big.data()[i] >= MaxNodes)
+                    throw GivenError(what + ": id " + std::to_string(big.data()[i]) + " is beyond the largest node id");
+        }
+        for (py::ssize_t i = 0; i < values.size(); ++i) {
+            const std::int64_t value = values.data()[i];
+            if (value < 0 || value >= static_cast<std::int64_t>(MaxNodes))
+                throw GivenError(what + ": " + std::to_string(value) + " is no node id (0 … " + std::to_string(MaxNodes - 1) + ")");
+            ids[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(value);
+        }
+        return ids;
+    }
+    const std::vector<double> numbers = NumbersOf(array, what);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const double value = numbers[i];
+        if (!std::isfinite(value) || value != std::trunc(value) || value < 0 || value >= static_cast<double>(MaxNodes))
+            throw GivenError(what + ": " + py::str(py::float_(value)).cast<std::string>() + " is no node id");
+        ids[i] = static_cast<std::uint32_t>(value);
+    }
+    return ids;
+}
+
+Network FromEdges(const py::handle& sources, const py::handle& targets, std::optional<std::int64_t> nodes, bool directed,
+    std::optional<std::vector<std::string>> names)
+{
+    std::vector<std::uint32_t> from = IdsOf(sources, "sources"), to = IdsOf(targets, "targets");
+    if (from.size() != to.size())
+        throw GivenError("targets: " + std::to_string(to.size()) + " ends for " + std::to_string(from.size()) + " sources; give one a tie");
+    std::uint64_t count = 0;
+    for (std::size_t i = 0; i < from.size(); ++i)
+        count = std::max<std::uint64_t>(count, std::max(from[i], to[i]) + 1ULL);
+    if (names && !nodes) {
+        if (names->size() < count)
+            throw GivenError("names: " + std::to_string(names->size()) + " names for " + std::to_string(count) + " nodes");
+        nodes = static_cast<std::int64_t>(names->size());
+    }
+    if (nodes) {
+        if (*nodes < 0 || *nodes > static_cast<std::int64_t>(MaxNodes))
+            throw GivenError("nodes: 0 … " + std::to_string(MaxNodes) + ", not " + std::to_string(*nodes));
+        if (static_cast<std::uint64_t>(*nodes) < count)
+            throw GivenError("nodes: " + std::to_string(*nodes) + ", but a tie ends at node " + std::to_string(count - 1));
+        count = static_cast<std::uint64_t>(*nodes);
+    }
+    if (names && names->size() != count)
+        throw GivenError("names: " + std::to_string(names->size()) + " names for " + std::to_string(count) + " nodes");
+    graph::CheckMemory(static_cast<std::uint64_t>(24.0 * static_cast<double>(from.size()) + 16.0 * static_cast<double>(count)), "the graph", "use a smaller graph");
+    auto file = std::make_shared<graph::GraphFile>();
+    EdgeChunks chunks(1);
+    chunks.front().reserve(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i)
+        chunks.front().emplace_back(from[i], to[i]);
+    std::vector<std::uint32_t>().swap(from);
+    std::vector<std::uint32_t>().swap(to);
+    file->graph = BuildAdjacency(static_cast<std::uint32_t>(count), directed, std::move(chunks), &file->dropped, std::max(1u, std::thread::hardware_concurrency()));
+    if (names) {
+        file->names = std::move(*names);
+    } else {
+        file->names.reserve(count);
+        for (std::uint64_t node = 0; node < count; ++node)
+            file->names.push_back(std::to_string(node));
+    }
+    return Network { std::nullopt, "edges", std::move(file) };
+}
+
+const Adjacency& GraphOf(const Network& network, std::uint32_t seed, Adjacency& built)
+{
+    if (!network.family)
+        return network.file->graph;
+    std::atomic<bool> stop { false };
+    built = Interruptible<Adjacency>(stop, [&] { return graph::BuildFamily(*network.family, graph::Mix(seed, 1), &stop); });
+    return built;
+}
+
+Distribution DistributionOf(const std::string& what, const std::string& text, bool exit)
+{
+    const std::optional<Distribution> parsed = ParseDistribution(text, exit);
+    if (!parsed)
+        throw GivenError(what + ": must be " + DistributionWords(exit) + ", not '" + text + "'");
+    return *parsed;
+}
+
+graph::NodeChoice ChoiceOf(const std::string& what, const std::string& text, bool start)
+{
+    const std::optional<graph::NodeChoice> parsed = graph::ParseChoice(text, start);
+    if (!parsed)
+        throw GivenError(what + ": must be " + std::string(start ? "random:FRACTION with 0 ≤ FRACTION ≤ 1" : "random:FRACTION, count:K, top-degree:K or nodes:LIST")
+            + ", not '" + text + "'");
+    return *parsed;
+}
+
+// The population a cascade draws from, with the per-node thresholds it holds.
+struct Drawn {
+    graph::NetworkPopulation population;
+    std::vector<double> entryValues, exitValues;
+};
+
+void Populate(Drawn& drawn, const Network& network, const std::optional<std::string>& entry, const std::optional<std::string>& exit, const py::handle& entryValues,
+    const py::handle& exitValues, const std::string& crowd, const std::string& seeds, const std::optional<std::string>& start)
+{
+    graph::NetworkPopulation& population = drawn.population;
+    population.family = network.family;
+    population.file = network.file.get();
+    if (!entry && entryValues.is_none())
+        throw GivenError("entry: the entry thresholds are needed (a distribution such as 'const:18', or an array of each node's)");
+    if (entry && !entryValues.is_none())
+        throw GivenError("entry: give a distribution or each node's thresholds, not both");
+    if (exit && !exitValues.is_none())
+        throw GivenError("exit: give a distribution or each node's thresholds, not both");
+    population.entry = DistributionOf("entry", entry.value_or("const:0"), false);
+    if (exit && *exit != "never")
+        population.exit = DistributionOf("exit", *exit, true);
+    for (auto [given, values, what, pointer] : { std::tuple { &entryValues, &drawn.entryValues, "entry", &population.entryValues },
+             std::tuple { &exitValues, &drawn.exitValues, "exit", &population.exitValues } }) {
+        if (given->is_none())
+            continue;
+        if (network.family)
+            throw GivenError(std::string(what) + ": each node's own thresholds need a graph of given nodes (a file or edges), not a family drawn again each run");
+        *values = NumbersOf(*given, what);
+        if (static_cast<std::int64_t>(values->size()) != network.Nodes())
+            throw GivenError(std::string(what) + ": " + std::to_string(values->size()) + " thresholds for " + std::to_string(network.Nodes()) + " nodes");
+        for (std::size_t node = 0; node < values->size(); ++node)
+            if (!std::isfinite((*values)[node]))
+                throw GivenError(std::string(what) + ": node " + std::to_string(node) + "'s threshold is no finite number");
+        *pointer = values;
+    }
+    if (crowd != "random" && crowd != "quantile")
+        throw GivenError("crowd: 'random' or 'quantile', not '" + crowd + "'");
+    population.crowd = crowd == "quantile" ? Crowd::Quantile : Crowd::Random;
+    population.seeds = ChoiceOf("seeds", seeds, false);
+    if (start)
+        population.start = ChoiceOf("start", *start, true);
+    if (network.file)
+        if (const auto problem = graph::ListProblem(population.seeds, network.file->graph.Nodes()))
+            throw GivenError("seeds: " + *problem);
+}
+
+py::list Cascade(const Network& network, const std::optional<std::string>& entry, const std::optional<std::string>& exit, const py::handle& entryValues,
+    const py::handle& exitValues, const std::string& crowd, const std::string& seeds, const std::optional<std::string>& start, const std::string& update,
+    std::optional<int> steps, std::optional<int> settleLimit, int runs, std::uint32_t seed, std::optional<int> threads, bool nodes)
+{
+    Drawn drawn;
+    Populate(drawn, network, entry, exit, entryValues, exitValues, crowd, seeds, start);
+    if (update != "sync" && update != "async")
+        throw GivenError("update: 'sync' or 'async', not '" + update + "'");
+    if (runs < 1 || runs > 1000)
+        throw GivenError("runs: 1 … 1000, not " + std::to_string(runs));
+    if (steps && settleLimit)
+        throw GivenError("steps: give steps or settle_limit, not both");
+    if (steps && (*steps < 0 || *steps > NetworkRunSetup::MaxSettleSteps))
+        throw GivenError("steps: 0 … " + std::to_string(NetworkRunSetup::MaxSettleSteps) + ", not " + std::to_string(*steps));
+    if (settleLimit && (*settleLimit < 1 || *settleLimit > NetworkRunSetup::MaxSettleSteps))
+        throw GivenError("settle_limit: 1 … " + std::to_string(NetworkRunSetup::MaxSettleSteps) + ", not " + std::to_string(*settleLimit));
+    if (threads && (*threads < 1 || *threads > 1024))
+        throw GivenError("threads: 1 … 1024, not " + std::to_string(*threads));
+    if (nodes && runs > 1)
+        throw GivenError("nodes: each node's states are kept for one run; give runs=1");
+    NetworkRunSetup setup;
+    setup.update = update == "async" ? Update::Async : Update::Sync;
+    setup.steps = steps;
+    if (settleLimit)
+        setup.settleLimit = *settleLimit;
+    const int width = std::min(threads.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))), runs);
+    if (network.family) {
+        const std::uint64_t bytes = graph::FamilyBytes(*network.family);
+        graph::CheckMemory(bytes > UINT64_MAX / static_cast<std::uint64_t>(width) ? UINT64_MAX : bytes * static_cast<std::uint64_t>(width),
+            "the graph " + network.text + (width > 1 ? " (on " + std::to_string(width) + " threads)" : std::string()), width > 1 ? "use fewer nodes or threads=1" : "use fewer nodes");
+    } else {
+        graph::CheckMemory(graph::RunBytes(network.file->graph.Nodes()) * static_cast<std::uint64_t>(width), "runs on " + network.text, "use threads=1");
+    }
+    struct Result {
+        NetworkRun run;
+        std::vector<std::int32_t> first;
+        std::vector<std::uint8_t> last;
+        NodeThresholds thresholds;
+    };
+    const std::vector<std::uint32_t> runSeeds = RunSeeds(seed, runs);
+    std::vector<Result> results(static_cast<std::size_t>(runs));
+    std::atomic<bool> stop { false };
+    Interruptible<bool>(stop, [&] {
+        std::atomic<int> next { 0 };
+        std::exception_ptr failure;
+        std::mutex failureLock;
+        const auto work = [&] {
+            for (int r; (r = next.fetch_add(1)) < runs && !stop;) {
+                try {
+                    const graph::Realisation made = graph::Realise(drawn.population, runSeeds[static_cast<std::size_t>(r)], &stop);
+                    NetworkRunSetup mine = setup;
+                    mine.orderSeed = made.orderSeed;
+                    mine.stop = &stop;
+                    Result& result = results[static_cast<std::size_t>(r)];
+                    result.run = RunNetwork(made.Graph(), made.thresholds, made.held, made.start, mine, nodes ? &result.first : nullptr, nodes ? &result.last : nullptr);
+                    if (nodes)
+                        result.thresholds = made.thresholds;
+                } catch (...) {
+                    const std::lock_guard guard(failureLock);
+                    if (!failure)
+                        failure = std::current_exception();
+                    next = runs;
+                }
+            }
+        };
+        std::vector<std::thread> workers;
+        for (int t = 1; t < width; ++t)
+            workers.emplace_back(work);
+        work();
+        for (auto& worker : workers)
+            worker.join();
+        if (failure)
+            std::rethrow_exception(failure);
+        return true;
+    });
+    py::list made;
+    for (std::size_t r = 0; r < results.size(); ++r) {
+        Result& result = results[r];
+        py::dict run;
+        run["seed"] = runSeeds[r];
+        run["levels"] = Doubles(result.run.levels);
+        run["final"] = result.run.Final();
+        run["steps"] = result.run.Steps();
+        run["period"] = result.run.period ? py::object(py::int_(*result.run.period)) : py::object(py::none());
+        run["enters"] = result.run.enters ? py::object(py::int_(*result.run.enters)) : py::object(py::none());
+        if (nodes) {
+            run["first"] = ArrayOf(std::move(result.first));
+            run["state"] = ArrayOf(std::move(result.last));
+            std::vector<double> entries(result.thresholds.entry.size()), exits(result.thresholds.exit.size());
+            for (std::size_t node = 0; node < entries.size(); ++node) {
+                entries[node] = result.thresholds.entry[node] / 100.0;
+                exits[node] = result.thresholds.exit[node] == NodeThresholds::NeverLeaves ? std::nan("") : result.thresholds.exit[node] / 100.0;
+            }
+            run["entry"] = ArrayOf(std::move(entries));
+            run["exit"] = ArrayOf(std::move(exits));
+        }
+        made.append(run);
+    }
+    return made;
+}
+
+py::object Theory(const Network& network, const std::string& entry, const std::string& seeds)
+{
+    Drawn drawn;
+    Populate(drawn, network, entry, std::nullopt, py::none(), py::none(), "random", seeds, std::nullopt);
+    const std::optional<CascadeTheory> theory = graph::PopulationTheory(drawn.population);
+    if (!theory)
+        return py::none();
+    py::dict made;
+    made["cascades_possible"] = theory->possible;
+    made["condition"] = theory->condition;
+    if (theory->conditionBeyondOwn)
+        made["condition_beyond_own"] = *theory->conditionBeyondOwn;
+    made["final"] = theory->final;
+    if (const auto entries = EntryProbabilities(drawn.population.entry))
+        if (const auto window = CascadeWindow(*entries))
+            made["window"] = py::make_tuple(window->first, window->second);
+    return made;
+}
+
+}
+
+void AddNetworks(py::module_& module)
+{
+    py::class_<Network>(module, "Graph", "A graph to run on (see tolvane.Network).")
+        .def_property_readonly("nodes", &Network::Nodes)
+        .def_property_readonly("edges", [](const Network& network) -> py::object {
+            if (network.family)
+                return py::none();
+            return py::int_(network.file->graph.Edges());
+        })
+        .def_property_readonly("directed", [](const Network& network) { return !network.family && network.file->graph.directed; })
+        .def_property_readonly("is_family", [](const Network& network) { return network.family.has_value(); })
+        .def_property_readonly("text", [](const Network& network) { return network.text; })
+        .def_property_readonly("names", [](const Network& network) -> py::object {
+            if (network.family)
+                return py::none();
+            return py::cast(network.file->names);
+        })
+        .def_property_readonly("dropped", [](const Network& network) {
+            return network.family ? py::make_tuple(0, 0) : py::make_tuple(network.file->dropped.selfLoops, network.file->dropped.repeated);
+        })
+        .def_property_readonly("notes", [](const Network& network) { return network.family ? std::vector<std::string>() : network.file->notes; })
+        .def("values", [](const Network& network, const std::string& name) -> py::object {
+            if (!network.family)
+                if (const auto found = network.file->nodeValues.find(name); found != network.file->nodeValues.end())
+                    return Doubles(found->second);
+            return py::none();
+        });
+    module.def("graph_from_family", &FromFamily, py::arg("text"));
+    module.def("graph_from_file", &FromFile, py::arg("path"), py::arg("directed") = false, py::arg("format") = "", py::arg("values") = std::vector<std::string>());
+    module.def("graph_from_edges", &FromEdges, py::arg("sources"), py::arg("targets"), py::arg("nodes") = py::none(), py::arg("directed") = false,
+        py::arg("names") = py::none());
+    module.def(
+        "degrees", [](const Network& network, std::uint32_t seed) {
+            Adjacency built;
+            const Adjacency& graph = GraphOf(network, seed, built);
+            std::vector<std::uint32_t> degrees(graph.Nodes());
+            for (std::uint32_t node = 0; node < graph.Nodes(); ++node)
+                degrees[node] = graph.Degree(node);
+            return ArrayOf(std::move(degrees));
+        },
+        py::arg("graph"), py::arg("seed") = 0);
+    module.def(
+        "ties", [](const Network& network, std::uint32_t seed) {
+            Adjacency built;
+            const Adjacency& graph = GraphOf(network, seed, built);
+            std::vector<std::uint32_t> from, to;
+            from.reserve(graph.Edges());
+            to.reserve(graph.Edges());
+            for (std::uint32_t node = 0; node < graph.Nodes(); ++node)
+                for (std::uint64_t at = graph.offsets[node]; at < graph.offsets[node + 1]; ++at)
+                    if (graph.directed || graph.seenBy[at] > node) {
+                        // A node's list holds those who see it: a directed tie runs to them.
+                        from.push_back(node);
+                        to.push_back(graph.seenBy[at]);
+                    }
+            return py::make_tuple(ArrayOf(std::move(from)), ArrayOf(std::move(to)));
+        },
+        py::arg("graph"), py::arg("seed") = 0);
+    module.def("cascade", &Cascade, py::arg("graph"), py::arg("entry"), py::arg("exit"), py::arg("entry_values"), py::arg("exit_values"), py::arg("crowd"),
+        py::arg("seeds"), py::arg("start"), py::arg("update"), py::arg("steps"), py::arg("settle_limit"), py::arg("runs"), py::arg("seed"), py::arg("threads"),
+        py::arg("nodes"));
+    module.def("theory", &Theory, py::arg("graph"), py::arg("entry"), py::arg("seeds"));
+}
+
+}

@@ -1,0 +1,186 @@
+"""The package gives the companion's numbers: every result's own command,
+run by the companion, prints the same numbers, bit for bit."""
+
+import json
+import os
+import shlex
+import subprocess
+
+import numpy as np
+import pytest
+
+import tolvane
+
+CLI = os.environ["TOLVANE_CLI"]
+EXAMPLES = os.environ["TOLVANE_EXAMPLES"]
+DATA = os.path.join(EXAMPLES, "tolvane.txt")
+KARATE = os.path.join(EXAMPLES, "graphs", "karate.txt")
+SNAP = os.path.join(EXAMPLES, "graphs", "karate-snap.txt.gz")
+
+
+def companion(command):
+    words = shlex.split(command)
+    assert words[0] == "tolvane-cli"
+    done = subprocess.run([CLI] + words[1:], capture_output=True, text=True, check=True)
+    return json.loads(done.stdout)
+
+
+@pytest.mark.parametrize("data_set", [0, 1])
+def test_curve_and_equilibria_are_the_companions(data_set):
+    population = tolvane.Population.read(DATA, data_set)
+    curve = companion(f"tolvane-cli curve --file {DATA} --data-set {data_set} --format json")
+    assert population.curve.tolist() == curve["curve"]
+    assert population.members == curve["meta"]["members"]
+    found = companion(f"tolvane-cli equilibria --file {DATA} --data-set {data_set} --format json")
+    mine = population.equilibria()
+    assert set(mine) >= {"cycles", "tipping_boundaries", "critical_mass", "crossings"}
+    for key in mine:
+        assert mine[key] == found[key], key
+
+
+@pytest.mark.parametrize("kwargs", [
+    dict(seed=42),
+    dict(seed=7, runs=5, steps=None),
+    dict(seed=3, runs=2, steps=12),
+    dict(start=1.5, steps=3),
+    dict(start=33.25, steps=None),
+])
+def test_runs_are_the_companions(kwargs):
+    made = tolvane.Population.read(DATA, 1).run(**kwargs)
+    runs = made if isinstance(made, list) else [made]
+    printed = companion(runs[0].command)
+    theirs = printed.get("runs", [printed])
+    assert len(theirs) == len(runs)
+    for mine, their in zip(runs, theirs):
+        assert mine.levels.tolist() == their["trajectory"]
+        assert mine.seed == their.get("seed")
+
+
+def test_a_plans_crowd_is_the_generated_files(tmp_path):
+    out = tmp_path / "plan.txt"
+    subprocess.run([CLI, "generate", "--members", "300", "--entry0", "normal:35,12", "--exit1", "uniform:50,90", "--seed", "11",
+                    "--out", str(out)], check=True, capture_output=True)
+    for data_set in (0, 1):
+        drawn = tolvane.Population.generate(300, entry0="normal:35,12", exit1="uniform:50,90", seed=11, data_set=data_set)
+        read = tolvane.Population.read(out, data_set)
+        assert drawn.curve.tolist() == read.curve.tolist()
+        assert (drawn.counts() == read.counts()).all()
+
+
+def test_arrays_are_a_data_files_records(tmp_path):
+    # The rules of a file's records: an entry above 100 makes no member, an
+    # exit not above the entry never comes.
+    entry = [0, 5, 5, 20, 101, 40, 100]
+    exit = [10, 3, 999, 50, 7, 40, 100]
+    path = tmp_path / "crowd.txt"
+    path.write_text("".join(f"{a} {b} 0 0\n" for a, b in zip(entry, exit)))
+    given = tolvane.Population(entry=entry, exit=np.array(exit, dtype=np.int16))
+    read = tolvane.Population.read(path)
+    assert (given.members, given.rows) == (read.members, read.rows) == (6, 7)
+    assert given.curve.tolist() == read.curve.tolist()
+    # By hand: at level 5, members 0 (5 < 10), 1 and 2 (never leave) take part.
+    assert given.curve[5] == pytest.approx(100 * 3 / 6)
+
+
+CASCADES = [
+    ("family", dict(entry="const:18", seed=1)),
+    ("family", dict(entry="normal:20,8", exit="normal:60,10", runs=4, seed=9, update="sync")),
+    ("family", dict(entry="uniform:5,30", seeds="random:0.02", update="async", steps=15, seed=5)),
+    ("family", dict(entry="normal:25,10", crowd="quantile", seeds="top-degree:3", settle_limit=40, seed=2)),
+    ("karate", dict(entry="const:30", seeds=[0, 33], seed=4)),
+    ("karate", dict(entry="normal:30,10", exit="normal:70,10", seeds=0.1, start="random:0.2", runs=3, seed=8)),
+    ("snap", dict(entry="const:25", seeds=2, update="async", seed=12)),
+]
+
+
+@pytest.mark.parametrize("graph,kwargs", CASCADES)
+def test_cascades_are_the_companions(graph, kwargs):
+    network = {"family": lambda: tolvane.Network.family("ws:2000,3,0.1"), "karate": lambda: tolvane.Network.read(KARATE),
+               "snap": lambda: tolvane.Network.read(SNAP)}[graph]()
+    made = network.cascade(**kwargs)
+    runs = made if isinstance(made, list) else [made]
+    printed = companion(runs[0].command)
+    assert len(printed["runs"]) == len(runs)
+    for mine, their in zip(runs, printed["runs"]):
+        assert mine.seed == their["seed"]
+        assert mine.levels.tolist() == their["levels"]
+        assert (mine.final, mine.steps, mine.period, mine.enters) == (their["final"], their["steps"], their["period"], their["enters"])
+
+
+def test_each_nodes_states_are_the_companions(tmp_path):
+    network = tolvane.Network.read(KARATE)
+    run = network.cascade(entry="normal:30,12", exit="normal:75,10", seeds=[0, 33], seed=3, nodes=True)
+    nodes = tmp_path / "nodes.csv"
+    subprocess.run(shlex.split(run.command.replace("tolvane-cli", CLI, 1)) + ["--nodes", str(nodes)], check=True, capture_output=True)
+    rows = [line.split(",") for line in nodes.read_text().splitlines()]
+    header, rows = rows[0], rows[1:]
+    column = {name: i for i, name in enumerate(header)}
+    assert [row[column["name"]] for row in rows] == network.names
+    assert [int(row[column["first_step"]] or -1) for row in rows] == run.first.tolist()
+    assert [int(row[column["state"]]) for row in rows] == run.state.tolist()
+    assert [float(row[column["entry"]]) for row in rows] == run.entry.tolist()
+    assert [np.nan if row[column["exit"]] == "never" else float(row[column["exit"]]) for row in rows] == pytest.approx(run.exit.tolist(), nan_ok=True)
+
+
+def test_edges_from_arrays_and_other_libraries_run_as_their_file(tmp_path):
+    # A file whose nodes first appear in the order of their ids numbers
+    # them as the arrays do.
+    rng = np.random.default_rng(5)
+    n = 3000
+    sources = np.arange(n, dtype=np.int64)
+    targets = np.concatenate([(sources[:-1] + 1), [0]])
+    extra = rng.integers(0, n, size=(4 * n, 2))
+    sources = np.concatenate([sources, extra[:, 0]])
+    targets = np.concatenate([targets, extra[:, 1]])
+    path = tmp_path / "edges.txt"
+    path.write_text("".join(f"{a} {b}\n" for a, b in zip(sources, targets)))
+    from_file = tolvane.Network.read(path)
+    given = tolvane.Network.from_edges(sources.astype(np.uint32), targets, nodes=n)
+    assert from_file.names == given.names
+    assert (from_file.degrees() == given.degrees()).all()
+    assert given.dropped == from_file.dropped
+    for kwargs in (dict(entry="const:20", seeds=5, seed=1), dict(entry="normal:22,6", exit="const:60", update="async", seed=2, runs=3)):
+        mine = given.cascade(**kwargs)
+        theirs = from_file.cascade(**kwargs)
+        for a, b in zip(mine if isinstance(mine, list) else [mine], theirs if isinstance(theirs, list) else [theirs]):
+            assert a.levels.tolist() == b.levels.tolist()
+    ties = given.ties()
+    again = tolvane.Network.from_edges(*ties, nodes=n)
+    assert (again.degrees() == given.degrees()).all()
+
+
+def test_networkx_and_igraph_graphs():
+    nx = pytest.importorskip("networkx")
+    ig = pytest.importorskip("igraph")
+    club = nx.karate_club_graph()
+    ours = tolvane.Network.from_networkx(club)
+    assert (ours.nodes, ours.edges) == (34, 78)
+    assert ours.degrees().tolist() == [d for _, d in club.degree()]
+    theirs = tolvane.Network.from_igraph(ig.Graph.from_networkx(club))
+    assert ours.degrees().tolist() == theirs.degrees().tolist()
+    a = ours.cascade(entry="const:25", seeds=[0], seed=1)
+    b = theirs.cascade(entry="const:25", seeds=[0], seed=1)
+    assert a.levels.tolist() == b.levels.tolist()
+    directed = tolvane.Network.from_networkx(nx.DiGraph([(0, 1), (1, 2)]))
+    assert directed.directed and directed.degrees().tolist() == [0, 1, 1]
+
+
+def test_per_node_thresholds_by_hand():
+    # A path 0-1-2-3: node 0 held; node 1 needs half its neighbours (it has
+    # two), node 2 needs all, node 3 any. 0 → 1 at step 1; 2 never (1 of 2
+    # neighbours); 3 never (its one neighbour never joins).
+    path = tolvane.Network.from_edges([0, 1, 2], [1, 2, 3])
+    run = path.cascade(entry=[0, 50, 100, 1], seeds=[0], nodes=True)
+    assert run.first.tolist() == [0, 1, -1, -1]
+    assert run.levels.tolist() == [25, 50, 50]
+    assert run.command is None  # each node's own thresholds: no command gives them
+
+
+def test_theory_is_the_companions():
+    theory = tolvane.Network.family("er:10000,4").theory("const:18")
+    printed = companion("tolvane-cli theory --entry const:18 --degrees poisson:4 --window --format json")
+    assert theory["condition"] == printed["condition"]
+    assert theory["final"] == printed["final"]
+    assert theory["cascades_possible"] == printed["cascades_possible"]
+    assert list(theory["window"]) == printed["window"]
+    assert theory["window"] == pytest.approx((1.0207, 5.7647), abs=1e-4)  # Watts 2002 at φ = 0.18
