@@ -12,8 +12,8 @@ says the command that gives it again (``.command``).
 
     >>> import tolvane
     >>> riot = tolvane.Population(entry=range(100))
-    >>> riot.run(start=1, steps=3).levels
-    array([  1.,   2.,   3.,   4.])
+    >>> riot.run(start=1, steps=3).levels.tolist()
+    [1.0, 2.0, 3.0, 4.0]
     >>> net = tolvane.Network.family("er:10000,4")
     >>> net.cascade(entry="const:18", seed=1).final
     98.23
