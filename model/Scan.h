@@ -62,6 +62,12 @@ struct ScanGrid {
 
 inline constexpr std::int64_t MaxScanPoints = 10'000'000;
 
+// A grid as a scan is asked for it, NAME=FROM:TO:STEP (S=0:40:0.01): the
+// name (a letter, then letters, digits or _) and the grid, or nothing with
+// `problem` saying why (no step above 0, an empty range, more than
+// MaxScanPoints points …).
+std::optional<std::pair<std::string, ScanGrid>> ParseVaryText(const std::string& text, std::string& problem);
+
 // Linear interpolation between order statistics of sorted `values` (as
 // numpy's default does).
 template <typename Number>

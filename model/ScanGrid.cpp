@@ -3,9 +3,12 @@
 #include "Decimal.h"
 #include "Errors.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <system_error>
+#include <vector>
 
 // The exact grid a scan varies a number over: decimals read as whole units.
 
@@ -148,6 +151,47 @@ double ScanGrid::Value(std::int64_t index) const
     // Both whole numbers are below 2^53, so each is exact in a double and
     // their quotient is the double nearest to the decimal.
     return static_cast<double>(fromUnits + index * stepUnits) / static_cast<double>(unit);
+}
+
+std::optional<std::pair<std::string, ScanGrid>> ParseVaryText(const std::string& text, std::string& problem)
+{
+    // NAME=FROM:TO:STEP
+    const auto equals = text.find('=');
+    const std::string name = text.substr(0, equals);
+    const bool nameOk = !name.empty() && std::isalpha(static_cast<unsigned char>(name[0]))
+        && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    std::vector<std::string> numbers;
+    if (equals != std::string::npos) {
+        const std::string rest = text.substr(equals + 1);
+        for (std::size_t begin = 0; begin <= rest.size();) {
+            const std::size_t end = std::min(rest.find(':', begin), rest.size());
+            numbers.push_back(rest.substr(begin, end - begin));
+            begin = end + 1;
+        }
+    }
+    std::string inexact;
+    const auto grid = numbers.size() == 3 ? ScanGrid::Parse(numbers[0], numbers[1], numbers[2], &inexact) : std::nullopt;
+    if (!inexact.empty()) {
+        problem = inexact + ": '" + text + "'";
+        return std::nullopt;
+    }
+    if (!nameOk || !grid) {
+        problem = "must be NAME=FROM:TO:STEP (S=0:40:0.01), not '" + text + "'";
+        return std::nullopt;
+    }
+    if (grid->stepUnits <= 0) {
+        problem = "the step must be above 0, not " + numbers[2];
+        return std::nullopt;
+    }
+    if (grid->toUnits < grid->fromUnits) {
+        problem = "the range is empty: TO is below FROM";
+        return std::nullopt;
+    }
+    if ((grid->toUnits - grid->fromUnits) / grid->stepUnits >= MaxScanPoints) {
+        problem = "more than 10 million points (in the whole grid, whatever --shard takes of it); take a larger step or split the range into several scans";
+        return std::nullopt;
+    }
+    return std::pair { name, *grid };
 }
 
 }

@@ -8,6 +8,7 @@
 #include "model/MemberTable.h"
 #include "model/Population.h"
 #include "model/ReactionCurve.h"
+#include "model/Scan.h"
 #include "model/Simulation.h"
 #include "reports/AnalysisJson.h"
 
@@ -116,6 +117,108 @@ nlohmann::ordered_json Level(double value)
     return value;
 }
 
+// A scan of crowds over one number of a plan, as `tolvane-cli scan` runs
+// it: a column a field, a row a value.
+py::dict ScanCrowds(const std::string& vary, const std::string& members, const std::array<std::string, 4>& distributions, const std::string& crowd,
+    std::optional<int> repeats, std::uint32_t seed, int dataSet, double start, std::optional<int> threads)
+{
+    ScanSetup scan;
+    std::string problem;
+    const auto grid = ParseVaryText(vary, problem);
+    if (!grid)
+        throw GivenError("vary: " + problem);
+    std::tie(scan.plan.variable, scan.grid) = *grid;
+    scan.plan.members = members;
+    scan.plan.distributions = distributions;
+    if (crowd != "random" && crowd != "quantile")
+        throw GivenError("crowd: 'random' or 'quantile', not '" + crowd + "'");
+    scan.crowd = crowd == "random" ? tolvane::Crowd::Random : tolvane::Crowd::Quantile;
+    if (scan.crowd == tolvane::Crowd::Quantile && repeats)
+        throw GivenError("repeats: only random crowds repeat; a quantile crowd is one crowd");
+    if (repeats && (*repeats < 1 || *repeats > 1'000'000))
+        throw GivenError("repeats: 1 … 1,000,000, not " + std::to_string(*repeats));
+    scan.repeats = scan.crowd == tolvane::Crowd::Random ? repeats.value_or(1000) : 1;
+    if (dataSet < 0 || dataSet >= DataSetCount)
+        throw GivenError("data_set: 0 or 1, not " + std::to_string(dataSet));
+    scan.dataSet = dataSet;
+    if (!std::isfinite(start) || start < 0 || start >= 100)
+        throw GivenError("start: a level 0 ≤ L < 100");
+    scan.start = start;
+    scan.seed = seed;
+    if (threads && (*threads < 1 || *threads > 1024))
+        throw GivenError("threads: 1 … 1024, not " + std::to_string(*threads));
+    scan.threads = threads.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    if (!scan.plan.Mentions())
+        throw GivenError("vary: '" + scan.plan.variable + "' stands nowhere in the plan; write it in place of a number (entry0=\"normal:25," + scan.plan.variable + "\")");
+    static const char* const Names[] = { "members", "entry0", "exit0", "entry1", "exit1" };
+    if (const auto found = FindScanPlanProblem(scan, [](ScanPlan::Part part) { return std::string(Names[static_cast<int>(part)]); }))
+        throw GivenError((found->part ? std::string(Names[static_cast<int>(*found->part)]) : std::string("vary")) + ": " + found->why);
+    std::atomic<bool> stop { false };
+    py::dict columns;
+    if (scan.crowd == tolvane::Crowd::Quantile) {
+        auto rows = Interruptible<std::vector<QuantileRow>>(stop, [&] {
+            std::vector<QuantileRow> all;
+            RunQuantileScan(scan, [&](std::vector<QuantileRow>& block) {
+                if (stop)
+                    throw std::runtime_error("stopped");
+                all.insert(all.end(), block.begin(), block.end());
+            });
+            return all;
+        });
+        std::vector<double> value, final, steps;
+        py::list cycles;
+        for (const QuantileRow& row : rows) {
+            value.push_back(row.value);
+            final.push_back(row.settling.final);
+            steps.push_back(row.settling.steps);
+            cycles.append(py::cast(row.settling.cycle));
+        }
+        columns["value"] = Doubles(value);
+        columns["final"] = ArrayOf(std::vector<std::int64_t>(final.begin(), final.end()));
+        columns["cycle"] = cycles;
+        columns["steps"] = ArrayOf(std::vector<std::int64_t>(steps.begin(), steps.end()));
+        return columns;
+    }
+    auto rows = Interruptible<std::vector<RandomRow>>(stop, [&] {
+        std::vector<RandomRow> all;
+        RunRandomScan(scan, [&](std::vector<RandomRow>& block) {
+            if (stop)
+                throw std::runtime_error("stopped");
+            all.insert(all.end(), block.begin(), block.end());
+        });
+        return all;
+    });
+    std::vector<double> value, mean, q25, median, q75, share;
+    std::vector<std::int64_t> crowds, min, max;
+    py::array_t<std::int64_t> histogram({ static_cast<py::ssize_t>(rows.size()), static_cast<py::ssize_t>(CurveLevels) });
+    auto cell = histogram.mutable_unchecked<2>();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const RandomRow& row = rows[r];
+        value.push_back(row.value);
+        crowds.push_back(row.crowds);
+        mean.push_back(row.mean);
+        min.push_back(row.min);
+        q25.push_back(row.q25);
+        median.push_back(row.median);
+        q75.push_back(row.q75);
+        max.push_back(row.max);
+        share.push_back(row.shareAboveHalf);
+        for (int level = 0; level < CurveLevels; ++level)
+            cell(static_cast<py::ssize_t>(r), level) = row.histogram[static_cast<std::size_t>(level)];
+    }
+    columns["value"] = Doubles(value);
+    columns["crowds"] = ArrayOf(std::move(crowds));
+    columns["mean"] = Doubles(mean);
+    columns["min"] = ArrayOf(std::move(min));
+    columns["q25"] = Doubles(q25);
+    columns["median"] = Doubles(median);
+    columns["q75"] = Doubles(q75);
+    columns["max"] = ArrayOf(std::move(max));
+    columns["share_above_half"] = Doubles(share);
+    columns["histogram"] = histogram;
+    return columns;
+}
+
 }
 
 void AddCrowds(py::module_& module)
@@ -161,6 +264,8 @@ void AddCrowds(py::module_& module)
             return made;
         },
         py::arg("crowd"), py::arg("seed"), py::arg("runs"), py::arg("steps"));
+    module.def("scan_crowds", &ScanCrowds, py::arg("vary"), py::arg("members"), py::arg("distributions"), py::arg("crowd"), py::arg("repeats"), py::arg("seed"),
+        py::arg("data_set"), py::arg("start"), py::arg("threads"));
     module.def("equilibria_json", [](const Crowd& crowd) {
         const Curve curve = CurveOf(crowd);
         nlohmann::ordered_json document = nlohmann::ordered_json::object();

@@ -31,7 +31,7 @@ import numpy as np
 
 from . import _core
 
-__all__ = ["Population", "Run", "Network", "Cascade", "version"]
+__all__ = ["Population", "Run", "Network", "Cascade", "scan", "version"]
 
 version: str = _core.version
 __version__ = version
@@ -160,6 +160,54 @@ class Population:
 
     def __repr__(self) -> str:
         return f"Population(members={self.members})"
+
+
+def scan(vary: str, members: Union[int, str] = 100, entry0: str = "normal:40,15", exit0: str = "never", entry1: str = "normal:25,10",
+         exit1: str = "normal:60,15", crowd: str = "quantile", repeats: Optional[int] = None, seed: int = 0, data_set: int = 0,
+         start: float = 0, threads: Optional[int] = None, frame: Optional[bool] = None) -> Any:
+    """Many crowds, one number of the plan varied over a grid, as
+    ``tolvane-cli scan`` runs them: ``vary="S=5:40:0.5"`` and the name S
+    written in place of a number (``entry0="normal:25,S"``, or
+    ``members="S"``). Each crowd's run from ``start`` goes on until it
+    stands on its cycle. Quantile crowds (one expected crowd a value):
+    value, final (the cycle's lowest level), cycle, steps. Random crowds
+    (``repeats`` a value, default 1000, from ``seed``): value, crowds, mean,
+    min, q25, median, q75, max, share_above_half of the finals, and the
+    histogram of finals (101 counts a value; in a DataFrame a column of
+    arrays). A pandas DataFrame when pandas is there (``frame=False``: a
+    dict of numpy arrays); its ``attrs["command"]`` is the companion's."""
+    columns = _core.scan_crowds(vary, str(members), [entry0, exit0, entry1, exit1], crowd, repeats, _seed(seed), int(data_set),
+                                float(start), threads)
+    words = ["tolvane-cli", "scan", "--vary", vary]
+    defaults = {"--members": "100", "--entry0": "normal:40,15", "--exit0": "never", "--entry1": "normal:25,10", "--exit1": "normal:60,15"}
+    for option, given in zip(defaults, [str(members), entry0, exit0, entry1, exit1]):
+        if given != defaults[option]:
+            words += [option, given]
+    if crowd != "quantile":
+        words += ["--crowd", crowd, "--seed", str(seed)]
+    if repeats is not None:
+        words += ["--repeats", str(repeats)]
+    if data_set:
+        words += ["--data-set", str(data_set)]
+    if start:
+        words += ["--start", repr(float(start))]
+    command = _command(words + ["--format", "json"])
+    if frame is False:
+        columns["command"] = command
+        return columns
+    try:
+        import pandas
+    except ImportError:
+        if frame:
+            raise
+        columns["command"] = command
+        return columns
+    histogram = columns.pop("histogram", None)
+    table = pandas.DataFrame(columns)
+    if histogram is not None:
+        table["histogram"] = list(histogram)
+    table.attrs["command"] = command
+    return table
 
 
 CascadeSeeds = Union[str, int, float, Sequence[int], np.ndarray]

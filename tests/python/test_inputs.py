@@ -55,6 +55,10 @@ BAD = [
     (lambda: karate.cascade(entry=np.full(34, np.nan)), ValueError, "is no finite number"),
     (lambda: karate.cascade(entry="const:1", seeds=[40]), ValueError, "seeds: node 40 is not among the 34 nodes"),
     (lambda: karate.cascade(entry="const:1", seeds="nodes:1,999"), ValueError, "999"),
+    (lambda: tolvane.scan("S=5:1:1", entry0="normal:25,S"), ValueError, "vary: the range is empty: TO is below FROM"),
+    (lambda: tolvane.scan("S=1:5:1"), ValueError, "vary: 'S' stands nowhere in the plan"),
+    (lambda: tolvane.scan("S=1:5:1", entry0="normal:25,S", repeats=5), ValueError, "repeats: only random crowds repeat"),
+    (lambda: tolvane.scan("S=-5:5:1", entry0="normal:25,S"), ValueError, "vary: the plan makes no population at S = -5: entry0 normal:25,-5"),
     (lambda: tolvane.Network.family("er:4000000000,4").cascade(entry="const:1"), (ValueError, MemoryError), ""),
 ]
 

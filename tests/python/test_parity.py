@@ -184,3 +184,20 @@ def test_theory_is_the_companions():
     assert theory["cascades_possible"] == printed["cascades_possible"]
     assert list(theory["window"]) == printed["window"]
     assert theory["window"] == pytest.approx((1.0207, 5.7647), abs=1e-4)  # Watts 2002 at φ = 0.18
+
+
+@pytest.mark.parametrize("kwargs", [
+    dict(vary="S=5:30:0.5", entry0="normal:25,S"),
+    dict(vary="M=10:200:10", members="M", entry1="normal:30,12", exit1="normal:60,15", data_set=1, start=12.5),
+    dict(vary="S=10:14:1", entry0="normal:25,S", crowd="random", repeats=40, seed=3),
+])
+def test_scans_are_the_companions(kwargs):
+    table = tolvane.scan(**kwargs)
+    printed = companion(table.attrs["command"])["rows"]
+    assert len(table) == len(printed)
+    for (_, mine), their in zip(table.iterrows(), printed):
+        for key, value in their.items():
+            got = mine[key]
+            assert (list(got) if key in ("cycle", "histogram") else got) == value, key
+    plain = tolvane.scan(frame=False, **kwargs)
+    assert plain["value"].tolist() == table["value"].tolist()
