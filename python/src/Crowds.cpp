@@ -66,14 +66,6 @@ Crowd FromFile(const std::string& path, int dataSet)
     }
 }
 
-Distribution DistributionOf(const std::string& what, const std::string& text, bool exit)
-{
-    const std::optional<Distribution> parsed = ParseDistribution(text, exit);
-    if (!parsed)
-        throw GivenError(what + ": must be " + DistributionWords(exit) + ", not '" + text + "'");
-    return *parsed;
-}
-
 Crowd FromPlan(std::int64_t members, const std::string& entry0, const std::string& exit0, const std::string& entry1, const std::string& exit1,
     std::uint32_t seed, const std::string& crowd, int dataSet)
 {

@@ -4,6 +4,7 @@
 #include "Shared.h"
 
 #include "model/Errors.h"
+#include "model/Population.h"
 #include "platform/core/ErrorText.h"
 
 #include <cerrno>
@@ -31,6 +32,14 @@ namespace tolvane::python {
     if (cause)
         throw GivenError(path + ": " + *cause);
     throw;
+}
+
+Distribution DistributionOf(const std::string& what, const std::string& text, bool exit)
+{
+    const std::optional<Distribution> parsed = ParseDistribution(text, exit);
+    if (!parsed)
+        throw GivenError(what + ": must be " + DistributionWords(exit) + ", not '" + text + "'");
+    return *parsed;
 }
 
 std::vector<double> NumbersOf(const py::handle& given, const std::string& what)

@@ -152,14 +152,6 @@ const Adjacency& GraphOf(const Network& network, std::uint32_t seed, Adjacency& 
     return built;
 }
 
-Distribution DistributionOf(const std::string& what, const std::string& text, bool exit)
-{
-    const std::optional<Distribution> parsed = ParseDistribution(text, exit);
-    if (!parsed)
-        throw GivenError(what + ": must be " + DistributionWords(exit) + ", not '" + text + "'");
-    return *parsed;
-}
-
 graph::NodeChoice ChoiceOf(const std::string& what, const std::string& text, bool start)
 {
     const std::optional<graph::NodeChoice> parsed = graph::ParseChoice(text, start);

@@ -4,6 +4,8 @@
 // companion's messages raised as Python's errors, and long work run with
 // the interpreter free and stopped by Ctrl+C.
 
+#include "model/Population.h"
+
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -111,6 +113,10 @@ py::array_t<Value> ArrayOf(std::vector<Value>&& values)
 // The numbers of a one-dimensional array given for `what`, as doubles;
 // refuses another shape.
 std::vector<double> NumbersOf(const py::handle& given, const std::string& what);
+
+// A distribution's text given for `what` (entry, exit0 …), or the
+// companion's words for one that is none.
+Distribution DistributionOf(const std::string& what, const std::string& text, bool exit);
 
 void AddCrowds(py::module_& module);
 void AddNetworks(py::module_& module);
