@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tolvane::python {
 
@@ -20,15 +21,15 @@ namespace tolvane::python {
     // The data file's problems come without its name, the graph readers'
     // with it.
     const std::optional<std::string> cause = DataFileCause(error, path, false);
+    // Asked of the file without opening it: opening a pipe would wait for
+    // its writer.
     struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+    if (::stat(path.c_str(), &status) != 0)
+        throw FileError(errno, cause ? path + ": " + *cause : error.what());
+    if (S_ISDIR(status.st_mode))
         throw FileError(EISDIR, cause ? path + ": " + *cause : error.what());
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        const int number = errno;
-        throw FileError(number, cause ? path + ": " + *cause : error.what());
-    }
-    std::fclose(file);
+    if (S_ISREG(status.st_mode) && ::access(path.c_str(), R_OK) != 0)
+        throw FileError(errno, cause ? path + ": " + *cause : error.what());
     if (cause)
         throw GivenError(path + ": " + *cause);
     throw;

@@ -80,6 +80,16 @@ def test_the_companions_wording_for_a_file(tmp_path):
     assert printed.stderr.strip() == "tolvane-cli: " + str(raised.value)
 
 
+@pytest.mark.parametrize("read", [tolvane.Population.read, tolvane.Network.read])
+def test_a_pipe_or_a_device_is_refused_at_once(tmp_path, read):
+    pipe = tmp_path / "pipe"
+    os.mkfifo(pipe)
+    for path in (pipe, "/dev/zero"):
+        with pytest.raises(ValueError) as raised:
+            read(path)
+        assert "not a regular file" in str(raised.value)
+
+
 def test_ctrl_c_stops_a_long_cascade():
     # Every node swings in and out at each step, on 300,000 nodes, for
     # 100,000 steps: hours, unless stopped.
