@@ -24,6 +24,8 @@ from __future__ import annotations
 import json
 import os
 import shlex
+import shutil
+import subprocess
 from dataclasses import dataclass, field
 from typing import Any, Dict, List, Optional, Sequence, Union
 
@@ -35,6 +37,42 @@ __all__ = ["Population", "Run", "Network", "Cascade", "scan", "version"]
 
 version: str = _core.version
 __version__ = version
+
+
+def _render_program() -> Optional[str]:
+    """The project's drawing program, tolvane-render: where TOLVANE_RENDER
+    says, beside a tolvane-cli on the PATH (a build tree), or under an
+    installation's libexec/tolvane; None where there is none."""
+    given = os.environ.get("TOLVANE_RENDER")
+    if given:
+        return given if os.access(given, os.X_OK) else None
+    places = []
+    cli = shutil.which("tolvane-cli")
+    if cli:
+        folder = os.path.dirname(os.path.realpath(cli))
+        places += [os.path.join(folder, "tolvane-render"), os.path.join(folder, os.pardir, "libexec", "tolvane", "tolvane-render")]
+    places += ["/usr/libexec/tolvane/tolvane-render", "/usr/local/libexec/tolvane/tolvane-render"]
+    return next((place for place in places if os.access(place, os.X_OK)), None)
+
+
+def _draw(arguments: List[str], given: str) -> Optional[bytes]:
+    """A PNG from the drawing program, or None without it (a notebook then
+    shows the text)."""
+    program = _render_program()
+    if program is None:
+        return None
+    done = subprocess.run([program] + arguments, input=given.encode("utf-8"), capture_output=True, timeout=120,
+                          env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    if done.returncode != 0:
+        raise RuntimeError("tolvane-render: " + done.stderr.decode("utf-8", "replace").strip())
+    return done.stdout
+
+
+def _series_text(title: str, runs: List[np.ndarray]) -> str:
+    lines = [title.replace("\n", " ")]
+    for number, levels in enumerate(runs, 1):
+        lines += [f"{number}\t{step}\t{level!r}" for step, level in enumerate(levels.tolist())]
+    return "\n".join(lines) + "\n"
 
 
 def _command(words: List[str]) -> str:
@@ -57,6 +95,7 @@ class Run:
     start: float
     seed: Optional[int] = None
     command: Optional[str] = None
+    _curve: Optional[np.ndarray] = field(default=None, repr=False, compare=False)
 
     @property
     def final(self) -> float:
@@ -66,6 +105,27 @@ class Run:
     @property
     def steps(self) -> int:
         return len(self.levels) - 1
+
+    def png(self, scale: int = 1, axes: bool = True) -> Optional[bytes]:
+        """A seeded run of 50 steps as the classic window's Sim shows it
+        (PNG); None for another run, or without the drawing program."""
+        if self.seed is None or self.steps != 50 or self._curve is None:
+            return None
+        return _draw(["--scale", str(int(scale)), "--chart", "series"] + (["--axes"] if axes else []) + [str(self.seed)],
+                     "".join(f"{value!r}\n" for value in self._curve.tolist()))
+
+    def _repr_png_(self) -> Optional[bytes]:
+        return self.png()
+
+    def plot(self, ax: Any = None) -> Any:
+        """The run's level over its steps on matplotlib axes (made if none)."""
+        import matplotlib.pyplot as plt
+        ax = ax or plt.gca()
+        ax.plot(range(len(self.levels)), self.levels, marker=".")
+        ax.set_xlabel("step")
+        ax.set_ylabel("taking part (%)")
+        ax.set_ylim(0, 100)
+        return ax
 
 
 class Population:
@@ -144,12 +204,10 @@ class Population:
                 raise ValueError("runs: a given start makes every run the same; give one or the other")
             levels = _core.run_from(self._crowd, float(start), steps)
             return Run(levels, float(start), None, _command(words + ["--start", repr(float(start))] + length + ["--format", "json"]) if words else None)
-        made = []
-        for each, begin, levels in _core.runs_seeded(self._crowd, _seed(seed), int(runs), steps):
-            made.append(Run(levels, begin, each, None))
+        command = None
         if words:
             command = _command(words + ["--seed", str(seed)] + (["--runs", str(runs)] if runs != 1 else []) + length + ["--format", "json"])
-            made = [Run(run.levels, run.start, run.seed, command) for run in made]
+        made = [Run(levels, begin, each, command, self.curve) for each, begin, levels in _core.runs_seeded(self._crowd, _seed(seed), int(runs), steps)]
         return made[0] if runs == 1 else made
 
     def equilibria(self) -> Dict[str, Any]:
@@ -157,6 +215,31 @@ class Population:
         tipping boundaries, the critical mass and the crossings, as
         ``tolvane-cli equilibria --format json`` gives them."""
         return json.loads(_core.equilibria_json(self._crowd))
+
+    def png(self, seeds: Sequence[int] = (), scale: int = 1, axes: bool = True, chart: str = "both") -> Optional[bytes]:
+        """The charts as the classic window shows them after Curve and a Sim
+        run for each seed (``chart``: "both", "curve" or "series"), drawn by
+        the project's own drawing program: PNG bytes, or None where it is not
+        installed (the package tolvane has it)."""
+        if chart not in ("both", "curve", "series"):
+            raise ValueError(f"chart: 'both', 'curve' or 'series', not {chart!r}")
+        arguments = ["--scale", str(int(scale)), "--chart", chart] + (["--axes"] if axes else []) + [str(_seed(seed)) for seed in seeds]
+        return _draw(arguments, "".join(f"{value!r}\n" for value in self.curve.tolist()))
+
+    def _repr_png_(self) -> Optional[bytes]:
+        return self.png()
+
+    def plot(self, ax: Any = None) -> Any:
+        """The reaction curve with the diagonal on matplotlib axes (made if none)."""
+        import matplotlib.pyplot as plt
+        ax = ax or plt.gca()
+        ax.plot(range(101), self.curve, label="reaction curve")
+        ax.plot([0, 100], [0, 100], color="grey", linewidth=0.8, label="level = share")
+        ax.set_xlabel("level (%)")
+        ax.set_ylabel("taking part (%)")
+        ax.set_xlim(0, 100)
+        ax.set_ylim(0, 100)
+        return ax
 
     def __repr__(self) -> str:
         return f"Population(members={self.members})"
@@ -225,6 +308,7 @@ class Cascade:
     period: Optional[int]
     enters: Optional[int]
     command: Optional[str] = None
+    title: str = field(default="", repr=False)  # what the picture says of the run
     first: Optional[np.ndarray] = field(default=None, repr=False)   # each node's first step taking part, -1 for never
     state: Optional[np.ndarray] = field(default=None, repr=False)   # 1 where the node takes part at the last step
     entry: Optional[np.ndarray] = field(default=None, repr=False)   # each node's entry threshold, percent
@@ -233,6 +317,23 @@ class Cascade:
     @property
     def settled(self) -> bool:
         return self.period is not None
+
+    def png(self, scale: int = 1) -> Optional[bytes]:
+        """The run's level over its steps as ``cascade --plot`` draws a
+        single run, byte for byte (PNG; None without the drawing program)."""
+        return _draw(["--series-plot", "--scale", str(scale)], _series_text(self.title or f"seed {self.seed}", [self.levels]))
+
+    def _repr_png_(self) -> Optional[bytes]:
+        return self.png()
+
+    def plot(self, ax: Any = None) -> Any:
+        """The run's level over its steps on matplotlib axes (made if none)."""
+        import matplotlib.pyplot as plt
+        ax = ax or plt.gca()
+        ax.plot(range(len(self.levels)), self.levels, marker=".")
+        ax.set_xlabel("step")
+        ax.set_ylabel("nodes taking part (%)")
+        return ax
 
 
 class Network:
@@ -397,7 +498,10 @@ class Network:
             if runs != 1:
                 words += ["--runs", str(runs)]
             command = _command(words + ["--seed", str(seed), "--format", "json"])
-        results = [Cascade(command=command, **run) for run in made]
+        own = "each node's own"
+        title = f"{self._graph.text}, entry {entry_text or own}" + (f", exit {exit_text}" if exit_text not in (None, "never") else "")
+        title += (", one at a time" if update == "async" else ", all at once")
+        results = [Cascade(command=command, title=title, **run) for run in made]
         return results[0] if runs == 1 else results
 
     def theory(self, entry: str, seeds: CascadeSeeds = "count:1") -> Optional[Dict[str, Any]]:
