@@ -350,6 +350,19 @@ void AddNetworks(py::module_& module)
             return network.family ? py::make_tuple(0, 0) : py::make_tuple(network.file->dropped.selfLoops, network.file->dropped.repeated);
         })
         .def_property_readonly("notes", [](const Network& network) { return network.family ? std::vector<std::string>() : network.file->notes; })
+        .def("names_of", [](const Network& network, const std::vector<std::int64_t>& nodes) {
+            // The names of a few nodes, without making every name a Python string.
+            if (network.family)
+                throw GivenError("seeds: a family's nodes have no names; choose them as 'count:K', 'random:F' or 'top-degree:K'");
+            std::vector<std::string> names;
+            names.reserve(nodes.size());
+            for (const std::int64_t node : nodes) {
+                if (node < 0 || node >= static_cast<std::int64_t>(network.file->names.size()))
+                    throw GivenError("seeds: node " + std::to_string(node) + " is not among the " + std::to_string(network.file->names.size()) + " nodes");
+                names.push_back(network.file->names[static_cast<std::size_t>(node)]);
+            }
+            return names;
+        })
         .def("values", [](const Network& network, const std::string& name) -> py::object {
             if (!network.family)
                 if (const auto found = network.file->nodeValues.find(name); found != network.file->nodeValues.end())

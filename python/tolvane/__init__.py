@@ -407,7 +407,10 @@ class Network:
 
     @property
     def names(self) -> Optional[List[str]]:
-        return self._graph.names
+        """Every node's name (made once, then kept)."""
+        if not hasattr(self, "_names"):
+            self._names = self._graph.names
+        return self._names
 
     @property
     def dropped(self) -> Dict[str, int]:
@@ -439,18 +442,12 @@ class Network:
         ids = np.asarray(seeds)
         if ids.ndim != 1 or (ids.size and ids.dtype.kind not in "iu"):
             raise ValueError("seeds: node ids as a one-dimensional array of whole numbers")
-        names = self.names
-        if names is None:
-            raise ValueError("seeds: a family's nodes have no names; choose them as 'count:K', 'random:F' or 'top-degree:K'")
         if ids.size == 0:
             raise ValueError("seeds: no nodes given")
-        chosen = []
-        for node in ids.tolist():
-            if not 0 <= node < len(names):
-                raise ValueError(f"seeds: node {node} is not among the {len(names)} nodes")
-            if "," in names[node]:
-                raise ValueError(f"seeds: node {node}'s name {names[node]!r} holds a comma, which a list of seeds cannot")
-            chosen.append(names[node])
+        chosen = self._graph.names_of(ids.astype(np.int64).tolist())
+        for node, name in zip(ids.tolist(), chosen):
+            if "," in name:
+                raise ValueError(f"seeds: node {node}'s name {name!r} holds a comma, which a list of seeds cannot")
         return "nodes:" + ",".join(chosen)
 
     def cascade(self, entry: Any = None, exit: Any = None, seeds: CascadeSeeds = "count:1", start: Optional[str] = None,
