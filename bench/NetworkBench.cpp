@@ -22,7 +22,7 @@
 
 #include "RatioReporter.h"
 
-#include "NetworkScan.h"
+#include "graph/NetworkScan.h"
 
 #include "graph/Families.h"
 #include "graph/GraphFiles.h"
@@ -141,9 +141,9 @@ void SeedsAtRandom(benchmark::State& state)
 }
 BENCHMARK(SeedsAtRandom)->Unit(benchmark::kMillisecond);
 
-cli::NetworkScanSetup ScanSetup(int threads)
+graph::NetworkScanSetup ScanSetup(int threads)
 {
-    cli::NetworkScanSetup setup;
+    graph::NetworkScanSetup setup;
     setup.variable = "Z";
     setup.grid = *ScanGrid::Parse("2", "4", "1");
     setup.family = "er:2000,Z";
@@ -157,10 +157,10 @@ cli::NetworkScanSetup ScanSetup(int threads)
 
 void Scan(benchmark::State& state, int threads)
 {
-    const cli::NetworkScanSetup setup = ScanSetup(threads);
+    const graph::NetworkScanSetup setup = ScanSetup(threads);
     for (auto _ : state) {
         double sum = 0;
-        cli::RunNetworkScan(setup, [&](const cli::NetworkRow& row) { sum += row.mean; }, {});
+        graph::RunNetworkScan(setup, [&](const graph::NetworkRow& row) { sum += row.mean; }, {});
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -9,7 +9,7 @@
 #include "Progress.h"
 #include "ScanChecks.h"
 #include "NetworkOptions.h"
-#include "NetworkScan.h"
+#include "graph/NetworkScan.h"
 #include "ScanPicture.h"
 #include "Seeds.h"
 

@@ -6,7 +6,7 @@
 #include "commands/Commands.h"
 
 #include "Json.h"
-#include "NetworkScan.h"
+#include "graph/NetworkScan.h"
 #include "Output.h"
 #include "ScanPicture.h"
 #include "Seeds.h"
@@ -83,7 +83,7 @@ public:
 
 private:
     void RunOverGraphs();
-    static Json NetworkMeta(const NetworkScanSetup& setup);
+    static Json NetworkMeta(const graph::NetworkScanSetup& setup);
     // --shard K/N.
     static std::pair<int, int> Shard(const std::string& text);
     // The options that hang together, checked together.
@@ -91,7 +91,7 @@ private:
     void FinishOverGraphs();
 
     ScanSetup m_scan;
-    std::optional<NetworkScanSetup> m_network;
+    std::optional<graph::NetworkScanSetup> m_network;
     std::string m_graph, m_graphFile, m_graphFormat, m_seedChoice, m_global, m_update, m_steps, m_settleLimit, m_entryFrom, m_exitFrom;
     bool m_theory = false;
     bool m_directed = false, m_graphCache = false;

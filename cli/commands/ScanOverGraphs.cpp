@@ -15,14 +15,14 @@ namespace tolvane::cli::commands::scanning {
 
 void ScanCommand::RunOverGraphs()
 {
-    NetworkScanSetup setup = *m_network;
+    graph::NetworkScanSetup setup = *m_network;
     if (!setup.filePath.empty()) {
         // Read once; every realisation draws its people on these ties.
         auto file = std::make_shared<graph::GraphFile>(
             ReadGraphWithThresholds(setup.filePath, m_directed, m_graphFormat, m_graphCache, setup.entryFrom, setup.exitFrom));
         TellReading(setup.filePath, *file);
         setup.file = std::move(file);
-        if (const auto problem = CheckNetworkScan(setup))
+        if (const auto problem = graph::CheckNetworkScan(setup))
             throw std::runtime_error(setup.filePath + ": " + *problem);
     }
     setup.seed = FirstSeed(m_seeds);
@@ -30,8 +30,8 @@ void ScanCommand::RunOverGraphs()
     const bool plotting = !m_plot.empty();
     if (plotting)
         CheckOutput(m_plot, m_force ? Replace::Always : Replace::IfPng);
-    CheckNetworkScanMemory(setup);
-    if (const std::int64_t smallest = SmallestGraph(setup); smallest < static_cast<std::int64_t>(graph::SmallForGlobal))
+    graph::CheckNetworkScanMemory(setup);
+    if (const std::int64_t smallest = graph::SmallestGraph(setup); smallest < static_cast<std::int64_t>(graph::SmallForGlobal))
         std::fprintf(stderr,
             "tolvane-cli: note: graphs of %lld nodes: a global cascade (nodes joined beyond the seeds, at least %s %% of the others) is a handful of "
             "nodes there; share_global says little below %llu nodes\n",
@@ -57,8 +57,8 @@ void ScanCommand::RunOverGraphs()
         meta.seed = setup.seed;
         meta.repeats = setup.repeats;
         RowWriter writer(m_format, m_header, meta, header.c_str(), NetworkMeta(setup));
-        RunNetworkScan(
-            setup, [&](const NetworkRow& row) {
+        graph::RunNetworkScan(
+            setup, [&](const graph::NetworkRow& row) {
                 Json json { { "value", row.value }, { "networks", row.realisations }, { "mean", Number(row.mean) }, { "min", Number(row.min) },
                     { "q25", Number(row.q25) }, { "median", Number(row.median) }, { "q75", Number(row.q75) }, { "max", Number(row.max) },
                     { "share_above_half", Number(row.shareAboveHalf) }, { "share_global", swings ? Json(nullptr) : Number(row.shareGlobal) } };
@@ -93,10 +93,10 @@ void ScanCommand::RunOverGraphs()
     }
     if (plotting)
         RenderScanPlot(plot, setup.variable, (setup.file ? "the graph " + setup.filePath : "graphs " + setup.family) + ", " + std::to_string(setup.repeats) + " a value",
-            m_plot, m_force, VariedWindow(setup));
+            m_plot, m_force, graph::VariedWindow(setup));
 }
 
-Json ScanCommand::NetworkMeta(const NetworkScanSetup& setup)
+Json ScanCommand::NetworkMeta(const graph::NetworkScanSetup& setup)
 {
     Json meta { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "vary", setup.variable }, { "from", setup.grid.from },
         { "to", setup.grid.to }, { "step", setup.grid.step }, { "graph", setup.file ? setup.filePath : setup.family }, { "entry", setup.entryFrom.empty() ? setup.entry : "property:" + setup.entryFrom },
@@ -123,7 +123,7 @@ void ScanCommand::FinishOverGraphs()
         throw CLI::ValidationError("--graph", "a scan over graphs takes the nodes' thresholds as --entry0 and --exit0, and no --members, --entry1, "
                                               "--exit1 or --data-set");
     CheckGraphChoice(m_graph, m_graphFile, m_directed, m_graphFormat, m_graphCache);
-    NetworkScanSetup setup;
+    graph::NetworkScanSetup setup;
     std::tie(setup.variable, setup.grid) = ParseVary(m_vary);
     setup.family = m_graph;
     setup.filePath = m_graphFile;
@@ -163,7 +163,7 @@ void ScanCommand::FinishOverGraphs()
         throw CLI::ValidationError("--vary", "'" + setup.variable + "' stands nowhere in --graph, --entry0, --exit0, --seeds or --start; write it in place of a number");
     // A file's graph is checked once it is read (RunOverGraphs).
     if (setup.filePath.empty())
-        if (const auto problem = CheckNetworkScan(setup))
+        if (const auto problem = graph::CheckNetworkScan(setup))
             throw CLI::ValidationError("--graph", *problem);
     m_network = setup;
 }

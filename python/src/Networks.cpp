@@ -7,6 +7,7 @@
 #include "graph/Families.h"
 #include "graph/GraphFiles.h"
 #include "graph/Memory.h"
+#include "graph/NetworkScan.h"
 #include "graph/NodeChoice.h"
 #include "graph/Realisation.h"
 #include "model/Network.h"
@@ -308,6 +309,125 @@ py::list Cascade(const Network& network, const std::optional<std::string>& entry
     return made;
 }
 
+// A scan over graphs as `tolvane-cli scan --graph` runs it: a family whose
+// text holds the varied name, or a graph read once (`network`); a column a
+// field, a row a value.
+py::dict ScanNetworks(const std::string& familyText, const Network* network, const std::string& vary, const std::string& entry, const std::string& exit,
+    const std::string& entryFrom, const std::string& exitFrom, const std::string& crowd, const std::string& seeds, const std::string& start,
+    const std::string& update, std::optional<int> steps, std::optional<int> settleLimit, int repeats, std::uint32_t seed, double global, bool theory,
+    std::optional<int> threads)
+{
+    graph::NetworkScanSetup setup;
+    std::string problem;
+    const auto grid = ParseVaryText(vary, problem);
+    if (!grid)
+        throw GivenError("vary: " + problem);
+    std::tie(setup.variable, setup.grid) = *grid;
+    if (network) {
+        if (network->family)
+            throw GivenError("graph: give a family's text with the varied name in it (\"er:10000,Z\"), or a graph read from a file or edges");
+        setup.file = network->file;
+        setup.filePath = network->text;
+    } else {
+        setup.family = familyText;
+    }
+    if (entry.empty() && entryFrom.empty())
+        throw GivenError("entry: a scan over graphs needs the nodes' entry thresholds (a distribution, or a property of the file's nodes)");
+    if (!entryFrom.empty() && !entry.empty())
+        throw GivenError("entry: give a distribution or a property's name, not both");
+    if (theory && !entryFrom.empty())
+        throw GivenError("theory: the theory takes a distribution of entries, not each node's own");
+    for (const auto& [name, what] : { std::pair { &entryFrom, "entry_from" }, { &exitFrom, "exit_from" } })
+        if (!name->empty() && (!network || !network->file->nodeValues.count(*name)))
+            throw GivenError(std::string(what) + ": the graph holds no property '" + *name + "' (read it with properties=[…])");
+    setup.entry = entry;
+    setup.exit = exit == "never" ? std::string() : exit;
+    setup.entryFrom = entryFrom;
+    setup.exitFrom = exitFrom;
+    if (crowd != "random" && crowd != "quantile")
+        throw GivenError("crowd: 'random' or 'quantile', not '" + crowd + "'");
+    setup.crowd = crowd == "quantile" ? Crowd::Quantile : Crowd::Random;
+    setup.seedsText = seeds;
+    setup.startText = start;
+    if (update != "sync" && update != "async")
+        throw GivenError("update: 'sync' or 'async', not '" + update + "'");
+    setup.rule.update = update == "async" ? Update::Async : Update::Sync;
+    if (steps && settleLimit)
+        throw GivenError("steps: give steps or settle_limit, not both");
+    if (steps && (*steps < 0 || *steps > NetworkRunSetup::MaxSettleSteps))
+        throw GivenError("steps: 0 … " + std::to_string(NetworkRunSetup::MaxSettleSteps) + ", not " + std::to_string(*steps));
+    if (settleLimit && (*settleLimit < 1 || *settleLimit > NetworkRunSetup::MaxSettleSteps))
+        throw GivenError("settle_limit: 1 … " + std::to_string(NetworkRunSetup::MaxSettleSteps) + ", not " + std::to_string(*settleLimit));
+    setup.rule.steps = steps;
+    if (settleLimit)
+        setup.rule.settleLimit = *settleLimit;
+    if (repeats < 1 || repeats > 1'000'000)
+        throw GivenError("repeats: 1 … 1,000,000, not " + std::to_string(repeats));
+    setup.repeats = repeats;
+    setup.seed = seed;
+    if (!std::isfinite(global) || global < 0 || global >= 100)
+        throw GivenError("global_share: a percentage 0 ≤ P < 100");
+    setup.global = global;
+    setup.theory = theory;
+    if (threads && (*threads < 1 || *threads > 1024))
+        throw GivenError("threads: 1 … 1024, not " + std::to_string(*threads));
+    setup.threads = threads.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    const auto mentions = [&](const std::string& text) { return SubstituteVariable(text, setup.variable, 1) != text || SubstituteVariable(text, setup.variable, 2) != text; };
+    if (!mentions(setup.family) && !mentions(setup.entry) && !mentions(setup.exit) && !mentions(setup.seedsText) && !mentions(setup.startText))
+        throw GivenError("vary: '" + setup.variable + "' stands nowhere in the graph, entry, exit, seeds or start; write it in place of a number");
+    if (const auto found = graph::CheckNetworkScan(setup))
+        throw GivenError((network ? network->text + ": " : std::string("graph: ")) + *found);
+    graph::CheckNetworkScanMemory(setup);
+    std::atomic<bool> stop { false };
+    auto rows = Interruptible<std::vector<graph::NetworkRow>>(stop, [&] {
+        std::vector<graph::NetworkRow> all;
+        graph::RunNetworkScan(
+            setup, [&](const graph::NetworkRow& row) {
+                if (stop)
+                    throw graph::GraphWorkStopped();
+                all.push_back(row);
+                all.back().finals.clear();
+            },
+            {});
+        return all;
+    });
+    // Where runs may fall and swing (exits, start nodes), a count of spreads
+    // that only grow says nothing: NaN, as the companion leaves it empty.
+    const bool swings = !setup.exit.empty() || !setup.startText.empty();
+    std::vector<double> value, mean, min, q25, median, q75, max, above, global_, condition, final;
+    std::vector<std::int64_t> networks;
+    std::vector<std::uint8_t> possible;
+    for (const graph::NetworkRow& row : rows) {
+        value.push_back(row.value);
+        networks.push_back(row.realisations);
+        mean.push_back(row.mean);
+        min.push_back(row.min);
+        q25.push_back(row.q25);
+        median.push_back(row.median);
+        q75.push_back(row.q75);
+        max.push_back(row.max);
+        above.push_back(row.shareAboveHalf);
+        global_.push_back(swings ? std::nan("") : row.shareGlobal);
+        if (row.theory) {
+            possible.push_back(row.theory->possible);
+            condition.push_back(row.theory->condition);
+            final.push_back(row.theory->final);
+        }
+    }
+    py::dict columns;
+    columns["value"] = Doubles(value);
+    columns["networks"] = ArrayOf(std::move(networks));
+    for (const auto& [name, values] : { std::pair { "mean", &mean }, { "min", &min }, { "q25", &q25 }, { "median", &median }, { "q75", &q75 }, { "max", &max },
+             { "share_above_half", &above }, { "share_global", &global_ } })
+        columns[name] = Doubles(*values);
+    if (theory && possible.size() == rows.size()) {
+        columns["theory_possible"] = py::array_t<bool>(static_cast<py::ssize_t>(possible.size()), reinterpret_cast<const bool*>(possible.data()));
+        columns["theory_condition"] = Doubles(condition);
+        columns["theory_final"] = Doubles(final);
+    }
+    return columns;
+}
+
 py::object Theory(const Network& network, const std::string& entry, const std::string& seeds)
 {
     Drawn drawn;
@@ -403,6 +523,9 @@ void AddNetworks(py::module_& module)
     module.def("cascade", &Cascade, py::arg("graph"), py::arg("entry"), py::arg("exit"), py::arg("entry_values"), py::arg("exit_values"), py::arg("crowd"),
         py::arg("seeds"), py::arg("start"), py::arg("update"), py::arg("steps"), py::arg("settle_limit"), py::arg("runs"), py::arg("seed"), py::arg("threads"),
         py::arg("nodes"));
+    module.def("scan_networks", &ScanNetworks, py::arg("family"), py::arg("graph"), py::arg("vary"), py::arg("entry"), py::arg("exit"), py::arg("entry_from"),
+        py::arg("exit_from"), py::arg("crowd"), py::arg("seeds"), py::arg("start"), py::arg("update"), py::arg("steps"), py::arg("settle_limit"), py::arg("repeats"),
+        py::arg("seed"), py::arg("global_share"), py::arg("theory"), py::arg("threads"));
     module.def("theory", &Theory, py::arg("graph"), py::arg("entry"), py::arg("seeds"));
 }
 

@@ -33,7 +33,7 @@ import numpy as np
 
 from . import _core
 
-__all__ = ["Population", "Run", "Network", "Cascade", "scan", "version"]
+__all__ = ["Population", "Run", "Network", "Cascade", "scan", "scan_networks", "version"]
 
 version: str = _core.version
 __version__ = version
@@ -291,6 +291,68 @@ def scan(vary: str, members: Union[int, str] = 100, entry0: str = "normal:40,15"
         table["histogram"] = list(histogram)
     table.attrs["command"] = command
     return table
+
+
+def _frame(columns: Dict[str, Any], command: Optional[str], frame: Optional[bool]) -> Any:
+    if frame is False:
+        columns["command"] = command
+        return columns
+    try:
+        import pandas
+    except ImportError:
+        if frame:
+            raise
+        columns["command"] = command
+        return columns
+    table = pandas.DataFrame(columns)
+    table.attrs["command"] = command
+    return table
+
+
+def scan_networks(graph: Union[str, "Network"], vary: str, entry: Optional[str] = None, exit: Optional[str] = None,
+                  entry_from: Optional[str] = None, exit_from: Optional[str] = None, seeds: str = "count:1", start: Optional[str] = None,
+                  update: str = "sync", steps: Optional[int] = None, settle_limit: Optional[int] = None, repeats: int = 1000, seed: int = 0,
+                  crowd: str = "random", global_share: float = 1, theory: bool = False, threads: Optional[int] = None,
+                  frame: Optional[bool] = None) -> Any:
+    """Cascades over graphs, one number varied over a grid, as
+    ``tolvane-cli scan --graph`` runs them: ``graph`` a family's text with
+    the varied name in it ("er:10000,Z", ``vary="Z=1:10:0.5"``) or a
+    Network read once (the name then in entry, exit, seeds or start);
+    ``repeats`` realisations a value, each with its own graph, thresholds
+    and seeds from ``seed``. Columns: value, networks, mean, min, q25,
+    median, q75, max, share_above_half and share_global of the final levels
+    (percent of the nodes; share_global NaN where runs may fall: exits or
+    start nodes), and with ``theory`` the theory's possible, condition and
+    final. entry_from, exit_from: a property of the network's nodes (read
+    with ``properties=[…]``). A DataFrame, or a dict of numpy arrays without
+    pandas (``frame=False``); ``attrs["command"]`` is the companion's."""
+    network = graph if isinstance(graph, Network) else None
+    family = "" if network is not None else str(graph)
+    columns = _core.scan_networks(family, None if network is None else network._graph, vary, entry or "", exit or "", entry_from or "",
+                                  exit_from or "", crowd, seeds, start or "", update, steps, settle_limit, int(repeats), _seed(seed),
+                                  float(global_share), bool(theory), threads)
+    command = None
+    if network is None or (network._words is not None and network._words[0] == "--graph-file"):
+        words = ["tolvane-cli", "scan"] + (["--graph", family] if network is None else network._words) + ["--vary", vary]
+        for option, given in (("--entry0", entry), ("--exit0", exit), ("--entry-from", entry_from), ("--exit-from", exit_from), ("--start", start)):
+            if given:
+                words += [option, given]
+        if seeds != "count:1":
+            words += ["--seeds", seeds]
+        if crowd != "random":
+            words += ["--crowd", crowd]
+        if update != "sync":
+            words += ["--update", update]
+        if steps is not None:
+            words += ["--steps", str(steps)]
+        if settle_limit is not None:
+            words += ["--settle-limit", str(settle_limit)]
+        if global_share != 1:
+            words += ["--global", repr(float(global_share))]
+        if theory:
+            words += ["--theory"]
+        command = _command(words + ["--repeats", str(repeats), "--seed", str(seed), "--format", "json"])
+    return _frame(columns, command, frame)
 
 
 CascadeSeeds = Union[str, int, float, Sequence[int], np.ndarray]

@@ -59,6 +59,11 @@ BAD = [
     (lambda: tolvane.scan("S=1:5:1"), ValueError, "vary: 'S' stands nowhere in the plan"),
     (lambda: tolvane.scan("S=1:5:1", entry0="normal:25,S", repeats=5), ValueError, "repeats: only random crowds repeat"),
     (lambda: tolvane.scan("S=-5:5:1", entry0="normal:25,S"), ValueError, "vary: the plan makes no population at S = -5: entry0 normal:25,-5"),
+    (lambda: tolvane.scan_networks("er:100,Z", "Z=1:3:1"), ValueError, "entry: a scan over graphs needs the nodes' entry thresholds"),
+    (lambda: tolvane.scan_networks("er:100,4", "Z=1:3:1", entry="const:10"), ValueError, "vary: 'Z' stands nowhere"),
+    (lambda: tolvane.scan_networks("er:100,Z", "Z=-1:3:1", entry="const:10"), ValueError, "graph: "),
+    (lambda: tolvane.scan_networks(family, "E=1:3:1", entry="const:E"), ValueError, "give a family's text with the varied name in it"),
+    (lambda: tolvane.scan_networks(karate, "E=1:3:1", entry_from="age", exit="const:E"), ValueError, "entry_from: the graph holds no property 'age'"),
     (lambda: tolvane.Network.family("er:4000000000,4").cascade(entry="const:1"), (ValueError, MemoryError), ""),
 ]
 

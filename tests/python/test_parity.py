@@ -201,3 +201,21 @@ def test_scans_are_the_companions(kwargs):
             assert (list(got) if key in ("cycle", "histogram") else got) == value, key
     plain = tolvane.scan(frame=False, **kwargs)
     assert plain["value"].tolist() == table["value"].tolist()
+
+
+@pytest.mark.parametrize("graph,kwargs", [
+    ("er:2000,Z", dict(vary="Z=1:4:1", entry="const:18", repeats=12, seed=3, theory=True)),
+    ("ws:1500,2,P", dict(vary="P=0:0.2:0.1", entry="normal:30,8", exit="const:80", update="async", repeats=6, seed=5)),
+    ("karate", dict(vary="E=10:40:10", entry="normal:E,5", seeds="nodes:1,34", repeats=8, seed=2, crowd="quantile")),
+])
+def test_scans_over_graphs_are_the_companions(graph, kwargs):
+    table = tolvane.scan_networks(tolvane.Network.read(KARATE) if graph == "karate" else graph, **kwargs)
+    printed = companion(table.attrs["command"])["rows"]
+    assert len(table) == len(printed)
+    for (_, mine), their in zip(table.iterrows(), printed):
+        for key in ("value", "networks", "mean", "min", "q25", "median", "q75", "max", "share_above_half"):
+            assert mine[key] == their[key], key
+        assert (np.isnan(mine["share_global"]) and their["share_global"] is None) or mine["share_global"] == their["share_global"]
+        if "theory" in their:
+            assert (bool(mine["theory_possible"]), mine["theory_condition"], mine["theory_final"]) == (
+                their["theory"]["cascades_possible"], their["theory"]["condition"], their["theory"]["final"])

@@ -13,10 +13,8 @@
 #include <vector>
 
 namespace tolvane::graph {
-struct GraphFile;  // graph/GraphFiles.h
-}
 
-namespace tolvane::cli {
+struct GraphFile;  // graph/GraphFiles.h
 
 // A scan over graphs: one number of the graph family or of the thresholds
 // varied over a grid; at each value `repeats` realisations, each with its
@@ -28,7 +26,7 @@ struct NetworkScanSetup {
     // A family (the varied name may stand in it), or a graph file's graph,
     // read once and shared by every realisation and thread.
     std::string family;
-    std::shared_ptr<const graph::GraphFile> file;
+    std::shared_ptr<const GraphFile> file;
     std::string filePath;
     std::string entry;
     std::string exit;  // empty: never
@@ -46,7 +44,7 @@ struct NetworkScanSetup {
     std::uint64_t seed = 0;
     // A run is a global cascade when the nodes that joined beyond the seeds
     // and start nodes are at least this percentage of the nodes that are
-    // not seeds (graph::GlobalCascade).
+    // not seeds (GlobalCascade).
     double global = 1;
     bool theory = false;
     int shardIndex = 0;
@@ -80,7 +78,7 @@ std::optional<std::pair<double, double>> VariedWindow(const NetworkScanSetup& se
 // The fewest nodes a graph of the shard's values has.
 std::int64_t SmallestGraph(const NetworkScanSetup& setup);
 
-// Throws graph::GraphMemoryError when the largest graph of the shard, once
+// Throws GraphMemoryError when the largest graph of the shard, once
 // on every thread, needs more memory than the machine has.
 void CheckNetworkScanMemory(const NetworkScanSetup& setup);
 

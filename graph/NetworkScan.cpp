@@ -1,4 +1,4 @@
-#include "NetworkScan.h"
+#include "graph/NetworkScan.h"
 #include "graph/GraphFiles.h"
 #include "graph/Memory.h"
 
@@ -11,17 +11,17 @@
 #include <system_error>
 #include <thread>
 
-namespace tolvane::cli {
+namespace tolvane::graph {
 
 namespace {
 
 struct AtValue {
-    std::optional<graph::Family> family;  // none for a file's graph
+    std::optional<Family> family;  // none for a file's graph
     std::int64_t nodes = 0;
     Distribution entry;
     std::optional<Distribution> exit;
-    graph::NodeChoice seeds;
-    std::optional<graph::NodeChoice> start;
+    NodeChoice seeds;
+    std::optional<NodeChoice> start;
 };
 
 std::optional<AtValue> At(const NetworkScanSetup& setup, double value, std::string* problem)
@@ -31,7 +31,7 @@ std::optional<AtValue> At(const NetworkScanSetup& setup, double value, std::stri
         at.nodes = setup.file->graph.Nodes();
     } else {
         const std::string familyText = SubstituteVariable(setup.family, setup.variable, value);
-        const graph::FamilyText family = graph::ParseFamily(familyText);
+        const FamilyText family = ParseFamily(familyText);
         if (!family.family) {
             if (problem)
                 *problem = "--graph " + familyText + ": " + family.problem;
@@ -42,7 +42,7 @@ std::optional<AtValue> At(const NetworkScanSetup& setup, double value, std::stri
     }
     // The seeds and the start at the value.
     const std::string seedsText = SubstituteVariable(setup.seedsText, setup.variable, value);
-    const auto seeds = graph::ParseChoice(seedsText, false);
+    const auto seeds = ParseChoice(seedsText, false);
     if (!seeds) {
         if (problem)
             *problem = "--seeds " + seedsText + " is no choice of nodes";
@@ -51,7 +51,7 @@ std::optional<AtValue> At(const NetworkScanSetup& setup, double value, std::stri
     at.seeds = *seeds;
     if (!setup.startText.empty()) {
         const std::string startText = SubstituteVariable(setup.startText, setup.variable, value);
-        at.start = graph::ParseChoice(startText, true);
+        at.start = ParseChoice(startText, true);
         if (!at.start) {
             if (problem)
                 *problem = "--start " + startText + " is no random:FRACTION";
@@ -83,8 +83,8 @@ std::optional<AtValue> At(const NetworkScanSetup& setup, double value, std::stri
 std::optional<DegreeDistribution> TheoryDegreesAt(const NetworkScanSetup& setup, const AtValue& at)
 {
     if (at.family)
-        return graph::TheoryDegrees(*at.family);
-    return graph::TheoryDegrees(setup.file->graph);
+        return TheoryDegrees(*at.family);
+    return TheoryDegrees(setup.file->graph);
 }
 
 }
@@ -133,19 +133,19 @@ std::optional<std::string> CheckNetworkScan(const NetworkScanSetup& setup)
         if (setup.theory && !EntryProbabilities(at->entry))
             return std::string("--theory takes normal, uniform or const entries");
         const std::string where = "at " + setup.variable + " = " + ScanValueText(setup.grid.Value(index), false) + ": ";
-        if ((at->seeds.kind == graph::NodeChoice::Kind::Count || at->seeds.kind == graph::NodeChoice::Kind::TopDegree)
+        if ((at->seeds.kind == NodeChoice::Kind::Count || at->seeds.kind == NodeChoice::Kind::TopDegree)
             && at->seeds.count > static_cast<std::uint64_t>(at->nodes))
             return where + "--seeds " + at->seeds.text + ": the graph has only " + std::to_string(at->nodes) + " nodes";
-        if (at->seeds.kind == graph::NodeChoice::Kind::List) {
+        if (at->seeds.kind == NodeChoice::Kind::List) {
             // A family's nodes are numbered 0 … N − 1 at every value; a
             // file's have their names.
             if (setup.file) {
                 try {
-                    graph::ChooseNodes(setup.file->graph, at->seeds, 0, setup.file.get());
+                    ChooseNodes(setup.file->graph, at->seeds, 0, setup.file.get());
                 } catch (const std::exception& failure) {
                     return where + failure.what();
                 }
-            } else if (const auto problem = graph::ListProblem(at->seeds, static_cast<std::uint32_t>(std::min<std::int64_t>(at->nodes, UINT32_MAX)))) {
+            } else if (const auto problem = ListProblem(at->seeds, static_cast<std::uint32_t>(std::min<std::int64_t>(at->nodes, UINT32_MAX)))) {
                 return where + *problem;
             }
         }
@@ -158,7 +158,7 @@ void CheckNetworkScanMemory(const NetworkScanSetup& setup)
     const int threads = std::min(setup.threads, setup.repeats);
     if (setup.file) {
         // The file's graph is shared: each thread holds a run's state.
-        graph::CheckMemory(graph::RunBytes(setup.file->graph.Nodes()) * static_cast<std::uint64_t>(threads),
+        CheckMemory(RunBytes(setup.file->graph.Nodes()) * static_cast<std::uint64_t>(threads),
             "runs on " + setup.filePath + " on " + std::to_string(threads) + " threads", "use fewer threads");
         return;
     }
@@ -167,13 +167,13 @@ void CheckNetworkScanMemory(const NetworkScanSetup& setup)
     double at = 0;
     for (std::int64_t index = setup.shardIndex; index < setup.grid.Count(); index += setup.shardCount) {
         const double value = setup.grid.Value(index);
-        const std::uint64_t bytes = graph::FamilyBytes(*At(setup, value, nullptr)->family);
+        const std::uint64_t bytes = FamilyBytes(*At(setup, value, nullptr)->family);
         if (bytes > largest) {
             largest = bytes;
             at = value;
         }
     }
-    graph::CheckMemory(largest * static_cast<std::uint64_t>(threads),
+    CheckMemory(largest * static_cast<std::uint64_t>(threads),
         "the graph " + SubstituteVariable(setup.family, setup.variable, at) + (threads > 1 ? " (on " + std::to_string(threads) + " threads)" : std::string()),
         threads > 1 ? "use fewer nodes or fewer threads" : "use fewer nodes");
 }
@@ -190,7 +190,7 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         result.index = index;
         result.value = setup.grid.Value(index);
         const AtValue at = *At(setup, result.value, nullptr);
-        graph::NetworkPopulation population;
+        NetworkPopulation population;
         population.family = at.family;
         population.file = setup.file.get();
         population.entry = at.entry;
@@ -224,7 +224,7 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         std::exception_ptr failure;
         std::vector<double> beyond;
         try {
-            result.finals = *graph::RealisationFinals(population, setup.rule, setup.seed, result.value, setup.repeats, setup.threads, nullptr, &finished, &beyond);
+            result.finals = *RealisationFinals(population, setup.rule, setup.seed, result.value, setup.repeats, setup.threads, nullptr, &finished, &beyond);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -240,7 +240,7 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         std::vector<double>& finals = result.finals;
         std::sort(finals.begin(), finals.end());
         result.realisations = setup.repeats;
-        const graph::FinalsSummary summary = graph::SummariseFinals(finals, at.nodes);
+        const FinalsSummary summary = SummariseFinals(finals, at.nodes);
         result.mean = summary.mean;
         result.min = summary.min;
         result.max = summary.max;
@@ -250,11 +250,11 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         result.shareAboveHalf = summary.shareAboveHalf;
         int global = 0;
         for (double joined : beyond)
-            global += graph::GlobalCascade(joined, setup.global);
+            global += GlobalCascade(joined, setup.global);
         result.shareGlobal = static_cast<double>(global) / setup.repeats;
         if (setup.theory) {
             const DegreeDistribution degrees = *TheoryDegreesAt(setup, at);
-            const double fraction = at.seeds.kind == graph::NodeChoice::Kind::Fraction ? at.seeds.fraction : 0;
+            const double fraction = at.seeds.kind == NodeChoice::Kind::Fraction ? at.seeds.fraction : 0;
             result.theory = CascadeTheoryOf(degrees, *EntryProbabilities(at.entry), fraction);
         }
         row(result);
