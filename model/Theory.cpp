@@ -3,12 +3,35 @@
 #include "Erfc.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace tolvane {
 
 namespace {
+
+// COUNT numbers apart by commas, each finite.
+std::optional<std::vector<double>> Numbers(std::string_view text, std::size_t count)
+{
+    std::vector<double> numbers;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view part = text.substr(0, comma);
+        double value = 0;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (error != std::errc() || end != part.data() + part.size() || !std::isfinite(value))
+            return std::nullopt;
+        numbers.push_back(value);
+        if (comma == std::string_view::npos)
+            break;
+        text = text.substr(comma + 1);
+    }
+    if (numbers.size() != count)
+        return std::nullopt;
+    return numbers;
+}
 
 // P(a node of degree k with m active neighbours takes part).
 double Moved(const std::vector<std::pair<int, double>>& entries, long long m, long long k)
@@ -272,6 +295,53 @@ std::optional<std::pair<double, double>> CascadeWindow(const std::vector<std::pa
     // Still possible at the search's end: the window has no upper end there.
     const double high = *last == steps ? std::numeric_limits<double>::infinity() : edge(*last / 100.0, (*last + 1) / 100.0);
     return std::pair { low, high };
+}
+
+std::optional<DegreeDistribution> ParseDegrees(const std::string& text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return std::nullopt;
+    const std::string kind = text.substr(0, colon);
+    const std::string_view rest = std::string_view(text).substr(colon + 1);
+    DegreeDistribution degrees;
+    if (kind == "poisson") {
+        const auto numbers = Numbers(rest, 1);
+        if (!numbers || (*numbers)[0] < 0 || (*numbers)[0] > 10000)
+            return std::nullopt;
+        degrees.mean = (*numbers)[0];
+        return degrees;
+    }
+    if (kind == "regular") {
+        const auto numbers = Numbers(rest, 1);
+        if (!numbers || (*numbers)[0] < 0 || (*numbers)[0] > 100000 || (*numbers)[0] != std::floor((*numbers)[0]))
+            return std::nullopt;
+        degrees.kind = DegreeDistribution::Kind::Regular;
+        degrees.regular = static_cast<int>((*numbers)[0]);
+        return degrees;
+    }
+    if (kind == "powerlaw") {
+        const auto numbers = Numbers(rest, 3);
+        if (!numbers)
+            return std::nullopt;
+        const double gamma = (*numbers)[0], low = (*numbers)[1], high = (*numbers)[2];
+        if (gamma <= 0 || low < 1 || high < low || high > 100000 || low != std::floor(low) || high != std::floor(high))
+            return std::nullopt;
+        degrees.kind = DegreeDistribution::Kind::PowerLaw;
+        degrees.gamma = gamma;
+        degrees.low = static_cast<int>(low);
+        degrees.high = static_cast<int>(high);
+        return degrees;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> ParseSeedFraction(const std::string& text)
+{
+    const auto numbers = text.rfind("random:", 0) == 0 ? Numbers(std::string_view(text).substr(7), 1) : std::nullopt;
+    if (!numbers || !((*numbers)[0] >= 0 && (*numbers)[0] <= 1))
+        return std::nullopt;
+    return (*numbers)[0];
 }
 
 }

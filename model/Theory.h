@@ -3,6 +3,7 @@
 #include "Population.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -67,5 +68,12 @@ CascadeTheory CascadeTheoryOf(const DegreeDistribution& degrees, const std::vect
 // holds at maxMean (the window has no upper end); nothing when it holds
 // nowhere.
 std::optional<std::pair<double, double>> CascadeWindow(const std::vector<std::pair<int, double>>& entries, double maxMean = 100);
+
+// A degree distribution as the theory is asked for it: poisson:Z,
+// regular:K or powerlaw:GAMMA,KMIN,KMAX; nothing for another text.
+std::optional<DegreeDistribution> ParseDegrees(const std::string& text);
+
+// The fraction of random:FRACTION, 0 … 1; nothing for another text.
+std::optional<double> ParseSeedFraction(const std::string& text);
 
 }

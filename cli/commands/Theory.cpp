@@ -10,81 +10,9 @@
 
 #include "model/Theory.h"
 
-#include <charconv>
-#include <cmath>
-
 namespace tolvane::cli::commands {
 
 namespace {
-
-std::optional<std::vector<double>> Numbers(std::string_view text, std::size_t count)
-{
-    std::vector<double> numbers;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        const std::string_view part = text.substr(0, comma);
-        double value = 0;
-        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (error != std::errc() || end != part.data() + part.size() || !std::isfinite(value))
-            return std::nullopt;
-        numbers.push_back(value);
-        if (comma == std::string_view::npos)
-            break;
-        text = text.substr(comma + 1);
-    }
-    if (numbers.size() != count)
-        return std::nullopt;
-    return numbers;
-}
-
-// poisson:Z, regular:K or powerlaw:GAMMA,KMIN,KMAX.
-std::optional<DegreeDistribution> ParseDegrees(const std::string& text)
-{
-    const std::size_t colon = text.find(':');
-    if (colon == std::string::npos)
-        return std::nullopt;
-    const std::string kind = text.substr(0, colon);
-    const std::string_view rest = std::string_view(text).substr(colon + 1);
-    DegreeDistribution degrees;
-    if (kind == "poisson") {
-        const auto numbers = Numbers(rest, 1);
-        if (!numbers || (*numbers)[0] < 0 || (*numbers)[0] > 10000)
-            return std::nullopt;
-        degrees.mean = (*numbers)[0];
-        return degrees;
-    }
-    if (kind == "regular") {
-        const auto numbers = Numbers(rest, 1);
-        if (!numbers || (*numbers)[0] < 0 || (*numbers)[0] > 100000 || (*numbers)[0] != std::floor((*numbers)[0]))
-            return std::nullopt;
-        degrees.kind = DegreeDistribution::Kind::Regular;
-        degrees.regular = static_cast<int>((*numbers)[0]);
-        return degrees;
-    }
-    if (kind == "powerlaw") {
-        const auto numbers = Numbers(rest, 3);
-        if (!numbers)
-            return std::nullopt;
-        const double gamma = (*numbers)[0], low = (*numbers)[1], high = (*numbers)[2];
-        if (gamma <= 0 || low < 1 || high < low || high > 100000 || low != std::floor(low) || high != std::floor(high))
-            return std::nullopt;
-        degrees.kind = DegreeDistribution::Kind::PowerLaw;
-        degrees.gamma = gamma;
-        degrees.low = static_cast<int>(low);
-        degrees.high = static_cast<int>(high);
-        return degrees;
-    }
-    return std::nullopt;
-}
-
-// The fraction of random:FRACTION, 0 … 1.
-std::optional<double> SeedFraction(const std::string& text)
-{
-    const auto numbers = text.rfind("random:", 0) == 0 ? Numbers(std::string_view(text).substr(7), 1) : std::nullopt;
-    if (!numbers || !((*numbers)[0] >= 0 && (*numbers)[0] <= 1))
-        return std::nullopt;
-    return (*numbers)[0];
-}
 
 class TheoryCommand : public Command {
 public:
@@ -98,7 +26,7 @@ public:
             ->check(Requiring("poisson:Z (Z at most 10000), regular:K (K at most 100000) or powerlaw:GAMMA,KMIN,KMAX (KMAX at most 100000)",
                 [](const std::string& text) { return ParseDegrees(text).has_value(); }));
         line.Add("--seeds", m_seedsText, "random:FRACTION", "the seed fraction (default: a vanishing seed)")
-            ->check(Requiring("random:FRACTION with 0 < FRACTION ≤ 1", [](const std::string& text) { return SeedFraction(text).has_value(); }));
+            ->check(Requiring("random:FRACTION with 0 < FRACTION ≤ 1", [](const std::string& text) { return ParseSeedFraction(text).has_value(); }));
         line.Flag("--window", m_window, "the range of mean degree where global cascades are possible (Poisson degrees)");
         AddFormat(line, m_format, { "text", "json" });
         line.AfterParsing([this] {
@@ -109,7 +37,7 @@ public:
             if (m_window && m_degrees.kind != DegreeDistribution::Kind::Poisson)
                 throw CLI::ValidationError("--window", "the window is over the mean of Poisson degrees; give --degrees poisson:Z");
             if (!m_seedsText.empty()) {
-                m_seedFraction = *SeedFraction(m_seedsText);
+                m_seedFraction = *ParseSeedFraction(m_seedsText);
                 if (m_seedFraction == 0)
                     throw CLI::ValidationError("--seeds", "random:0 seeds nobody, so nothing spreads (final 0); leave --seeds out for the cascade that "
                                                           "a vanishing seed sets off");

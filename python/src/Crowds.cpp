@@ -239,7 +239,8 @@ void AddCrowds(py::module_& module)
         "run_from", [](const Crowd& crowd, double start, std::optional<int> steps) {
             if (!std::isfinite(start) || start < 0 || start >= 100)
                 throw GivenError("start: a level 0 ≤ L < 100, not " + py::str(py::float_(start)).cast<std::string>());
-            return Doubles(RunLevels(CurveOf(crowd), start, LengthOf(steps)));
+            const Curve curve = CurveOf(crowd);
+            return py::make_tuple(Doubles(RunLevels(curve, start, LengthOf(steps))), Settle(curve, start).cycle);
         },
         py::arg("crowd"), py::arg("start"), py::arg("steps"));
     module.def(
@@ -251,7 +252,7 @@ void AddCrowds(py::module_& module)
             py::list made;
             for (const std::uint32_t each : RunSeeds(seed, runs)) {
                 const double start = StartLevel(each);
-                made.append(py::make_tuple(each, start, Doubles(RunLevels(curve, start, length))));
+                made.append(py::make_tuple(each, start, Doubles(RunLevels(curve, start, length)), Settle(curve, start).cycle));
             }
             return made;
         },

@@ -428,6 +428,12 @@ py::dict ScanNetworks(const std::string& familyText, const Network* network, con
     return columns;
 }
 
+// A window of mean degrees; its high end None where it is still open.
+py::object WindowOf(const std::pair<double, double>& window)
+{
+    return py::make_tuple(window.first, std::isfinite(window.second) ? py::object(py::float_(window.second)) : py::object(py::none()));
+}
+
 py::object Theory(const Network& network, const std::string& entry, const std::string& seeds)
 {
     Drawn drawn;
@@ -443,7 +449,39 @@ py::object Theory(const Network& network, const std::string& entry, const std::s
     made["final"] = theory->final;
     if (const auto entries = EntryProbabilities(drawn.population.entry))
         if (const auto window = CascadeWindow(*entries))
-            made["window"] = py::make_tuple(window->first, window->second);
+            made["window"] = WindowOf(*window);
+    return made;
+}
+
+// The theory for a degree distribution as `tolvane-cli theory` gives it.
+py::dict TheoryOf(const std::string& entry, const std::string& degreesText, const std::optional<std::string>& seeds, bool window)
+{
+    const auto entries = EntryProbabilities(DistributionOf("entry", entry, false));
+    if (!entries)
+        throw GivenError("entry: the theory takes normal, uniform or const entries");
+    const std::optional<DegreeDistribution> degrees = ParseDegrees(degreesText);
+    if (!degrees)
+        throw GivenError("degrees: must be poisson:Z, regular:K or powerlaw:GAMMA,KMIN,KMAX, not '" + degreesText + "'");
+    if (window && degrees->kind != DegreeDistribution::Kind::Poisson)
+        throw GivenError("window: the window is over the mean of Poisson degrees; give degrees=\"poisson:Z\"");
+    double fraction = 0;
+    if (seeds) {
+        const std::optional<double> given = ParseSeedFraction(*seeds);
+        if (!given || *given == 0)
+            throw GivenError("seeds: random:FRACTION with 0 < FRACTION ≤ 1, not '" + *seeds + "'");
+        fraction = *given;
+    }
+    const CascadeTheory theory = CascadeTheoryOf(*degrees, *entries, fraction);
+    py::dict made;
+    made["cascades_possible"] = theory.possible;
+    made["condition"] = theory.condition;
+    if (theory.conditionBeyondOwn)
+        made["condition_beyond_own"] = *theory.conditionBeyondOwn;
+    made["final"] = theory.final;
+    if (window) {
+        const auto range = CascadeWindow(*entries);
+        made["window"] = range ? WindowOf(*range) : py::object(py::none());
+    }
     return made;
 }
 
@@ -526,6 +564,7 @@ void AddNetworks(py::module_& module)
     module.def("scan_networks", &ScanNetworks, py::arg("family"), py::arg("graph"), py::arg("vary"), py::arg("entry"), py::arg("exit"), py::arg("entry_from"),
         py::arg("exit_from"), py::arg("crowd"), py::arg("seeds"), py::arg("start"), py::arg("update"), py::arg("steps"), py::arg("settle_limit"), py::arg("repeats"),
         py::arg("seed"), py::arg("global_share"), py::arg("theory"), py::arg("threads"));
+    module.def("theory_of", &TheoryOf, py::arg("entry"), py::arg("degrees"), py::arg("seeds"), py::arg("window"));
     module.def("theory", &Theory, py::arg("graph"), py::arg("entry"), py::arg("seeds"));
 }
 

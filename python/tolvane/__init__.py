@@ -33,7 +33,7 @@ import numpy as np
 
 from . import _core
 
-__all__ = ["Population", "Run", "Network", "Cascade", "scan", "scan_networks", "version"]
+__all__ = ["Population", "Run", "Network", "Cascade", "scan", "scan_networks", "theory", "version"]
 
 version: str = _core.version
 __version__ = version
@@ -95,6 +95,7 @@ class Run:
     start: float
     seed: Optional[int] = None
     command: Optional[str] = None
+    cycle: List[int] = field(default_factory=list)  # the levels of the cycle the run ends on, from its start
     _curve: Optional[np.ndarray] = field(default=None, repr=False, compare=False)
 
     @property
@@ -202,12 +203,14 @@ class Population:
         if start is not None:
             if runs != 1:
                 raise ValueError("runs: a given start makes every run the same; give one or the other")
-            levels = _core.run_from(self._crowd, float(start), steps)
-            return Run(levels, float(start), None, _command(words + ["--start", repr(float(start))] + length + ["--format", "json"]) if words else None)
+            levels, cycle = _core.run_from(self._crowd, float(start), steps)
+            return Run(levels, float(start), None, _command(words + ["--start", repr(float(start))] + length + ["--format", "json"]) if words else None,
+                       cycle, self.curve)
         command = None
         if words:
             command = _command(words + ["--seed", str(seed)] + (["--runs", str(runs)] if runs != 1 else []) + length + ["--format", "json"])
-        made = [Run(levels, begin, each, command, self.curve) for each, begin, levels in _core.runs_seeded(self._crowd, _seed(seed), int(runs), steps)]
+        made = [Run(levels, begin, each, command, cycle, self.curve)
+                for each, begin, levels, cycle in _core.runs_seeded(self._crowd, _seed(seed), int(runs), steps)]
         return made[0] if runs == 1 else made
 
     def equilibria(self) -> Dict[str, Any]:
@@ -291,6 +294,17 @@ def scan(vary: str, members: Union[int, str] = 100, entry0: str = "normal:40,15"
         table["histogram"] = list(histogram)
     table.attrs["command"] = command
     return table
+
+
+def theory(entry: str, degrees: str, seeds: Optional[str] = None, window: bool = False) -> Dict[str, Any]:
+    """The cascade condition and the expected final share (percent) on large
+    random graphs of a degree distribution ("poisson:Z", "regular:K",
+    "powerlaw:GAMMA,KMIN,KMAX") with entry thresholds ("const:18",
+    "normal:20,5", "uniform:10,30"), as ``tolvane-cli theory`` gives them;
+    ``seeds="random:F"`` a seed fraction (default: a vanishing seed);
+    ``window``: the range of Poisson mean degree where global cascades are
+    possible (its high end None where it is open)."""
+    return _core.theory_of(entry, degrees, seeds, bool(window))
 
 
 def _frame(columns: Dict[str, Any], command: Optional[str], frame: Optional[bool]) -> Any:

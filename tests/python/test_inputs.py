@@ -64,6 +64,10 @@ BAD = [
     (lambda: tolvane.scan_networks("er:100,Z", "Z=-1:3:1", entry="const:10"), ValueError, "graph: "),
     (lambda: tolvane.scan_networks(family, "E=1:3:1", entry="const:E"), ValueError, "give a family's text with the varied name in it"),
     (lambda: tolvane.scan_networks(karate, "E=1:3:1", entry_from="age", exit="const:E"), ValueError, "entry_from: the graph holds no property 'age'"),
+    (lambda: tolvane.theory("ladder", "poisson:4"), ValueError, "entry: the theory takes normal, uniform or const entries"),
+    (lambda: tolvane.theory("const:18", "binomial:4"), ValueError, "degrees: must be poisson:Z, regular:K or powerlaw:GAMMA,KMIN,KMAX"),
+    (lambda: tolvane.theory("const:18", "regular:4", window=True), ValueError, "window: the window is over the mean of Poisson degrees"),
+    (lambda: tolvane.theory("const:18", "poisson:4", seeds="random:0"), ValueError, "seeds: random:FRACTION with 0 < FRACTION ≤ 1"),
     (lambda: tolvane.Network.family("er:4000000000,4").cascade(entry="const:1"), (ValueError, MemoryError), ""),
 ]
 

@@ -161,6 +161,15 @@ def test_networkx_and_igraph_graphs():
     a = ours.cascade(entry="const:25", seeds=[0], seed=1)
     b = theirs.cascade(entry="const:25", seeds=[0], seed=1)
     assert a.levels.tolist() == b.levels.tolist()
+    try:
+        import graph_tool
+    except ImportError:
+        graph_tool = None
+    if graph_tool is not None:
+        tool = graph_tool.Graph(directed=False)
+        tool.add_vertex(34)
+        tool.add_edge_list([(u, v) for u, v in club.edges()])
+        assert tolvane.Network.from_graph_tool(tool).degrees().tolist() == ours.degrees().tolist()
     directed = tolvane.Network.from_networkx(nx.DiGraph([(0, 1), (1, 2)]))
     assert directed.directed and directed.degrees().tolist() == [0, 1, 1]
 
@@ -176,14 +185,33 @@ def test_per_node_thresholds_by_hand():
     assert run.command is None  # each node's own thresholds: no command gives them
 
 
-def test_theory_is_the_companions():
+@pytest.mark.parametrize("entry,degrees,seeds", [
+    ("const:18", "poisson:4", None),
+    ("normal:5,10", "poisson:1.2", None),
+    ("uniform:10,30", "regular:6", "random:0.01"),
+    ("normal:20,5", "powerlaw:2.5,2,200", None),
+])
+def test_theory_is_the_companions(entry, degrees, seeds):
+    mine = tolvane.theory(entry, degrees, seeds=seeds, window=degrees.startswith("poisson"))
+    printed = companion(f"tolvane-cli theory --entry {entry} --degrees {degrees}" + (f" --seeds {seeds}" if seeds else "")
+                        + (" --window" if "window" in mine else "") + " --format json")
+    for key, value in mine.items():
+        assert (list(value) if key == "window" and value is not None else value) == printed[key], key
+    assert set(printed) - {"meta", "window"} <= set(mine)
+
+
+def test_a_networks_theory_is_its_familys():
     theory = tolvane.Network.family("er:10000,4").theory("const:18")
-    printed = companion("tolvane-cli theory --entry const:18 --degrees poisson:4 --window --format json")
-    assert theory["condition"] == printed["condition"]
-    assert theory["final"] == printed["final"]
-    assert theory["cascades_possible"] == printed["cascades_possible"]
-    assert list(theory["window"]) == printed["window"]
+    assert theory == {**tolvane.theory("const:18", "poisson:4", window=True)}
     assert theory["window"] == pytest.approx((1.0207, 5.7647), abs=1e-4)  # Watts 2002 at φ = 0.18
+
+
+def test_a_run_ends_on_one_of_the_curves_cycles():
+    population = tolvane.Population.read(DATA, 1)
+    cycles = [cycle["levels"] for cycle in population.equilibria()["cycles"]]
+    for run in population.run(seed=5, runs=20, steps=None):
+        assert run.cycle in cycles
+        assert round(run.final) in run.cycle
 
 
 @pytest.mark.parametrize("kwargs", [
