@@ -36,6 +36,7 @@ const NameTable::Map& NameTable::Of(const std::vector<std::string>& names) const
     auto map = std::make_unique<Map>(names.size());
     for (std::size_t node = 0; node < names.size(); ++node)
         map->emplace(names[node], static_cast<std::uint32_t>(node));
+    m_made.fetch_add(1, std::memory_order_relaxed);
     m_map.store(map.get(), std::memory_order_release);
     return *map.release();
 }

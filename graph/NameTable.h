@@ -31,6 +31,10 @@ public:
     // from, unchanged since.
     std::optional<std::uint32_t> Find(const std::vector<std::string>& names, std::string_view name) const;
 
+    // How many times this table was made from the names: once for a
+    // graph, whatever many runs, values and threads look names up in it.
+    int TimesMade() const { return m_made.load(std::memory_order_relaxed); }
+
 private:
     using Map = std::unordered_map<std::string_view, std::uint32_t>;
     const Map& Of(const std::vector<std::string>& names) const;
@@ -38,6 +42,7 @@ private:
 
     mutable std::mutex m_making;
     mutable std::atomic<const Map*> m_map { nullptr };
+    mutable std::atomic<int> m_made { 0 };
 };
 
 }

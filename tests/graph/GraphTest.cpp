@@ -1,5 +1,6 @@
 #include "graph/Families.h"
 #include "graph/GraphFiles.h"
+#include "graph/NetworkScan.h"
 #include "graph/NodeChoice.h"
 #include "graph/NodeTable.h"
 
@@ -293,6 +294,36 @@ TEST(NamedSeeds, EachFileFindsItsOwnNames)
         thread.join();
     for (std::size_t t = 0; t < found.size(); ++t)
         EXPECT_EQ(found[t], (std::vector<std::uint32_t> { static_cast<std::uint32_t>(t), static_cast<std::uint32_t>(9999 - t) }));
+}
+
+// A scan over a file's graph with seeds named in a list looks the names up
+// in one table, made once for the graph and shared by every value,
+// realisation and thread (looking each name up among all the nodes took
+// minutes for 10,000 names on 10^6 nodes).
+TEST(NamedSeeds, AScanMakesTheTableOnce)
+{
+    auto file = std::make_shared<GraphFile>();
+    file->graph = BuildFamily(*ParseFamily("ring:2000,2").family, 1);
+    for (int node = 0; node < 2000; ++node)
+        file->names.push_back("user" + std::to_string(node));
+    NetworkScanSetup setup;
+    setup.variable = "E";
+    setup.grid = *ScanGrid::Parse("10", "29", "1");
+    setup.file = file;
+    setup.filePath = "ring.txt";
+    setup.entry = "const:E";
+    setup.seedsText = "nodes:user7,user1500,user1999";
+    setup.repeats = 5;
+    setup.seed = 3;
+    setup.threads = 4;
+    ASSERT_FALSE(CheckNetworkScan(setup));
+    std::vector<double> means;
+    RunNetworkScan(setup, [&](const NetworkRow& row) { means.push_back(row.mean); }, {});
+    EXPECT_EQ(means.size(), 20u);
+    EXPECT_EQ(file->nameTable.TimesMade(), 1);
+    // The three named nodes hold, whatever the entry: at least 0.15 % take part.
+    for (double mean : means)
+        EXPECT_GE(mean, 0.15);
 }
 
 }
