@@ -1,9 +1,9 @@
 #include "Theory.h"
 
+#include "Decimal.h"
 #include "Erfc.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -19,11 +19,10 @@ std::optional<std::vector<double>> Numbers(std::string_view text, std::size_t co
     while (true) {
         const std::size_t comma = text.find(',');
         const std::string_view part = text.substr(0, comma);
-        double value = 0;
-        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (error != std::errc() || end != part.data() + part.size() || !std::isfinite(value))
+        const std::optional<double> value = ReadDecimal(part);
+        if (!value)
             return std::nullopt;
-        numbers.push_back(value);
+        numbers.push_back(*value);
         if (comma == std::string_view::npos)
             break;
         text = text.substr(comma + 1);
