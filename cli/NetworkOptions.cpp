@@ -76,6 +76,12 @@ void TellReading(const std::string& path, const graph::GraphFile& file)
         std::fprintf(stderr, "tolvane-cli: %s: note: %s\n", path.c_str(), note.c_str());
 }
 
+CLI::Validator NodeThresholdText(bool exit)
+{
+    return Requiring(DistributionWords(exit) + " or count:K (K = 0 … " + std::to_string(graph::MaxCountThreshold) + ")",
+        [exit](const std::string& text) { return ParseDistribution(text, exit).has_value() || graph::ParseCount(text).has_value(); });
+}
+
 void NetworkOptions::Add(CommandLine& line, bool withStart, bool required)
 {
     m_required = required;
@@ -88,8 +94,9 @@ void NetworkOptions::Add(CommandLine& line, bool withStart, bool required)
     line.Flag("--directed", m_directed, "the edge list's edges are directed: influence runs from the first name to the second");
     AddGraphFormat(line, m_graphFormat);
     AddGraphCache(line, m_graphCache);
-    line.Add("--entry", m_entryText, "DIST", "the entry thresholds, in percent of neighbours (" + DistributionWords(false) + ")")->check(DistributionText(false));
-    line.Add("--exit", m_exitText, "DIST", "the exit thresholds (default never)")->check(DistributionText(true));
+    line.Add("--entry", m_entryText, "DIST", "the entry thresholds, in percent of neighbours (" + DistributionWords(false) + "), or count:K, K neighbours")
+        ->check(NodeThresholdText(false));
+    line.Add("--exit", m_exitText, "DIST", "the exit thresholds (default never; count:K: from K neighbours on)")->check(NodeThresholdText(true));
     line.Add("--entry-from", m_entryFrom, "NAME",
         "with --graph-file: every node's own entry threshold, in percent of neighbours, from the file's vertex property (.gt) or attribute (GraphML, GML) NAME");
     line.Add("--exit-from", m_exitFrom, "NAME", "with --graph-file: every node's own exit threshold from the file's property NAME");
@@ -134,8 +141,10 @@ void NetworkOptions::Check()
             throw CLI::ValidationError("--graph", family.problem);
         m_population.family = *family.family;
     }
-    m_population.entry = *ParseDistribution(m_entryText.empty() ? "const:0" : m_entryText, false);
-    if (!m_exitText.empty())
+    m_population.entryCount = graph::ParseCount(m_entryText);
+    m_population.entry = *ParseDistribution(m_entryText.empty() || m_population.entryCount ? "const:0" : m_entryText, false);
+    m_population.exitCount = graph::ParseCount(m_exitText);
+    if (!m_exitText.empty() && !m_population.exitCount)
         m_population.exit = *ParseDistribution(m_exitText, true);
     m_population.seeds = graph::ParseChoice(m_seedsText.empty() ? "count:1" : m_seedsText, false).value();
     if (!m_startText.empty())

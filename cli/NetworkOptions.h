@@ -39,6 +39,10 @@ void TellReading(const std::string& path, const graph::GraphFile& file);
 // only with a file. Throws CLI::ValidationError.
 void CheckGraphChoice(const std::string& family, const std::string& file, bool directed, const std::string& format, bool cache);
 
+// A node's threshold as a network takes it: a distribution of percentages
+// of its neighbours, or count:K, K of them.
+CLI::Validator NodeThresholdText(bool exit);
+
 // The options that make a network population, for every command that takes
 // one: --graph FAMILY or --graph-file PATH [--directed] [--graph-format F]
 // [--graph-cache], --entry, --exit,

@@ -20,6 +20,7 @@ struct AtValue {
     std::int64_t nodes = 0;
     Distribution entry;
     std::optional<Distribution> exit;
+    std::optional<std::int32_t> entryCount, exitCount;  // count:K
     NodeChoice seeds;
     std::optional<NodeChoice> start;
 };
@@ -58,22 +59,28 @@ std::optional<AtValue> At(const NetworkScanSetup& setup, double value, std::stri
             return std::nullopt;
         }
     }
-    // A distribution's text at the value, or why it is none.
-    const auto distribution = [&](const std::string& text, bool exit, const char* option) -> std::optional<Distribution> {
+    // A distribution's text at the value, a count of neighbours
+    // (count:K, `count` set and a distribution of nobody returned), or why
+    // it is neither.
+    const auto distribution = [&](const std::string& text, bool exit, const char* option, std::optional<std::int32_t>& count) -> std::optional<Distribution> {
         const std::string atValue = SubstituteVariable(text, setup.variable, value);
+        if ((count = ParseCount(atValue)))
+            return Distribution { Distribution::Kind::Constant, 0 };
         const auto parsed = ParseDistribution(atValue, exit);
         if (!parsed && problem)
-            *problem = std::string(option) + " " + atValue + " is no distribution";
+            *problem = std::string(option) + " " + atValue + " is no distribution" + (atValue.starts_with("count:") ? " nor a count of 0 … 1000000" : "");
         return parsed;
     };
-    const auto entry = distribution(setup.entry.empty() ? "const:0" : setup.entry, false, "--entry0");
+    const auto entry = distribution(setup.entry.empty() ? "const:0" : setup.entry, false, "--entry0", at.entryCount);
     if (!entry)
         return std::nullopt;
     at.entry = *entry;
     if (!setup.exit.empty()) {
-        at.exit = distribution(setup.exit, true, "--exit0");
+        at.exit = distribution(setup.exit, true, "--exit0", at.exitCount);
         if (!at.exit)
             return std::nullopt;
+        if (at.exitCount)
+            at.exit.reset();
     }
     return at;
 }
@@ -98,9 +105,10 @@ std::optional<std::pair<double, double>> VariedWindow(const NetworkScanSetup& se
     const auto endsWith = [&](const std::string& tail) { return family.size() >= tail.size() && family.compare(family.size() - tail.size(), tail.size(), tail) == 0; };
     const bool poissonMean = (family.rfind("er:", 0) == 0 && endsWith("," + name)) || (family.rfind("config:", 0) == 0 && endsWith(",poisson:" + name));
     const bool entryVaries = SubstituteVariable(setup.entry, name, 1) != setup.entry || SubstituteVariable(setup.entry, name, 2) != setup.entry;
-    if (!poissonMean || entryVaries)
+    const auto entry = ParseDistribution(setup.entry, false);
+    if (!poissonMean || entryVaries || !entry)
         return std::nullopt;
-    const auto entries = EntryProbabilities(*ParseDistribution(setup.entry, false));
+    const auto entries = EntryProbabilities(*entry);
     if (!entries)
         return std::nullopt;
     return CascadeWindow(*entries);
@@ -126,6 +134,8 @@ std::optional<std::string> CheckNetworkScan(const NetworkScanSetup& setup)
         if (setup.theory && !TheoryDegreesAt(setup, *at))
             return std::string(setup.file ? "--theory takes the degrees of an undirected graph file"
                                           : "--theory is for random graphs: --graph er:N,Z, regular:N,K, config:N,poisson:Z or config:N,powerlaw:G,KMIN,KMAX");
+        if (setup.theory && at->entryCount)
+            return std::string("--theory takes entries as shares of the neighbours, not count:K (a count is a share that differs by degree)");
         if (setup.theory && !setup.exit.empty())
             return std::string("--theory has no exits: the theory's cascades only grow, so it would not describe runs with --exit0");
         if (setup.theory && at->start)
@@ -195,6 +205,8 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         population.file = setup.file.get();
         population.entry = at.entry;
         population.exit = at.exit;
+        population.entryCount = at.entryCount;
+        population.exitCount = at.exitCount;
         if (setup.file && !setup.entryFrom.empty())
             population.entryValues = &setup.file->nodeValues.at(setup.entryFrom);
         if (setup.file && !setup.exitFrom.empty())

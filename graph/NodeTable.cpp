@@ -35,8 +35,12 @@ std::string NodeStatesCsv(const std::vector<std::int32_t>& first, const std::vec
     for (std::size_t node = 0; node < first.size(); ++node) {
         text += std::to_string(node) + ',';
         text += (names ? CsvField((*names)[node]) : std::to_string(node)) + ',';
-        text += percent(thresholds.entry[node]) + ',';
-        text += (thresholds.exit[node] == NodeThresholds::NeverLeaves ? std::string("never") : percent(thresholds.exit[node])) + ',';
+        // A count of neighbours as the option gives it: count:2.
+        text += (thresholds.entryCounts ? "count:" + std::to_string(thresholds.entry[node]) : percent(thresholds.entry[node])) + ',';
+        text += (thresholds.exit[node] == NodeThresholds::NeverLeaves ? std::string("never")
+                        : thresholds.exitCounts                       ? "count:" + std::to_string(thresholds.exit[node])
+                                                                      : percent(thresholds.exit[node]))
+            + ',';
         text += last[node] ? "1," : "0,";
         if (first[node] >= 0)
             text += std::to_string(first[node]);
@@ -95,16 +99,20 @@ std::string WriteGraphText(const Adjacency& graph, const std::vector<std::string
         eachTie([&](std::uint32_t from, std::uint32_t to) { text += name(from) + ' ' + name(to) + '\n'; });
         return text;
     }
+    // Thresholds that count neighbours are whole numbers named so.
+    const auto key = [](const char* id, bool counts) {
+        return std::string("  <key id=\"") + id + "\" for=\"node\" attr.name=\"" + id + (counts ? "_count\" attr.type=\"int\"/>\n" : "\" attr.type=\"double\"/>\n");
+    };
+    const auto value = [&](std::int32_t threshold, bool counts) { return counts ? std::to_string(threshold) : percent(threshold); };
     text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n"
            "  <key id=\"name\" for=\"node\" attr.name=\"name\" attr.type=\"string\"/>\n"
-           "  <key id=\"entry\" for=\"node\" attr.name=\"entry\" attr.type=\"double\"/>\n"
-           "  <key id=\"exit\" for=\"node\" attr.name=\"exit\" attr.type=\"double\"/>\n";
+        + key("entry", thresholds.entryCounts) + key("exit", thresholds.exitCounts);
     text += std::string("  <graph id=\"G\" edgedefault=\"") + (graph.directed ? "directed" : "undirected") + "\">\n";
     for (std::uint32_t node = 0; node < nodes; ++node) {
-        text += "    <node id=\"n" + std::to_string(node) + "\"><data key=\"name\">" + XmlText(name(node)) + "</data><data key=\"entry\">" + percent(thresholds.entry[node])
-            + "</data>";
+        text += "    <node id=\"n" + std::to_string(node) + "\"><data key=\"name\">" + XmlText(name(node)) + "</data><data key=\"entry\">"
+            + value(thresholds.entry[node], thresholds.entryCounts) + "</data>";
         if (thresholds.exit[node] != NodeThresholds::NeverLeaves)
-            text += "<data key=\"exit\">" + percent(thresholds.exit[node]) + "</data>";
+            text += "<data key=\"exit\">" + value(thresholds.exit[node], thresholds.exitCounts) + "</data>";
         text += "</node>\n";
     }
     eachTie([&](std::uint32_t from, std::uint32_t to) { text += "    <edge source=\"n" + std::to_string(from) + "\" target=\"n" + std::to_string(to) + "\"/>\n"; });

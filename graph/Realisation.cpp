@@ -3,6 +3,7 @@
 
 #include "model/Scan.h"
 
+#include <charconv>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -37,6 +38,18 @@ void Redraw(Realisation& made, const NetworkPopulation& population, std::uint64_
     if (population.exitValues)
         for (std::uint32_t node = 0; node < graph.Nodes(); ++node)
             made.thresholds.exit[node] = ExitHundredths((*population.exitValues)[node], made.thresholds.entry[node]);
+    // Counts of neighbours: the same for every node. An exit counted as the
+    // entry is must lie above it; one in another unit than the entry's is
+    // compared at each step, not here.
+    if (population.entryCount) {
+        made.thresholds.entryCounts = true;
+        std::fill(made.thresholds.entry.begin(), made.thresholds.entry.end(), *population.entryCount);
+    }
+    if (population.exitCount) {
+        made.thresholds.exitCounts = true;
+        const bool never = population.entryCount && *population.exitCount <= *population.entryCount;
+        std::fill(made.thresholds.exit.begin(), made.thresholds.exit.end(), never ? NodeThresholds::NeverLeaves : *population.exitCount);
+    }
     made.held = ChooseNodes(graph, population.seeds, Mix(seed, 3), file);
     made.start.clear();
     if (population.start)
@@ -181,9 +194,23 @@ std::optional<DegreeDistribution> TheoryDegrees(const Adjacency& fileGraph)
     return DegreesOf(fileGraph);
 }
 
+std::optional<std::int32_t> ParseCount(std::string_view text)
+{
+    if (!text.starts_with("count:"))
+        return std::nullopt;
+    text.remove_prefix(6);
+    std::int32_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || count < 0 || count > MaxCountThreshold)
+        return std::nullopt;
+    return count;
+}
+
 std::optional<CascadeTheory> PopulationTheory(const NetworkPopulation& population)
 {
-    if (population.exit || population.start)
+    // The theory takes entries in shares of the neighbours: a count is a
+    // share that differs by degree.
+    if (population.exit || population.exitCount || population.entryCount || population.start)
         return std::nullopt;
     const std::optional<std::vector<std::pair<int, double>>> entries = EntryProbabilities(population.entry);
     const std::optional<DegreeDistribution> degrees = population.family ? TheoryDegrees(*population.family)

@@ -9,11 +9,19 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tolvane::graph {
 
 struct GraphFile;  // graph/GraphFiles.h
+
+// The most neighbours a threshold of "count:K" counts.
+inline constexpr std::int32_t MaxCountThreshold = 1'000'000;
+
+// A threshold that counts neighbours, "count:K" with K a whole number 0 …
+// MaxCountThreshold; nothing for any other text.
+std::optional<std::int32_t> ParseCount(std::string_view text);
 
 // A network population: a graph (a family, or one read from a file), the
 // thresholds' distributions in percent of neighbours, the seeds held taking
@@ -28,6 +36,9 @@ struct NetworkPopulation {
     const std::vector<double>* entryValues = nullptr;
     const std::vector<double>* exitValues = nullptr;
     std::optional<Distribution> exit;
+    // Or every node's entry (exit) as a count of its neighbours taking
+    // part, "count:K": in the place of what `entry` (`exit`) draws.
+    std::optional<std::int32_t> entryCount, exitCount;
     Crowd crowd = Crowd::Random;
     NodeChoice seeds;
     std::optional<NodeChoice> start;

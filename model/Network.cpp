@@ -267,6 +267,8 @@ NodeThresholds DrawThresholds(std::uint32_t nodes, const Distribution& entry, co
 
 Curve WellMixedCurve(const NodeThresholds& thresholds)
 {
+    if (thresholds.entryCounts || thresholds.exitCounts)
+        throw std::invalid_argument("thresholds that count neighbours have no well-mixed curve");
     CurveChanges change {};
     const auto level = [](std::int32_t hundredths) { return (static_cast<std::int64_t>(hundredths) + 99) / 100; };
     for (std::size_t node = 0; node < thresholds.entry.size(); ++node) {
@@ -285,13 +287,17 @@ Curve WellMixedCurve(const NodeThresholds& thresholds)
     return curve;
 }
 
-bool TakesPart(std::int64_t active, std::int64_t degree, std::int32_t entry, std::int32_t exit)
+bool TakesPart(std::int64_t active, std::int64_t degree, std::int32_t entry, std::int32_t exit, bool entryCounts, bool exitCounts)
 {
     // Share = active / degree, or 0 without neighbours; share ≥ entry and
-    // share < exit, both sides times 10000 · degree.
-    if (degree == 0)
-        return entry <= 0 && exit > 0;
-    return 10000 * active >= static_cast<std::int64_t>(entry) * degree && (exit == NodeThresholds::NeverLeaves || 10000 * active < static_cast<std::int64_t>(exit) * degree);
+    // share < exit, both sides times 10000 · degree. A count compares the
+    // neighbours taking part themselves.
+    const bool in = entryCounts ? active >= entry : degree == 0 ? entry <= 0
+                                                                : 10000 * active >= static_cast<std::int64_t>(entry) * degree;
+    if (!in || exit == NodeThresholds::NeverLeaves)
+        return in;
+    return exitCounts ? active < exit : degree == 0 ? exit > 0
+                                                    : 10000 * active < static_cast<std::int64_t>(exit) * degree;
 }
 
 namespace {
@@ -310,8 +316,12 @@ NetworkRun Grow(const Adjacency& graph, const NodeThresholds& thresholds, const 
     for (std::uint32_t node = 0; node < nodes; ++node) {
         const std::uint32_t degree = graph.Degree(node);
         const std::int64_t product = static_cast<std::int64_t>(thresholds.entry[node]) * degree;
-        // Seeing nobody, the share is 0: in at once at an entry of 0, else never.
-        needed[node] = degree == 0 && thresholds.entry[node] > 0 ? INT32_MAX : static_cast<std::int32_t>((product + 9999) / 10000);
+        // Seeing nobody, the share is 0: in at once at an entry of 0, else
+        // never. A count is what it says.
+        if (thresholds.entryCounts)
+            needed[node] = thresholds.entry[node] > static_cast<std::int64_t>(degree) ? INT32_MAX : thresholds.entry[node];
+        else
+            needed[node] = degree == 0 && thresholds.entry[node] > 0 ? INT32_MAX : static_cast<std::int32_t>((product + 9999) / 10000);
     }
     if (firstStep)
         firstStep->assign(nodes, -1);
@@ -429,7 +439,7 @@ public:
     // Whether the node takes part at the next look: held, or its rule says so.
     bool Wants(std::uint32_t node) const
     {
-        return (m_state[node] & HeldBit) || TakesPart(m_count[node], m_graph.Degree(node), m_thresholds.entry[node], m_thresholds.exit[node]);
+        return (m_state[node] & HeldBit) || TakesPart(m_count[node], m_graph.Degree(node), m_thresholds.entry[node], m_thresholds.exit[node], m_thresholds.entryCounts, m_thresholds.exitCounts);
     }
     // A node's change pushed to every node that sees it.
     void Flip(std::uint32_t node, bool on, int step)

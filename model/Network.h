@@ -67,6 +67,12 @@ struct NodeThresholds {
     static constexpr std::int32_t NeverLeaves = INT32_MAX;
     std::vector<std::int32_t> entry;
     std::vector<std::int32_t> exit;
+    // Whether the entries (the exits) are counts of neighbours taking part,
+    // the same unit for every node, rather than hundredths of a percent of
+    // them: an entry of 2 joins once 2 neighbours take part, whatever the
+    // degree.
+    bool entryCounts = false;
+    bool exitCounts = false;
 };
 
 // The thresholds of `nodes` nodes drawn as a crowd of that many members is
@@ -87,7 +93,9 @@ std::int32_t ExitHundredths(double percent, std::int32_t entry);
 // What the same people would do if everyone saw everyone: the reaction
 // curve of these thresholds (at each whole level j, the percentage of nodes
 // whose entry is at most j and whose exit is above j, compared in
-// hundredths). Throws what BuildReactionCurve throws for no nodes.
+// hundredths). Throws what BuildReactionCurve throws for no nodes, and
+// std::invalid_argument for thresholds that count neighbours (a count has
+// no level of the whole population).
 Curve WellMixedCurve(const NodeThresholds& thresholds);
 
 enum class Update {
@@ -151,7 +159,9 @@ NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, 
     std::vector<std::uint8_t>* finalState = nullptr);
 
 // The node's state after a step, given how many of the nodes it sees take
-// part: the rule in whole numbers.
-bool TakesPart(std::int64_t active, std::int64_t degree, std::int32_t entry, std::int32_t exit);
+// part: the rule in whole numbers. An entry (exit) that counts neighbours
+// compares `active` with it; a share compares 10000 · active with
+// entry · degree (a node without neighbours has share 0).
+bool TakesPart(std::int64_t active, std::int64_t degree, std::int32_t entry, std::int32_t exit, bool entryCounts = false, bool exitCounts = false);
 
 }

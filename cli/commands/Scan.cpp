@@ -106,10 +106,13 @@ ScanCommand::ScanCommand(CommandLine& line)
         "entry of data set 1 (default normal:25,10)", "exit of data set 1 (default normal:60,15)" };
     for (std::size_t i = 0; i < m_distributions.size(); ++i) {
         const bool exit = i % 2 == 1;
+        // A count of neighbours only for the nodes of a scan over graphs.
+        const bool nodes = i < 2;
         line.Add(names[i], m_distributions[i], "DIST", meanings[i])
-            ->check(Requiring(DistributionWords(exit) + " (SD not negative, LOW not above HIGH)", [&given, exit](const std::string& text) {
-                return HoldsVaried(text, given) || ParseDistribution(text, exit).has_value();
-            }));
+            ->check(Requiring(DistributionWords(exit) + " (SD not negative, LOW not above HIGH)" + (nodes ? ", or count:K with --graph" : ""),
+                [&given, exit, nodes](const std::string& text) {
+                    return HoldsVaried(text, given) || ParseDistribution(text, exit).has_value() || (nodes && graph::ParseCount(text).has_value());
+                }));
     }
     line.Add("--vary", m_vary, "NAME=FROM:TO:STEP", "the number that varies and its grid")
         ->required()
@@ -270,6 +273,9 @@ void ScanCommand::Finish()
     scan.threads = m_threads.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : *ParseWhole<int>(m_threads, 1, 1024);
     if (!m_shard.empty())
         std::tie(scan.shardIndex, scan.shardCount) = Shard(m_shard);
+    for (std::size_t i = 0; i < 2; ++i)
+        if (m_distributions[i].rfind("count:", 0) == 0)
+            throw CLI::ValidationError(i == 0 ? "--entry0" : "--exit0", "count:K counts a node's neighbours taking part: give --graph or --graph-file");
     std::tie(scan.plan.variable, scan.grid) = ParseVary(m_vary);
     const std::string& name = scan.plan.variable;
     if (!m_members.empty())

@@ -180,8 +180,11 @@ void Populate(Drawn& drawn, const Network& network, const std::optional<std::str
         throw GivenError("entry: give a distribution or each node's thresholds, not both");
     if (exit && !exitValues.is_none())
         throw GivenError("exit: give a distribution or each node's thresholds, not both");
-    population.entry = DistributionOf("entry", entry.value_or("const:0"), false);
-    if (exit && *exit != "never")
+    // A count of neighbours (count:K) or a distribution of shares of them.
+    population.entryCount = entry ? graph::ParseCount(*entry) : std::nullopt;
+    population.entry = population.entryCount ? Distribution { Distribution::Kind::Constant, 0 } : DistributionOf("entry", entry.value_or("const:0"), false);
+    population.exitCount = exit ? graph::ParseCount(*exit) : std::nullopt;
+    if (exit && *exit != "never" && !population.exitCount)
         population.exit = DistributionOf("exit", *exit, true);
     for (auto [given, values, what, pointer] : { std::tuple { &entryValues, &drawn.entryValues, "entry", &population.entryValues },
              std::tuple { &exitValues, &drawn.exitValues, "exit", &population.exitValues } }) {
@@ -297,9 +300,11 @@ py::list Cascade(const Network& network, const std::optional<std::string>& entry
             run["first"] = ArrayOf(std::move(result.first));
             run["state"] = ArrayOf(std::move(result.last));
             std::vector<double> entries(result.thresholds.entry.size()), exits(result.thresholds.exit.size());
+            // Percent, or for thresholds that count neighbours the count.
+            const double entryUnit = result.thresholds.entryCounts ? 1 : 100, exitUnit = result.thresholds.exitCounts ? 1 : 100;
             for (std::size_t node = 0; node < entries.size(); ++node) {
-                entries[node] = result.thresholds.entry[node] / 100.0;
-                exits[node] = result.thresholds.exit[node] == NodeThresholds::NeverLeaves ? std::nan("") : result.thresholds.exit[node] / 100.0;
+                entries[node] = result.thresholds.entry[node] / entryUnit;
+                exits[node] = result.thresholds.exit[node] == NodeThresholds::NeverLeaves ? std::nan("") : result.thresholds.exit[node] / exitUnit;
             }
             run["entry"] = ArrayOf(std::move(entries));
             run["exit"] = ArrayOf(std::move(exits));

@@ -533,8 +533,10 @@ class Network:
         """Runs the rule as ``tolvane-cli cascade`` does.
 
         entry, exit: a distribution ("const:18", "normal:25,10",
-        "uniform:10,30", "ladder") or an array of each node's threshold in
-        percent (a graph of given nodes only); exit None never comes.
+        "uniform:10,30", "ladder") of percentages of the neighbours,
+        "count:K" (K neighbours, whatever the degree), or an array of each
+        node's threshold in percent (a graph of given nodes only); exit None
+        never comes.
         seeds: held taking part at every step — a choice ("count:1",
         "random:0.01", "top-degree:5", "nodes:a,b"), a count (int), a share
         (float) or an array of node ids. start: "random:F", nodes taking

@@ -139,6 +139,44 @@ TEST_F(Cascade, NodesAreWrittenWithTheirNames)
     EXPECT_EQ(Run({ "--graph-file", "g.txt", "--entry", "const:50", "--nodes", "nodes.csv" }).status, 1);
 }
 
+// Thresholds that count neighbours, worked by hand. A path a-b-c-d with e
+// tied to a and b, seeds a and b: at count:2 only e sees two of them (a, b
+// and e: 60 %), where 50 % of the neighbours moves c (one of two) and then
+// d (its one): everyone. On a ring where each sees 3 on either side, two
+// neighbouring seeds move the two nodes on each side of them each step:
+// all 144 after 36 steps; a node needing 7 of its 6 never joins.
+TEST_F(Cascade, CountsOfNeighboursAsWorkedByHand)
+{
+    folder.Write("bow.txt", "a b\nb c\nc d\ne a\ne b\n");
+    const std::vector<std::string> bow { "--graph-file", "bow.txt", "--seeds", "nodes:a,b", "--format", "json" };
+    const auto final = [&](std::vector<std::string> arguments) {
+        const test::Outcome run = Run(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.status == 0 ? nlohmann::json::parse(run.out)["runs"][0]["final"].get<double>() : -1.0;
+    };
+    auto counted = bow;
+    counted.insert(counted.end(), { "--entry", "count:2", "--nodes", "bow.csv" });
+    EXPECT_EQ(final(counted), 60);
+    EXPECT_EQ(test::ReadFile(folder.Path() / "bow.csv"),
+        "node,name,entry,exit,state,first_step\n0,a,count:2,never,1,0\n1,b,count:2,never,1,0\n2,c,count:2,never,0,\n3,d,count:2,never,0,\n4,e,count:2,never,1,1\n");
+    auto shared = bow;
+    shared.insert(shared.end(), { "--entry", "const:50" });
+    EXPECT_EQ(final(shared), 100);
+    const nlohmann::json ring = Json({ "--graph", "ring:144,3", "--entry", "count:2", "--seeds", "nodes:0,1" });
+    EXPECT_EQ(ring["meta"]["rule"]["entry"], "count:2");
+    EXPECT_EQ(ring["runs"][0]["final"], 100);
+    EXPECT_EQ(ring["runs"][0]["enters"], 36);
+    EXPECT_EQ(ring["runs"][0]["levels"][1], 100.0 * 6 / 144);
+    EXPECT_EQ(Json({ "--graph", "ring:144,3", "--entry", "count:7", "--seeds", "nodes:0,1" })["runs"][0]["final"], 100.0 * 2 / 144);
+    // A count that is none, and no well-mixed curve for counts.
+    const test::Outcome bad = Run({ "--graph", "ring:10,1", "--entry", "count:-1" });
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("count:K (K = 0 … 1000000), not 'count:-1'"), std::string::npos) << bad.err;
+    const test::Outcome curve = test::RunProgram(folder.Path(), TOLVANE_CLI, { "equilibria", "--graph", "ring:10,1", "--entry", "count:1" });
+    EXPECT_EQ(curve.status, 1);
+    EXPECT_NE(curve.err.find("thresholds that count neighbours have no well-mixed curve"), std::string::npos) << curve.err;
+}
+
 // Each node's own thresholds from the graph file's properties: a .gt file
 // as graph-tool wrote it (the karate club, entries 10, 11, … 43 %), its
 // levels worked out by hand from the same ties and thresholds; a GraphML

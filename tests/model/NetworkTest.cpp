@@ -104,6 +104,29 @@ TEST(Network, TheComparisonIsInWholeNumbers)
     // Nobody seen: share 0.
     EXPECT_TRUE(TakesPart(0, 0, 0, NodeThresholds::NeverLeaves));
     EXPECT_FALSE(TakesPart(0, 0, 1, NodeThresholds::NeverLeaves));
+    // Counts of neighbours, whatever the degree: 2 of 100 is enough for
+    // count:2 (2 %), 1 of 2 is not (50 %); an exit counted is left at it;
+    // the units mix (in from 2 neighbours, out from 50 % of them).
+    struct Case {
+        std::int64_t active, degree;
+        std::int32_t entry, exit;
+        bool entryCounts, exitCounts, takes;
+    };
+    const Case cases[] = {
+        { 2, 100, 2, NodeThresholds::NeverLeaves, true, false, true },
+        { 1, 2, 2, NodeThresholds::NeverLeaves, true, false, false },
+        { 0, 0, 0, NodeThresholds::NeverLeaves, true, false, true },
+        { 0, 0, 1, NodeThresholds::NeverLeaves, true, false, false },
+        { 3, 6, 2, 4, true, true, true },
+        { 4, 6, 2, 4, true, true, false },
+        { 2, 6, 2, 5000, true, false, true },
+        { 3, 6, 2, 5000, true, false, false },
+        { 3, 4, 5000, 3, false, true, false },
+        { 2, 4, 5000, 3, false, true, true },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TakesPart(c.active, c.degree, c.entry, c.exit, c.entryCounts, c.exitCounts), c.takes)
+            << c.active << " of " << c.degree << ", entry " << c.entry << ", exit " << c.exit;
 }
 
 TEST(Network, APathAndAStarSpreadAsCounted)

@@ -87,7 +87,9 @@ CASCADES = [
     ("family", dict(entry="normal:20,8", exit="normal:60,10", runs=4, seed=9, update="sync")),
     ("family", dict(entry="uniform:5,30", seeds="random:0.02", update="async", steps=15, seed=5)),
     ("family", dict(entry="normal:25,10", crowd="quantile", seeds="top-degree:3", settle_limit=40, seed=2)),
+    ("family", dict(entry="count:2", exit="count:5", seeds="nodes:0,1,2", steps=20, seed=6)),
     ("karate", dict(entry="const:30", seeds=[0, 33], seed=4)),
+    ("karate", dict(entry="count:2", seeds=[0, 1], seed=4)),
     ("karate", dict(entry="normal:30,10", exit="normal:70,10", seeds=0.1, start="random:0.2", runs=3, seed=8)),
     ("snap", dict(entry="const:25", seeds=2, update="async", seed=12)),
 ]
