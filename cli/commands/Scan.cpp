@@ -109,7 +109,7 @@ ScanCommand::ScanCommand(CommandLine& line)
         // A count of neighbours only for the nodes of a scan over graphs.
         const bool nodes = i < 2;
         line.Add(names[i], m_distributions[i], "DIST", meanings[i])
-            ->check(Requiring(DistributionWords(exit) + " (SD not negative, LOW not above HIGH)" + (nodes ? ", or count:K with --graph" : ""),
+            ->check(Requiring(DistributionWords(exit) + " (SD not negative, LOW not above HIGH)",
                 [&given, exit, nodes](const std::string& text) {
                     return HoldsVaried(text, given) || ParseDistribution(text, exit).has_value() || (nodes && graph::ParseCount(text).has_value());
                 }));
