@@ -74,6 +74,7 @@ std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& po
                 const Realisation made = Realise(population, CrowdSeed(seed, value, repeat), stop);
                 NetworkRunSetup run;
                 run.update = rule.update;
+                run.share = rule.share;
                 run.steps = rule.steps;
                 run.settleLimit = rule.settleLimit;
                 run.orderSeed = made.orderSeed;

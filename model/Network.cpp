@@ -1,4 +1,6 @@
 #include "Network.h"
+
+#include "Decimal.h"
 #include "Parallel.h"
 
 #include <algorithm>
@@ -287,6 +289,33 @@ Curve WellMixedCurve(const NodeThresholds& thresholds)
     return curve;
 }
 
+std::optional<UpdateRule> ParseUpdate(std::string_view text)
+{
+    if (text == "sync")
+        return UpdateRule { Update::Sync, 1 };
+    if (text == "async")
+        return UpdateRule { Update::Async, 1 };
+    if (!text.starts_with("partial:"))
+        return std::nullopt;
+    const std::optional<double> share = ReadDecimal(text.substr(8));
+    if (!share || !(*share > 0 && *share <= 1))
+        return std::nullopt;
+    return UpdateRule { Update::Partial, *share };
+}
+
+std::string UpdateText(Update update, double share)
+{
+    switch (update) {
+    case Update::Sync:
+        return "sync";
+    case Update::Async:
+        return "async";
+    case Update::Partial:
+        return "partial:" + ShortestDecimal(share);
+    }
+    return "sync";
+}
+
 bool TakesPart(std::int64_t active, std::int64_t degree, std::int32_t entry, std::int32_t exit, bool entryCounts, bool exitCounts)
 {
     // Share = active / degree, or 0 without neighbours; share ≥ entry and
@@ -536,6 +565,32 @@ std::uint64_t AsyncStep(NodeStates& nodes, int step, std::uint64_t& order, std::
     return changed;
 }
 
+// A partly synchronous step: each node, with probability `share`, takes
+// the state its rule gives it from the previous step's states, the others
+// keep theirs (a draw a node a step, from `order`). The number of changes,
+// each in `changes`; `waiting` hears how many nodes wanted to change,
+// chosen or not (none: the run stands on a fixed point).
+std::uint64_t PartialStep(NodeStates& nodes, double share, int step, std::uint64_t& order, std::vector<std::uint32_t>& changes, std::uint64_t& waiting)
+{
+    changes.clear();
+    waiting = 0;
+    // Chosen when the draw is below share · 2^64.
+    const bool everyone = share >= 1;
+    const auto bar = everyone ? std::uint64_t(0) : static_cast<std::uint64_t>(std::ldexp(share, 64));
+    for (std::uint32_t node = 0; node < nodes.Nodes(); ++node) {
+        const bool chosen = everyone || SplitMix(order) < bar;
+        if (nodes.On(node) != nodes.Wants(node)) {
+            ++waiting;
+            if (chosen)
+                changes.push_back(node);
+        }
+    }
+    for (std::uint32_t node : changes)
+        nodes.Flip(node, !nodes.On(node), step);
+    nodes.ForgetCandidates();
+    return changes.size();
+}
+
 // Synchronous cycles: the first step of each state's hash; a hash seen
 // before is confirmed by keeping that state and comparing with it, waited
 // for until as many steps have passed as lay between the two sightings.
@@ -635,6 +690,14 @@ NetworkRun RunNetwork(const Adjacency& graph, const NodeThresholds& thresholds, 
             changed = changes.size();
             if (setup.changes)
                 setup.changes->push_back(changes);
+        } else if (setup.update == Update::Partial) {
+            std::uint64_t waiting = 0;
+            changed = PartialStep(nodes, setup.share, step, order, changes, waiting);
+            if (setup.changes)
+                setup.changes->push_back(changes);
+            // Settled only where nobody wants to change, chosen or not.
+            if (waiting > changed)
+                changed = std::max<std::uint64_t>(changed, 1);
         } else {
             if (setup.changes)
                 setup.changes->emplace_back();

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tolvane {
@@ -99,12 +101,25 @@ std::int32_t ExitHundredths(double percent, std::int32_t entry);
 Curve WellMixedCurve(const NodeThresholds& thresholds);
 
 enum class Update {
-    Sync,   // every node at once, from the previous step's states
-    Async,  // one node at a time in a fresh random order each step
+    Sync,     // every node at once, from the previous step's states
+    Async,    // one node at a time in a fresh random order each step
+    Partial,  // each node with probability `share` at once, the others kept
 };
+
+// An update as the options write it: sync, async or partial:A (0 < A ≤ 1,
+// the share of the nodes updated at each step); nothing for another text.
+struct UpdateRule {
+    Update update = Update::Sync;
+    double share = 1;
+};
+std::optional<UpdateRule> ParseUpdate(std::string_view text);
+// The text ParseUpdate reads back.
+std::string UpdateText(Update update, double share);
 
 struct NetworkRunSetup {
     Update update = Update::Sync;
+    // For Update::Partial: the chance that a node is updated at a step.
+    double share = 1;
     // Steps to run; without, until the run settles (a fixed point, or a
     // cycle for synchronous updates), at most MaxSettleSteps.
     std::optional<int> steps;

@@ -37,8 +37,9 @@ public:
     explicit CascadeCommand(CommandLine& line)
     {
         m_network.Add(line, true, true);
-        line.Add("--update", m_updateText, "RULE", "sync (every node at once, the default) or async (one at a time in a random order)")
-            ->check(OneOf({ "sync", "async" }));
+        line.Add("--update", m_updateText, "RULE",
+                "sync (every node at once, the default), async (one at a time in a random order) or partial:A (each node with probability A at once, the others kept)")
+            ->check(Requiring("sync, async or partial:A with 0 < A ≤ 1", [](const std::string& text) { return ParseUpdate(text).has_value(); }));
         line.Add("--steps", m_stepsText, "N", "run N steps (default: until settled)")->check(WholeNumber<int>(0, NetworkRunSetup::MaxSettleSteps));
         line.Flag("--until-settled", m_untilSettled, "run until a fixed point or a cycle, at most 100,000 steps (the default)");
         line.Add("--settle-limit", m_limitText, "N", "run until settled, at most N steps (1 … 100,000, default 100,000)")
@@ -65,7 +66,9 @@ public:
                 m_setup.steps = *ParseWhole<int>(m_stepsText, 0, NetworkRunSetup::MaxSettleSteps);
             if (!m_limitText.empty())
                 m_setup.settleLimit = *ParseWhole<int>(m_limitText, 1, NetworkRunSetup::MaxSettleSteps);
-            m_setup.update = m_updateText == "async" ? Update::Async : Update::Sync;
+            const UpdateRule update = ParseUpdate(m_updateText.empty() ? "sync" : m_updateText).value();
+            m_setup.update = update.update;
+            m_setup.share = update.share;
             if (!m_runsText.empty())
                 m_runs = *ParseWhole<int>(m_runsText, 1, MaxRuns);
             m_threads = m_threadsText.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : *ParseWhole<int>(m_threadsText, 1, 1024);
@@ -158,7 +161,7 @@ public:
                 if (m_format == Format::Json) {
                     Json meta { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "graph", m_network.GraphText() },
                         { "nodes", results.front().nodes }, { "edges", results.front().edges }, { "seed", seeds.front() },
-                        { "rule", Json { { "entry", m_network.EntryText() }, { "exit", m_network.ExitText() }, { "seeds", m_network.Population().seeds.text }, { "start", m_network.Population().start ? Json(m_network.Population().start->text) : Json(nullptr) }, { "update", m_setup.update == Update::Sync ? "sync" : "async" }, { "crowd", m_network.Population().crowd == Crowd::Random ? "random" : "quantile" } } } };
+                        { "rule", Json { { "entry", m_network.EntryText() }, { "exit", m_network.ExitText() }, { "seeds", m_network.Population().seeds.text }, { "start", m_network.Population().start ? Json(m_network.Population().start->text) : Json(nullptr) }, { "update", UpdateText(m_setup.update, m_setup.share) }, { "crowd", m_network.Population().crowd == Crowd::Random ? "random" : "quantile" } } } };
                     // The expected crowd's values go to the nodes in an order the seed draws.
                     if (m_network.Population().crowd == Crowd::Quantile)
                         meta["rule"]["crowd_order"] = "drawn from the seed";
@@ -202,7 +205,9 @@ public:
             std::string title = m_network.GraphText() + ", entry " + m_network.EntryText();
             if (m_network.ExitText() != "never")
                 title += ", exit " + m_network.ExitText();
-            title += m_setup.update == Update::Async ? ", one at a time" : ", all at once";
+            title += m_setup.update == Update::Async ? ", one at a time"
+                : m_setup.update == Update::Partial  ? ", a share " + Decimal(m_setup.share) + " at a time"
+                                                     : ", all at once";
             if (m_runs > 1)
                 title += ", " + std::to_string(m_runs) + " runs";
             RenderSeriesPlot(pictured, title, m_plot, m_force);

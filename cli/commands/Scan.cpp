@@ -152,7 +152,8 @@ ScanCommand::ScanCommand(CommandLine& line)
             const auto value = ParseStart(text);
             return value.has_value();
         }));
-    line.Add("--update", m_update, "RULE", "with --graph: sync (the default) or async")->check(OneOf({ "sync", "async" }));
+    line.Add("--update", m_update, "RULE", "with --graph: sync (the default), async or partial:A")
+        ->check(Requiring("sync, async or partial:A with 0 < A ≤ 1", [](const std::string& text) { return ParseUpdate(text).has_value(); }));
     line.Add("--steps", m_steps, "N", "with --graph: each run goes N steps (default: until settled)")
         ->check(WholeNumber<int>(0, NetworkRunSetup::MaxSettleSteps));
     line.Add("--settle-limit", m_settleLimit, "N", "with --graph: each run goes until settled, at most N steps (default 100,000)")

@@ -103,7 +103,7 @@ Json ScanCommand::NetworkMeta(const graph::NetworkScanSetup& setup)
         { "exit", !setup.exitFrom.empty() ? "property:" + setup.exitFrom : setup.exit.empty() ? "never"
                                                                                               : setup.exit },
         { "crowd", setup.crowd == Crowd::Random ? "random" : "quantile" },
-        { "seeds", setup.seedsText }, { "update", setup.rule.update == Update::Sync ? "sync" : "async" }, { "global", setup.global },
+        { "seeds", setup.seedsText }, { "update", UpdateText(setup.rule.update, setup.rule.share) }, { "global", setup.global },
         { "repeats", setup.repeats }, { "shard", std::to_string(setup.shardIndex) + "/" + std::to_string(setup.shardCount) }, { "seed", setup.seed } };
     // Said only when given: the head of a scan without it stays as it was.
     if (!setup.startText.empty())
@@ -145,7 +145,9 @@ void ScanCommand::FinishOverGraphs()
     }
     if (!m_global.empty())
         setup.global = *ParseStart(m_global);
-    setup.rule.update = m_update == "async" ? Update::Async : Update::Sync;
+    const UpdateRule update = ParseUpdate(m_update.empty() ? "sync" : m_update).value();
+    setup.rule.update = update.update;
+    setup.rule.share = update.share;
     if (!m_steps.empty() && !m_settleLimit.empty())
         throw CLI::ValidationError("--steps", "give --steps or --settle-limit, not both");
     if (!m_steps.empty())

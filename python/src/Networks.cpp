@@ -217,8 +217,9 @@ py::list Cascade(const Network& network, const std::optional<std::string>& entry
 {
     Drawn drawn;
     Populate(drawn, network, entry, exit, entryValues, exitValues, crowd, seeds, start);
-    if (update != "sync" && update != "async")
-        throw GivenError("update: 'sync' or 'async', not '" + update + "'");
+    const std::optional<UpdateRule> rule = ParseUpdate(update);
+    if (!rule)
+        throw GivenError("update: 'sync', 'async' or 'partial:A' with 0 < A ≤ 1, not '" + update + "'");
     if (runs < 1 || runs > 1000)
         throw GivenError("runs: 1 … 1000, not " + std::to_string(runs));
     if (steps && settleLimit)
@@ -232,7 +233,8 @@ py::list Cascade(const Network& network, const std::optional<std::string>& entry
     if (nodes && runs > 1)
         throw GivenError("nodes: each node's states are kept for one run; give runs=1");
     NetworkRunSetup setup;
-    setup.update = update == "async" ? Update::Async : Update::Sync;
+    setup.update = rule->update;
+    setup.share = rule->share;
     setup.steps = steps;
     if (settleLimit)
         setup.settleLimit = *settleLimit;
@@ -354,9 +356,11 @@ py::dict ScanNetworks(const std::string& familyText, const Network* network, con
     setup.crowd = crowd == "quantile" ? Crowd::Quantile : Crowd::Random;
     setup.seedsText = seeds;
     setup.startText = start;
-    if (update != "sync" && update != "async")
-        throw GivenError("update: 'sync' or 'async', not '" + update + "'");
-    setup.rule.update = update == "async" ? Update::Async : Update::Sync;
+    const std::optional<UpdateRule> rule = ParseUpdate(update);
+    if (!rule)
+        throw GivenError("update: 'sync', 'async' or 'partial:A' with 0 < A ≤ 1, not '" + update + "'");
+    setup.rule.update = rule->update;
+    setup.rule.share = rule->share;
     if (steps && settleLimit)
         throw GivenError("steps: give steps or settle_limit, not both");
     if (steps && (*steps < 0 || *steps > NetworkRunSetup::MaxSettleSteps))

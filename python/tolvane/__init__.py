@@ -540,8 +540,9 @@ class Network:
         seeds: held taking part at every step — a choice ("count:1",
         "random:0.01", "top-degree:5", "nodes:a,b"), a count (int), a share
         (float) or an array of node ids. start: "random:F", nodes taking
-        part at step 0 only. update: "sync" (all at once) or "async" (one at
-        a time in a random order). steps: run this many; None runs until
+        part at step 0 only. update: "sync" (all at once), "async" (one at
+        a time in a random order) or "partial:A" (each node with probability
+        A at once, the others kept). steps: run this many; None runs until
         settled (at most settle_limit steps). runs: each with its own graph,
         thresholds and seeds from ``seed`` (the first run's seed), run on
         ``threads`` threads (every core). nodes: keep each node's first step,
@@ -575,7 +576,7 @@ class Network:
             command = _command(words + ["--seed", str(seed), "--format", "json"])
         own = "each node's own"
         title = f"{self._graph.text}, entry {entry_text or own}" + (f", exit {exit_text}" if exit_text not in (None, "never") else "")
-        title += (", one at a time" if update == "async" else ", all at once")
+        title += (", one at a time" if update == "async" else f", a share {float(update[8:])!r} at a time" if update.startswith("partial:") else ", all at once")
         results = [Cascade(command=command, title=title, **run) for run in made]
         return results[0] if runs == 1 else results
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -175,6 +176,34 @@ TEST_F(Cascade, CountsOfNeighboursAsWorkedByHand)
     const test::Outcome curve = test::RunProgram(folder.Path(), TOLVANE_CLI, { "equilibria", "--graph", "ring:10,1", "--entry", "count:1" });
     EXPECT_EQ(curve.status, 1);
     EXPECT_NE(curve.err.find("thresholds that count neighbours have no well-mixed curve"), std::string::npos) << curve.err;
+}
+
+// Partial synchrony: each node updated with probability A at a step. All of
+// them (A = 1) is the synchronous rule, step by step; with entries of 0 a
+// node joins the first step it is chosen, so after k steps 1 − (1 − A)^k of
+// the nodes take part (10,000 nodes: within 4 standard deviations).
+TEST_F(Cascade, APartOfTheNodesAtEachStep)
+{
+    for (const char* exit : { "const:70", "never" }) {
+        const std::vector<std::string> base { "--graph", "er:2000,4", "--entry", "normal:20,8", "--exit", exit, "--steps", "12", "--seed", "2" };
+        auto partial = base;
+        partial.insert(partial.end(), { "--update", "partial:1" });
+        const nlohmann::json all = Json(base), one = Json(partial);
+        EXPECT_EQ(one["runs"][0]["levels"], all["runs"][0]["levels"]) << exit;
+        EXPECT_EQ(one["meta"]["rule"]["update"], "partial:1");
+    }
+    const nlohmann::json run = Json({ "--graph", "er:10000,4", "--entry", "const:0", "--seeds", "count:0", "--update", "partial:0.3", "--seed", "1" });
+    const auto& levels = run["runs"][0]["levels"];
+    EXPECT_EQ(run["meta"]["rule"]["update"], "partial:0.3");
+    for (int step = 1; step <= 8; ++step) {
+        const double share = 1 - std::pow(0.7, step);
+        const double sd = std::sqrt(share * (1 - share) / 10000);
+        EXPECT_NEAR(levels[static_cast<std::size_t>(step)].get<double>() / 100, share, 4 * sd) << "step " << step;
+    }
+    // Settled once nobody wants to change, chosen or not.
+    EXPECT_EQ(run["runs"][0]["final"], 100);
+    EXPECT_EQ(run["runs"][0]["period"], 1);
+    EXPECT_EQ(Run({ "--graph", "er:100,4", "--entry", "const:0", "--update", "partial:1.5" }).status, 2);
 }
 
 // Each node's own thresholds from the graph file's properties: a .gt file

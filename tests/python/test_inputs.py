@@ -47,7 +47,7 @@ BAD = [
     (lambda: family.cascade(entry="const:1", seeds="bad"), ValueError, "seeds: must be random:FRACTION, count:K"),
     (lambda: family.cascade(entry="const:1", seeds=[1, 2]), ValueError, "a family's nodes have no names"),
     (lambda: family.cascade(entry=np.zeros(200)), ValueError, "need a graph of given nodes"),
-    (lambda: family.cascade(entry="const:1", update="partly"), ValueError, "update: 'sync' or 'async'"),
+    (lambda: family.cascade(entry="const:1", update="partly"), ValueError, "update: 'sync', 'async' or 'partial:A' with 0 < A ≤ 1, not 'partly'"),
     (lambda: family.cascade(entry="const:1", runs=0), ValueError, "runs: 1 … 1000"),
     (lambda: family.cascade(entry="const:1", steps=5, settle_limit=5), ValueError, "give steps or settle_limit"),
     (lambda: family.cascade(entry="const:1", runs=2, nodes=True), ValueError, "give runs=1"),

@@ -88,6 +88,7 @@ CASCADES = [
     ("family", dict(entry="uniform:5,30", seeds="random:0.02", update="async", steps=15, seed=5)),
     ("family", dict(entry="normal:25,10", crowd="quantile", seeds="top-degree:3", settle_limit=40, seed=2)),
     ("family", dict(entry="count:2", exit="count:5", seeds="nodes:0,1,2", steps=20, seed=6)),
+    ("family", dict(entry="normal:20,6", exit="const:65", update="partial:0.4", steps=25, runs=2, seed=7)),
     ("karate", dict(entry="const:30", seeds=[0, 33], seed=4)),
     ("karate", dict(entry="count:2", seeds=[0, 1], seed=4)),
     ("karate", dict(entry="normal:30,10", exit="normal:70,10", seeds=0.1, start="random:0.2", runs=3, seed=8)),
@@ -236,6 +237,7 @@ def test_scans_are_the_companions(kwargs):
 @pytest.mark.parametrize("graph,kwargs", [
     ("er:2000,Z", dict(vary="Z=1:4:1", entry="const:18", repeats=12, seed=3, theory=True)),
     ("ws:1500,2,P", dict(vary="P=0:0.2:0.1", entry="normal:30,8", exit="const:80", update="async", repeats=6, seed=5)),
+    ("er:1000,4", dict(vary="K=1:3:1", entry="count:K", update="partial:0.5", seeds="count:10", repeats=5, seed=8)),
     ("karate", dict(vary="E=10:40:10", entry="normal:E,5", seeds="nodes:1,34", repeats=8, seed=2, crowd="quantile")),
 ])
 def test_scans_over_graphs_are_the_companions(graph, kwargs):
