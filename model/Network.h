@@ -152,6 +152,15 @@ struct NetworkRun {
     std::optional<int> enters;
     int Steps() const { return static_cast<int>(levels.size()) - 1; }
     double Final() const { return levels.back(); }
+    // The levels of the cycle the run ends on, in the order it goes round
+    // them from where it enters (one for a fixed point); none for a run
+    // that stopped before it settled.
+    std::vector<double> CycleLevels() const
+    {
+        if (!period || !enters || *enters < 0 || static_cast<std::size_t>(*enters + *period) > levels.size())
+            return {};
+        return { levels.begin() + *enters, levels.begin() + *enters + *period };
+    }
 };
 
 // "enters a fixed point at step 12 (repeats from step 13)", "enters a cycle

@@ -177,9 +177,14 @@ public:
                     Json levels = Json::array();
                     for (double level : run.levels)
                         levels.push_back(Number(level));
+                    // The cycle's levels, for a bifurcation picture: null unsettled.
+                    Json cycle = run.enters ? Json::array() : Json(nullptr);
+                    for (double level : run.CycleLevels())
+                        cycle.push_back(Number(level));
                     text += (r > 0 ? "," : "")
                         + JsonDump(Json { { "seed", seeds[r] }, { "levels", levels }, { "final", Number(run.Final()) }, { "steps", run.Steps() },
-                            { "period", run.period ? Json(*run.period) : Json(nullptr) }, { "enters", run.enters ? Json(*run.enters) : Json(nullptr) } });
+                            { "period", run.period ? Json(*run.period) : Json(nullptr) }, { "enters", run.enters ? Json(*run.enters) : Json(nullptr) },
+                            { "cycle", cycle } });
                 } else {
                     const std::string front = several ? std::to_string(r + 1) + separator + std::to_string(seeds[r]) + separator : std::string();
                     for (std::size_t step = 0; step < run.levels.size(); ++step)

@@ -9,6 +9,7 @@
 #include "Steps.h"
 
 #include "model/Analysis.h"
+#include "model/Scan.h"
 #include "model/Simulation.h"
 
 #include <functional>
@@ -33,7 +34,8 @@ public:
     // A run level by level: BeginRun, then Level for each, then EndRun.
     void BeginRun(std::optional<std::uint32_t> seed, double start);
     void Level(double level);
-    void EndRun();
+    // `cycle`: the levels of the cycle the run ends on, which JSON tells.
+    void EndRun(const std::vector<int>& cycle);
     void Finish();
 
 private:
@@ -106,10 +108,14 @@ void RunWriter::Level(double level)
     Flush(false);
 }
 
-void RunWriter::EndRun()
+void RunWriter::EndRun(const std::vector<int>& cycle)
 {
-    if (m_format == Format::Json)
+    if (m_format == Format::Json) {
+        m_text += "],\"cycle\":[";
+        for (std::size_t i = 0; i < cycle.size(); ++i)
+            m_text += (i > 0 ? "," : "") + std::to_string(cycle[i]);
         m_text += m_layout == RunLayout::Several ? "]}" : "]";
+    }
 }
 
 void RunWriter::Finish()
@@ -163,7 +169,7 @@ public:
         auto run = [&](std::optional<std::uint32_t> seed, double start) {
             writer.BeginRun(seed, start);
             ForEachRunLevel(loaded.curve, start, m_length, [&](double level) { writer.Level(level); });
-            writer.EndRun();
+            writer.EndRun(m_format == Format::Json ? Settle(loaded.curve, start).cycle : std::vector<int>());
         };
         if (m_start) {
             run(std::nullopt, *m_start);

@@ -298,6 +298,7 @@ py::list Cascade(const Network& network, const std::optional<std::string>& entry
         run["steps"] = result.run.Steps();
         run["period"] = result.run.period ? py::object(py::int_(*result.run.period)) : py::object(py::none());
         run["enters"] = result.run.enters ? py::object(py::int_(*result.run.enters)) : py::object(py::none());
+        run["cycle"] = result.run.enters ? py::object(py::cast(result.run.CycleLevels())) : py::object(py::none());
         if (nodes) {
             run["first"] = ArrayOf(std::move(result.first));
             run["state"] = ArrayOf(std::move(result.last));

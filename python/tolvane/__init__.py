@@ -384,6 +384,7 @@ class Cascade:
     period: Optional[int]
     enters: Optional[int]
     command: Optional[str] = None
+    cycle: Optional[List[float]] = None  # the levels of the cycle the run ends on (None: not settled)
     title: str = field(default="", repr=False)  # what the picture says of the run
     first: Optional[np.ndarray] = field(default=None, repr=False)   # each node's first step taking part, -1 for never
     state: Optional[np.ndarray] = field(default=None, repr=False)   # 1 where the node takes part at the last step

@@ -54,6 +54,7 @@ def test_runs_are_the_companions(kwargs):
     for mine, their in zip(runs, theirs):
         assert mine.levels.tolist() == their["trajectory"]
         assert mine.seed == their.get("seed")
+        assert mine.cycle == their["cycle"]
 
 
 def test_a_plans_crowd_is_the_generated_files(tmp_path):
@@ -107,7 +108,8 @@ def test_cascades_are_the_companions(graph, kwargs):
     for mine, their in zip(runs, printed["runs"]):
         assert mine.seed == their["seed"]
         assert mine.levels.tolist() == their["levels"]
-        assert (mine.final, mine.steps, mine.period, mine.enters) == (their["final"], their["steps"], their["period"], their["enters"])
+        assert (mine.final, mine.steps, mine.period, mine.enters, mine.cycle) == (their["final"], their["steps"], their["period"], their["enters"],
+                                                                                  their["cycle"])
 
 
 def test_each_nodes_states_are_the_companions(tmp_path):
