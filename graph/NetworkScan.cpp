@@ -236,7 +236,8 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         std::exception_ptr failure;
         std::vector<double> beyond;
         try {
-            result.finals = *RealisationFinals(population, setup.rule, setup.seed, result.value, setup.repeats, setup.threads, nullptr, &finished, &beyond);
+            result.finals
+                = *RealisationFinals(population, setup.rule, setup.seed, result.value, setup.repeats, setup.threads, nullptr, &finished, &beyond, &result.cycles);
         } catch (...) {
             failure = std::current_exception();
         }

@@ -62,6 +62,10 @@ struct NetworkRow {
     double shareAboveHalf = 0;
     double shareGlobal = 0;
     std::vector<double> finals;  // sorted
+    // For each realisation in order, the levels of the cycle its run ends on
+    // (its last level where it did not settle): a bifurcation picture's
+    // points.
+    std::vector<std::vector<double>> cycles;
     std::optional<CascadeTheory> theory;
 };
 

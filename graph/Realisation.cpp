@@ -58,11 +58,14 @@ void Redraw(Realisation& made, const NetworkPopulation& population, std::uint64_
 }
 
 std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& population, const NetworkRunSetup& rule, std::uint64_t seed, double value,
-    int repeats, int threads, const std::atomic<bool>* stop, std::atomic<std::int64_t>* finished, std::vector<double>* beyond)
+    int repeats, int threads, const std::atomic<bool>* stop, std::atomic<std::int64_t>* finished, std::vector<double>* beyond,
+    std::vector<std::vector<double>>* cycles)
 {
     std::vector<double> finals(static_cast<std::size_t>(std::max(repeats, 0)), 0);
     if (beyond)
         beyond->assign(finals.size(), 0);
+    if (cycles)
+        cycles->assign(finals.size(), {});
     std::atomic<int> next { 0 };
     std::exception_ptr failure;
     std::mutex failureLock;
@@ -80,7 +83,12 @@ std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& po
                 run.orderSeed = made.orderSeed;
                 run.stop = stop;
                 std::vector<std::uint8_t> last;
-                finals[static_cast<std::size_t>(repeat)] = RunNetwork(made.Graph(), made.thresholds, made.held, made.start, run, nullptr, beyond ? &last : nullptr).Final();
+                const NetworkRun ran = RunNetwork(made.Graph(), made.thresholds, made.held, made.start, run, nullptr, beyond ? &last : nullptr);
+                finals[static_cast<std::size_t>(repeat)] = ran.Final();
+                if (cycles) {
+                    std::vector<double> levels = ran.CycleLevels();
+                    (*cycles)[static_cast<std::size_t>(repeat)] = levels.empty() ? std::vector<double> { ran.Final() } : std::move(levels);
+                }
                 if (beyond) {
                     // The nodes in at the end that were neither seeds nor start
                     // nodes, of the nodes that are not seeds.

@@ -78,9 +78,12 @@ void Redraw(Realisation& made, const NetworkPopulation& population, std::uint64_
 // Throws what a realisation throws. `beyond`, when given, receives for each
 // realisation the nodes that took part at the end beyond the seeds and the
 // start nodes, in percent of the nodes that are not seeds: what counts a
-// run as a global cascade (GlobalCascade).
+// run as a global cascade (GlobalCascade). `cycles`, when given, receives for
+// each realisation the levels of the cycle its run ends on (its last level
+// alone for a run stopped before it settled).
 std::optional<std::vector<double>> RealisationFinals(const NetworkPopulation& population, const NetworkRunSetup& rule, std::uint64_t seed, double value,
-    int repeats, int threads, const std::atomic<bool>* stop, std::atomic<std::int64_t>* finished, std::vector<double>* beyond = nullptr);
+    int repeats, int threads, const std::atomic<bool>* stop, std::atomic<std::int64_t>* finished, std::vector<double>* beyond = nullptr,
+    std::vector<std::vector<double>>* cycles = nullptr);
 
 // What many runs' final levels come to. Each level is a node count in
 // percent of `nodes`; the mean and the quartiles (interpolated as numpy

@@ -158,6 +158,7 @@ ScanCommand::ScanCommand(CommandLine& line)
         ->check(WholeNumber<int>(0, NetworkRunSetup::MaxSettleSteps));
     line.Add("--settle-limit", m_settleLimit, "N", "with --graph: each run goes until settled, at most N steps (default 100,000)")
         ->check(WholeNumber<int>(1, NetworkRunSetup::MaxSettleSteps));
+    line.Flag("--cycles", m_cycles, "with --graph and --format json: each realisation's cycle, the levels its run ends on, in each row's \"cycles\"");
     line.Flag("--theory", m_theory, "with --graph er:N,Z, regular:N,K or config:N,…: the theory's columns beside the simulated ones (no --exit0 or --start)");
     AddVerbose(line, m_seeds);
     line.AfterParsing([this] { Finish(); });
@@ -260,6 +261,8 @@ void ScanCommand::Finish()
             throw CLI::ValidationError("--seeds", "--seeds, --global, --update, --steps and --settle-limit are for a scan over graphs (--graph)");
     if (m_theory)
         throw CLI::ValidationError("--theory", "the theory is for a scan over graphs (--graph)");
+    if (m_cycles)
+        throw CLI::ValidationError("--cycles", "gives the cycles of runs on graphs (--graph); a quantile crowd's rows say their cycle already");
     if (!m_start.empty() && !ParseStart(m_start))
         throw CLI::ValidationError("--start", "random:FRACTION is for a scan over graphs (--graph); a well-mixed scan starts from a level 0 ≤ L < 100");
     ScanSetup& scan = m_scan;

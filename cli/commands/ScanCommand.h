@@ -94,6 +94,7 @@ private:
     std::optional<graph::NetworkScanSetup> m_network;
     std::string m_graph, m_graphFile, m_graphFormat, m_seedChoice, m_global, m_update, m_steps, m_settleLimit, m_entryFrom, m_exitFrom;
     bool m_theory = false;
+    bool m_cycles = false;
     bool m_directed = false, m_graphCache = false;
     bool m_crowdGiven = false;
     SeedOptions m_seeds;

@@ -72,13 +72,31 @@ void ScanCommand::RunOverGraphs()
                     fields.push_back(Decimal(row.theory->condition));
                     fields.push_back(Decimal(row.theory->final));
                 }
+                if (m_cycles) {
+                    Json cycles = Json::array();
+                    for (const std::vector<double>& cycle : row.cycles) {
+                        Json levels = Json::array();
+                        for (double level : cycle)
+                            levels.push_back(Number(level));
+                        cycles.push_back(std::move(levels));
+                    }
+                    json["cycles"] = std::move(cycles);
+                }
                 writer.Row(fields, json);
                 writer.Flush();
                 if (plotting) {
-                    std::array<int, CurveLevels> histogram {};
-                    for (double final : row.finals)
-                        ++histogram[static_cast<std::size_t>(std::clamp(std::lround(final), 0L, 100L))];
-                    ScanPlotRow point = DistributionPoint(row.value, row.q25, row.median, row.q75, histogram, row.realisations);
+                    // Each realisation's share of the points spread over the
+                    // levels of the cycle it ends on: a run that swings
+                    // between two levels puts half at each (a bifurcation
+                    // picture); one that settles on a fixed point, all at it.
+                    std::array<double, CurveLevels> weights {};
+                    for (const std::vector<double>& cycle : row.cycles)
+                        for (double level : cycle)
+                            weights[static_cast<std::size_t>(std::clamp(std::lround(level), 0L, 100L))] += 1.0 / static_cast<double>(cycle.size());
+                    ScanPlotRow point { row.value, row.q25, row.median, row.q75, {} };
+                    for (int level = 0; level < CurveLevels; ++level)
+                        if (weights[static_cast<std::size_t>(level)] > 0)
+                            point.levels.emplace_back(level, weights[static_cast<std::size_t>(level)] / row.realisations);
                     if (!swings)
                         point.global = row.shareGlobal;
                     if (row.theory) {
@@ -156,6 +174,8 @@ void ScanCommand::FinishOverGraphs()
         setup.rule.settleLimit = *ParseWhole<int>(m_settleLimit, 1, NetworkRunSetup::MaxSettleSteps);
     setup.repeats = m_repeats.empty() ? 1000 : *ParseWhole<int>(m_repeats, 1, 1'000'000);
     setup.theory = m_theory;
+    if (m_cycles && m_format != Format::Json)
+        throw CLI::ValidationError("--cycles", "writes each realisation's cycle into the JSON rows: give --format json");
     setup.threads = m_threads.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : *ParseWhole<int>(m_threads, 1, 1024);
     if (!m_shard.empty())
         std::tie(setup.shardIndex, setup.shardCount) = Shard(m_shard);

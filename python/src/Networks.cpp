@@ -323,7 +323,7 @@ py::list Cascade(const Network& network, const std::optional<std::string>& entry
 py::dict ScanNetworks(const std::string& familyText, const Network* network, const std::string& vary, const std::string& entry, const std::string& exit,
     const std::string& entryFrom, const std::string& exitFrom, const std::string& crowd, const std::string& seeds, const std::string& start,
     const std::string& update, std::optional<int> steps, std::optional<int> settleLimit, int repeats, std::uint32_t seed, double global, bool theory,
-    std::optional<int> threads)
+    std::optional<int> threads, bool cycles)
 {
     graph::NetworkScanSetup setup;
     std::string problem;
@@ -397,6 +397,8 @@ py::dict ScanNetworks(const std::string& familyText, const Network* network, con
                     throw graph::GraphWorkStopped();
                 all.push_back(row);
                 all.back().finals.clear();
+                if (!cycles)
+                    all.back().cycles.clear();
             },
             {});
         return all;
@@ -430,6 +432,12 @@ py::dict ScanNetworks(const std::string& familyText, const Network* network, con
     for (const auto& [name, values] : { std::pair { "mean", &mean }, { "min", &min }, { "q25", &q25 }, { "median", &median }, { "q75", &q75 }, { "max", &max },
              { "share_above_half", &above }, { "share_global", &global_ } })
         columns[name] = Doubles(*values);
+    if (cycles) {
+        py::list each;
+        for (const graph::NetworkRow& row : rows)
+            each.append(py::cast(row.cycles));
+        columns["cycles"] = each;
+    }
     if (theory && possible.size() == rows.size()) {
         columns["theory_possible"] = py::array_t<bool>(static_cast<py::ssize_t>(possible.size()), reinterpret_cast<const bool*>(possible.data()));
         columns["theory_condition"] = Doubles(condition);
@@ -573,7 +581,7 @@ void AddNetworks(py::module_& module)
         py::arg("nodes"));
     module.def("scan_networks", &ScanNetworks, py::arg("family"), py::arg("graph"), py::arg("vary"), py::arg("entry"), py::arg("exit"), py::arg("entry_from"),
         py::arg("exit_from"), py::arg("crowd"), py::arg("seeds"), py::arg("start"), py::arg("update"), py::arg("steps"), py::arg("settle_limit"), py::arg("repeats"),
-        py::arg("seed"), py::arg("global_share"), py::arg("theory"), py::arg("threads"));
+        py::arg("seed"), py::arg("global_share"), py::arg("theory"), py::arg("threads"), py::arg("cycles"));
     module.def("theory_of", &TheoryOf, py::arg("entry"), py::arg("degrees"), py::arg("seeds"), py::arg("window"));
     module.def("theory", &Theory, py::arg("graph"), py::arg("entry"), py::arg("seeds"));
 }

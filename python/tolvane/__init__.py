@@ -327,7 +327,7 @@ def scan_networks(graph: Union[str, "Network"], vary: str, entry: Optional[str] 
                   entry_from: Optional[str] = None, exit_from: Optional[str] = None, seeds: str = "count:1", start: Optional[str] = None,
                   update: str = "sync", steps: Optional[int] = None, settle_limit: Optional[int] = None, repeats: int = 1000, seed: int = 0,
                   crowd: str = "random", global_share: float = 1, theory: bool = False, threads: Optional[int] = None,
-                  frame: Optional[bool] = None) -> Any:
+                  cycles: bool = False, frame: Optional[bool] = None) -> Any:
     """Cascades over graphs, one number varied over a grid, as
     ``tolvane-cli scan --graph`` runs them: ``graph`` a family's text with
     the varied name in it ("er:10000,Z", ``vary="Z=1:10:0.5"``) or a
@@ -337,14 +337,15 @@ def scan_networks(graph: Union[str, "Network"], vary: str, entry: Optional[str] 
     median, q75, max, share_above_half and share_global of the final levels
     (percent of the nodes; share_global NaN where runs may fall: exits or
     start nodes), and with ``theory`` the theory's possible, condition and
-    final. entry_from, exit_from: a property of the network's nodes (read
+    final; with ``cycles`` each realisation's cycle (the levels its run ends
+    on: a bifurcation picture's points). entry_from, exit_from: a property of the network's nodes (read
     with ``properties=[…]``). A DataFrame, or a dict of numpy arrays without
     pandas (``frame=False``); ``attrs["command"]`` is the companion's."""
     network = graph if isinstance(graph, Network) else None
     family = "" if network is not None else str(graph)
     columns = _core.scan_networks(family, None if network is None else network._graph, vary, entry or "", exit or "", entry_from or "",
                                   exit_from or "", crowd, seeds, start or "", update, steps, settle_limit, int(repeats), _seed(seed),
-                                  float(global_share), bool(theory), threads)
+                                  float(global_share), bool(theory), threads, bool(cycles))
     command = None
     if network is None or (network._words is not None and network._words[0] == "--graph-file"):
         words = ["tolvane-cli", "scan"] + (["--graph", family] if network is None else network._words) + ["--vary", vary]
@@ -365,6 +366,8 @@ def scan_networks(graph: Union[str, "Network"], vary: str, entry: Optional[str] 
             words += ["--global", repr(float(global_share))]
         if theory:
             words += ["--theory"]
+        if cycles:
+            words += ["--cycles"]
         command = _command(words + ["--repeats", str(repeats), "--seed", str(seed), "--format", "json"])
     return _frame(columns, command, frame)
 

@@ -87,6 +87,22 @@ TEST_F(Cascade, AnExitMakesAPairSwing)
     // repeats at step 2, where the run ends (not a period later).
     EXPECT_EQ(run["runs"][0]["enters"], 0);
     EXPECT_EQ(run["runs"][0]["steps"], 2);
+    EXPECT_EQ(run["runs"][0]["cycle"], nlohmann::json::parse("[100, 0]"));
+    // A scan's realisations say the same cycle at an entry of 0; at 10 %
+    // the pair, out at step 1, stays out (its fixed point 0). A run that
+    // only grows says its fixed point; one stopped before it settled, none.
+    const test::Outcome scan = test::RunProgram(folder.Path(), TOLVANE_CLI,
+        { "scan", "--graph-file", "pair.txt", "--vary", "E=0:10:10", "--entry0", "const:E", "--exit0", "const:100", "--seeds", "random:0", "--start",
+            "random:1", "--repeats", "2", "--seed", "1", "--cycles", "--format", "json" });
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    const auto rows = nlohmann::json::parse(scan.out)["rows"];
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["cycles"], nlohmann::json::parse("[[100, 0], [100, 0]]"));
+    EXPECT_EQ(rows[1]["cycles"], nlohmann::json::parse("[[0], [0]]"));
+    const auto grown = Json({ "--graph-file", "pair.txt", "--entry", "const:50", "--seeds", "nodes:x" });
+    EXPECT_EQ(grown["runs"][0]["cycle"], nlohmann::json::parse("[100]"));
+    EXPECT_TRUE(Json({ "--graph-file", "pair.txt", "--entry", "const:0", "--exit", "const:100", "--steps", "3" })["runs"][0]["cycle"].is_null());
+    EXPECT_EQ(test::RunProgram(folder.Path(), TOLVANE_CLI, { "scan", "--graph-file", "pair.txt", "--vary", "E=0:10:10", "--entry0", "const:E", "--cycles" }).status, 2);
 }
 
 TEST_F(Cascade, ACycleIsReportedWhereTheRunEntersIt)

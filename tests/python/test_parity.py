@@ -239,6 +239,7 @@ def test_scans_are_the_companions(kwargs):
 @pytest.mark.parametrize("graph,kwargs", [
     ("er:2000,Z", dict(vary="Z=1:4:1", entry="const:18", repeats=12, seed=3, theory=True)),
     ("ws:1500,2,P", dict(vary="P=0:0.2:0.1", entry="normal:30,8", exit="const:80", update="async", repeats=6, seed=5)),
+    ("er:2000,Z", dict(vary="Z=16:20:2", entry="uniform:0,50", exit="uniform:50,100", repeats=4, seed=9, settle_limit=500, cycles=True)),
     ("er:1000,4", dict(vary="K=1:3:1", entry="count:K", update="partial:0.5", seeds="count:10", repeats=5, seed=8)),
     ("karate", dict(vary="E=10:40:10", entry="normal:E,5", seeds="nodes:1,34", repeats=8, seed=2, crowd="quantile")),
 ])
@@ -250,6 +251,8 @@ def test_scans_over_graphs_are_the_companions(graph, kwargs):
         for key in ("value", "networks", "mean", "min", "q25", "median", "q75", "max", "share_above_half"):
             assert mine[key] == their[key], key
         assert (np.isnan(mine["share_global"]) and their["share_global"] is None) or mine["share_global"] == their["share_global"]
+        if "cycles" in their:
+            assert mine["cycles"] == their["cycles"]
         if "theory" in their:
             assert (bool(mine["theory_possible"]), mine["theory_condition"], mine["theory_final"]) == (
                 their["theory"]["cascades_possible"], their["theory"]["condition"], their["theory"]["final"])
