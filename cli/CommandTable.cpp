@@ -18,6 +18,7 @@ const std::vector<const CommandInfo*>& CommandTable()
         &commands::merge,
         &commands::cascade,
         &commands::theory,
+        &commands::reproduce,
         &commands::classCommand,
     };
     return table;

@@ -17,6 +17,7 @@ extern const CommandInfo scan;
 extern const CommandInfo merge;
 extern const CommandInfo cascade;
 extern const CommandInfo theory;
+extern const CommandInfo reproduce;
 extern const CommandInfo classCommand;
 // The class command's options and run: in tolvane-cli-class the command
 // itself, in tolvane-cli a hand-over of the whole command line to that

@@ -1,0 +1,222 @@
+#include "PublishedResults.h"
+
+#include "graph/Families.h"
+#include "graph/NodeChoice.h"
+#include "graph/Realisation.h"
+#include "model/Analysis.h"
+#include "model/MemberTable.h"
+#include "model/Population.h"
+#include "model/ReactionCurve.h"
+#include "model/Scan.h"
+#include "model/Theory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace tolvane::results {
+
+bool Reproduction::Passes() const
+{
+    return std::all_of(checks.begin(), checks.end(), [](const Check& check) { return check.Passes(); });
+}
+
+namespace {
+
+// Where a crowd whose members never leave ends from nobody taking part.
+double CrowdFinal(const std::vector<int>& entries)
+{
+    MemberTable members;
+    for (int entry : entries)
+        members.Add(entry, NeverExits);
+    Curve curve {};
+    BuildReactionCurve(members, curve);
+    return RunLevels(curve, 0, RunLength { 0, true }).back();
+}
+
+// The expected crowd of `members` with normal entries (mean, sd), never
+// leaving: the lowest level of the cycle its run from 0 ends on.
+int NormalCrowdFinal(double mean, double sd, std::int64_t members)
+{
+    PopulationPlan plan;
+    plan.members = members;
+    plan.entry0 = Distribution { Distribution::Kind::Normal, mean, sd };
+    plan.exit0 = Distribution { Distribution::Kind::Never };
+    Curve curve {};
+    BuildReactionCurve(CrowdMembers(plan, 0, Crowd::Quantile), curve);
+    return Settle(curve, 0).final;
+}
+
+// Runs of a network population: each realisation's final level and its
+// share of the nodes beyond the seeds.
+struct Finals {
+    std::vector<double> finals, beyond;
+    double Median() const
+    {
+        std::vector<double> sorted = finals;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+    double Mean() const
+    {
+        double sum = 0;
+        for (double final : finals)
+            sum += final;
+        return finals.empty() ? 0 : sum / static_cast<double>(finals.size());
+    }
+    // The share of runs whose cascade went global: beyond the seeds, at
+    // least `percent` of the other nodes.
+    double Global(double percent = 1) const
+    {
+        int global = 0;
+        for (double joined : beyond)
+            global += graph::GlobalCascade(joined, percent);
+        return beyond.empty() ? 0 : static_cast<double>(global) / static_cast<double>(beyond.size());
+    }
+};
+
+Finals NetworkFinals(const std::string& family, const std::string& entry, const std::string& seeds, int repeats, const Run& run, double point)
+{
+    graph::NetworkPopulation population;
+    const graph::FamilyText parsed = graph::ParseFamily(family);
+    if (!parsed.family)
+        throw std::logic_error("published result: " + family + ": " + parsed.problem);
+    population.family = parsed.family;
+    population.entryCount = graph::ParseCount(entry);
+    population.entry = population.entryCount ? Distribution { Distribution::Kind::Constant, 0 } : *ParseDistribution(entry, false);
+    population.seeds = *graph::ParseChoice(seeds, false);
+    NetworkRunSetup rule;
+    Finals made;
+    made.finals = *graph::RealisationFinals(population, rule, run.seed, point, repeats, run.threads, nullptr, nullptr, &made.beyond);
+    return made;
+}
+
+// A share of runs of `n` whose true chance is `p` lies within about three
+// standard deviations of it (a band of 3·sqrt(p(1 − p)/n), at least 1/n).
+double RunsBand(double p, int n)
+{
+    return std::max(3 * std::sqrt(p * (1 - p) / n), 1.0 / n);
+}
+
+Reproduction Riot(const Run&)
+{
+    std::vector<int> everyone(100);
+    for (int i = 0; i < 100; ++i)
+        everyone[static_cast<std::size_t>(i)] = i;
+    std::vector<int> moved = everyone;
+    moved[1] = 2;
+    Reproduction made;
+    made.setup = "100 people, entries 0, 1, … 99 (and the same with the one at 1 moved to 2), nobody taking part at first";
+    made.checks.push_back({ "entries 0, 1, 2, … 99: taking part at the end (%)", "100 (the whole crowd riots)", CrowdFinal(everyone), 100, 100, "exact" });
+    made.checks.push_back({ "the one at 1 moved to 2: taking part at the end (%)", "1 (only the instigator)", CrowdFinal(moved), 1, 1, "exact" });
+    return made;
+}
+
+Reproduction Jump(const Run& run)
+{
+    // The smallest spread on the grid at which the crowd tips to most of it.
+    const double step = run.quick ? 0.05 : 0.01;
+    double jump = -1;
+    for (int i = 0; 10 + i * step <= 15 + 1e-9; ++i) {
+        const double sd = 10 + i * step;
+        if (NormalCrowdFinal(25, sd, 100) >= 50) {
+            jump = std::round(sd * 100) / 100;
+            break;
+        }
+    }
+    Reproduction made;
+    made.setup = std::string("the expected crowd of 100 with normal entries of mean 25, spread σ from 10 to 15 by ") + (run.quick ? "0.05" : "0.01")
+        + ", never leaving; from nobody";
+    made.checks.push_back({ "σ at which the crowd jumps to most of it", "about 12.2", jump, 12.1, 12.35,
+        std::string("the paper's value to its precision") + (run.quick ? " (quick: a grid of 0.05)" : "") });
+    // Past the jump the crowd falls back towards half of it as σ grows.
+    const int at20 = NormalCrowdFinal(25, 20, 100), at40 = NormalCrowdFinal(25, 40, 100), at80 = NormalCrowdFinal(25, 80, 100);
+    made.checks.push_back({ "taking part at σ = 20 (%)", "nearly everyone", static_cast<double>(at20), 90, 100, "direction: near all" });
+    made.checks.push_back({ "at σ = 80 less than at σ = 40 (points)", "falling towards 50 % as σ grows", static_cast<double>(at40 - at80), 1, 100,
+        "direction: a fall" });
+    made.checks.push_back({ "taking part at σ = 80 (%)", "above half", static_cast<double>(at80), 50, 100, "direction: above 50" });
+    return made;
+}
+
+Reproduction WattsWindow(const Run& run)
+{
+    const auto entries = *EntryProbabilities(Distribution { Distribution::Kind::Constant, 18 });
+    const auto window = *CascadeWindow(entries);
+    const int runs = run.quick ? 40 : 100;
+    const int nodes = run.quick ? 4000 : 10000;
+    Reproduction made;
+    made.setup = "φ = 0.18 for every node, one seed, Erdős–Rényi graphs of " + std::to_string(nodes) + " nodes, " + std::to_string(runs)
+        + " runs a point; a cascade is global when it reaches 1 % of the nodes beyond the seed";
+    made.checks.push_back({ "lower end of the window at φ = 0.18 (mean degree z)", "about 1", window.first, 1.0, 1.05, "the theory's boundary" });
+    made.checks.push_back({ "upper end of the window (z)", "about 5.8", window.second, 5.7, 5.85, "the theory's boundary" });
+    const auto share = [&](double z, int point) {
+        return NetworkFinals("er:" + std::to_string(nodes) + "," + std::to_string(z), "const:18", "count:1", runs, run, point).Global(1);
+    };
+    const double inside = share(3, 1), below = share(0.5, 2), above = share(8, 3);
+    made.checks.push_back({ "share of global cascades at z = 3, inside the window", "most runs", inside, 0.5, 1, "direction: above half" });
+    made.checks.push_back({ "at z = 0.5, below the window", "none", below, 0, RunsBand(0, runs), "within three standard deviations of 0" });
+    made.checks.push_back({ "at z = 8, above the window", "none", above, 0, std::max(0.05, RunsBand(0.01, runs)), "direction: (almost) none" });
+    return made;
+}
+
+Reproduction Centola2010(const Run& run)
+{
+    // Three seeds side by side on the ring; the same three node numbers on
+    // the random graph, where they sit apart.
+    const int runs = run.quick ? 20 : 100;
+    const Finals ring = NetworkFinals("ring:144,3", "count:2", "nodes:0,1,2", runs, run, 1);
+    const Finals random = NetworkFinals("regular:144,6", "count:2", "nodes:0,1,2", runs, run, 2);
+    Reproduction made;
+    made.setup = "144 nodes of 6 neighbours each (a ring where each sees 3 on either side, or random ties), each needing 2 neighbours (count:2), nodes "
+                 "0, 1 and 2 seeded, "
+        + std::to_string(runs) + " runs";
+    made.checks.push_back({ "clustered ties: taking part at the end (mean %)", "farther on clustered ties", ring.Mean(), 100, 100, "exact: the ring carries it" });
+    made.checks.push_back({ "random ties: taking part at the end (mean %)", "less far on random ties", random.Mean(), 0, 50, "direction: below half" });
+    return made;
+}
+
+Reproduction CentolaMacy2007(const Run& run)
+{
+    const int runs = run.quick ? 15 : 100;
+    const std::string nodes = run.quick ? "2000" : "10000";
+    const Finals lattice = NetworkFinals("ws:" + nodes + ",2,0", "count:2", "nodes:0,1", runs, run, 1);
+    const Finals rewired = NetworkFinals("ws:" + nodes + ",2,0.02", "count:2", "nodes:0,1", runs, run, 2);
+    Reproduction made;
+    made.setup = "a ring of " + nodes + " where each sees 2 on either side, each tie rewired with probability P, each node needing 2 neighbours, two "
+                                        "neighbouring seeds, "
+        + std::to_string(runs) + " runs a point";
+    made.checks.push_back({ "P = 0: median taking part at the end (%)", "everyone (the lattice carries it)", lattice.Median(), 100, 100, "exact: a ring spreads" });
+    made.checks.push_back({ "P = 0.02: median taking part (%)", "little: long ties stop complex contagions", rewired.Median(), 0, 50, "direction: below half" });
+    return made;
+}
+
+}
+
+const std::vector<PublishedResult>& PublishedResults()
+{
+    static const std::vector<PublishedResult> results {
+        { "riot", "a crowd of thresholds 0 … 99 riots whole; move one person and it stops at one",
+            "Granovetter, M. (1978). Threshold models of collective behavior. American Journal of Sociology 83(6), 1420–1443 (the riot of 100)", Riot },
+        { "jump", "normal thresholds of mean 25: the crowd jumps to nearly all at σ ≈ 12.2, then falls towards half",
+            "Granovetter, M. (1978). Threshold models of collective behavior. American Journal of Sociology 83(6), 1420–1443 (normally distributed thresholds, mean 25, 100 people)", Jump },
+        { "watts-window", "the cascade window at φ = 0.18: global cascades only for mean degrees 1.02 … 5.76",
+            "Watts, D. J. (2002). A simple model of global cascades on random networks. PNAS 99(9), 5766–5771 (Fig. 1)", WattsWindow },
+        { "centola-2010", "each needs 2 neighbours: clustered ties carry it farther than random ones",
+            "Centola, D. (2010). The spread of behavior in an online social network experiment. Science 329(5996), 1194–1197 (clustered and random networks of 144, 6 neighbours each)", Centola2010 },
+        { "centola-macy-2007", "complex contagions on a rewired ring: long ties stop them",
+            "Centola, D. and Macy, M. (2007). Complex contagions and the weakness of long ties. American Journal of Sociology 113(3), 702–734 (rewired ring lattices)",
+            CentolaMacy2007 },
+    };
+    return results;
+}
+
+const PublishedResult* FindPublishedResult(const std::string& name)
+{
+    for (const PublishedResult& result : PublishedResults())
+        if (result.name == name)
+            return &result;
+    return nullptr;
+}
+
+}

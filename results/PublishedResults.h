@@ -1,0 +1,55 @@
+#pragma once
+
+// The field's published results, each computed again with the model and the
+// graphs the programs use, number by number beside the paper's, with the
+// band each must fall in: the riot and the spread's jump (Granovetter),
+// the cascade window (Watts), clustered against random ties (Centola) and
+// rewiring (Centola and Macy).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tolvane::results {
+
+// One of a paper's numbers and ours. `paper` is the paper's, as it states
+// it; ours must lie in [low, high] (for a direction, the band says which
+// side), which `why` explains (exact, the theory's value, an interval from
+// the number of runs).
+struct Check {
+    std::string what;
+    std::string paper;
+    double ours = 0;
+    double low = 0, high = 0;
+    std::string why;
+    bool Passes() const { return ours >= low && ours <= high; }
+};
+
+// What a run of one result gives.
+struct Reproduction {
+    std::vector<Check> checks;
+    std::string setup;  // what was run: sizes, runs a point, seed
+    bool Passes() const;
+};
+
+// How a result is run: `quick` with fewer runs and wider bands (said in
+// its checks), on `threads` threads, from `seed`.
+struct Run {
+    bool quick = false;
+    int threads = 1;
+    std::uint64_t seed = 1;
+};
+
+struct PublishedResult {
+    std::string name;      // reproduce NAME
+    std::string summary;   // one line
+    std::string citation;  // authors, year, title, journal, the figure or page
+    std::function<Reproduction(const Run&)> reproduce;
+};
+
+// Every result, in the order the list shows them.
+const std::vector<PublishedResult>& PublishedResults();
+const PublishedResult* FindPublishedResult(const std::string& name);
+
+}
