@@ -5,14 +5,20 @@
 #include "graph/Realisation.h"
 #include "model/Analysis.h"
 #include "model/MemberTable.h"
+#include "model/Network.h"
 #include "model/Population.h"
 #include "model/ReactionCurve.h"
 #include "model/Scan.h"
 #include "model/Theory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace tolvane::results {
 
@@ -75,6 +81,66 @@ struct Finals {
         return beyond.empty() ? 0 : static_cast<double>(global) / static_cast<double>(beyond.size());
     }
 };
+
+// Whole runs of a network population with exits, each realisation from
+// CrowdSeed(seed, point, repeat), on the run's threads.
+std::vector<NetworkRun> NetworkRuns(const std::string& family, const std::string& entry, const std::string& exit, const std::string& update, int repeats,
+    int limit, const Run& run, double point)
+{
+    graph::NetworkPopulation population;
+    population.family = graph::ParseFamily(family).family.value();
+    population.entry = *ParseDistribution(entry, false);
+    population.exit = *ParseDistribution(exit, true);
+    population.seeds = *graph::ParseChoice("count:1", false);
+    const UpdateRule rule = ParseUpdate(update).value();
+    std::vector<NetworkRun> runs(static_cast<std::size_t>(repeats));
+    std::atomic<int> next { 0 };
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto work = [&] {
+        for (int repeat; (repeat = next.fetch_add(1)) < repeats;) {
+            try {
+                const graph::Realisation made = graph::Realise(population, CrowdSeed(run.seed, point, repeat));
+                NetworkRunSetup setup;
+                setup.update = rule.update;
+                setup.share = rule.share;
+                setup.settleLimit = limit;
+                setup.orderSeed = made.orderSeed;
+                runs[static_cast<std::size_t>(repeat)] = RunNetwork(made.Graph(), made.thresholds, made.held, made.start, setup);
+            } catch (...) {
+                const std::lock_guard guard(failureLock);
+                failure = std::current_exception();
+                next = repeats;
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 1; t < std::min(run.threads, repeats); ++t)
+        workers.emplace_back(work);
+    work();
+    for (auto& worker : workers)
+        worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return runs;
+}
+
+// The spread (standard deviation, points) of a run's last `steps` levels,
+// at most its second half (its rise from the seed left out); none for a
+// run that stands on a fixed point.
+double Swing(const NetworkRun& run, std::size_t steps)
+{
+    if (run.period && *run.period == 1)
+        return 0;
+    const std::size_t n = std::max<std::size_t>(1, std::min(steps, run.levels.size() / 2));
+    double mean = 0, square = 0;
+    for (std::size_t i = run.levels.size() - n; i < run.levels.size(); ++i)
+        mean += run.levels[i];
+    mean /= static_cast<double>(n);
+    for (std::size_t i = run.levels.size() - n; i < run.levels.size(); ++i)
+        square += (run.levels[i] - mean) * (run.levels[i] - mean);
+    return std::sqrt(square / static_cast<double>(n));
+}
 
 Finals NetworkFinals(const std::string& family, const std::string& entry, const std::string& seeds, int repeats, const Run& run, double point)
 {
@@ -191,6 +257,71 @@ Reproduction CentolaMacy2007(const Run& run)
     return made;
 }
 
+Reproduction GleesonCahalane2007(const Run& run)
+{
+    // The theory's final size for a seed of 1 % against the mean of the
+    // simulated ones, mean degrees inside and beyond the single seed's window.
+    const int runs = run.quick ? 20 : 100;
+    const std::string nodes = run.quick ? "4000" : "10000";
+    const auto entries = *EntryProbabilities(Distribution { Distribution::Kind::Constant, 18 });
+    Reproduction made;
+    made.setup = "φ = 0.18, a random 1 % of the nodes seeded, Erdős–Rényi graphs of " + nodes + " nodes, " + std::to_string(runs) + " runs a point";
+    int point = 1;
+    for (const double z : { 2.0, 4.0, 8.0 }) {
+        DegreeDistribution degrees;
+        degrees.mean = z;
+        const double theory = CascadeTheoryOf(degrees, entries, 0.01).final;
+        const Finals simulated = NetworkFinals("er:" + nodes + "," + std::to_string(z), "const:18", "random:0.01", runs, run, point++);
+        // The runs' spread, and what a finite graph parts from the theory by.
+        double square = 0;
+        for (double final : simulated.finals)
+            square += (final - simulated.Mean()) * (final - simulated.Mean());
+        const double error = std::sqrt(square / runs) / std::sqrt(static_cast<double>(runs));
+        const double band = std::max(run.quick ? 1.0 : 0.5, 4 * error);
+        char what[96];
+        std::snprintf(what, sizeof what, "final size at z = %g, seed 1 %% (mean of the runs, %%)", z);
+        char paper[96];
+        std::snprintf(paper, sizeof paper, "the analytic final size (%.4f %% computed here)", theory);
+        made.checks.push_back({ what, paper, simulated.Mean(), theory - band, theory + band,
+            std::string("the theory's value within four standard errors of the runs' mean") + (run.quick ? ", at least 1 point (quick)" : ", at least 0.5") });
+    }
+    return made;
+}
+
+Reproduction HarrisDanforthDodds2013(const Run& run)
+{
+    // Entries uniform below half the neighbours, exits uniform above: all
+    // at once the runs swing and fall onto exact cycles; one at a time, or
+    // half the nodes a step, they stand still.
+    const int runs = run.quick ? 8 : 20;
+    const std::string family = run.quick ? "er:2000,30" : "er:10000,30";
+    const int limit = run.quick ? 1000 : 3000;
+    const auto sync = NetworkRuns(family, "uniform:0,50", "uniform:50,100", "sync", runs, limit, run, 1);
+    const auto async = NetworkRuns(family, "uniform:0,50", "uniform:50,100", "async", runs, std::min(limit, 500), run, 2);
+    const auto partial = NetworkRuns(family, "uniform:0,50", "uniform:50,100", "partial:0.5", runs, std::min(limit, 500), run, 3);
+    const auto share = [](const std::vector<NetworkRun>& made, auto test) {
+        int count = 0;
+        for (const NetworkRun& one : made)
+            count += test(one);
+        return static_cast<double>(count) / static_cast<double>(made.size());
+    };
+    const auto meanSwing = [](const std::vector<NetworkRun>& made) {
+        double sum = 0;
+        for (const NetworkRun& one : made)
+            sum += Swing(one, 100);
+        return sum / static_cast<double>(made.size());
+    };
+    Reproduction made;
+    made.setup = family + ", entries uniform:0,50 and exits uniform:50,100 (percent of the neighbours), one seed, " + std::to_string(runs)
+        + " runs each way, at most " + std::to_string(limit) + " steps";
+    made.checks.push_back({ "all at once: share of runs ending on an exact cycle of period 2 or more", "cycles of period 24, 12, 8, 4, 2",
+        share(sync, [](const NetworkRun& one) { return one.period && *one.period >= 2; }), 0.5, 1, "direction: most runs" });
+    made.checks.push_back({ "all at once: swing of the last 100 levels (points)", "wide swings", meanSwing(sync), 5, 100, "direction: wide" });
+    made.checks.push_back({ "one at a time: swing of the last 100 levels (points)", "steady", meanSwing(async), 0, 1, "direction: steady" });
+    made.checks.push_back({ "half the nodes a step (α = 0.5): swing (points)", "steady for α < 1", meanSwing(partial), 0, 1, "direction: steady" });
+    return made;
+}
+
 }
 
 const std::vector<PublishedResult>& PublishedResults()
@@ -207,6 +338,13 @@ const std::vector<PublishedResult>& PublishedResults()
         { "centola-macy-2007", "complex contagions on a rewired ring: long ties stop them",
             "Centola, D. and Macy, M. (2007). Complex contagions and the weakness of long ties. American Journal of Sociology 113(3), 702–734 (rewired ring lattices)",
             CentolaMacy2007 },
+        { "gleeson-cahalane-2007", "a seed of 1 %: the theory's final sizes are the simulated ones, inside the window and beyond it",
+            "Gleeson, J. P. and Cahalane, D. J. (2007). Seed size strongly affects cascades on random networks. Physical Review E 75, 056103",
+            GleesonCahalane2007 },
+        { "harris-danforth-dodds-2013", "entries below half and exits above: all at once the runs fall onto exact cycles, one at a time they stand still",
+            "Harris, K. D., Danforth, C. M. and Dodds, P. S. (2013). Dynamical influence processes on networks: general theory and applications to social "
+            "contagion. Physical Review E 88, 022816",
+            HarrisDanforthDodds2013 },
     };
     return results;
 }
