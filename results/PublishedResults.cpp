@@ -12,6 +12,7 @@
 #include "model/Theory.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -202,6 +203,23 @@ Reproduction Jump(const Run& run)
     made.checks.push_back({ "at σ = 80 less than at σ = 40 (points)", "falling towards 50 % as σ grows", static_cast<double>(at40 - at80), 1, 100,
         "direction: a fall" });
     made.checks.push_back({ "taking part at σ = 80 (%)", "above half", static_cast<double>(at80), 50, 100, "direction: above 50" });
+    if (run.figures) {
+        // The crowd's cycle at each spread, as the scan draws it.
+        Figure figure { "σ", "Granovetter 1978: normal thresholds of mean 25, 100 people", {}, std::nullopt };
+        for (int i = 0; i <= (run.quick ? 400 : 4000); ++i) {
+            const double sd = i * (run.quick ? 0.2 : 0.02);
+            PopulationPlan plan;
+            plan.entry0 = Distribution { Distribution::Kind::Normal, 25, sd };
+            plan.exit0 = Distribution { Distribution::Kind::Never };
+            Curve curve {};
+            BuildReactionCurve(CrowdMembers(plan, 0, Crowd::Quantile), curve);
+            reports::ScanPoint point { sd, {}, {}, {}, {} };
+            for (int level : Settle(curve, 0).cycle)
+                point.levels.emplace_back(level, 1.0);
+            figure.points.push_back(std::move(point));
+        }
+        made.figure = std::move(figure);
+    }
     return made;
 }
 
@@ -223,6 +241,30 @@ Reproduction WattsWindow(const Run& run)
     made.checks.push_back({ "share of global cascades at z = 3, inside the window", "most runs", inside, 0.5, 1, "direction: above half" });
     made.checks.push_back({ "at z = 0.5, below the window", "none", below, 0, RunsBand(0, runs), "within three standard deviations of 0" });
     made.checks.push_back({ "at z = 8, above the window", "none", above, 0, std::max(0.05, RunsBand(0.01, runs)), "direction: (almost) none" });
+    if (run.figures) {
+        // The final levels and the share of global cascades over z, the
+        // theory's window shaded: Watts's Fig. 1 along φ = 0.18.
+        Figure figure { "z", "Watts 2002: φ = 0.18, " + std::to_string(nodes) + " nodes, " + std::to_string(runs) + " runs a point", {}, window };
+        for (int i = 1; i <= 32; ++i) {
+            const double z = i * 0.5;
+            const Finals finals = NetworkFinals("er:" + std::to_string(nodes) + "," + std::to_string(z), "const:18", "count:1", runs, run, 100 + i);
+            std::array<double, CurveLevels> weights {};
+            for (double final : finals.finals)
+                weights[static_cast<std::size_t>(std::clamp(std::lround(final), 0L, 100L))] += 1;
+            reports::ScanPoint point { z, {}, finals.Median(), {}, {} };
+            for (int level = 0; level < CurveLevels; ++level)
+                if (weights[static_cast<std::size_t>(level)] > 0)
+                    point.levels.emplace_back(level, weights[static_cast<std::size_t>(level)] / runs);
+            point.global = finals.Global(1);
+            DegreeDistribution degrees;
+            degrees.mean = z;
+            const CascadeTheory theory = CascadeTheoryOf(degrees, entries, 0);
+            point.theoryPossible = theory.possible;
+            point.theoryFinal = theory.final;
+            figure.points.push_back(std::move(point));
+        }
+        made.figure = std::move(figure);
+    }
     return made;
 }
 
@@ -319,6 +361,30 @@ Reproduction HarrisDanforthDodds2013(const Run& run)
     made.checks.push_back({ "all at once: swing of the last 100 levels (points)", "wide swings", meanSwing(sync), 5, 100, "direction: wide" });
     made.checks.push_back({ "one at a time: swing of the last 100 levels (points)", "steady", meanSwing(async), 0, 1, "direction: steady" });
     made.checks.push_back({ "half the nodes a step (α = 0.5): swing (points)", "steady for α < 1", meanSwing(partial), 0, 1, "direction: steady" });
+    if (run.figures) {
+        // The bifurcation over the mean degree, all at once: each run's
+        // share of the points spread over the levels of its cycle (its last
+        // 100 levels where it did not settle).
+        const std::string nodes = run.quick ? "2000" : "10000";
+        Figure figure { "Z", "Harris, Danforth and Dodds 2013: er:" + nodes + ",Z, all at once, " + std::to_string(runs) + " runs a point", {}, std::nullopt };
+        for (int z = 1; z <= 40; z += run.quick ? 3 : 1) {
+            const auto made_ = NetworkRuns("er:" + nodes + "," + std::to_string(z), "uniform:0,50", "uniform:50,100", "sync", runs, limit, run, 100 + z);
+            std::array<double, CurveLevels> weights {};
+            for (const NetworkRun& one : made_) {
+                std::vector<double> levels = one.CycleLevels();
+                if (levels.empty())
+                    levels.assign(one.levels.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(100, one.levels.size())), one.levels.end());
+                for (double level : levels)
+                    weights[static_cast<std::size_t>(std::clamp(std::lround(level), 0L, 100L))] += 1.0 / static_cast<double>(levels.size());
+            }
+            reports::ScanPoint point { static_cast<double>(z), {}, {}, {}, {} };
+            for (int level = 0; level < CurveLevels; ++level)
+                if (weights[static_cast<std::size_t>(level)] > 0)
+                    point.levels.emplace_back(level, weights[static_cast<std::size_t>(level)] / runs);
+            figure.points.push_back(std::move(point));
+        }
+        made.figure = std::move(figure);
+    }
     return made;
 }
 

@@ -6,9 +6,13 @@
 // the cascade window (Watts), clustered against random ties (Centola) and
 // rewiring (Centola and Macy).
 
+#include "reports/ScanPicture.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tolvane::results {
@@ -26,10 +30,21 @@ struct Check {
     bool Passes() const { return ours >= low && ours <= high; }
 };
 
+// A result's figure as the paper draws it: the levels reached (and the
+// share of global cascades) over the number it varies, drawn as a scan's
+// picture, with the theory's window shaded where there is one.
+struct Figure {
+    std::string variable;
+    std::string title;
+    std::vector<reports::ScanPoint> points;  // in the order of the values
+    std::optional<std::pair<double, double>> window;
+};
+
 // What a run of one result gives.
 struct Reproduction {
     std::vector<Check> checks;
-    std::string setup;  // what was run: sizes, runs a point, seed
+    std::string setup;             // what was run: sizes, runs a point, seed
+    std::optional<Figure> figure;  // when asked, for a result that has one
     bool Passes() const;
 };
 
@@ -37,6 +52,7 @@ struct Reproduction {
 // its checks), on `threads` threads, from `seed`.
 struct Run {
     bool quick = false;
+    bool figures = false;  // also the figure, which costs more runs
     int threads = 1;
     std::uint64_t seed = 1;
 };

@@ -6,12 +6,14 @@
 #include "Format.h"
 #include "Json.h"
 #include "Output.h"
+#include "ScanPicture.h"
 #include "Seeds.h"
 
 #include "results/PublishedResults.h"
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 namespace tolvane::cli::commands {
@@ -24,6 +26,8 @@ public:
     {
         line.Words(m_names, "NAME…", "the results to run (all: every one); none: the list of results");
         line.Flag("--quick", m_quick, "fewer runs and smaller graphs, each in seconds, the bands widened where the runs are fewer (said beside each)");
+        line.Add("--plot", m_plot, "FOLDER", "also each result's figure, as the paper draws it, as FOLDER/NAME.png (the folder is made; a picture there is replaced)")
+            ->check(PathName());
         line.Add("--threads", m_threadsText, "T", "threads to run on (default: every core)")->check(WholeNumber<int>(1, 1024));
         AddFormat(line, m_format, { "text", "json" });
         line.AfterParsing([this] {
@@ -55,6 +59,13 @@ public:
         results::Run run;
         run.quick = m_quick;
         run.threads = m_threads;
+        run.figures = !m_plot.empty();
+        if (run.figures) {
+            std::error_code error;
+            std::filesystem::create_directories(m_plot, error);
+            if (error || !std::filesystem::is_directory(m_plot))
+                throw std::runtime_error(m_plot + ": cannot make the folder for the figures (" + error.message() + ")");
+        }
         int failed = 0;
         Json all = Json::array();
         for (const results::PublishedResult* result : chosen) {
@@ -63,13 +74,22 @@ public:
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             for (const results::Check& check : made.checks)
                 failed += !check.Passes();
+            std::string drawn;
+            if (made.figure && !made.figure->points.empty()) {
+                const results::Figure& figure = *made.figure;
+                ScanPlotCollector plot(figure.points.front().value, figure.points.back().value, static_cast<std::int64_t>(figure.points.size()));
+                for (const reports::ScanPoint& point : figure.points)
+                    plot.Add(point);
+                drawn = (std::filesystem::path(m_plot) / (result->name + ".png")).string();
+                RenderScanPlot(plot, figure.variable, figure.title, drawn, false, figure.window);
+            }
             if (m_format == Format::Json) {
                 Json checks = Json::array();
                 for (const results::Check& check : made.checks)
                     checks.push_back(Json { { "what", check.what }, { "paper", check.paper }, { "ours", Number(check.ours) }, { "low", Number(check.low) },
                         { "high", Number(check.high) }, { "why", check.why }, { "pass", check.Passes() } });
                 all.push_back(Json { { "name", result->name }, { "citation", result->citation }, { "setup", made.setup }, { "quick", m_quick },
-                    { "seconds", seconds }, { "checks", checks }, { "pass", made.Passes() } });
+                    { "seconds", seconds }, { "checks", checks }, { "pass", made.Passes() }, { "figure", drawn.empty() ? Json(nullptr) : Json(drawn) } });
                 continue;
             }
             std::string text = result->name + ": " + result->citation + "\n  " + made.setup + (m_quick ? " (quick)" : "") + "\n";
@@ -81,7 +101,7 @@ public:
             }
             char timing[64];
             std::snprintf(timing, sizeof timing, "  %.1f s\n", seconds);
-            Print(text + timing);
+            Print(text + (drawn.empty() ? std::string() : "  the figure: " + drawn + "\n") + timing);
         }
         if (m_format == Format::Json)
             Print(JsonDump(Json { { "meta", Json { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION } } }, { "results", all } }) + "\n");
@@ -92,7 +112,7 @@ public:
 private:
     std::vector<std::string> m_names;
     bool m_quick = false;
-    std::string m_threadsText;
+    std::string m_threadsText, m_plot;
     int m_threads = 1;
     Format m_format = Format::Text;
 };

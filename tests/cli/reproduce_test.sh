@@ -18,6 +18,13 @@ for name in $names; do
 done
 ! grep -q "^  FAIL" <<<"$out" || fail "a number outside its band: $out"
 [[ $(grep -c "^  PASS" <<<"$out") -ge 10 ]] || fail "fewer numbers than the results hold: $out"
+# The figures, as the papers draw them.
+pictures=$(mktemp -d)
+trap 'rm -rf "$pictures"' EXIT
+"$cli" reproduce jump watts-window harris-danforth-dodds-2013 --quick --plot "$pictures/figures" >/dev/null || fail "the figures failed"
+for name in jump watts-window harris-danforth-dodds-2013; do
+    [[ $(head -c 8 "$pictures/figures/$name.png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "no picture for $name"
+done
 json=$("$cli" reproduce riot --format json)
 python3 -c 'import json, sys; d = json.loads(sys.argv[1]); assert d["results"][0]["pass"] and d["results"][0]["checks"][1]["ours"] == 1' "$json" \
     || fail "the riot's JSON: $json"
