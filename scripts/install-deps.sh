@@ -11,10 +11,10 @@ packages=(
     libboost-dev libssl-dev libqrencode-dev libicu-dev
     zlib1g-dev liblzma-dev libzstd-dev libbz2-dev libxxhash-dev
     fonts-ipafont-gothic fonts-dejavu-core fontconfig
-    python3-dev python3-pybind11 pybind11-dev python3-numpy
+    python3-dev python3-pybind11 pybind11-dev python3-numpy python3-venv python3-pip python3-setuptools python3-wheel
 )
 case ${1:-} in
-    --check) packages+=(curl openssl clang-format libbenchmark-dev xvfb xauth xdotool openbox x11-utils time clang libclang-rt-14-dev valgrind lintian gzip xz-utils zstd bzip2 munge slurmctld slurmd slurm-client emscripten chromium python3-pytest python3-networkx python3-igraph python3-pandas python3-venv python3-pip python3-setuptools python3-wheel python3-nbclient python3-ipykernel python3-nbformat python3-matplotlib) ;;   # what the test script adds
+    --check) packages+=(curl openssl clang-format libbenchmark-dev xvfb xauth xdotool openbox x11-utils time clang libclang-rt-14-dev valgrind lintian gzip xz-utils zstd bzip2 munge slurmctld slurmd slurm-client emscripten chromium python3-pytest python3-networkx python3-igraph python3-pandas python3-nbclient python3-ipykernel python3-nbformat python3-matplotlib) ;;   # what the test script adds
     --bench) packages+=(libbenchmark-dev xvfb xauth python3-numpy python3-pandas python3-igraph python3-graph-tool xz-utils zstd chromium) ;;
     --web) packages+=(emscripten) ;;
 esac
