@@ -10,6 +10,7 @@
 #include "graph/NetworkScan.h"
 #include "graph/NodeChoice.h"
 #include "graph/Realisation.h"
+#include "results/PublishedResults.h"
 #include "model/Network.h"
 #include "model/Population.h"
 #include "model/Simulation.h"
@@ -582,6 +583,44 @@ void AddNetworks(py::module_& module)
     module.def("scan_networks", &ScanNetworks, py::arg("family"), py::arg("graph"), py::arg("vary"), py::arg("entry"), py::arg("exit"), py::arg("entry_from"),
         py::arg("exit_from"), py::arg("crowd"), py::arg("seeds"), py::arg("start"), py::arg("update"), py::arg("steps"), py::arg("settle_limit"), py::arg("repeats"),
         py::arg("seed"), py::arg("global_share"), py::arg("theory"), py::arg("threads"), py::arg("cycles"));
+    module.def("published_results", [] {
+        py::list made;
+        for (const results::PublishedResult& result : results::PublishedResults())
+            made.append(py::make_tuple(result.name, result.summary, result.citation));
+        return made;
+    });
+    module.def(
+        "reproduce", [](const std::string& name, bool quick, std::optional<int> threads) {
+            const results::PublishedResult* result = results::FindPublishedResult(name);
+            if (!result)
+                throw GivenError("name: '" + name + "' is no result this package reproduces; tolvane.published() lists them");
+            results::Run run;
+            run.quick = quick;
+            run.threads = threads.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+            std::atomic<bool> stop { false };
+            const results::Reproduction made = Interruptible<results::Reproduction>(stop, [&] { return result->reproduce(run); });
+            py::list checks;
+            for (const results::Check& check : made.checks) {
+                py::dict one;
+                one["what"] = check.what;
+                one["paper"] = check.paper;
+                one["ours"] = check.ours;
+                one["low"] = check.low;
+                one["high"] = check.high;
+                one["why"] = check.why;
+                one["pass"] = check.Passes();
+                checks.append(one);
+            }
+            py::dict answer;
+            answer["name"] = result->name;
+            answer["citation"] = result->citation;
+            answer["setup"] = made.setup;
+            answer["quick"] = quick;
+            answer["checks"] = checks;
+            answer["pass"] = made.Passes();
+            return answer;
+        },
+        py::arg("name"), py::arg("quick") = false, py::arg("threads") = py::none());
     module.def("theory_of", &TheoryOf, py::arg("entry"), py::arg("degrees"), py::arg("seeds"), py::arg("window"));
     module.def("theory", &Theory, py::arg("graph"), py::arg("entry"), py::arg("seeds"));
 }

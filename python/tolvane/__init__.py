@@ -33,7 +33,7 @@ import numpy as np
 
 from . import _core
 
-__all__ = ["Population", "Run", "Network", "Cascade", "scan", "scan_networks", "theory", "version"]
+__all__ = ["Population", "Run", "Network", "Cascade", "scan", "scan_networks", "theory", "published", "reproduce", "version"]
 
 version: str = _core.version
 __version__ = version
@@ -305,6 +305,19 @@ def theory(entry: str, degrees: str, seeds: Optional[str] = None, window: bool =
     ``window``: the range of Poisson mean degree where global cascades are
     possible (its high end None where it is open)."""
     return _core.theory_of(entry, degrees, seeds, bool(window))
+
+
+def published() -> List[Dict[str, str]]:
+    """The field's published results this package computes again (name,
+    summary, citation), as ``tolvane-cli reproduce`` lists them."""
+    return [{"name": name, "summary": summary, "citation": citation} for name, summary, citation in _core.published_results()]
+
+
+def reproduce(name: str, quick: bool = False, threads: Optional[int] = None) -> Dict[str, Any]:
+    """Runs one published result as ``tolvane-cli reproduce NAME`` does (seed
+    1): each of the paper's numbers beside ours with its band and whether
+    it passes; ``quick`` with fewer runs and smaller graphs."""
+    return _core.reproduce(name, bool(quick), threads)
 
 
 def _frame(columns: Dict[str, Any], command: Optional[str], frame: Optional[bool]) -> Any:

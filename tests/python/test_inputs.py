@@ -68,6 +68,7 @@ BAD = [
     (lambda: tolvane.theory("const:18", "binomial:4"), ValueError, "degrees: must be poisson:Z, regular:K or powerlaw:GAMMA,KMIN,KMAX"),
     (lambda: tolvane.theory("const:18", "regular:4", window=True), ValueError, "window: the window is over the mean of Poisson degrees"),
     (lambda: tolvane.theory("const:18", "poisson:4", seeds="random:0"), ValueError, "seeds: random:FRACTION with 0 < FRACTION ≤ 1"),
+    (lambda: tolvane.reproduce("no-such-result"), ValueError, "name: 'no-such-result' is no result this package reproduces"),
     (lambda: tolvane.Network.family("er:4000000000,4").cascade(entry="const:1"), (ValueError, MemoryError), ""),
 ]
 

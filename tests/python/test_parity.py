@@ -256,3 +256,13 @@ def test_scans_over_graphs_are_the_companions(graph, kwargs):
         if "theory" in their:
             assert (bool(mine["theory_possible"]), mine["theory_condition"], mine["theory_final"]) == (
                 their["theory"]["cascades_possible"], their["theory"]["condition"], their["theory"]["final"])
+
+
+def test_published_results_are_the_companions():
+    names = [result["name"] for result in tolvane.published()]
+    assert "riot" in names and "watts-window" in names
+    printed = companion("tolvane-cli reproduce riot jump centola-2010 --quick --format json")["results"]
+    for their in printed:
+        mine = tolvane.reproduce(their["name"], quick=True)
+        assert mine["pass"] and their["pass"]
+        assert [check["ours"] for check in mine["checks"]] == [check["ours"] for check in their["checks"]]
