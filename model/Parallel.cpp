@@ -1,6 +1,9 @@
 #include "model/Parallel.h"
 
+#include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <system_error>
 
 namespace tolvane {
@@ -31,6 +34,31 @@ void InParallel(unsigned parts, const std::function<void(unsigned)>& work)
     take();
     for (auto& worker : workers)
         worker.join();
+}
+
+void ForEachIndex(int count, int threads, const std::function<void(int)>& work)
+{
+    std::atomic<int> next { 0 };
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto take = [&] {
+        for (int index; (index = next.fetch_add(1)) < count;) {
+            try {
+                work(index);
+            } catch (...) {
+                const std::lock_guard guard(failureLock);
+                if (!failure)
+                    failure = std::current_exception();
+                next = count;
+            }
+        }
+    };
+    std::vector<std::thread> workers = StartWorkers(std::min(threads, count) - 1, take);
+    take();
+    for (auto& worker : workers)
+        worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 }

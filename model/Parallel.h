@@ -17,4 +17,10 @@ std::vector<std::thread> StartWorkers(int count, const std::function<void()>& wo
 // `parts` threads, the caller's among them; returns when all are done.
 void InParallel(unsigned parts, const std::function<void(unsigned)>& work);
 
+// Runs `work(i)` for every i of 0 … count − 1 on up to `threads` threads,
+// the caller's among them, each i once on whichever thread takes it next.
+// The first exception stops the taking of more and is rethrown here once
+// every thread is done.
+void ForEachIndex(int count, int threads, const std::function<void(int)>& work);
+
 }

@@ -6,6 +6,7 @@
 #include "model/Analysis.h"
 #include "model/MemberTable.h"
 #include "model/Network.h"
+#include "model/Parallel.h"
 #include "model/Population.h"
 #include "model/ReactionCurve.h"
 #include "model/Scan.h"
@@ -13,13 +14,9 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <exception>
-#include <mutex>
 #include <stdexcept>
-#include <thread>
 
 namespace tolvane::results {
 
@@ -95,34 +92,15 @@ std::vector<NetworkRun> NetworkRuns(const std::string& family, const std::string
     population.seeds = *graph::ParseChoice("count:1", false);
     const UpdateRule rule = ParseUpdate(update).value();
     std::vector<NetworkRun> runs(static_cast<std::size_t>(repeats));
-    std::atomic<int> next { 0 };
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto work = [&] {
-        for (int repeat; (repeat = next.fetch_add(1)) < repeats;) {
-            try {
-                const graph::Realisation made = graph::Realise(population, CrowdSeed(run.seed, point, repeat));
-                NetworkRunSetup setup;
-                setup.update = rule.update;
-                setup.share = rule.share;
-                setup.settleLimit = limit;
-                setup.orderSeed = made.orderSeed;
-                runs[static_cast<std::size_t>(repeat)] = RunNetwork(made.Graph(), made.thresholds, made.held, made.start, setup);
-            } catch (...) {
-                const std::lock_guard guard(failureLock);
-                failure = std::current_exception();
-                next = repeats;
-            }
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int t = 1; t < std::min(run.threads, repeats); ++t)
-        workers.emplace_back(work);
-    work();
-    for (auto& worker : workers)
-        worker.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    ForEachIndex(repeats, run.threads, [&](int repeat) {
+        const graph::Realisation made = graph::Realise(population, CrowdSeed(run.seed, point, repeat));
+        NetworkRunSetup setup;
+        setup.update = rule.update;
+        setup.share = rule.share;
+        setup.settleLimit = limit;
+        setup.orderSeed = made.orderSeed;
+        runs[static_cast<std::size_t>(repeat)] = RunNetwork(made.Graph(), made.thresholds, made.held, made.start, setup);
+    });
     return runs;
 }
 

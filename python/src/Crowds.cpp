@@ -137,9 +137,7 @@ py::dict ScanCrowds(const std::string& vary, const std::string& members, const s
         throw GivenError("start: a level 0 ≤ L < 100");
     scan.start = start;
     scan.seed = seed;
-    if (threads && (*threads < 1 || *threads > 1024))
-        throw GivenError("threads: 1 … 1024, not " + std::to_string(*threads));
-    scan.threads = threads.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    scan.threads = ThreadsOf(threads);
     if (!scan.plan.Mentions())
         throw GivenError("vary: '" + scan.plan.variable + "' stands nowhere in the plan; write it in place of a number (entry0=\"normal:25," + scan.plan.variable + "\")");
     static const char* const Names[] = { "members", "entry0", "exit0", "entry1", "exit1" };

@@ -43,6 +43,33 @@ Distribution DistributionOf(const std::string& what, const std::string& text, bo
     return *parsed;
 }
 
+int ThreadsOf(const std::optional<int>& threads)
+{
+    if (threads && (*threads < 1 || *threads > 1024))
+        throw GivenError("threads: 1 … 1024, not " + std::to_string(*threads));
+    return threads.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+}
+
+NetworkRunSetup RunRuleOf(const std::string& update, const std::optional<int>& steps, const std::optional<int>& settleLimit)
+{
+    const std::optional<UpdateRule> rule = ParseUpdate(update);
+    if (!rule)
+        throw GivenError("update: 'sync', 'async' or 'partial:A' with 0 < A ≤ 1, not '" + update + "'");
+    if (steps && settleLimit)
+        throw GivenError("steps: give steps or settle_limit, not both");
+    if (steps && (*steps < 0 || *steps > NetworkRunSetup::MaxSettleSteps))
+        throw GivenError("steps: 0 … " + std::to_string(NetworkRunSetup::MaxSettleSteps) + ", not " + std::to_string(*steps));
+    if (settleLimit && (*settleLimit < 1 || *settleLimit > NetworkRunSetup::MaxSettleSteps))
+        throw GivenError("settle_limit: 1 … " + std::to_string(NetworkRunSetup::MaxSettleSteps) + ", not " + std::to_string(*settleLimit));
+    NetworkRunSetup setup;
+    setup.update = rule->update;
+    setup.share = rule->share;
+    setup.steps = steps;
+    if (settleLimit)
+        setup.settleLimit = *settleLimit;
+    return setup;
+}
+
 std::vector<double> NumbersOf(const py::handle& given, const std::string& what)
 {
     py::array_t<double, py::array::c_style | py::array::forcecast> array;

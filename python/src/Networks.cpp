@@ -12,6 +12,7 @@
 #include "graph/Realisation.h"
 #include "results/PublishedResults.h"
 #include "model/Network.h"
+#include "model/Parallel.h"
 #include "model/Population.h"
 #include "model/Simulation.h"
 #include "model/Theory.h"
@@ -218,28 +219,12 @@ py::list Cascade(const Network& network, const std::optional<std::string>& entry
 {
     Drawn drawn;
     Populate(drawn, network, entry, exit, entryValues, exitValues, crowd, seeds, start);
-    const std::optional<UpdateRule> rule = ParseUpdate(update);
-    if (!rule)
-        throw GivenError("update: 'sync', 'async' or 'partial:A' with 0 < A ≤ 1, not '" + update + "'");
+    const NetworkRunSetup setup = RunRuleOf(update, steps, settleLimit);
     if (runs < 1 || runs > 1000)
         throw GivenError("runs: 1 … 1000, not " + std::to_string(runs));
-    if (steps && settleLimit)
-        throw GivenError("steps: give steps or settle_limit, not both");
-    if (steps && (*steps < 0 || *steps > NetworkRunSetup::MaxSettleSteps))
-        throw GivenError("steps: 0 … " + std::to_string(NetworkRunSetup::MaxSettleSteps) + ", not " + std::to_string(*steps));
-    if (settleLimit && (*settleLimit < 1 || *settleLimit > NetworkRunSetup::MaxSettleSteps))
-        throw GivenError("settle_limit: 1 … " + std::to_string(NetworkRunSetup::MaxSettleSteps) + ", not " + std::to_string(*settleLimit));
-    if (threads && (*threads < 1 || *threads > 1024))
-        throw GivenError("threads: 1 … 1024, not " + std::to_string(*threads));
     if (nodes && runs > 1)
         throw GivenError("nodes: each node's states are kept for one run; give runs=1");
-    NetworkRunSetup setup;
-    setup.update = rule->update;
-    setup.share = rule->share;
-    setup.steps = steps;
-    if (settleLimit)
-        setup.settleLimit = *settleLimit;
-    const int width = std::min(threads.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))), runs);
+    const int width = std::min(ThreadsOf(threads), runs);
     if (network.family) {
         const std::uint64_t bytes = graph::FamilyBytes(*network.family);
         graph::CheckMemory(bytes > UINT64_MAX / static_cast<std::uint64_t>(width) ? UINT64_MAX : bytes * static_cast<std::uint64_t>(width),
@@ -257,36 +242,18 @@ py::list Cascade(const Network& network, const std::optional<std::string>& entry
     std::vector<Result> results(static_cast<std::size_t>(runs));
     std::atomic<bool> stop { false };
     Interruptible<bool>(stop, [&] {
-        std::atomic<int> next { 0 };
-        std::exception_ptr failure;
-        std::mutex failureLock;
-        const auto work = [&] {
-            for (int r; (r = next.fetch_add(1)) < runs && !stop;) {
-                try {
-                    const graph::Realisation made = graph::Realise(drawn.population, runSeeds[static_cast<std::size_t>(r)], &stop);
-                    NetworkRunSetup mine = setup;
-                    mine.orderSeed = made.orderSeed;
-                    mine.stop = &stop;
-                    Result& result = results[static_cast<std::size_t>(r)];
-                    result.run = RunNetwork(made.Graph(), made.thresholds, made.held, made.start, mine, nodes ? &result.first : nullptr, nodes ? &result.last : nullptr);
-                    if (nodes)
-                        result.thresholds = made.thresholds;
-                } catch (...) {
-                    const std::lock_guard guard(failureLock);
-                    if (!failure)
-                        failure = std::current_exception();
-                    next = runs;
-                }
-            }
-        };
-        std::vector<std::thread> workers;
-        for (int t = 1; t < width; ++t)
-            workers.emplace_back(work);
-        work();
-        for (auto& worker : workers)
-            worker.join();
-        if (failure)
-            std::rethrow_exception(failure);
+        ForEachIndex(runs, width, [&](int r) {
+            if (stop)
+                return;
+            const graph::Realisation made = graph::Realise(drawn.population, runSeeds[static_cast<std::size_t>(r)], &stop);
+            NetworkRunSetup mine = setup;
+            mine.orderSeed = made.orderSeed;
+            mine.stop = &stop;
+            Result& result = results[static_cast<std::size_t>(r)];
+            result.run = RunNetwork(made.Graph(), made.thresholds, made.held, made.start, mine, nodes ? &result.first : nullptr, nodes ? &result.last : nullptr);
+            if (nodes)
+                result.thresholds = made.thresholds;
+        });
         return true;
     });
     py::list made;
@@ -358,20 +325,7 @@ py::dict ScanNetworks(const std::string& familyText, const Network* network, con
     setup.crowd = crowd == "quantile" ? Crowd::Quantile : Crowd::Random;
     setup.seedsText = seeds;
     setup.startText = start;
-    const std::optional<UpdateRule> rule = ParseUpdate(update);
-    if (!rule)
-        throw GivenError("update: 'sync', 'async' or 'partial:A' with 0 < A ≤ 1, not '" + update + "'");
-    setup.rule.update = rule->update;
-    setup.rule.share = rule->share;
-    if (steps && settleLimit)
-        throw GivenError("steps: give steps or settle_limit, not both");
-    if (steps && (*steps < 0 || *steps > NetworkRunSetup::MaxSettleSteps))
-        throw GivenError("steps: 0 … " + std::to_string(NetworkRunSetup::MaxSettleSteps) + ", not " + std::to_string(*steps));
-    if (settleLimit && (*settleLimit < 1 || *settleLimit > NetworkRunSetup::MaxSettleSteps))
-        throw GivenError("settle_limit: 1 … " + std::to_string(NetworkRunSetup::MaxSettleSteps) + ", not " + std::to_string(*settleLimit));
-    setup.rule.steps = steps;
-    if (settleLimit)
-        setup.rule.settleLimit = *settleLimit;
+    setup.rule = RunRuleOf(update, steps, settleLimit);
     if (repeats < 1 || repeats > 1'000'000)
         throw GivenError("repeats: 1 … 1,000,000, not " + std::to_string(repeats));
     setup.repeats = repeats;
@@ -380,9 +334,7 @@ py::dict ScanNetworks(const std::string& familyText, const Network* network, con
         throw GivenError("global_share: a percentage 0 ≤ P < 100");
     setup.global = global;
     setup.theory = theory;
-    if (threads && (*threads < 1 || *threads > 1024))
-        throw GivenError("threads: 1 … 1024, not " + std::to_string(*threads));
-    setup.threads = threads.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    setup.threads = ThreadsOf(threads);
     const auto mentions = [&](const std::string& text) { return SubstituteVariable(text, setup.variable, 1) != text || SubstituteVariable(text, setup.variable, 2) != text; };
     if (!mentions(setup.family) && !mentions(setup.entry) && !mentions(setup.exit) && !mentions(setup.seedsText) && !mentions(setup.startText))
         throw GivenError("vary: '" + setup.variable + "' stands nowhere in the graph, entry, exit, seeds or start; write it in place of a number");
@@ -596,7 +548,7 @@ void AddNetworks(py::module_& module)
                 throw GivenError("name: '" + name + "' is no result this package reproduces; tolvane.published() lists them");
             results::Run run;
             run.quick = quick;
-            run.threads = threads.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+            run.threads = ThreadsOf(threads);
             std::atomic<bool> stop { false };
             const results::Reproduction made = Interruptible<results::Reproduction>(stop, [&] { return result->reproduce(run); });
             py::list checks;

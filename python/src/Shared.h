@@ -4,6 +4,7 @@
 // companion's messages raised as Python's errors, and long work run with
 // the interpreter free and stopped by Ctrl+C.
 
+#include "model/Network.h"
 #include "model/Population.h"
 
 #include <pybind11/numpy.h>
@@ -117,6 +118,13 @@ std::vector<double> NumbersOf(const py::handle& given, const std::string& what);
 // A distribution's text given for `what` (entry, exit0 …), or the
 // companion's words for one that is none.
 Distribution DistributionOf(const std::string& what, const std::string& text, bool exit);
+
+// The threads a call runs on: `threads` (1 … 1024), or every core.
+int ThreadsOf(const std::optional<int>& threads);
+
+// How a network's runs go as a call gives it: the update (sync, async,
+// partial:A) and the steps or the settle limit, checked.
+NetworkRunSetup RunRuleOf(const std::string& update, const std::optional<int>& steps, const std::optional<int>& settleLimit);
 
 void AddCrowds(py::module_& module);
 void AddNetworks(py::module_& module);

@@ -75,6 +75,17 @@ def _series_text(title: str, runs: List[np.ndarray]) -> str:
     return "\n".join(lines) + "\n"
 
 
+def _plot_levels(levels: np.ndarray, ax: Any, label: str) -> Any:
+    """A run's level over its steps on matplotlib axes (made if none)."""
+    import matplotlib.pyplot as plt
+    ax = ax or plt.gca()
+    ax.plot(range(len(levels)), levels, marker=".")
+    ax.set_xlabel("step")
+    ax.set_ylabel(label)
+    ax.set_ylim(0, 100)
+    return ax
+
+
 def _command(words: List[str]) -> str:
     return " ".join(shlex.quote(str(word)) for word in words)
 
@@ -120,13 +131,7 @@ class Run:
 
     def plot(self, ax: Any = None) -> Any:
         """The run's level over its steps on matplotlib axes (made if none)."""
-        import matplotlib.pyplot as plt
-        ax = ax or plt.gca()
-        ax.plot(range(len(self.levels)), self.levels, marker=".")
-        ax.set_xlabel("step")
-        ax.set_ylabel("taking part (%)")
-        ax.set_ylim(0, 100)
-        return ax
+        return _plot_levels(self.levels, ax, "taking part (%)")
 
 
 class Population:
@@ -278,22 +283,7 @@ def scan(vary: str, members: Union[int, str] = 100, entry0: str = "normal:40,15"
     if start:
         words += ["--start", repr(float(start))]
     command = _command(words + ["--format", "json"])
-    if frame is False:
-        columns["command"] = command
-        return columns
-    try:
-        import pandas
-    except ImportError:
-        if frame:
-            raise
-        columns["command"] = command
-        return columns
-    histogram = columns.pop("histogram", None)
-    table = pandas.DataFrame(columns)
-    if histogram is not None:
-        table["histogram"] = list(histogram)
-    table.attrs["command"] = command
-    return table
+    return _frame(columns, command, frame)
 
 
 def theory(entry: str, degrees: str, seeds: Optional[str] = None, window: bool = False) -> Dict[str, Any]:
@@ -331,7 +321,8 @@ def _frame(columns: Dict[str, Any], command: Optional[str], frame: Optional[bool
             raise
         columns["command"] = command
         return columns
-    table = pandas.DataFrame(columns)
+    # A table a row (the histogram's 101 counts) becomes a column of arrays.
+    table = pandas.DataFrame({key: list(value) if isinstance(value, np.ndarray) and value.ndim == 2 else value for key, value in columns.items()})
     table.attrs["command"] = command
     return table
 
@@ -421,12 +412,7 @@ class Cascade:
 
     def plot(self, ax: Any = None) -> Any:
         """The run's level over its steps on matplotlib axes (made if none)."""
-        import matplotlib.pyplot as plt
-        ax = ax or plt.gca()
-        ax.plot(range(len(self.levels)), self.levels, marker=".")
-        ax.set_xlabel("step")
-        ax.set_ylabel("nodes taking part (%)")
-        return ax
+        return _plot_levels(self.levels, ax, "nodes taking part (%)")
 
 
 class Network:
