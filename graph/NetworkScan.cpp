@@ -166,6 +166,11 @@ std::optional<std::string> CheckNetworkScan(const NetworkScanSetup& setup)
 void CheckNetworkScanMemory(const NetworkScanSetup& setup)
 {
     const int threads = std::min(setup.threads, setup.repeats);
+    // A value's cycles are held until its row is written: runs that may
+    // swing (exits, start nodes) may each keep a long one.
+    if (setup.keepCycles && (!setup.exit.empty() || !setup.startText.empty()))
+        CheckMemory(static_cast<std::uint64_t>(setup.repeats) * NetworkScanSetup::MaxKeptCycle * sizeof(double), "the cycles of " + std::to_string(setup.repeats) + " runs a value",
+            "use fewer repeats, or leave out --cycles and --plot");
     if (setup.file) {
         // The file's graph is shared: each thread holds a run's state.
         CheckMemory(RunBytes(setup.file->graph.Nodes()) * static_cast<std::uint64_t>(threads),
@@ -236,8 +241,11 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         std::exception_ptr failure;
         std::vector<double> beyond;
         try {
-            result.finals
-                = *RealisationFinals(population, setup.rule, setup.seed, result.value, setup.repeats, setup.threads, nullptr, &finished, &beyond, &result.cycles);
+            result.finals = *RealisationFinals(population, setup.rule, setup.seed, result.value, setup.repeats, setup.threads, nullptr, &finished, &beyond,
+                setup.keepCycles ? &result.cycles : nullptr);
+            for (std::vector<double>& cycle : result.cycles)
+                if (cycle.size() > NetworkScanSetup::MaxKeptCycle)
+                    cycle.resize(NetworkScanSetup::MaxKeptCycle);
         } catch (...) {
             failure = std::current_exception();
         }

@@ -47,6 +47,10 @@ struct NetworkScanSetup {
     // not seeds (GlobalCascade).
     double global = 1;
     bool theory = false;
+    // Whether each realisation's cycle is kept in its row (NetworkRow::
+    // cycles), at most MaxKeptCycle levels of it.
+    bool keepCycles = false;
+    static constexpr std::size_t MaxKeptCycle = 1000;
     int shardIndex = 0;
     int shardCount = 1;
     int threads = 1;
@@ -62,9 +66,9 @@ struct NetworkRow {
     double shareAboveHalf = 0;
     double shareGlobal = 0;
     std::vector<double> finals;  // sorted
-    // For each realisation in order, the levels of the cycle its run ends on
-    // (its last level where it did not settle): a bifurcation picture's
-    // points.
+    // With keepCycles, for each realisation in order, the levels of the
+    // cycle its run ends on (its last level where it did not settle; a
+    // longer cycle's first MaxKeptCycle): a bifurcation picture's points.
     std::vector<std::vector<double>> cycles;
     std::optional<CascadeTheory> theory;
 };

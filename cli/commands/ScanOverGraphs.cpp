@@ -16,6 +16,7 @@ namespace tolvane::cli::commands::scanning {
 void ScanCommand::RunOverGraphs()
 {
     graph::NetworkScanSetup setup = *m_network;
+    setup.keepCycles = m_cycles || !m_plot.empty();
     if (!setup.filePath.empty()) {
         // Read once; every realisation draws its people on these ties.
         auto file = std::make_shared<graph::GraphFile>(

@@ -335,6 +335,7 @@ py::dict ScanNetworks(const std::string& familyText, const Network* network, con
     setup.global = global;
     setup.theory = theory;
     setup.threads = ThreadsOf(threads);
+    setup.keepCycles = cycles;
     const auto mentions = [&](const std::string& text) { return SubstituteVariable(text, setup.variable, 1) != text || SubstituteVariable(text, setup.variable, 2) != text; };
     if (!mentions(setup.family) && !mentions(setup.entry) && !mentions(setup.exit) && !mentions(setup.seedsText) && !mentions(setup.startText))
         throw GivenError("vary: '" + setup.variable + "' stands nowhere in the graph, entry, exit, seeds or start; write it in place of a number");
