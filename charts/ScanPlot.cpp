@@ -33,10 +33,15 @@ namespace {
 // the level 0 … 100 % up and a number across from `low` to `high`.
 class Frame {
 public:
-    Frame(int scale, double low, double high, int top)
+    // Up from `bottom` to `top` by `upStep` (the level 0 … 100 % by 10, unless
+    // another number is drawn up).
+    Frame(int scale, double low, double high, int top, double bottom = 0, double upper = 100, double upStep = 10)
         : picture(Width * scale, Height * scale, QImage::Format_RGB32)
         , low(low)
         , high(high > low ? high : low + 1)
+        , bottom(bottom)
+        , upper(upper > bottom ? upper : bottom + 1)
+        , upStep(upStep)
         , area(Left, top, Width - Left - Right, Height - top - Bottom)
         , step(NiceStep(this->high - low, 8))
     {
@@ -50,13 +55,16 @@ public:
     }
 
     double X(double value) const { return area.left() + (value - low) / (high - low) * area.width(); }
-    double Y(double level) const { return area.bottom() - level / 100 * area.height(); }
+    double Y(double level) const { return area.bottom() - (level - bottom) / (upper - bottom) * area.height(); }
+    // The i-th tick up, and how many there are.
+    double UpTick(int i) const { return bottom + i * upStep; }
+    int UpTicks() const { return static_cast<int>(std::floor((upper - bottom) / upStep + 1e-9)) + 1; }
 
     void Grid()
     {
         painter.setPen(QPen(QColor(225, 225, 225), 1));
-        for (int level = 0; level <= 100; level += 10)
-            painter.drawLine(QPointF(area.left(), Y(level)), QPointF(area.right(), Y(level)));
+        for (int i = 0; i < UpTicks(); ++i)
+            painter.drawLine(QPointF(area.left(), Y(UpTick(i))), QPointF(area.right(), Y(UpTick(i))));
         for (double tick = std::ceil(low / step) * step; tick <= high + step * 1e-9; tick += step)
             painter.drawLine(QPointF(X(tick), area.top()), QPointF(X(tick), area.bottom()));
     }
@@ -68,8 +76,9 @@ public:
         painter.setPen(QPen(Qt::black, 1));
         painter.drawLine(area.bottomLeft(), area.bottomRight());
         painter.drawLine(area.bottomLeft(), area.topLeft());
-        for (int level = 0; level <= 100; level += 10) {
-            const QString text = QString::number(level);
+        for (int i = 0; i < UpTicks(); ++i) {
+            const double level = UpTick(i);
+            const QString text = QString::number(level, 'g', 10);
             painter.drawLine(QPointF(area.left() - 4, Y(level)), QPointF(area.left(), Y(level)));
             painter.drawText(QPointF(area.left() - 8 - metrics.horizontalAdvance(text), Y(level) + metrics.capHeight() / 2), text);
         }
@@ -96,6 +105,7 @@ public:
     QPainter painter;
     QFont font { QStringLiteral("DejaVu Sans") };
     double low, high;
+    double bottom, upper, upStep;
     QRectF area;
     double step;
 };
@@ -275,4 +285,61 @@ QImage DrawSeriesPlot(const std::vector<std::vector<QPointF>>& runs, const QStri
     }
     return frame.Finish(QStringLiteral("step"), QStringLiteral("nodes taking part (%)"), title);
 }
+
+QImage DrawRegionPlot(const std::vector<RegionCell>& cells, double low, double high, double bottom, double upper, double upStep,
+    const std::vector<std::pair<double, std::pair<double, double>>>& edges, const QString& across, const QString& up, const QString& title, int scale)
+{
+    Frame frame(scale, low, high, Top + 22, bottom, upper, upStep);
+    QPainter& painter = frame.painter;
+    // Each cell the darker green the more of its runs went global.
+    painter.setPen(Qt::NoPen);
+    for (const RegionCell& cell : cells) {
+        const double share = std::clamp(cell.share, 0.0, 1.0);
+        const QColor colour(static_cast<int>(255 - share * (255 - GlobalColour.red())), static_cast<int>(255 - share * (255 - GlobalColour.green())),
+            static_cast<int>(255 - share * (255 - GlobalColour.blue())));
+        painter.fillRect(QRectF(QPointF(frame.X(cell.x - cell.width / 2), frame.Y(cell.y + cell.height / 2)),
+                             QPointF(frame.X(cell.x + cell.width / 2), frame.Y(cell.y - cell.height / 2))),
+            colour);
+    }
+    frame.Grid();
+    // The theory's window at each row: its two edges as dashed lines.
+    painter.setPen(QPen(TheoryColour, 2, Qt::DashLine));
+    for (const bool upperEdge : { false, true }) {
+        QPainterPath path;
+        bool started = false;
+        for (const auto& [at, window] : edges) {
+            const double edge = upperEdge ? window.second : window.first;
+            if (!std::isfinite(edge))
+                continue;
+            const QPointF point(frame.X(std::clamp(edge, low, high)), frame.Y(at));
+            started ? path.lineTo(point) : path.moveTo(point);
+            started = true;
+        }
+        painter.drawPath(path);
+    }
+    // The legend, above the plot.
+    QFont small = frame.font;
+    small.setPixelSize(12);
+    painter.setFont(small);
+    const QFontMetricsF metrics(small);
+    const double row = frame.area.top() - 14;
+    double x = Left;
+    for (int i = 0; i <= 4; ++i) {
+        const double share = i / 4.0;
+        painter.fillRect(QRectF(x + i * 12, row - 6, 12, 12),
+            QColor(static_cast<int>(255 - share * (255 - GlobalColour.red())), static_cast<int>(255 - share * (255 - GlobalColour.green())),
+                static_cast<int>(255 - share * (255 - GlobalColour.blue()))));
+    }
+    painter.setPen(Qt::black);
+    const QString shares = QStringLiteral("global cascades: 0 … 100 % of the runs");
+    painter.drawText(QPointF(x + 66, row + metrics.capHeight() / 2), shares);
+    x += 66 + metrics.horizontalAdvance(shares) + 18;
+    painter.setPen(QPen(TheoryColour, 2, Qt::DashLine));
+    painter.drawLine(QPointF(x, row), QPointF(x + 18, row));
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(x + 24, row + metrics.capHeight() / 2), QStringLiteral("theory: the window's edges"));
+    painter.setFont(frame.font);
+    return frame.Finish(across, up, title);
+}
+
 }

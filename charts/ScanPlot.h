@@ -33,4 +33,17 @@ QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, co
 // same frame as the scan's picture.
 QImage DrawSeriesPlot(const std::vector<std::vector<QPointF>>& runs, const QString& title, int scale);
 
+// One cell of a region over two numbers: its centre, its size and the share
+// (0 … 1) of its runs whose cascade went global.
+struct RegionCell {
+    double x, y, width, height, share;
+};
+
+// A region over two numbers (across from `low` to `high`, up from `bottom`
+// to `upper` with a tick every `upStep`): each cell shaded by its share of
+// global cascades, and the theory's window at each row up (`edges`: the
+// row's number and the window's two ends across) as two dashed lines.
+QImage DrawRegionPlot(const std::vector<RegionCell>& cells, double low, double high, double bottom, double upper, double upStep,
+    const std::vector<std::pair<double, std::pair<double, double>>>& edges, const QString& across, const QString& up, const QString& title, int scale);
+
 }

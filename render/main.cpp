@@ -20,6 +20,14 @@
 // reads a title, then RUN<TAB>STEP<TAB>LEVEL lines (runs numbered from 1 in
 // order), and draws each run's level over its steps.
 //
+//     tolvane-render --region-plot [--scale S]
+//
+// reads a title, the two numbers' names (across, then up), a line LOW HIGH
+// BOTTOM UPPER STEP (the ranges, a tick up every STEP), then lines "cell X Y
+// WIDTH HEIGHT SHARE" (a cell of the region and its share of global
+// cascades, 0 … 1) and "edge Y FROM TO" (the theory's window across at the
+// number Y up; TO may be inf), and draws the region.
+//
 // Input that is not what it should be (a missing or bad number, a line too
 // many) prints one line naming the input's line on standard error and exits
 // with status 1, as any other failure; a malformed call exits with status 2.
@@ -35,6 +43,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -49,6 +58,7 @@ namespace {
 struct Request {
     bool scanPlot = false;
     bool seriesPlot = false;
+    bool regionPlot = false;
     int scale = 1;
     ChartChoice chart = ChartChoice::Both;
     bool axes = false;
@@ -80,6 +90,8 @@ bool ParseRequest(int argc, char** argv, Request& request)
             request.scanPlot = true;
         } else if (argument == "--series-plot") {
             request.seriesPlot = true;
+        } else if (argument == "--region-plot") {
+            request.regionPlot = true;
         } else {
             std::uint32_t seed = 0;
             if (!ReadNumber(argument, seed))
@@ -170,6 +182,57 @@ void ReadSeries(QString& title, std::vector<std::vector<QPointF>>& runs)
     }
 }
 
+struct Region {
+    QString title, across, up;
+    double low = 0, high = 1, bottom = 0, upper = 1, step = 1;
+    std::vector<RegionCell> cells;
+    std::vector<std::pair<double, std::pair<double, double>>> edges;
+};
+
+void ReadRegion(Region& region)
+{
+    Input input;
+    std::string line;
+    for (QString* text : { &region.title, &region.across, &region.up }) {
+        if (!input.Next(line))
+            input.Fail("the title and the two numbers' names are three lines");
+        *text = QString::fromStdString(line);
+    }
+    if (!input.Next(line))
+        input.Fail("the ranges LOW HIGH BOTTOM UPPER STEP are missing");
+    {
+        std::istringstream fields(line);
+        if (!(fields >> region.low >> region.high >> region.bottom >> region.upper >> region.step) || !(region.high > region.low)
+            || !(region.upper > region.bottom) || !(region.step > 0) || (region.upper - region.bottom) / region.step > 100)
+            input.Fail("the ranges are not LOW < HIGH, BOTTOM < UPPER and a STEP above 0 (at most 100 ticks)");
+    }
+    while (input.Next(line)) {
+        std::istringstream fields(line);
+        std::string kind;
+        fields >> kind;
+        if (kind == "cell") {
+            RegionCell cell {};
+            if (!(fields >> cell.x >> cell.y >> cell.width >> cell.height >> cell.share) || !std::isfinite(cell.x) || !std::isfinite(cell.y)
+                || !(cell.width > 0) || !(cell.height > 0) || !(cell.share >= 0 && cell.share <= 1))
+                input.Fail("a cell is X Y WIDTH HEIGHT SHARE, the share 0 … 1");
+            if (region.cells.size() >= 1000000)
+                input.Fail("more than a million cells");
+            region.cells.push_back(cell);
+        } else if (kind == "edge") {
+            double at = 0, from = 0;
+            std::string to;
+            if (!(fields >> at >> from >> to) || !std::isfinite(at) || !std::isfinite(from))
+                input.Fail("an edge is Y FROM TO (TO a number or inf)");
+            double end = std::numeric_limits<double>::infinity();
+            if (to != "inf" && (!ReadNumber(to, end) || !std::isfinite(end)))
+                input.Fail("an edge's TO is a number or inf");
+            region.edges.push_back({ at, { from, end } });
+        } else {
+            input.Fail("a line is a cell or an edge");
+        }
+    }
+}
+
 // Qt's own notices (a missing runtime folder and the like) are no concern of
 // a command-line user; only its critical messages get through.
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -189,7 +252,7 @@ int main(int argc, char** argv)
     Request request;
     if (!ParseRequest(argc, argv, request)) {
         std::fputs("tolvane-render: usage: tolvane-render --scale S --chart both|curve|series [--axes] [SEED ...] < curve, "
-                   "or tolvane-render --scan-plot|--series-plot [--scale S] < scan or runs\n",
+                   "or tolvane-render --scan-plot|--series-plot|--region-plot [--scale S] < scan, runs or region\n",
             stderr);
         return 2;
     }
@@ -199,8 +262,11 @@ int main(int argc, char** argv)
     std::vector<ScanPoint> points;
     std::optional<std::pair<double, double>> window;
     std::vector<std::vector<QPointF>> runs;
+    Region region;
     try {
-        if (request.scanPlot)
+        if (request.regionPlot)
+            ReadRegion(region);
+        else if (request.scanPlot)
             ReadScan(variable, title, values, points, window);
         else if (request.seriesPlot)
             ReadSeries(title, runs);
@@ -219,7 +285,10 @@ int main(int argc, char** argv)
     InstallFontSubstitutes();
 
     QImage picture;
-    if (request.scanPlot) {
+    if (request.regionPlot) {
+        picture = DrawRegionPlot(region.cells, region.low, region.high, region.bottom, region.upper, region.step, region.edges, region.across, region.up,
+            region.title, request.scale);
+    } else if (request.scanPlot) {
         picture = DrawScanPlot(points, values, variable, title, request.scale, window);
     } else if (request.seriesPlot) {
         picture = DrawSeriesPlot(runs, title, request.scale);

@@ -246,6 +246,50 @@ Reproduction WattsWindow(const Run& run)
     return made;
 }
 
+Reproduction WattsRegion(const Run& run)
+{
+    // Watts's Fig. 1: global cascades over the threshold φ and the mean
+    // degree z, one seed, against the theory's window at each φ.
+    const int runs = run.quick ? 10 : 100;
+    const std::string nodes = run.quick ? "2000" : "10000";
+    const double phiStep = run.quick ? 0.03 : 0.01, zStep = run.quick ? 1.5 : 0.5;
+    const int rows = static_cast<int>(std::lround(0.15 / phiStep)) + 1, columns = static_cast<int>(std::lround(15 / zStep));
+    RegionFigure figure { "Watts 2002, Fig. 1: " + nodes + " nodes, " + std::to_string(runs) + " runs a cell", "mean degree z", "threshold φ", 0, 15 + zStep / 2,
+        run.quick ? 0.07 : 0.08, run.quick ? 0.28 : 0.26, run.quick ? 0.03 : 0.02, {}, {} };
+    double insideSum = 0, outsideSum = 0;
+    int inside = 0, outside = 0, point = 1000;
+    for (int row = 0; row < rows; ++row) {
+        const double phi = std::round((0.10 + row * phiStep) * 100) / 100;
+        const auto entries = *EntryProbabilities(Distribution { Distribution::Kind::Constant, phi * 100 });
+        const auto window = CascadeWindow(entries);
+        if (window)
+            figure.edges.push_back({ phi, *window });
+        for (int column = 1; column <= columns; ++column) {
+            const double z = column * zStep;
+            const double share = NetworkFinals("er:" + nodes + "," + std::to_string(z), "const:" + std::to_string(phi * 100), "count:1", runs, run, ++point).Global(1);
+            figure.cells.push_back({ z, phi, zStep, phiStep, share });
+            // Well inside the window, and well outside it.
+            if (window && z >= window->first + 0.5 && z <= window->second - 0.5) {
+                insideSum += share;
+                ++inside;
+            } else if (!window || z < window->first - 0.25 || z > window->second + 1.5) {
+                outsideSum += share;
+                ++outside;
+            }
+        }
+    }
+    Reproduction made;
+    made.setup = "φ from 0.10 to 0.25 by " + std::string(run.quick ? "0.03" : "0.01") + ", z from " + (run.quick ? "1.5" : "0.5") + " to 15 by "
+        + (run.quick ? "1.5" : "0.5") + ", one seed, Erdős–Rényi graphs of " + nodes + " nodes, " + std::to_string(runs) + " runs a cell";
+    made.checks.push_back({ "cells well inside the theory's window: mean share of global cascades", "global cascades inside the window",
+        inside ? insideSum / inside : 0, 0.5, 1, "direction: most runs" });
+    made.checks.push_back({ "cells well outside it: mean share of global cascades", "none outside", outside ? outsideSum / outside : 0, 0, 0.05,
+        "direction: (almost) none" });
+    if (run.figures)
+        made.region = std::move(figure);
+    return made;
+}
+
 Reproduction Centola2010(const Run& run)
 {
     // Three seeds side by side on the ring; the same three node numbers on
@@ -377,6 +421,8 @@ const std::vector<PublishedResult>& PublishedResults()
             "Granovetter, M. (1978). Threshold models of collective behavior. American Journal of Sociology 83(6), 1420–1443 (normally distributed thresholds, mean 25, 100 people)", Jump },
         { "watts-window", "the cascade window at φ = 0.18: global cascades only for mean degrees 1.02 … 5.76",
             "Watts, D. J. (2002). A simple model of global cascades on random networks. PNAS 99(9), 5766–5771 (Fig. 1)", WattsWindow },
+        { "watts-2002-fig1", "the cascade region over φ and z: global cascades where the theory's window says, one picture",
+            "Watts, D. J. (2002). A simple model of global cascades on random networks. PNAS 99(9), 5766–5771 (Fig. 1)", WattsRegion },
         { "centola-2010", "each needs 2 neighbours: clustered ties carry it farther than random ones",
             "Centola, D. (2010). The spread of behavior in an online social network experiment. Science 329(5996), 1194–1197 (clustered and random networks of 144, 6 neighbours each)", Centola2010 },
         { "centola-macy-2007", "complex contagions on a rewired ring: long ties stop them",

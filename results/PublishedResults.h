@@ -40,11 +40,24 @@ struct Figure {
     std::optional<std::pair<double, double>> window;
 };
 
+// A result's region over two numbers, as Watts's Fig. 1: cells shaded by
+// their share of global cascades, the theory's window at each row.
+struct RegionFigure {
+    std::string title, across, up;
+    double low = 0, high = 1, bottom = 0, upper = 1, step = 1;  // the ranges; a tick up every `step`
+    struct Cell {
+        double x, y, width, height, share;
+    };
+    std::vector<Cell> cells;
+    std::vector<std::pair<double, std::pair<double, double>>> edges;  // a row's number up, the window's ends across
+};
+
 // What a run of one result gives.
 struct Reproduction {
     std::vector<Check> checks;
     std::string setup;             // what was run: sizes, runs a point, seed
     std::optional<Figure> figure;  // when asked, for a result that has one
+    std::optional<RegionFigure> region;
     bool Passes() const;
 };
 

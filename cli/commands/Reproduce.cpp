@@ -3,15 +3,19 @@
 
 #include "commands/Commands.h"
 
+#include "Drawing.h"
 #include "Format.h"
 #include "Json.h"
 #include "Output.h"
 #include "ScanPicture.h"
 #include "Seeds.h"
 
+#include "platform/core/FileOutput.h"
+#include "platform/core/NumberText.h"
 #include "results/PublishedResults.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -82,6 +86,20 @@ public:
                     plot.Add(point);
                 drawn = (std::filesystem::path(m_plot) / (result->name + ".png")).string();
                 RenderScanPlot(plot, figure.variable, figure.title, drawn, false, figure.window);
+            }
+            if (made.region) {
+                // The region as the drawing program reads it.
+                const results::RegionFigure& region = *made.region;
+                std::string input = region.title + '\n' + region.across + '\n' + region.up + '\n' + ShortestDecimal(region.low) + ' ' + ShortestDecimal(region.high)
+                    + ' ' + ShortestDecimal(region.bottom) + ' ' + ShortestDecimal(region.upper) + ' ' + ShortestDecimal(region.step) + '\n';
+                for (const auto& cell : region.cells)
+                    input += "cell " + ShortestDecimal(cell.x) + ' ' + ShortestDecimal(cell.y) + ' ' + ShortestDecimal(cell.width) + ' '
+                        + ShortestDecimal(cell.height) + ' ' + ShortestDecimal(cell.share) + '\n';
+                for (const auto& [at, window] : region.edges)
+                    input += "edge " + ShortestDecimal(at) + ' ' + ShortestDecimal(window.first) + ' '
+                        + (std::isfinite(window.second) ? ShortestDecimal(window.second) : std::string("inf")) + '\n';
+                drawn = (std::filesystem::path(m_plot) / (result->name + ".png")).string();
+                WriteOutput(drawn, Draw({ "--region-plot" }, input), Replace::Always);
             }
             if (m_format == Format::Json) {
                 Json checks = Json::array();

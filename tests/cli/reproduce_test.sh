@@ -21,8 +21,8 @@ done
 # The figures, as the papers draw them.
 pictures=$(mktemp -d)
 trap 'rm -rf "$pictures"' EXIT
-"$cli" reproduce jump watts-window harris-danforth-dodds-2013 --quick --plot "$pictures/figures" >/dev/null || fail "the figures failed"
-for name in jump watts-window harris-danforth-dodds-2013; do
+"$cli" reproduce jump watts-window watts-2002-fig1 harris-danforth-dodds-2013 --quick --plot "$pictures/figures" >/dev/null || fail "the figures failed"
+for name in jump watts-window watts-2002-fig1 harris-danforth-dodds-2013; do
     [[ $(head -c 8 "$pictures/figures/$name.png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "no picture for $name"
 done
 json=$("$cli" reproduce riot --format json)
