@@ -86,6 +86,16 @@ def _plot_levels(levels: np.ndarray, ax: Any, label: str) -> Any:
     return ax
 
 
+def _rule_words(update: str, steps: Optional[int], settle_limit: Optional[int]) -> List[str]:
+    """How a network's runs go, as the companion's options say it."""
+    words = [] if update == "sync" else ["--update", update]
+    if steps is not None:
+        words += ["--steps", str(steps)]
+    if settle_limit is not None:
+        words += ["--settle-limit", str(settle_limit)]
+    return words
+
+
 def _command(words: List[str]) -> str:
     return " ".join(shlex.quote(str(word)) for word in words)
 
@@ -360,12 +370,7 @@ def scan_networks(graph: Union[str, "Network"], vary: str, entry: Optional[str] 
             words += ["--seeds", seeds]
         if crowd != "random":
             words += ["--crowd", crowd]
-        if update != "sync":
-            words += ["--update", update]
-        if steps is not None:
-            words += ["--steps", str(steps)]
-        if settle_limit is not None:
-            words += ["--settle-limit", str(settle_limit)]
+        words += _rule_words(update, steps, settle_limit)
         if global_share != 1:
             words += ["--global", repr(float(global_share))]
         if theory:
@@ -568,12 +573,7 @@ class Network:
             words += ["--seeds", seeds_text]
             if start is not None:
                 words += ["--start", start]
-            if update != "sync":
-                words += ["--update", update]
-            if steps is not None:
-                words += ["--steps", str(steps)]
-            if settle_limit is not None:
-                words += ["--settle-limit", str(settle_limit)]
+            words += _rule_words(update, steps, settle_limit)
             if runs != 1:
                 words += ["--runs", str(runs)]
             command = _command(words + ["--seed", str(seed), "--format", "json"])
