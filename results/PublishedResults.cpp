@@ -219,6 +219,26 @@ Reproduction WattsWindow(const Run& run)
     made.checks.push_back({ "share of global cascades at z = 3, inside the window", "most runs", inside, 0.5, 1, "direction: above half" });
     made.checks.push_back({ "at z = 0.5, below the window", "none", below, 0, RunsBand(0, runs), "within three standard deviations of 0" });
     made.checks.push_back({ "at z = 8, above the window", "none", above, 0, std::max(0.05, RunsBand(0.01, runs)), "direction: (almost) none" });
+    // Fig. 2: the size of the global cascades, against the theory's final
+    // share for a vanishing seed.
+    {
+        const Finals at3 = NetworkFinals("er:" + std::to_string(nodes) + ",3", "const:18", "count:1", runs, run, 4);
+        double sum = 0;
+        int global = 0;
+        for (std::size_t i = 0; i < at3.finals.size(); ++i)
+            if (graph::GlobalCascade(at3.beyond[i], 1)) {
+                sum += at3.finals[i];
+                ++global;
+            }
+        DegreeDistribution degrees;
+        degrees.mean = 3;
+        const double theory = CascadeTheoryOf(degrees, entries, 0).final;
+        char paper[96];
+        std::snprintf(paper, sizeof paper, "the theory's size (%.2f %% computed here)", theory);
+        const double band = run.quick ? 3 : 1.5;
+        made.checks.push_back({ "Fig. 2: mean size of the global cascades at z = 3 (%)", paper, global ? sum / global : 0, theory - band, theory + band,
+            std::string("within ") + (run.quick ? "3 points (quick: smaller graphs)" : "1.5 points") + " of the theory's size" });
+    }
     if (run.figures) {
         // The final levels and the share of global cascades over z, the
         // theory's window shaded: Watts's Fig. 1 along φ = 0.18.
@@ -420,7 +440,7 @@ const std::vector<PublishedResult>& PublishedResults()
         { "jump", "normal thresholds of mean 25: the crowd jumps to nearly all at σ ≈ 12.2, then falls towards half",
             "Granovetter, M. (1978). Threshold models of collective behavior. American Journal of Sociology 83(6), 1420–1443 (normally distributed thresholds, mean 25, 100 people)", Jump },
         { "watts-window", "the cascade window at φ = 0.18: global cascades only for mean degrees 1.02 … 5.76",
-            "Watts, D. J. (2002). A simple model of global cascades on random networks. PNAS 99(9), 5766–5771 (Fig. 1)", WattsWindow },
+            "Watts, D. J. (2002). A simple model of global cascades on random networks. PNAS 99(9), 5766–5771 (Figs. 1 and 2, φ = 0.18)", WattsWindow },
         { "watts-2002-fig1", "the cascade region over φ and z: global cascades where the theory's window says, one picture",
             "Watts, D. J. (2002). A simple model of global cascades on random networks. PNAS 99(9), 5766–5771 (Fig. 1)", WattsRegion },
         { "centola-2010", "each needs 2 neighbours: clustered ties carry it farther than random ones",
