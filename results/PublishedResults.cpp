@@ -55,20 +55,8 @@ int NormalCrowdFinal(double mean, double sd, std::int64_t members)
 // share of the nodes beyond the seeds.
 struct Finals {
     std::vector<double> finals, beyond;
-    double Median() const
-    {
-        std::vector<double> sorted = finals;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-    double Mean() const
-    {
-        double sum = 0;
-        for (double final : finals)
-            sum += final;
-        return finals.empty() ? 0 : sum / static_cast<double>(finals.size());
-    }
+    // Their mean, median … as the companion's scans compute them.
+    graph::FinalsSummary summary;
     // The share of runs whose cascade went global: beyond the seeds, at
     // least `percent` of the other nodes.
     double Global(double percent = 1) const
@@ -134,6 +122,9 @@ Finals NetworkFinals(const std::string& family, const std::string& entry, const 
     NetworkRunSetup rule;
     Finals made;
     made.finals = *graph::RealisationFinals(population, rule, run.seed, point, repeats, run.threads, nullptr, nullptr, &made.beyond);
+    std::vector<double> sorted = made.finals;
+    std::sort(sorted.begin(), sorted.end());
+    made.summary = graph::SummariseFinals(sorted, population.family->nodes);
     return made;
 }
 
@@ -249,7 +240,7 @@ Reproduction WattsWindow(const Run& run)
             std::array<double, CurveLevels> weights {};
             for (double final : finals.finals)
                 weights[static_cast<std::size_t>(std::clamp(std::lround(final), 0L, 100L))] += 1;
-            reports::ScanPoint point { z, {}, finals.Median(), {}, {} };
+            reports::ScanPoint point { z, {}, finals.summary.median, {}, {} };
             for (int level = 0; level < CurveLevels; ++level)
                 if (weights[static_cast<std::size_t>(level)] > 0)
                     point.levels.emplace_back(level, weights[static_cast<std::size_t>(level)] / runs);
@@ -321,8 +312,8 @@ Reproduction Centola2010(const Run& run)
     made.setup = "144 nodes of 6 neighbours each (a ring where each sees 3 on either side, or random ties), each needing 2 neighbours (count:2), nodes "
                  "0, 1 and 2 seeded, "
         + std::to_string(runs) + " runs";
-    made.checks.push_back({ "clustered ties: taking part at the end (mean %)", "farther on clustered ties", ring.Mean(), 100, 100, "exact: the ring carries it" });
-    made.checks.push_back({ "random ties: taking part at the end (mean %)", "less far on random ties", random.Mean(), 0, 50, "direction: below half" });
+    made.checks.push_back({ "clustered ties: taking part at the end (mean %)", "farther on clustered ties", ring.summary.mean, 100, 100, "exact: the ring carries it" });
+    made.checks.push_back({ "random ties: taking part at the end (mean %)", "less far on random ties", random.summary.mean, 0, 50, "direction: below half" });
     return made;
 }
 
@@ -336,8 +327,8 @@ Reproduction CentolaMacy2007(const Run& run)
     made.setup = "a ring of " + nodes + " where each sees 2 on either side, each tie rewired with probability P, each node needing 2 neighbours, two "
                                         "neighbouring seeds, "
         + std::to_string(runs) + " runs a point";
-    made.checks.push_back({ "P = 0: median taking part at the end (%)", "everyone (the lattice carries it)", lattice.Median(), 100, 100, "exact: a ring spreads" });
-    made.checks.push_back({ "P = 0.02: median taking part (%)", "little: long ties stop complex contagions", rewired.Median(), 0, 50, "direction: below half" });
+    made.checks.push_back({ "P = 0: median taking part at the end (%)", "everyone (the lattice carries it)", lattice.summary.median, 100, 100, "exact: a ring spreads" });
+    made.checks.push_back({ "P = 0.02: median taking part (%)", "little: long ties stop complex contagions", rewired.summary.median, 0, 50, "direction: below half" });
     return made;
 }
 
@@ -359,14 +350,14 @@ Reproduction GleesonCahalane2007(const Run& run)
         // The runs' spread, and what a finite graph parts from the theory by.
         double square = 0;
         for (double final : simulated.finals)
-            square += (final - simulated.Mean()) * (final - simulated.Mean());
+            square += (final - simulated.summary.mean) * (final - simulated.summary.mean);
         const double error = std::sqrt(square / runs) / std::sqrt(static_cast<double>(runs));
         const double band = std::max(run.quick ? 1.0 : 0.5, 4 * error);
         char what[96];
         std::snprintf(what, sizeof what, "final size at z = %g, seed 1 %% (mean of the runs, %%)", z);
         char paper[96];
         std::snprintf(paper, sizeof paper, "the analytic final size (%.4f %% computed here)", theory);
-        made.checks.push_back({ what, paper, simulated.Mean(), theory - band, theory + band,
+        made.checks.push_back({ what, paper, simulated.summary.mean, theory - band, theory + band,
             std::string("the theory's value within four standard errors of the runs' mean") + (run.quick ? ", at least 1 point (quick)" : ", at least 0.5") });
     }
     return made;
