@@ -23,6 +23,7 @@ struct AtValue {
     std::optional<std::int32_t> entryCount, exitCount;  // count:K
     NodeChoice seeds;
     std::optional<NodeChoice> start;
+    NetworkRunSetup rule;
 };
 
 std::optional<AtValue> At(const NetworkScanSetup& setup, double value, std::string* problem)
@@ -50,6 +51,18 @@ std::optional<AtValue> At(const NetworkScanSetup& setup, double value, std::stri
         return std::nullopt;
     }
     at.seeds = *seeds;
+    at.rule = setup.rule;
+    if (!setup.updateText.empty()) {
+        const std::string updateText = SubstituteVariable(setup.updateText, setup.variable, value);
+        const auto update = ParseUpdate(updateText);
+        if (!update) {
+            if (problem)
+                *problem = "--update " + updateText + " is no update: sync, async or partial:A with 0 < A ≤ 1";
+            return std::nullopt;
+        }
+        at.rule.update = update->update;
+        at.rule.share = update->share;
+    }
     if (!setup.startText.empty()) {
         const std::string startText = SubstituteVariable(setup.startText, setup.variable, value);
         at.start = ParseChoice(startText, true);
@@ -241,7 +254,7 @@ void RunNetworkScan(const NetworkScanSetup& setup, const std::function<void(cons
         std::exception_ptr failure;
         std::vector<double> beyond;
         try {
-            result.finals = *RealisationFinals(population, setup.rule, setup.seed, result.value, setup.repeats, setup.threads, nullptr, &finished, &beyond,
+            result.finals = *RealisationFinals(population, at.rule, setup.seed, result.value, setup.repeats, setup.threads, nullptr, &finished, &beyond,
                 setup.keepCycles ? &result.cycles : nullptr);
             for (std::vector<double>& cycle : result.cycles)
                 if (cycle.size() > NetworkScanSetup::MaxKeptCycle)

@@ -39,7 +39,10 @@ struct NetworkScanSetup {
     std::string seedsText = "count:1";
     std::string startText;
     // The update, and how long each run goes (steps, or the settle limit).
+    // `updateText`, when given, is the update at each value (partial:A, the
+    // varied name standing for A) and sets the rule's update and share.
     NetworkRunSetup rule;
+    std::string updateText;
     int repeats = 100;
     std::uint64_t seed = 0;
     // A run is a global cascade when the nodes that joined beyond the seeds

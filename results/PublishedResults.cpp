@@ -4,6 +4,7 @@
 #include "graph/NodeChoice.h"
 #include "graph/Realisation.h"
 #include "model/Analysis.h"
+#include "model/Decimal.h"
 #include "model/MemberTable.h"
 #include "model/Network.h"
 #include "model/Parallel.h"
@@ -26,6 +27,25 @@ bool Reproduction::Passes() const
 }
 
 namespace {
+
+// A costly part of a result: computed here, or skipped by a shard that does
+// not hold it (an empty list), or taken back from the shard that did.
+std::vector<double> Unit(const Run& run, const std::function<std::vector<double>()>& compute)
+{
+    if (!run.units)
+        return compute();
+    Units& units = *run.units;
+    const int index = units.asked++;
+    if (units.replay) {
+        const auto kept = units.kept.find(index);
+        if (kept == units.kept.end())
+            throw std::runtime_error("part " + std::to_string(index) + " of the result is in none of the shards");
+        return kept->second;
+    }
+    if (index % units.shardCount != units.shardIndex)
+        return {};
+    return units.kept[index] = compute();
+}
 
 // Where a crowd whose members never leave ends from nobody taking part.
 double CrowdFinal(const std::vector<int>& entries)
@@ -109,6 +129,67 @@ double Swing(const NetworkRun& run, std::size_t steps)
     return std::sqrt(square / static_cast<double>(n));
 }
 
+// A bifurcation diagram's point: each run's share spread over the levels
+// of its cycle, or of its last 100 levels where it did not settle; kept as
+// pairs of a level and its share.
+reports::ScanPoint Bifurcation(double value, const Run& run, const std::string& family, const std::string& update, int repeats, int limit, double point)
+{
+    const std::vector<double> kept = Unit(run, [&] {
+        std::array<double, CurveLevels> weights {};
+        for (const NetworkRun& one : NetworkRuns(family, "uniform:0,50", "uniform:50,100", update, repeats, limit, run, point)) {
+            std::vector<double> levels = one.CycleLevels();
+            if (levels.empty())
+                levels.assign(one.levels.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(100, one.levels.size())), one.levels.end());
+            for (double level : levels)
+                weights[static_cast<std::size_t>(std::clamp(std::lround(level), 0L, 100L))] += 1.0 / static_cast<double>(levels.size());
+        }
+        std::vector<double> pairs;
+        for (int level = 0; level < CurveLevels; ++level)
+            if (weights[static_cast<std::size_t>(level)] > 0) {
+                pairs.push_back(level);
+                pairs.push_back(std::min(1.0, weights[static_cast<std::size_t>(level)] / static_cast<double>(repeats)));
+            }
+        return pairs;
+    });
+    reports::ScanPoint made { value, {}, {}, {}, {} };
+    for (std::size_t i = 0; i + 1 < kept.size(); i += 2) {
+        // As computed: a level 0 … 100 and a share 0 … 1 (a shard's file may say anything).
+        if (!(kept[i] >= 0 && kept[i] <= 100 && kept[i] == std::floor(kept[i]) && kept[i + 1] >= 0 && kept[i + 1] <= 1))
+            throw std::runtime_error("a part of the bifurcation that no run gives: level " + ShortestDecimal(kept[i]) + ", share " + ShortestDecimal(kept[i + 1]));
+        made.levels.emplace_back(static_cast<int>(kept[i]), kept[i + 1]);
+    }
+    return made;
+}
+
+// Of runs that may swing: the share ending on an exact cycle of period 2
+// or more, and their mean swing over the last 100 levels.
+struct Swings {
+    double cycles = 0, swing = 0;
+};
+Swings SwingsOf(const Run& run, const std::string& family, const std::string& update, int repeats, int limit, double point)
+{
+    // Kept as each run's pair: 1 for a cycle (0 not), its swing.
+    const std::vector<double> kept = Unit(run, [&] {
+        std::vector<double> pairs;
+        for (const NetworkRun& one : NetworkRuns(family, "uniform:0,50", "uniform:50,100", update, repeats, limit, run, point)) {
+            pairs.push_back(one.period && *one.period >= 2 ? 1 : 0);
+            pairs.push_back(Swing(one, 100));
+        }
+        return pairs;
+    });
+    Swings made;
+    const std::size_t runs = kept.size() / 2;
+    for (std::size_t i = 0; i < runs; ++i) {
+        made.cycles += kept[2 * i];
+        made.swing += kept[2 * i + 1];
+    }
+    if (runs > 0) {
+        made.cycles /= static_cast<double>(runs);
+        made.swing /= static_cast<double>(runs);
+    }
+    return made;
+}
+
 Finals NetworkFinals(const std::string& family, const std::string& entry, const std::string& seeds, int repeats, const Run& run, double point)
 {
     graph::NetworkPopulation population;
@@ -119,12 +200,22 @@ Finals NetworkFinals(const std::string& family, const std::string& entry, const 
     population.entryCount = graph::ParseCount(entry);
     population.entry = population.entryCount ? Distribution { Distribution::Kind::Constant, 0 } : *ParseDistribution(entry, false);
     population.seeds = *graph::ParseChoice(seeds, false);
-    NetworkRunSetup rule;
+    // Kept as the finals, then the shares beyond the seeds.
+    const std::vector<double> kept = Unit(run, [&] {
+        NetworkRunSetup rule;
+        std::vector<double> beyond;
+        std::vector<double> both = *graph::RealisationFinals(population, rule, run.seed, point, repeats, run.threads, nullptr, nullptr, &beyond);
+        both.insert(both.end(), beyond.begin(), beyond.end());
+        return both;
+    });
     Finals made;
-    made.finals = *graph::RealisationFinals(population, rule, run.seed, point, repeats, run.threads, nullptr, nullptr, &made.beyond);
+    const auto half = static_cast<std::ptrdiff_t>(kept.size() / 2);
+    made.finals.assign(kept.begin(), kept.begin() + half);
+    made.beyond.assign(kept.begin() + half, kept.end());
     std::vector<double> sorted = made.finals;
     std::sort(sorted.begin(), sorted.end());
-    made.summary = graph::SummariseFinals(sorted, population.family->nodes);
+    if (!sorted.empty())
+        made.summary = graph::SummariseFinals(sorted, population.family->nodes);
     return made;
 }
 
@@ -174,7 +265,7 @@ Reproduction Jump(const Run& run)
     made.checks.push_back({ "taking part at σ = 80 (%)", "above half", static_cast<double>(at80), 50, 100, "direction: above 50" });
     if (run.figures) {
         // The crowd's cycle at each spread, as the scan draws it.
-        Figure figure { "σ", "Granovetter 1978: normal thresholds of mean 25, 100 people", {}, std::nullopt };
+        Figure figure { "", "σ", "Granovetter 1978: normal thresholds of mean 25, 100 people", {}, std::nullopt };
         for (int i = 0; i <= (run.quick ? 400 : 4000); ++i) {
             const double sd = i * (run.quick ? 0.2 : 0.02);
             PopulationPlan plan;
@@ -187,8 +278,32 @@ Reproduction Jump(const Run& run)
                 point.levels.emplace_back(level, 1.0);
             figure.points.push_back(std::move(point));
         }
-        made.figure = std::move(figure);
+        made.figures.push_back(std::move(figure));
     }
+    return made;
+}
+
+Reproduction UniformCity(const Run& run)
+{
+    // Crowds of 100 drawn at random from thresholds 0 … 99, each equally
+    // likely: a crowd starts only when someone's threshold is 0, so a share
+    // 0.99^100 of them never start.
+    const int crowds = run.quick ? 2000 : 20000;
+    PopulationPlan plan;
+    plan.members = 100;
+    plan.entry0 = Distribution { Distribution::Kind::Uniform, 0, 99 };
+    plan.exit0 = Distribution { Distribution::Kind::Never };
+    RandomCrowds drawn;
+    drawn.seed = run.seed;
+    drawn.count = crowds;
+    const RandomRow row = SettleRandomCrowds(plan, drawn, run.threads).value();
+    const double never = static_cast<double>(row.histogram[0]) / static_cast<double>(row.crowds);
+    const double expected = std::pow(0.99, 100);
+    Reproduction made;
+    made.setup = std::to_string(crowds) + " crowds of 100, each threshold drawn from 0, 1, … 99 alike, never leaving; from nobody";
+    made.checks.push_back({ "share of the crowds that never start", "0.366 (= 0.99^100: nobody at 0)", never, expected - RunsBand(expected, crowds),
+        expected + RunsBand(expected, crowds), "within three standard deviations of 0.99^100 for " + std::to_string(crowds) + " crowds" });
+    made.checks.push_back({ "mean taking part at the end (%)", "far below the 100 of the ordered riot", row.mean, 0, 50, "direction: below half" });
     return made;
 }
 
@@ -233,7 +348,7 @@ Reproduction WattsWindow(const Run& run)
     if (run.figures) {
         // The final levels and the share of global cascades over z, the
         // theory's window shaded: Watts's Fig. 1 along φ = 0.18.
-        Figure figure { "z", "Watts 2002: φ = 0.18, " + std::to_string(nodes) + " nodes, " + std::to_string(runs) + " runs a point", {}, window };
+        Figure figure { "", "z", "Watts 2002: φ = 0.18, " + std::to_string(nodes) + " nodes, " + std::to_string(runs) + " runs a point", {}, window };
         for (int i = 1; i <= 32; ++i) {
             const double z = i * 0.5;
             const Finals finals = NetworkFinals("er:" + std::to_string(nodes) + "," + std::to_string(z), "const:18", "count:1", runs, run, 100 + i);
@@ -252,7 +367,7 @@ Reproduction WattsWindow(const Run& run)
             point.theoryFinal = theory.final;
             figure.points.push_back(std::move(point));
         }
-        made.figure = std::move(figure);
+        made.figures.push_back(std::move(figure));
     }
     return made;
 }
@@ -371,52 +486,34 @@ Reproduction HarrisDanforthDodds2013(const Run& run)
     const int runs = run.quick ? 8 : 20;
     const std::string family = run.quick ? "er:2000,30" : "er:10000,30";
     const int limit = run.quick ? 1000 : 3000;
-    const auto sync = NetworkRuns(family, "uniform:0,50", "uniform:50,100", "sync", runs, limit, run, 1);
-    const auto async = NetworkRuns(family, "uniform:0,50", "uniform:50,100", "async", runs, std::min(limit, 500), run, 2);
-    const auto partial = NetworkRuns(family, "uniform:0,50", "uniform:50,100", "partial:0.5", runs, std::min(limit, 500), run, 3);
-    const auto share = [](const std::vector<NetworkRun>& made, auto test) {
-        int count = 0;
-        for (const NetworkRun& one : made)
-            count += test(one);
-        return static_cast<double>(count) / static_cast<double>(made.size());
-    };
-    const auto meanSwing = [](const std::vector<NetworkRun>& made) {
-        double sum = 0;
-        for (const NetworkRun& one : made)
-            sum += Swing(one, 100);
-        return sum / static_cast<double>(made.size());
-    };
+    const Swings sync = SwingsOf(run, family, "sync", runs, limit, 1);
+    const Swings async = SwingsOf(run, family, "async", runs, std::min(limit, 500), 2);
+    const Swings partial = SwingsOf(run, family, "partial:0.5", runs, std::min(limit, 500), 3);
     Reproduction made;
     made.setup = family + ", entries uniform:0,50 and exits uniform:50,100 (percent of the neighbours), one seed, " + std::to_string(runs)
         + " runs each way, at most " + std::to_string(limit) + " steps";
     made.checks.push_back({ "all at once: share of runs ending on an exact cycle of period 2 or more", "cycles of period 24, 12, 8, 4, 2",
-        share(sync, [](const NetworkRun& one) { return one.period && *one.period >= 2; }), 0.5, 1, "direction: most runs" });
-    made.checks.push_back({ "all at once: swing of the last 100 levels (points)", "wide swings", meanSwing(sync), 5, 100, "direction: wide" });
-    made.checks.push_back({ "one at a time: swing of the last 100 levels (points)", "steady", meanSwing(async), 0, 1, "direction: steady" });
-    made.checks.push_back({ "half the nodes a step (α = 0.5): swing (points)", "steady for α < 1", meanSwing(partial), 0, 1, "direction: steady" });
+        sync.cycles, 0.5, 1, "direction: most runs" });
+    made.checks.push_back({ "all at once: swing of the last 100 levels (points)", "wide swings", sync.swing, 5, 100, "direction: wide" });
+    made.checks.push_back({ "one at a time: swing of the last 100 levels (points)", "steady", async.swing, 0, 1, "direction: steady" });
+    made.checks.push_back({ "half the nodes a step (α = 0.5): swing (points)", "steady for α < 1", partial.swing, 0, 1, "direction: steady" });
     if (run.figures) {
-        // The bifurcation over the mean degree, all at once: each run's
-        // share of the points spread over the levels of its cycle (its last
-        // 100 levels where it did not settle).
+        // The bifurcation over the mean degree, all at once, and over the
+        // share α of the nodes that update at a step, at Z = 30.
         const std::string nodes = run.quick ? "2000" : "10000";
-        Figure figure { "Z", "Harris, Danforth and Dodds 2013: er:" + nodes + ",Z, all at once, " + std::to_string(runs) + " runs a point", {}, std::nullopt };
-        for (int z = 1; z <= 40; z += run.quick ? 3 : 1) {
-            const auto made_ = NetworkRuns("er:" + nodes + "," + std::to_string(z), "uniform:0,50", "uniform:50,100", "sync", runs, limit, run, 100 + z);
-            std::array<double, CurveLevels> weights {};
-            for (const NetworkRun& one : made_) {
-                std::vector<double> levels = one.CycleLevels();
-                if (levels.empty())
-                    levels.assign(one.levels.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(100, one.levels.size())), one.levels.end());
-                for (double level : levels)
-                    weights[static_cast<std::size_t>(std::clamp(std::lround(level), 0L, 100L))] += 1.0 / static_cast<double>(levels.size());
-            }
-            reports::ScanPoint point { static_cast<double>(z), {}, {}, {}, {} };
-            for (int level = 0; level < CurveLevels; ++level)
-                if (weights[static_cast<std::size_t>(level)] > 0)
-                    point.levels.emplace_back(level, weights[static_cast<std::size_t>(level)] / runs);
-            figure.points.push_back(std::move(point));
+        Figure overZ { "", "Z", "Harris, Danforth and Dodds 2013: er:" + nodes + ",Z, all at once, " + std::to_string(runs) + " runs a point", {}, std::nullopt };
+        for (int z = 1; z <= 40; z += run.quick ? 3 : 1)
+            overZ.points.push_back(Bifurcation(z, run, "er:" + nodes + "," + std::to_string(z), "sync", runs, limit, 100 + z));
+        made.figures.push_back(std::move(overZ));
+        Figure overAlpha { "alpha", "α", "Harris, Danforth and Dodds 2013: er:" + nodes + ",30, a share α of the nodes a step, " + std::to_string(runs) + " runs a point", {},
+            std::nullopt };
+        const int steps = run.quick ? 10 : 20;
+        for (int i = 1; i <= steps; ++i) {
+            const double alpha = static_cast<double>(i) / steps;
+            const std::string update = i == steps ? std::string("sync") : "partial:" + ShortestDecimal(alpha);
+            overAlpha.points.push_back(Bifurcation(alpha, run, "er:" + nodes + ",30", update, runs, limit, 200 + i));
         }
-        made.figure = std::move(figure);
+        made.figures.push_back(std::move(overAlpha));
     }
     return made;
 }
@@ -430,6 +527,10 @@ const std::vector<PublishedResult>& PublishedResults()
             "Granovetter, M. (1978). Threshold models of collective behavior. American Journal of Sociology 83(6), 1420–1443 (the riot of 100)", Riot },
         { "jump", "normal thresholds of mean 25: the crowd jumps to nearly all at σ ≈ 12.2, then falls towards half",
             "Granovetter, M. (1978). Threshold models of collective behavior. American Journal of Sociology 83(6), 1420–1443 (normally distributed thresholds, mean 25, 100 people)", Jump },
+        { "uniform-city", "crowds drawn at random from thresholds 0 … 99: a third never start, for nobody's threshold is 0",
+            "Granovetter, M. (1978). Threshold models of collective behavior. American Journal of Sociology 83(6), 1420–1443 (uniformly distributed "
+            "thresholds drawn at random)",
+            UniformCity },
         { "watts-window", "the cascade window at φ = 0.18: global cascades only for mean degrees 1.02 … 5.76",
             "Watts, D. J. (2002). A simple model of global cascades on random networks. PNAS 99(9), 5766–5771 (Figs. 1 and 2, φ = 0.18)", WattsWindow },
         { "watts-2002-fig1", "the cascade region over φ and z: global cascades where the theory's window says, one picture",

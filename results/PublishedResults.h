@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +35,7 @@ struct Check {
 // share of global cascades) over the number it varies, drawn as a scan's
 // picture, with the theory's window shaded where there is one.
 struct Figure {
+    std::string name;  // the picture's name beside the result's: NAME.png, or NAME-name.png
     std::string variable;
     std::string title;
     std::vector<reports::ScanPoint> points;  // in the order of the values
@@ -55,19 +57,34 @@ struct RegionFigure {
 // What a run of one result gives.
 struct Reproduction {
     std::vector<Check> checks;
-    std::string setup;             // what was run: sizes, runs a point, seed
-    std::optional<Figure> figure;  // when asked, for a result that has one
+    std::string setup;            // what was run: sizes, runs a point, seed
+    std::vector<Figure> figures;  // when asked, for a result that has them
     std::optional<RegionFigure> region;
     bool Passes() const;
 };
 
+// The costly parts of a result (one point's runs, one cell of a region),
+// each a list of numbers, numbered in the order the result asks for them.
+// A shard K/N computes only those whose number is K modulo N and keeps
+// them (what it reckons from the others means nothing); with `replay` every
+// one is taken from `kept` instead, as the shards computed them, so the
+// result is number for number the one run whole.
+struct Units {
+    int shardIndex = 0, shardCount = 1;
+    bool replay = false;
+    std::map<int, std::vector<double>> kept;
+    int asked = 0;  // how many the result asked for
+};
+
 // How a result is run: `quick` with fewer runs and wider bands (said in
-// its checks), on `threads` threads, from `seed`.
+// its checks), on `threads` threads, from `seed`; its costly parts shared
+// out as `units` says, when it says.
 struct Run {
     bool quick = false;
     bool figures = false;  // also the figure, which costs more runs
     int threads = 1;
     std::uint64_t seed = 1;
+    Units* units = nullptr;
 };
 
 struct PublishedResult {

@@ -1,5 +1,6 @@
 // merge: the shards of one scan joined into the whole scan.
 #include "commands/Commands.h"
+#include "commands/Reproduce.h"
 
 #include "Format.h"
 #include "Json.h"
@@ -71,7 +72,8 @@ Shard ReadShard(const std::string& path)
         Refuse(path + ": not a scan's JSON output (tolvane-cli scan --format json): " + failure.what());
     }
     if (!document.is_object() || !document.contains("meta") || !document.contains("rows") || !document["rows"].is_array() || !document["meta"].is_object()
-        || document["meta"].value("program", "") != "tolvane-cli" || !document["meta"].contains("vary") || !document["meta"].contains("shard"))
+        || document["meta"].value("program", "") != "tolvane-cli" || !(document["meta"].contains("vary") || IsReproduceShard(document["meta"]))
+        || !document["meta"].contains("shard"))
         Refuse(path + ": not a scan's JSON output (tolvane-cli scan --format json)");
     shard.meta = std::move(document["meta"]);
     shard.rows = std::move(document["rows"]);
@@ -105,8 +107,9 @@ class MergeCommand : public Command {
 public:
     explicit MergeCommand(CommandLine& line)
     {
-        line.Words(m_paths, "SHARD.json…", "the shards, each written by scan --format json --shard K/N");
+        line.Words(m_paths, "SHARD.json…", "the shards, each written by scan (or reproduce) --format json --shard K/N");
         AddFormat(line, m_format);
+        line.Add("--plot", m_plot, "FOLDER", "reproduce's shards run with --plot: draw the figures into FOLDER")->check(PathName());
         line.AfterParsing([this] {
             if (m_paths.empty())
                 throw CLI::ValidationError("merge", "give the shards' files (part-*.json), each written by scan --format json --shard K/N");
@@ -132,6 +135,7 @@ public:
         const Shard& first = shards.front();
         // One scan: the same command line and version in every shard, only
         // the shard told apart.
+        const std::string another = IsReproduceShard(first.meta) ? ": another run than " : ": another scan than ";
         for (const Shard& shard : shards) {
             if (shard.count != first.count)
                 Refuse(shard.path + ": shard " + Shown(shard.meta["shard"]) + " of another split than " + first.path + " (" + Shown(first.meta["shard"]) + ")");
@@ -139,12 +143,12 @@ public:
                 if (key == "shard")
                     continue;
                 if (!shard.meta.contains(key) || shard.meta[key] != value)
-                    Refuse(shard.path + ": another scan than " + first.path + ": its " + key + " is " + (shard.meta.contains(key) ? Shown(shard.meta[key]) : "not given")
+                    Refuse(shard.path + another + first.path + ": its " + key + " is " + (shard.meta.contains(key) ? Shown(shard.meta[key]) : "not given")
                         + ", not " + Shown(value));
             }
             for (const auto& [key, value] : shard.meta.items())
                 if (!first.meta.contains(key))
-                    Refuse(shard.path + ": another scan than " + first.path + ": it gives " + key + " " + Shown(value) + ", which " + first.path + " does not");
+                    Refuse(shard.path + another + first.path + ": it gives " + key + " " + Shown(value) + ", which " + first.path + " does not");
         }
         // Every shard once.
         std::vector<const Shard*> byIndex(static_cast<std::size_t>(first.count), nullptr);
@@ -158,6 +162,18 @@ public:
             if (!byIndex[k])
                 Refuse("shard " + std::to_string(k) + "/" + std::to_string(first.count) + " is missing; every shard 0 … " + std::to_string(first.count - 1)
                     + " is needed once");
+        if (IsReproduceShard(first.meta)) {
+            std::vector<std::pair<std::string, const Json*>> metas;
+            std::vector<const Json*> rows;
+            for (const Shard* shard : byIndex) {
+                metas.emplace_back(shard->path, &shard->meta);
+                rows.push_back(&shard->rows);
+            }
+            MergeReproduction(metas, rows, m_format, m_plot);
+            return;
+        }
+        if (!m_plot.empty())
+            throw CLI::ValidationError("--plot", "draws the figures of reproduce's shards; a scan's picture is drawn by scan --plot");
         // Each shard holds the values whose index is its K modulo N, in
         // order: the whole scan takes them in turn.
         const ScanGrid grid = GridOf(first);
@@ -272,6 +288,7 @@ private:
     }
 
     std::vector<std::string> m_paths;
+    std::string m_plot;
     Format m_format = Format::Text;
 };
 
@@ -285,7 +302,8 @@ const CommandInfo merge {
     "(text, CSV with its header, or JSON), byte for byte what the scan run whole prints.\n"
     "Before a byte is written every shard is checked: each of 0 … N − 1 given once, all\n"
     "written by the same version with the same command line (only --shard and --threads may\n"
-    "differ), each with all its rows. A mistake names the file and what differs.",
+    "differ), each with all its rows. A mistake names the file and what differs. The shards of\n"
+    "`reproduce --shard K/N --format json` join the same way into reproduce's report.",
     "tolvane-cli merge --format csv part-*.json > scan.csv",
     Define<MergeCommand>,
 };

@@ -58,7 +58,7 @@ bool NamesANumber(const std::string& text)
     if (colon == std::string::npos || colon + 1 >= text.size())
         return false;
     const std::string kind = text.substr(0, colon), name = text.substr(colon + 1);
-    if (kind != "random" && kind != "count" && kind != "top-degree")
+    if (kind != "random" && kind != "count" && kind != "top-degree" && kind != "partial")
         return false;
     return std::isalpha(static_cast<unsigned char>(name[0])) && std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
@@ -152,8 +152,8 @@ ScanCommand::ScanCommand(CommandLine& line)
             const auto value = ParseStart(text);
             return value.has_value();
         }));
-    line.Add("--update", m_update, "RULE", "with --graph: sync (the default), async or partial:A")
-        ->check(Requiring("sync, async or partial:A with 0 < A ≤ 1", [](const std::string& text) { return ParseUpdate(text).has_value(); }));
+    line.Add("--update", m_update, "RULE", "with --graph: sync (the default), async or partial:A (the varied name may stand for A)")
+        ->check(Requiring("sync, async or partial:A with 0 < A ≤ 1", [](const std::string& text) { return ParseUpdate(text).has_value() || (text.starts_with("partial:") && NamesANumber(text)); }));
     line.Add("--steps", m_steps, "N", "with --graph: each run goes N steps (default: until settled)")
         ->check(WholeNumber<int>(0, NetworkRunSetup::MaxSettleSteps));
     line.Add("--settle-limit", m_settleLimit, "N", "with --graph: each run goes until settled, at most N steps (default 100,000)")

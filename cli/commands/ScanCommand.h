@@ -80,12 +80,12 @@ class ScanCommand : public Command {
 public:
     explicit ScanCommand(CommandLine& line);
     void Run() override;
+    // --shard K/N (reproduce's too).
+    static std::pair<int, int> Shard(const std::string& text);
 
 private:
     void RunOverGraphs();
     static Json NetworkMeta(const graph::NetworkScanSetup& setup);
-    // --shard K/N.
-    static std::pair<int, int> Shard(const std::string& text);
     // The options that hang together, checked together.
     void Finish();
     void FinishOverGraphs();

@@ -122,7 +122,7 @@ Json ScanCommand::NetworkMeta(const graph::NetworkScanSetup& setup)
         { "exit", !setup.exitFrom.empty() ? "property:" + setup.exitFrom : setup.exit.empty() ? "never"
                                                                                               : setup.exit },
         { "crowd", setup.crowd == Crowd::Random ? "random" : "quantile" },
-        { "seeds", setup.seedsText }, { "update", UpdateText(setup.rule.update, setup.rule.share) }, { "global", setup.global },
+        { "seeds", setup.seedsText }, { "update", setup.updateText.empty() ? UpdateText(setup.rule.update, setup.rule.share) : setup.updateText }, { "global", setup.global },
         { "repeats", setup.repeats }, { "shard", std::to_string(setup.shardIndex) + "/" + std::to_string(setup.shardCount) }, { "seed", setup.seed } };
     // Said only when given: the head of a scan without it stays as it was.
     if (!setup.startText.empty())
@@ -164,9 +164,12 @@ void ScanCommand::FinishOverGraphs()
     }
     if (!m_global.empty())
         setup.global = *ParseStart(m_global);
-    const UpdateRule update = ParseUpdate(m_update.empty() ? "sync" : m_update).value();
-    setup.rule.update = update.update;
-    setup.rule.share = update.share;
+    if (const auto update = ParseUpdate(m_update.empty() ? "sync" : m_update)) {
+        setup.rule.update = update->update;
+        setup.rule.share = update->share;
+    } else {
+        setup.updateText = m_update;  // partial:A, A varied
+    }
     if (!m_steps.empty() && !m_settleLimit.empty())
         throw CLI::ValidationError("--steps", "give --steps or --settle-limit, not both");
     if (!m_steps.empty())
@@ -182,8 +185,9 @@ void ScanCommand::FinishOverGraphs()
         std::tie(setup.shardIndex, setup.shardCount) = Shard(m_shard);
     m_header = !m_noHeader;
     const auto mentions = [&](const std::string& text) { return SubstituteVariable(text, setup.variable, 1) != text || SubstituteVariable(text, setup.variable, 2) != text; };
-    if (!mentions(setup.family) && !mentions(setup.entry) && !mentions(setup.exit) && !mentions(setup.seedsText) && !mentions(setup.startText))
-        throw CLI::ValidationError("--vary", "'" + setup.variable + "' stands nowhere in --graph, --entry0, --exit0, --seeds or --start; write it in place of a number");
+    if (!mentions(setup.family) && !mentions(setup.entry) && !mentions(setup.exit) && !mentions(setup.seedsText) && !mentions(setup.startText)
+        && !mentions(setup.updateText))
+        throw CLI::ValidationError("--vary", "'" + setup.variable + "' stands nowhere in --graph, --entry0, --exit0, --seeds, --start or --update; write it in place of a number");
     // A file's graph is checked once it is read (RunOverGraphs).
     if (setup.filePath.empty())
         if (const auto problem = graph::CheckNetworkScan(setup))

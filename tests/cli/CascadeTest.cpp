@@ -220,6 +220,11 @@ TEST_F(Cascade, APartOfTheNodesAtEachStep)
     EXPECT_EQ(run["runs"][0]["final"], 100);
     EXPECT_EQ(run["runs"][0]["period"], 1);
     EXPECT_EQ(Run({ "--graph", "er:100,4", "--entry", "const:0", "--update", "partial:1.5" }).status, 2);
+    // A scan may vary the share; beyond 1 it is refused at the value.
+    const test::Outcome beyond = test::RunProgram(folder.Path(), TOLVANE_CLI,
+        { "scan", "--graph", "er:500,6", "--entry0", "const:10", "--update", "partial:A", "--vary", "A=0.5:1.5:0.5", "--repeats", "2" });
+    EXPECT_EQ(beyond.status, 2);
+    EXPECT_NE(beyond.err.find("--update partial:1.5 is no update"), std::string::npos) << beyond.err;
 }
 
 // Each node's own thresholds from the graph file's properties: a .gt file

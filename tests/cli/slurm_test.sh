@@ -111,7 +111,7 @@ done
 # The README's recipes, each from its "mkdir -p" to the blank line: typed
 # into a shell as they stand, in a folder of the test's.
 mapfile -t recipes < <(awk '/^    mkdir -p / { n++; inside = 1 } inside && /^$/ { inside = 0 } inside { print n }' "$readme" | sort -u)
-(( ${#recipes[@]} >= 2 )) || fail "the README holds ${#recipes[@]} Slurm recipes; two were expected (well mixed and over graphs)"
+(( ${#recipes[@]} >= 3 )) || fail "the README holds ${#recipes[@]} Slurm recipes; three were expected (well mixed, over graphs, the published results)"
 
 # As the README says: tolvane-cli on the PATH the jobs are submitted with.
 export PATH="$(dirname "$cli"):$PATH"
@@ -119,9 +119,11 @@ for n in "${recipes[@]}"; do
     job=$work/jobs/$n
     mkdir -p "$job"
     awk -v n="$n" '/^    mkdir -p / { k++; inside = (k == n) } inside && /^$/ { inside = 0 } inside { sub(/^    /, ""); print }' "$readme" >"$job/recipe.sh"
-    # Small enough for a test: the grids and repeats, nothing else.
+    # Small enough for a test: the grids and repeats (the published results
+    # quick), nothing else.
     sed -i -e 's/S=0:40:0\.0001/S=10:14:0.05/' -e 's/--repeats 1000/--repeats 20/' \
-        -e 's/er:10000,Z/er:300,Z/' -e 's/Z=0\.5:10:0\.05/Z=1:5:0.25/' -e 's/--repeats 200/--repeats 6/' "$job/recipe.sh"
+        -e 's/er:10000,Z/er:300,Z/' -e 's/Z=0\.5:10:0\.05/Z=1:5:0.25/' -e 's/--repeats 200/--repeats 6/' \
+        -e 's/reproduce all --plot/reproduce all --quick --plot/' "$job/recipe.sh"
     grep -q -- '--shard' "$job/recipe.sh" || fail "recipe $n has no --shard"
     grep -q -- 'sbatch --wait' "$job/recipe.sh" || fail "recipe $n does not wait for its array"
     grep -q -- 'tolvane-cli merge' "$job/recipe.sh" || fail "recipe $n does not merge the shards"
@@ -135,6 +137,20 @@ for n in "${recipes[@]}"; do
     parts=$(ls "$here"/part-*.json 2>/dev/null | wc -l)
     (( parts == tasks + 1 )) || fail "recipe $n wrote $parts shards of $((tasks + 1))"
     ! ls "$here"/*.partial >/dev/null 2>&1 || fail "recipe $n left partial shards"
+    if grep -q 'tolvane-cli reproduce' "$here/$script"; then
+        # The published results run whole: the same report but for its
+        # timings, the same figures.
+        names=$(sed -n 's/.*tolvane-cli reproduce \([a-z0-9 -]*\) --.*/\1/p' "$here/$script" | head -n1)
+        (cd "$here" && tolvane-cli reproduce $names --quick --plot whole-figures >whole.txt) || fail "recipe $n: the whole run failed"
+        report=$(sed -n 's/^tolvane-cli merge .*> \([^ ]*\)$/\1/p' "$job/recipe.sh")
+        diff <(grep -v ' s$' "$here/$report" | sed 's|figures/|whole-figures/|') <(grep -v ' s$' "$here/whole.txt") >/dev/null ||
+            fail "recipe $n: the merged report differs from the whole run: $(diff "$here/$report" "$here/whole.txt" | head -n 5)"
+        for picture in "$here"/whole-figures/*.png; do
+            cmp -s "$picture" "$here/figures/$(basename "$picture")" || fail "recipe $n: the merged figure $(basename "$picture") differs"
+        done
+        echo "slurm: recipe $n: $((tasks + 1)) tasks, the published results merged equal to the whole run"
+        continue
+    fi
     # The same scan run whole, as the README says it is.
     whole=$(sed -n '/tolvane-cli scan/,/--format/p' "$here/$script" | tr -d '\\\n' |
         sed -e 's/--threads "[^"]*"//' -e 's/--shard "[^"]*"//' -e 's/--format json.*$/--format csv/')

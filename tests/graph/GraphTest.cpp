@@ -326,5 +326,35 @@ TEST(NamedSeeds, AScanMakesTheTableOnce)
         EXPECT_GE(mean, 0.15);
 }
 
+// A scan over the share of nodes updated at a step: each value's row is
+// the scan's with that share fixed, and the shares differ.
+TEST(NetworkScans, TheUpdatesShareMayVary)
+{
+    const auto rows = [](const std::string& updateText, double share, const char* from, const char* to) {
+        NetworkScanSetup setup;
+        setup.variable = "A";
+        setup.grid = *ScanGrid::Parse(from, to, "0.2");
+        setup.family = "er:500,6";
+        setup.entry = "uniform:0,50";
+        setup.exit = "uniform:50,100";
+        setup.updateText = updateText;
+        setup.rule.update = Update::Partial;
+        setup.rule.share = share;
+        setup.rule.settleLimit = 200;
+        setup.repeats = 6;
+        setup.seed = 4;
+        setup.threads = 3;
+        EXPECT_FALSE(CheckNetworkScan(setup));
+        std::vector<double> means;
+        RunNetworkScan(setup, [&](const NetworkRow& row) { means.push_back(row.mean); }, {});
+        return means;
+    };
+    const std::vector<double> varied = rows("partial:A", 0, "0.4", "0.6");
+    ASSERT_EQ(varied.size(), 2u);
+    EXPECT_EQ(varied[0], rows("", 0.4, "0.4", "0.4").at(0));
+    EXPECT_EQ(varied[1], rows("", 0.6, "0.6", "0.6").at(0));
+    EXPECT_NE(rows("", 0.6, "0.4", "0.4").at(0), varied[0]);
+}
+
 }
 }
