@@ -82,6 +82,9 @@ struct ExplorerWindow::State {
     QComboBox* seedKind;
     NumberControl* seedNumber;
     QComboBox* update;
+    NumberControl* updateShare;
+    QComboBox* entryNeed;
+    NumberControl* friends;
     QSpinBox* graphSeed;
     QPushButton* newGraph;
     bool networkMode = false;

@@ -74,14 +74,30 @@ QWidget* ExplorerWindow::BuildNetworkControls()
     d->seedNumber = new NumberControl(tr("how many"), 0, 100, 2, NumberControl::Scale::Linear);
     d->seedNumber->setObjectName(QStringLiteral("seedNumber"));
     column->addWidget(d->seedNumber);
+    auto* needRow = new QFormLayout;
+    d->entryNeed = new QComboBox;
+    d->entryNeed->addItems({ tr("a share of friends"), tr("a number of friends") });
+    d->entryNeed->setAccessibleName(tr("Each joins at"));
+    d->entryNeed->setToolTip(tr("Each joins once a share of the friends take part (the entry thresholds above, in percent of the neighbours), or once "
+                                "a number of them do, however many friends they have."));
+    needRow->addRow(tr("&Joins at"), d->entryNeed);
+    column->addLayout(needRow);
+    d->friends = new NumberControl(tr("each needs (friends)"), 0, 50, 0, NumberControl::Scale::Linear);
+    d->friends->setObjectName(QStringLiteral("friends"));
+    d->friends->SetToolTip(tr("How many friends must take part before one joins (count:K)."));
+    column->addWidget(d->friends);
     auto* updateRow = new QFormLayout;
     d->update = new QComboBox;
-    d->update->addItems({ tr("everyone at once"), tr("one at a time") });
+    d->update->addItems({ tr("everyone at once"), tr("one at a time"), tr("a share at a time") });
     d->update->setAccessibleName(tr("Updates"));
     d->update->setToolTip(tr("Everyone looks at the last step at once, or people look one at a time in a random order, each seeing the others' latest "
-                             "choices."));
+                             "choices, or at each step a share of the people, drawn at random, look at the last step."));
     updateRow->addRow(tr("&Updates"), d->update);
     column->addLayout(updateRow);
+    d->updateShare = new NumberControl(tr("share a step (α)"), 0.01, 1, 2, NumberControl::Scale::Linear);
+    d->updateShare->setObjectName(QStringLiteral("updateShare"));
+    d->updateShare->SetToolTip(tr("The chance that a person looks at the last step at each step (partial:A)."));
+    column->addWidget(d->updateShare);
     auto* seedRow = new QHBoxLayout;
     d->graphSeed = new QSpinBox;
     d->graphSeed->setRange(0, 2'000'000'000);
@@ -94,9 +110,9 @@ QWidget* ExplorerWindow::BuildNetworkControls()
     seedRow->addWidget(d->graphSeed);
     column->addLayout(seedRow);
 
-    for (QComboBox* combo : { d->family, d->seedKind, d->update })
+    for (QComboBox* combo : { d->family, d->seedKind, d->update, d->entryNeed })
         connect(combo, &QComboBox::currentIndexChanged, this, &ExplorerWindow::NetworkChanged);
-    for (NumberControl* number : { d->nodes, d->familyNumber, d->rewiring, d->seedNumber })
+    for (NumberControl* number : { d->nodes, d->familyNumber, d->rewiring, d->seedNumber, d->updateShare, d->friends })
         connect(number, &NumberControl::valueChanged, this, &ExplorerWindow::NetworkChanged);
     connect(d->graphSeed, &QSpinBox::valueChanged, this, &ExplorerWindow::NetworkChanged);
     connect(d->newGraph, &QPushButton::clicked, this, [this] { d->graphSeed->setValue(static_cast<int>(ClockSeed() % 2'000'000'000u)); });
@@ -106,7 +122,7 @@ QWidget* ExplorerWindow::BuildNetworkControls()
 void ExplorerWindow::PutNetworkSettings(const NetworkSettings& settings)
 {
     std::vector<QSignalBlocker> blockers;
-    for (QObject* control : std::initializer_list<QObject*> { d->family, d->seedKind, d->update, d->graphSeed, d->entryKind, d->exitKind, d->crowd })
+    for (QObject* control : std::initializer_list<QObject*> { d->family, d->seedKind, d->update, d->entryNeed, d->graphSeed, d->entryKind, d->exitKind, d->crowd })
         blockers.emplace_back(control);
     // A file's graph is named as the graph, in an item after the families.
     while (d->family->count() > FamilyCount)
@@ -133,7 +149,13 @@ void ExplorerWindow::PutNetworkSettings(const NetworkSettings& settings)
                                                                 : tr("How many of the best-tied nodes take part from the start and never leave."));
     d->seedNumber->SetDecimals(settings.seeds == Seeds::Fraction ? 2 : 0);
     d->seedNumber->SetValue(settings.seedNumber);
-    d->update->setCurrentIndex(settings.update == Update::Sync ? 0 : 1);
+    d->update->setCurrentIndex(settings.update == Update::Sync ? 0 : settings.update == Update::Async ? 1
+                                                                                                      : 2);
+    d->updateShare->setVisible(settings.update == Update::Partial);
+    d->updateShare->SetValue(settings.updateShare);
+    d->entryNeed->setCurrentIndex(settings.entryCount ? 1 : 0);
+    d->friends->setVisible(settings.entryCount.has_value());
+    d->friends->SetValue(settings.entryCount.value_or(2));
     d->start->SetValue(settings.startShare);
     // A file's graph has its own nodes and ties: its family's numbers rest,
     // greyed, showing the file's own figures where it has them.
@@ -244,7 +266,13 @@ void ExplorerWindow::NetworkChanged()
     }
     if (settings.seeds == Seeds::TopDegree)
         settings.seedNumber = std::round(settings.seedNumber);
-    settings.update = d->update->currentIndex() == 0 ? Update::Sync : Update::Async;
+    settings.update = d->update->currentIndex() == 0 ? Update::Sync : d->update->currentIndex() == 1 ? Update::Async
+                                                                                                     : Update::Partial;
+    settings.updateShare = d->updateShare->Value();
+    if (d->entryNeed->currentIndex() == 1)
+        settings.entryCount = static_cast<std::int32_t>(std::lround(d->friends->Value()));
+    else
+        settings.entryCount.reset();
     settings.seed = static_cast<std::uint32_t>(d->graphSeed->value());
     settings.startShare = d->start->Value();
     const DataSetSource& source = d->model.Source(d->model.DataSet());
@@ -297,14 +325,16 @@ QString ExplorerWindow::NetworkSummary() const
         : *run.period == 1               ? (run.Steps() == 1 ? tr("a fixed point after 1 step") : tr("a fixed point after %1 steps").arg(run.Steps()))
                                          : tr("a cycle of period %1").arg(*run.period);
     const double start = run.levels.front();
-    const double wellMixed = RunLevels(d->model.CurveNow(), std::min(start, 99.0), RunLength { 0, true }).back();
-    QString text = tr("%1 nodes, %2 ties. Final %3 % (%4); the same people well mixed from %5 %: %6 %.")
-                       .arg(graph.Nodes())
-                       .arg(graph.Edges())
-                       .arg(run.Final(), 0, 'g', 4)
-                       .arg(outcome)
-                       .arg(start, 0, 'g', 3)
-                       .arg(wellMixed, 0, 'g', 4);
+    // People who count their friends have no well-mixed curve.
+    QString text = d->network.Settings().entryCount
+        ? tr("%1 nodes, %2 ties. Final %3 % (%4).").arg(graph.Nodes()).arg(graph.Edges()).arg(run.Final(), 0, 'g', 4).arg(outcome)
+        : tr("%1 nodes, %2 ties. Final %3 % (%4); the same people well mixed from %5 %: %6 %.")
+              .arg(graph.Nodes())
+              .arg(graph.Edges())
+              .arg(run.Final(), 0, 'g', 4)
+              .arg(outcome)
+              .arg(start, 0, 'g', 3)
+              .arg(RunLevels(d->model.CurveNow(), std::min(start, 99.0), RunLength { 0, true }).back(), 0, 'g', 4);
     if (const auto& theory = d->network.Theory())
         text += (d->network.Settings().file ? tr(" Theory for random graphs with these degrees: global cascades %1 (condition %2), expected final %3 %.")
                                             : tr(" Theory: global cascades %1 (condition %2), expected final %3 %."))

@@ -68,6 +68,11 @@ std::string NetworkSettings::SeedsText() const
     return list;
 }
 
+std::string NetworkSettings::EntryText() const
+{
+    return entryCount ? "count:" + std::to_string(*entryCount) : DistributionText(entry);
+}
+
 graph::NetworkPopulation NetworkSettings::Population() const
 {
     graph::NetworkPopulation population;
@@ -75,7 +80,8 @@ graph::NetworkPopulation NetworkSettings::Population() const
         population.file = file.get();
     else
         population.family = *graph::ParseFamily(FamilyText()).family;
-    population.entry = entry;
+    population.entry = entryCount ? Distribution { Distribution::Kind::Constant, 0 } : entry;
+    population.entryCount = entryCount;
     if (exit.kind != Distribution::Kind::Never)
         population.exit = exit;
     population.crowd = crowd;
@@ -89,6 +95,7 @@ NetworkRunSetup NetworkSettings::Rule() const
 {
     NetworkRunSetup rule;
     rule.update = update;
+    rule.share = update == Update::Partial ? updateShare : 1;
     const bool grows = exit.kind == Distribution::Kind::Never && update == Update::Sync && startShare <= 0;
     if (steps > 0)
         rule.steps = steps;
@@ -114,7 +121,7 @@ std::string RuleText(const NetworkRunSetup& rule)
 
 std::string NetworkSettings::CommandText() const
 {
-    std::string command = (file ? "tolvane-cli cascade --graph-file " : "tolvane-cli cascade --graph ") + FamilyText() + " --entry " + DistributionText(entry);
+    std::string command = (file ? "tolvane-cli cascade --graph-file " : "tolvane-cli cascade --graph ") + FamilyText() + " --entry " + EntryText();
     if (exit.kind != Distribution::Kind::Never)
         command += " --exit " + DistributionText(exit);
     if (crowd == Crowd::Quantile)
@@ -122,8 +129,8 @@ std::string NetworkSettings::CommandText() const
     command += " --seeds " + SeedsText();
     if (startShare > 0)
         command += " --start random:" + ShortestDecimal(startShare / 100);
-    if (update == Update::Async)
-        command += " --update async";
+    if (update != Update::Sync)
+        command += " --update " + UpdateText(update, updateShare);
     return command + RuleText(Rule()) + " --seed " + std::to_string(seed);
 }
 
@@ -177,13 +184,13 @@ std::string NetworkStrip::ScanText(const NetworkSettings& settings, double value
     for (std::size_t i = 1; i < parts.size(); ++i)
         family += "," + parts[i];
     const std::string text = ShortestDecimal(value);
-    std::string command = "tolvane-cli scan --graph " + family + " --vary " + letter + "=" + text + ":" + text + ":1 --entry0 " + DistributionText(at.entry);
+    std::string command = "tolvane-cli scan --graph " + family + " --vary " + letter + "=" + text + ":" + text + ":1 --entry0 " + at.EntryText();
     if (at.exit.kind != Distribution::Kind::Never)
         command += " --exit0 " + DistributionText(at.exit);
     command += at.crowd == Crowd::Quantile ? " --crowd quantile" : " --crowd random";
     command += " --seeds " + at.SeedsText();
-    if (at.update == Update::Async)
-        command += " --update async";
+    if (at.update != Update::Sync)
+        command += " --update " + UpdateText(at.update, at.updateShare);
     if (at.startShare > 0)
         command += " --start random:" + ShortestDecimal(at.startShare / 100);
     return command + RuleText(at.Rule()) + " --repeats " + std::to_string(repeats) + " --seed " + std::to_string(at.seed);
@@ -277,6 +284,10 @@ std::optional<ManyNetworksRow> ManyNetworks(const NetworkSettings& settings, int
 
 std::optional<std::string> NetworkModel::Problem(const NetworkSettings& settings)
 {
+    if (settings.entryCount && (*settings.entryCount < 0 || *settings.entryCount > graph::MaxCountThreshold))
+        return "a count of neighbours from 0 to " + std::to_string(graph::MaxCountThreshold);
+    if (settings.update == Update::Partial && !(settings.updateShare > 0 && settings.updateShare <= 1))
+        return "a share of the nodes a step above 0 and at most 1";
     if (settings.file) {
         // A file's graph has the nodes it has: seeds beyond them are none.
         if (settings.seeds == NetworkSettings::Seeds::TopDegree && settings.seedNumber > static_cast<double>(settings.file->graph.Nodes()))

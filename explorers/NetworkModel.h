@@ -37,6 +37,9 @@ struct NetworkSettings {
     double number = 3;      // R (ring, small world), Z (random), K (regular), M (preferential)
     double rewiring = 0.1;  // P of the small world
     Distribution entry { Distribution::Kind::Constant, 18, 0 };
+    // Or every node needs this many neighbours taking part ("each needs k
+    // friends", count:K), in place of `entry`.
+    std::optional<std::int32_t> entryCount;
     Distribution exit { Distribution::Kind::Never };
     Crowd crowd = Crowd::Random;
     Seeds seeds = Seeds::TopDegree;
@@ -45,6 +48,7 @@ struct NetworkSettings {
     // A share of the nodes (%) taking part at step 0 only, at random.
     double startShare = 0;
     Update update = Update::Sync;
+    double updateShare = 1;  // with Update::Partial: the share of the nodes updated at a step
     std::uint32_t seed = 1;
     // Steps to run (the Steps control); 0: until settled.
     int steps = 0;
@@ -57,6 +61,8 @@ struct NetworkSettings {
     std::string FamilyText() const;
     // "random:0.01", "top-degree:1", "nodes:3,17".
     std::string SeedsText() const;
+    // The entries as the companion writes them: "normal:25,10", "count:2".
+    std::string EntryText() const;
     // The population these settings make (valid while `file` lives).
     graph::NetworkPopulation Population() const;
     // How its runs go: the update, and the steps or the settle limit. A run

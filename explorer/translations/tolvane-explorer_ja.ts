@@ -470,7 +470,7 @@
         <translation>ステップ 0 でだけ参加するノードの割合 (%)（ランダムに選ばれ、離脱することもある）。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="+115"/>
+        <location filename="../NetworkActions.cpp" line="+131"/>
         <source>file: %1</source>
         <translation>ファイル：%1</translation>
     </message>
@@ -511,7 +511,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../NetworkActions.cpp" line="+78"/>
+        <location filename="../NetworkActions.cpp" line="+84"/>
         <source>Where runs from nobody settle as the last moved number changes; click to set it.</source>
         <translation>最後に動かした数を変えたとき、誰もいない状態からの実行が落ち着く水準。クリックで値を設定します。</translation>
     </message>
@@ -1243,7 +1243,7 @@
         <translation>輪の上で各人が左右それぞれ何人の隣人とつながるか (1 ～ 20)。</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="-135"/>
+        <location filename="../NetworkActions.cpp" line="-157"/>
         <location filename="../NetworkFamilies.h" line="+2"/>
         <source>mean degree (Z)</source>
         <translation>平均次数 (Z)</translation>
@@ -1366,12 +1366,47 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+57"/>
+        <location line="+73"/>
         <source>how many</source>
         <translation>人数</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-68"/>
+        <source>a share of friends</source>
+        <translation>友だちの割合</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>a number of friends</source>
+        <translation>友だちの人数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Each joins at</source>
+        <translation>参加の基準</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Each joins once a share of the friends take part (the entry thresholds above, in percent of the neighbours), or once a number of them do, however many friends they have.</source>
+        <translation>友だちのうち一定の割合が参加したとき（上の参加しきい値、隣人に対する百分率）、または友だちが何人いても一定の人数が参加したときに参加します。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Joins at</source>
+        <translation>参加の基準(&amp;J)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>each needs (friends)</source>
+        <translation>必要な友だち（人）</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>How many friends must take part before one joins (count:K).</source>
+        <translation>参加するまでに何人の友だちが参加している必要があるか（count:K）。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>everyone at once</source>
         <translation>全員が同時に</translation>
     </message>
@@ -1381,19 +1416,29 @@
         <translation>一人ずつ</translation>
     </message>
     <message>
+        <location line="+0"/>
+        <source>a share at a time</source>
+        <translation>一部ずつ</translation>
+    </message>
+    <message>
         <location line="+1"/>
         <source>Updates</source>
         <translation>更新</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Everyone looks at the last step at once, or people look one at a time in a random order, each seeing the others&apos; latest choices.</source>
-        <translation>全員が直前のステップを同時に見るか、人々が無作為な順に一人ずつ見て、それぞれがほかの人の最新の選択を見ます。</translation>
+        <location line="+3"/>
+        <source>&amp;Updates</source>
+        <translation>更新(&amp;U)</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>&amp;Updates</source>
-        <translation>更新(&amp;U)</translation>
+        <source>share a step (α)</source>
+        <translation>ステップごとの割合（α）</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The chance that a person looks at the last step at each step (partial:A).</source>
+        <translation>各ステップで一人が直前のステップを見る確率（partial:A）。</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -1407,12 +1452,12 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+61"/>
+        <location line="+67"/>
         <source>New net&amp;work</source>
         <translation>新しいネットワーク(&amp;W)</translation>
     </message>
     <message>
-        <location line="-60"/>
+        <location line="-66"/>
         <source>Draw another network from the same settings (a new seed).</source>
         <translation>同じ設定から別のネットワークを作ります（新しいシード）。</translation>
     </message>
@@ -1432,7 +1477,7 @@
         <translation>つながりの最も多いノードのうち、最初から参加し決して離脱しない数。</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+17"/>
         <source>The graph file&apos;s own mean degree: twice its ties over its nodes.</source>
         <translation>グラフファイル自身の平均次数：つながりの数の 2 倍をノード数で割った値。</translation>
     </message>
@@ -1442,7 +1487,7 @@
         <translation>自己ループ %1 本と重複した紐帯 %2 本を除きました</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="+114"/>
+        <location filename="../NetworkActions.cpp" line="+120"/>
         <location filename="../NetworkWork.cpp" line="+67"/>
         <source>No network: %1.</source>
         <translation>ネットワークを作れません：%1。</translation>
@@ -1499,12 +1544,22 @@
         <translation>1 ステップ後も落ち着かない</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="-229"/>
+        <source>Everyone looks at the last step at once, or people look one at a time in a random order, each seeing the others&apos; latest choices, or at each step a share of the people, drawn at random, look at the last step.</source>
+        <translation>全員が直前のステップを同時に見るか、人々が無作為な順に一人ずつ見て、それぞれがほかの人の最新の選択を見るか、各ステップで無作為に選ばれた一部の人々が直前のステップを見ます。</translation>
+    </message>
+    <message>
+        <location line="+233"/>
         <source>a cycle of period %1</source>
         <translation>周期 %1 のサイクル</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
+        <source>%1 nodes, %2 ties. Final %3 % (%4).</source>
+        <translation>ノード %1、つながり %2。最終 %3 %（%4）。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>%1 nodes, %2 ties. Final %3 % (%4); the same people well mixed from %5 %: %6 %.</source>
         <translation>ノード %1、つながり %2。最終 %3 %（%4）。同じ人々がよく混ざっていれば %5 % から：%6 %。</translation>
     </message>
@@ -1569,7 +1624,7 @@
         <translation>データファイルまたはグラフを開く</translation>
     </message>
     <message>
-        <location filename="../NetworkActions.cpp" line="-159"/>
+        <location filename="../NetworkActions.cpp" line="-167"/>
         <source>New draw</source>
         <translation>引き直す</translation>
     </message>

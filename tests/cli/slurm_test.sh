@@ -140,7 +140,7 @@ for n in "${recipes[@]}"; do
     if grep -q 'tolvane-cli reproduce' "$here/$script"; then
         # The published results run whole: the same report but for its
         # timings, the same figures.
-        names=$(sed -n 's/.*tolvane-cli reproduce \([a-z0-9 -]*\) --.*/\1/p' "$here/$script" | head -n1)
+        names=$(awk '/tolvane-cli reproduce/ { for (i = 1; i <= NF; i++) if ($i == "reproduce") { while (++i <= NF && $i !~ /^--/) printf "%s ", $i; exit } }' "$here/$script")
         (cd "$here" && tolvane-cli reproduce $names --quick --plot whole-figures >whole.txt) || fail "recipe $n: the whole run failed"
         report=$(sed -n 's/^tolvane-cli merge .*> \([^ ]*\)$/\1/p' "$job/recipe.sh")
         diff <(grep -v ' s$' "$here/$report" | sed 's|figures/|whole-figures/|') <(grep -v ' s$' "$here/whole.txt") >/dev/null ||

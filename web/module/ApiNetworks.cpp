@@ -22,7 +22,11 @@ char* tolvane_cascade(const char* request)
                 throw std::runtime_error("graph: " + family.problem);
             population.family = *family.family;
         }
-        population.entry = DistributionOf("entry", given.value("entry", std::string()), false);
+        const std::string entry = given.value("entry", std::string());
+        if ((population.entryCount = tolvane::graph::ParseCount(entry)))
+            population.entry = tolvane::Distribution { tolvane::Distribution::Kind::Constant, 0 };
+        else
+            population.entry = DistributionOf("entry", entry, false);
         const std::string exit = given.value("exit", std::string("never"));
         if (exit != "never")
             population.exit = DistributionOf("exit", exit, true);
@@ -42,7 +46,9 @@ char* tolvane_cascade(const char* request)
         if (given.contains("steps") && !given["steps"].is_null())
             setup.steps = given["steps"].get<int>();
         setup.settleLimit = given.value("settle_limit", static_cast<int>(tolvane::NetworkRunSetup::MaxSettleSteps));
-        setup.update = given.value("update", std::string("sync")) == "async" ? tolvane::Update::Async : tolvane::Update::Sync;
+        const tolvane::UpdateRule update = UpdateOf(given);
+        setup.update = update.update;
+        setup.share = update.share;
         if ((setup.steps && (*setup.steps < 0 || *setup.steps > tolvane::NetworkRunSetup::MaxSettleSteps)) || setup.settleLimit < 1
             || setup.settleLimit > tolvane::NetworkRunSetup::MaxSettleSteps)
             throw std::runtime_error("steps: from 0 to " + std::to_string(tolvane::NetworkRunSetup::MaxSettleSteps));

@@ -212,15 +212,25 @@ inline void Apply(tolvane::explorer::ExplorerModel& model, const tolvane::explor
     tolvane::explorer::StartViewRuns(model, step.starts);
 }
 
+// A request's "update": sync (the default), async or partial:A.
+inline tolvane::UpdateRule UpdateOf(const Json& given)
+{
+    const std::string text = given.value("update", std::string("sync"));
+    const std::optional<tolvane::UpdateRule> update = tolvane::ParseUpdate(text);
+    if (!update)
+        throw std::runtime_error("update: sync, async or partial:A with 0 < A ≤ 1, not '" + text + "'");
+    return *update;
+}
+
 inline Json NetworkJson(const tolvane::explorer::NetworkSettings& settings)
 {
     using Settings = tolvane::explorer::NetworkSettings;
     static const char* const families[] = { "ring", "ws", "er", "regular", "ba" };
     static const char* const seeds[] = { "share", "top", "clicked" };
-    Json json { { "entry", tolvane::DistributionText(settings.entry) }, { "exit", tolvane::DistributionText(settings.exit) },
+    Json json { { "entry", settings.EntryText() }, { "exit", tolvane::DistributionText(settings.exit) },
         { "crowd", settings.crowd == tolvane::Crowd::Quantile ? "quantile" : "random" }, { "seeds", seeds[static_cast<int>(settings.seeds)] },
         { "seed_number", settings.seedNumber }, { "clicked", settings.clicked }, { "start_share", settings.startShare },
-        { "update", settings.update == tolvane::Update::Async ? "async" : "sync" }, { "seed", settings.seed } };
+        { "update", tolvane::UpdateText(settings.update, settings.updateShare) }, { "seed", settings.seed } };
     if (settings.file)
         json["file"] = settings.filePath;
     else
@@ -252,7 +262,11 @@ inline tolvane::explorer::NetworkSettings SettingsFrom(const Json& given)
         settings.number = given.value("number", settings.number);
         settings.rewiring = given.value("rewiring", settings.rewiring);
     }
-    settings.entry = DistributionOf("entry", given.value("entry", std::string("const:18")), false);
+    const std::string entry = given.value("entry", std::string("const:18"));
+    if ((settings.entryCount = tolvane::graph::ParseCount(entry)))
+        settings.entry = tolvane::Distribution { tolvane::Distribution::Kind::Constant, 0 };
+    else
+        settings.entry = DistributionOf("entry", entry, false);
     settings.exit = DistributionOf("exit", given.value("exit", std::string("never")), true);
     settings.crowd = given.value("crowd", std::string("random")) == "quantile" ? tolvane::Crowd::Quantile : tolvane::Crowd::Random;
     const std::string seeds = given.value("seeds", std::string("top"));
@@ -261,7 +275,9 @@ inline tolvane::explorer::NetworkSettings SettingsFrom(const Json& given)
     settings.seedNumber = given.value("seed_number", settings.seedNumber);
     settings.clicked = given.value("clicked", std::vector<std::uint32_t> {});
     settings.startShare = given.value("start_share", 0.0);
-    settings.update = given.value("update", std::string("sync")) == "async" ? tolvane::Update::Async : tolvane::Update::Sync;
+    const tolvane::UpdateRule update = UpdateOf(given);
+    settings.update = update.update;
+    settings.updateShare = update.share;
     settings.seed = given.value("seed", std::uint32_t { 1 });
     settings.steps = given.value("steps", 0);
     if (const std::optional<std::string> problem = tolvane::explorer::NetworkModel::Problem(settings))

@@ -114,7 +114,7 @@ export interface NetworkRequest {
     seed_number?: number;
     clicked?: number[];
     start_share?: number;
-    update?: 'sync' | 'async';
+    update?: string; // sync, async or partial:A
     seed: number;
     steps?: number;
 }

@@ -30,6 +30,8 @@ const pageOnly: Record<string, string> = {
     'Step': 'ステップ',
     'A whole number from 1 to 1,000,000.': '1 から 1,000,000 までの整数。',
     'A number, please.': '数値を入力してください。',
+    'A whole number from 0 to 1,000,000.': '0 から 1,000,000 までの整数。',
+    'A share above 0 and at most 1.': '0 より大きく 1 以下の割合。',
     'Number of networks': 'ネットワークの数',
     'Charts as PNG': 'グラフを PNG で',
     'Charts as SVG': 'グラフを SVG で',

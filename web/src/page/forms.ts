@@ -38,6 +38,8 @@ export function showNetworkControls(): void {
     }
     const seeds = $<HTMLSelectElement>('seed-kind').value;
     $('seed-number-row').hidden = seeds === 'clicked';
+    $('friends-row').hidden = $<HTMLSelectElement>('entry-need').value !== 'count';
+    $('update-share-row').hidden = $<HTMLSelectElement>('update').value !== 'partial';
     $('seed-number-label').textContent = seeds === 'share' ? t('share of the nodes (%)') : t('how many');
 }
 
@@ -62,7 +64,10 @@ export function number(id: string): string {
 export function networkRequest(): NetworkRequest {
     const family = $<HTMLSelectElement>('family').value;
     const request: NetworkRequest = {
-        entry: distribution('entry'),
+        // Each joins at a share of the friends (the plan's entries) or at a number of them.
+        entry: $<HTMLSelectElement>('entry-need').value === 'count'
+            ? `count:${whole('friends', 0, 1000000, t('A whole number from 0 to 1,000,000.'))}`
+            : distribution('entry'),
         exit: distribution('exit'),
         crowd: $<HTMLSelectElement>('crowd').value === 'random' ? 'random' : 'quantile',
         seeds: $<HTMLSelectElement>('seed-kind').value as NetworkRequest['seeds'],
@@ -91,7 +96,15 @@ export function networkRequest(): NetworkRequest {
     if (!decimal.test(startBox.value.trim()) || Number(startBox.value) < 0 || Number(startBox.value) > 100)
         throw new InputError(startBox, t('A level from 0 to 100.'));
     request.start_share = Number(startBox.value);
-    request.update = $<HTMLSelectElement>('update').value === 'async' ? 'async' : 'sync';
+    const update = $<HTMLSelectElement>('update').value;
+    if (update === 'partial') {
+        const share = number('update-share');
+        if (!(Number(share) > 0 && Number(share) <= 1))
+            throw new InputError($<HTMLInputElement>('update-share'), t('A share above 0 and at most 1.'));
+        request.update = `partial:${share}`;
+    } else {
+        request.update = update === 'async' ? 'async' : 'sync';
+    }
     const stepsText = $<HTMLInputElement>('steps').value.trim();
     if (stepsText !== '')
         request.steps = whole('steps', 1, 100000, t('A whole number of steps from 0 to 100,000, or empty: until settled.'));

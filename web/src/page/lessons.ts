@@ -38,7 +38,12 @@ export function applyStep(step: LessonStep): void {
     if (p.kind === 'plan') {
         $<HTMLInputElement>('source-plan').checked = true;
         set('members', p.members);
-        setDistribution('entry', String(p.entry));
+        const entry = String(p.entry);
+        $<HTMLSelectElement>('entry-need').value = entry.startsWith('count:') ? 'count' : 'share';
+        if (entry.startsWith('count:'))
+            set('friends', entry.slice('count:'.length));
+        else
+            setDistribution('entry', entry);
         setDistribution('exit', String(p.exit));
         $<HTMLSelectElement>('crowd').value = String(p.crowd);
         set('seed', p.seed);
@@ -65,14 +70,22 @@ export function applyStep(step: LessonStep): void {
             $<HTMLInputElement>('number').dataset.family = String(p.family);
             set('rewired', p.rewiring);
         }
-        setDistribution('entry', String(p.entry));
+        const entry = String(p.entry);
+        $<HTMLSelectElement>('entry-need').value = entry.startsWith('count:') ? 'count' : 'share';
+        if (entry.startsWith('count:'))
+            set('friends', entry.slice('count:'.length));
+        else
+            setDistribution('entry', entry);
         setDistribution('exit', String(p.exit));
         $<HTMLSelectElement>('crowd').value = String(p.crowd);
         $<HTMLSelectElement>('seed-kind').value = String(p.seeds);
         set('seed-number', p.seed_number);
         state.clicked = new Set(p.clicked as number[]);
         set('start', p.start_share);
-        $<HTMLSelectElement>('update').value = String(p.update);
+        const update = String(p.update);
+        $<HTMLSelectElement>('update').value = update.startsWith('partial:') ? 'partial' : update;
+        if (update.startsWith('partial:'))
+            set('update-share', update.slice('partial:'.length));
         set('network-seed', p.seed);
     }
     state.networkRepeats = p.kind === 'network' && step.crowds > 0 ? step.crowds : 100;
