@@ -6,6 +6,9 @@
 #include "Lessons.h"
 
 #include "platform/core/Clock.h"
+#include "results/PublishedResults.h"
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QClipboard>
@@ -450,6 +453,20 @@ void ExplorerWindow::BuildMenus()
         action->setStatusTip(all[i].summary);
         action->setToolTip(all[i].summary);
     }
+    // The field's published results, each opening the lesson that shows it.
+    lessons->addSeparator();
+    QMenu* published = lessons->addMenu(tr("Published &results"));
+    for (const results::PublishedResult& result : results::PublishedResults()) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (std::find(all[i].results.begin(), all[i].results.end(), result.name) == all[i].results.end())
+                continue;
+            QAction* action = published->addAction(tr("%1 (lesson: %2)").arg(QString::fromStdString(result.name), all[i].title), this, [this, i] { ShowLesson(static_cast<int>(i)); });
+            action->setStatusTip(QString::fromStdString(result.citation));
+            action->setToolTip(QString::fromStdString(result.summary + " — tolvane-cli reproduce " + result.name));
+            break;
+        }
+    }
+    published->setToolTipsVisible(true);
     lessons->setToolTipsVisible(true);
 
     // A class that answers from its phones.

@@ -6,9 +6,12 @@
 
 #include "graph/Realisation.h"
 #include "platform/core/NumberText.h"
+#include "results/PublishedResults.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -159,6 +162,12 @@ void ExplorerWindow::ShowLessonText()
     if (!d->lessonChanged)
         d->lessonBody = shown.text(d->model, d->lessonStep);
     QString html = QStringLiteral("<p><i>%1</i></p>").arg(shown.summary.toHtmlEscaped()) + d->lessonBody;
+    // The papers whose results the lesson shows, and the companion's
+    // command that computes them again.
+    for (const std::string& name : shown.results)
+        if (const results::PublishedResult* result = results::FindPublishedResult(name))
+            html += QStringLiteral("<p><b>%1</b> %2 <code>tolvane-cli reproduce %3</code></p>")
+                        .arg(tr("Published result:"), QString::fromStdString(result->citation).toHtmlEscaped(), QString::fromStdString(name));
     if (d->lessonChanged)
         html = QStringLiteral("<p style=\"background:#fff3cd\">%1 <a href=\"lesson:back\">%2</a></p>")
                    .arg(tr("The numbers have changed since the lesson set them; its text tells of its own."), tr("Back to the lesson"))

@@ -57,6 +57,7 @@ std::vector<Lesson> MakeLessons()
             QString shown = Text(step.label.In(japanese));
             lesson.steps.push_back({ { std::move(step) }, std::move(shown) });
         }
+        lesson.results = book.results;
         lesson.text = [text = std::move(book.text), japanese](const ExplorerModel& model, int step) { return Parts(text(model, step, japanese), japanese); };
         lessons.push_back(std::move(lesson));
     }

@@ -33,6 +33,8 @@ struct Lesson {
     QString summary;
     std::vector<LessonStep> steps;
     std::function<QString(const ExplorerModel& model, int step)> text;
+    // The published results it shows (tolvane-cli reproduce NAME).
+    std::vector<std::string> results;
 };
 
 // The folder of the bundled examples: installed beside the program, or the

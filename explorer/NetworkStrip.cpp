@@ -60,9 +60,10 @@ void ExplorerWindow::UpdateNetworkStrip()
         d->strip->SetEmpty(tr("a file's graph has no number to move"));
         return;
     }
-    // The theory's window for random graphs.
+    // The theory's window for random graphs (whose entries are shares of
+    // the neighbours, not counts).
     std::optional<std::pair<double, double>> window;
-    if (settings.family == Family::Random && settings.exit.kind == Distribution::Kind::Never)
+    if (settings.family == Family::Random && settings.exit.kind == Distribution::Kind::Never && !settings.entryCount)
         if (const auto entries = EntryProbabilities(settings.entry))
             window = CascadeWindow(*entries);
     const QString name = strip->moves == NetworkStrip::Moves::Rewiring ? tr("rewired (P)") : tr(NumberOf(settings.family).name);

@@ -48,7 +48,7 @@ struct NetworkSettings {
     // A share of the nodes (%) taking part at step 0 only, at random.
     double startShare = 0;
     Update update = Update::Sync;
-    double updateShare = 1;  // with Update::Partial: the share of the nodes updated at a step
+    double updateShare = 0.5;  // with Update::Partial: the share of the nodes updated at a step
     std::uint32_t seed = 1;
     // Steps to run (the Steps control); 0: until settled.
     int steps = 0;

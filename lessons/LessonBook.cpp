@@ -350,6 +350,22 @@ std::vector<BookLesson> MakeLessonBook(std::shared_ptr<const graph::GraphFile> c
     lessons.push_back(example("example-tv", "tolvane.txt", { 10 }));
     lessons.push_back(example("example-climbs", "cascade/climbs/tolvane.txt", { 50 }));
     lessons.push_back(example("example-stops", "cascade/stops/tolvane.txt", { 0 }));
+    // What each lesson shows of the field's published results.
+    static const std::pair<const char*, std::vector<std::string>> shows[] = {
+        { "riot", { "riot" } },
+        { "spread", { "jump" } },
+        { "city", { "uniform-city" } },
+        { "tent", { "harris-danforth-dodds-2013" } },
+        { "cascade-window", { "watts-window", "watts-2002-fig1", "gleeson-cahalane-2007" } },
+        { "clustering", { "centola-macy-2007", "centola-2010" } },
+        { "network-exits", { "harris-danforth-dodds-2013" } },
+        { "example-climbs", { "riot" } },
+        { "example-stops", { "riot" } },
+    };
+    for (BookLesson& lesson : lessons)
+        for (const auto& [key, results] : shows)
+            if (lesson.key == key)
+                lesson.results = results;
     return lessons;
 }
 

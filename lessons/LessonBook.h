@@ -59,6 +59,9 @@ struct BookLesson {
     std::vector<BookStep> steps;
     // The text of view `step` for `model`, the view applied to it.
     std::function<Paragraphs(const ExplorerModel& model, int step, bool japanese)> text;
+    // The published results the lesson shows, by the names `tolvane-cli
+    // reproduce` knows them by.
+    std::vector<std::string> results {};
 };
 
 // The lessons in the order of the menu: the model's lessons, then the

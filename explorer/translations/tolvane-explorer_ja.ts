@@ -536,7 +536,7 @@
         <translation>分岐図</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="+162"/>
+        <location filename="../Controls.cpp" line="+165"/>
         <source>Data set</source>
         <translation>データセット</translation>
     </message>
@@ -1103,7 +1103,17 @@
         <translation>レッスンパネルを表示(&amp;P)</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+19"/>
+        <source>Published &amp;results</source>
+        <translation>発表された結果(&amp;R)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 (lesson: %2)</source>
+        <translation>%1（レッスン：%2）</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Cl&amp;ass</source>
         <translation>クラス(&amp;A)</translation>
     </message>
@@ -1163,7 +1173,7 @@
         <translation>この群衆は手で設定されたもの：動かす数値はありません</translation>
     </message>
     <message>
-        <location filename="../LessonActions.cpp" line="+116"/>
+        <location filename="../LessonActions.cpp" line="+119"/>
         <source>Show this view of the lesson.</source>
         <translation>レッスンのこの場面を表示します。</translation>
     </message>
@@ -1178,7 +1188,12 @@
         <translation>表示中の集団はどのレッスンのものでもありません。レッスンは「レッスン」メニュー (Alt+L) にあります。</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+36"/>
+        <source>Published result:</source>
+        <translation>発表された結果：</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>The numbers have changed since the lesson set them; its text tells of its own.</source>
         <translation>レッスンが設定した後に数値が変わりました。本文はレッスンの数値について述べています。</translation>
     </message>
@@ -1198,7 +1213,7 @@
         <translation>%1 人。サイクル %2 個、うち引きつけるもの %3 個。誰もいない状態から：%4。臨界質量：%5。</translation>
     </message>
     <message>
-        <location filename="../Controls.cpp" line="-331"/>
+        <location filename="../Controls.cpp" line="-345"/>
         <source>a plan (everyone sees everyone)</source>
         <translation>計画（全員が全員を見る）</translation>
     </message>
@@ -1325,7 +1340,7 @@
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../NetworkStrip.cpp" line="+68"/>
+        <location filename="../NetworkStrip.cpp" line="+69"/>
         <source>rewired (P)</source>
         <translation>つなぎ替え (P)</translation>
     </message>
@@ -1635,7 +1650,7 @@
         <translation>グラフ %1 を読んでいます…</translation>
     </message>
     <message>
-        <location filename="../NetworkStrip.cpp" line="-23"/>
+        <location filename="../NetworkStrip.cpp" line="-24"/>
         <source>a file&apos;s graph has no number to move</source>
         <translation>ファイルのグラフには動かす数値がありません</translation>
     </message>

@@ -2,6 +2,7 @@
 #include "lessons/LessonWords.h"
 
 #include "graph/GraphFiles.h"
+#include "results/PublishedResults.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,23 @@ TEST(LessonWords, EveryViewIsWrittenFromTheCatalogsInBothLanguages)
     BookWords("no.such.key");
     EXPECT_EQ(MissingWords(), std::vector<std::string> { "no.such.key" });
     EXPECT_EQ(BookWords("no.such.key").en, "no.such.key");
+}
+
+// Each lesson names published results the companion reproduces, and each
+// result is shown by some lesson: a result renamed or added without its
+// lesson would leave the Lessons menu pointing nowhere.
+TEST(LessonBook, EveryPublishedResultHasItsLesson)
+{
+    const std::string examples = TOLVANE_SOURCE_EXAMPLES;
+    const auto club = std::make_shared<graph::GraphFile>(graph::ReadGraphFile(examples + "/graphs/karate.txt", false));
+    std::set<std::string> shown;
+    for (const BookLesson& lesson : MakeLessonBook(club, examples + "/graphs/karate.txt"))
+        for (const std::string& name : lesson.results) {
+            EXPECT_NE(results::FindPublishedResult(name), nullptr) << lesson.key << " shows " << name << ", which reproduce does not know";
+            shown.insert(name);
+        }
+    for (const results::PublishedResult& result : results::PublishedResults())
+        EXPECT_TRUE(shown.contains(result.name)) << result.name << " is in no lesson";
 }
 
 }

@@ -267,6 +267,28 @@ const sizes = [
         const seededByKeys = await final();
         if (unseeded !== '0' || seededByKeys !== String(ring.final))
             fail(`node 0 seeded by keyboard: ${unseeded} without, ${seededByKeys} with it (the companion: ${ring.final})`);
+        // Each needs two friends, half the nodes looking at each step: with
+        // nodes 0 and 1 seeded the ring fills; the run is the companion's
+        // for the command the page shows.
+        await page.select('#entry-need', 'count');
+        await typeInto('friends', '2');
+        await page.select('#update', 'partial');
+        await typeInto('update-share', '0.5');
+        await page.click('#seed-node', { clickCount: 3 });
+        await page.keyboard.type('1');
+        await page.keyboard.press('Enter');
+        const counted = await final();
+        const shownCommand = await page.$eval('#network-command', (element) => element.textContent);
+        if (!shownCommand.includes(' --entry count:2 ') || !shownCommand.includes(' --update partial:0.5 '))
+            fail('the command of a ring counting friends, half a step: ' + shownCommand);
+        const countedRun = JSON.parse(spawnSync(cli, [...shownCommand.split(' ').slice(1), '--format', 'json'], { encoding: 'utf8' }).stdout).runs[0];
+        if (counted !== String(countedRun.final) || countedRun.final !== 100)
+            fail(`two friends needed, half the nodes a step: ${counted} (the companion: ${countedRun.final}, 100 expected)`);
+        await page.keyboard.press('Enter');
+        await page.select('#entry-need', 'share');
+        await page.select('#update', 'sync');
+        if (await final() !== String(ring.final))
+            fail(`back to a share of friends all at once: ${await final()}, not ${ring.final}`);
         // The charts' numbers as tables a screen reader reads, named for
         // what they show.
         const table = await page.evaluate(() => {

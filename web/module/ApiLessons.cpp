@@ -2,6 +2,8 @@
 
 #include "ApiShared.h"
 
+#include "results/PublishedResults.h"
+
 using namespace tolvane::web;
 
 extern "C" {
@@ -31,7 +33,13 @@ char* tolvane_lessons(int japanese, const char* clubText)
                 steps.push_back(Json { { "label", step.label.In(japanese != 0) }, { "population", population }, { "strip", ParameterName(step.strip) },
                     { "starts", step.starts }, { "crowds", step.crowds } });
             }
-            lessons.push_back(Json { { "key", lesson.key }, { "title", lesson.title.In(japanese != 0) }, { "summary", lesson.summary.In(japanese != 0) }, { "steps", steps } });
+            // The published results it shows, as the companion reproduces them.
+            Json results = Json::array();
+            for (const std::string& name : lesson.results)
+                if (const tolvane::results::PublishedResult* result = tolvane::results::FindPublishedResult(name))
+                    results.push_back(Json { { "name", name }, { "citation", result->citation } });
+            lessons.push_back(Json { { "key", lesson.key }, { "title", lesson.title.In(japanese != 0) }, { "summary", lesson.summary.In(japanese != 0) }, { "steps", steps },
+                { "results", results } });
         }
         return Json { { "lessons", lessons }, { "headings", { tolvane::explorer::SeeHeading().In(japanese != 0), tolvane::explorer::TryHeading().In(japanese != 0), tolvane::explorer::AskHeading().In(japanese != 0) } } };
     });

@@ -136,6 +136,8 @@ export interface Lesson {
     title: string;
     summary: string;
     steps: LessonStep[];
+    // The published results it shows: `tolvane-cli reproduce NAME` computes them again.
+    results: Array<{ name: string; citation: string }>;
 }
 
 // A mistake in what the model was given, in the model's own words.

@@ -107,6 +107,17 @@ export function showLesson(index: number, step: number): void {
     $('lesson').hidden = false;
     $('lesson-title').textContent = lesson.title;
     $('lesson-summary').textContent = lesson.summary;
+    const results = $('lesson-results');
+    results.innerHTML = '';
+    for (const result of lesson.results) {
+        const line = document.createElement('span');
+        const heading = document.createElement('b');
+        heading.textContent = t('Published result:') + ' ';
+        const command = document.createElement('code');
+        command.textContent = `tolvane-cli reproduce ${result.name}`;
+        line.append(heading, result.citation + ' ', command, document.createElement('br'));
+        results.append(line);
+    }
     const buttons = $('lesson-steps');
     buttons.innerHTML = '';
     lesson.steps.forEach((view, i) => {
