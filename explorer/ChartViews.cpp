@@ -202,7 +202,8 @@ LiveFrame StripView::Frame() const
         if (m_cascades)
             frame.legend = { { LegendEntry::Mark::FilledDot, QColor(20, 130, 50), tr("global: beyond the seeds, ≥ 1 % of the others") } };
         else
-            frame.legend = { { LegendEntry::Mark::FilledDot, QColor(20, 130, 50), tr("median") }, { LegendEntry::Mark::Box, QColor(185, 225, 190), tr("middle half") } };
+            frame.legend = { { LegendEntry::Mark::FilledDot, QColor(20, 130, 50), tr("median") },
+                { LegendEntry::Mark::FilledDot, QColor(190, 20, 20), tr("levels the runs end on") } };
         frame.legend.push_back({ LegendEntry::Mark::Line, QColor(30, 60, 200), tr("now") });
         if (m_window)
             frame.legend.push_back({ LegendEntry::Mark::Box, QColor(205, 235, 205), tr("theory: possible") });
@@ -244,12 +245,15 @@ void StripView::DrawContent(QPainter& painter, const LivePlot& plot) const
             painter.fillRect(QRectF(plot.At(std::max(low, m_window->first), 100), plot.At(std::min(high, m_window->second), 0)), QColor(205, 235, 205, 200));
         const auto level = [this](const NetworkStripPoint& point) { return m_cascades ? 100 * point.shareGlobal : point.row.median; };
         if (!m_cascades) {
-            // The middle half of the runs' final levels, a bar at each value.
-            const double half = std::max(2.0, 3 * plot.Scale());
-            for (const NetworkStripPoint& point : m_network) {
-                const QPointF top = plot.At(point.value, point.row.q75), bottom = plot.At(point.value, point.row.q25);
-                painter.fillRect(QRectF(top.x() - half, top.y(), 2 * half, std::max(1.0, bottom.y() - top.y())), QColor(185, 225, 190));
-            }
+            // A bifurcation diagram: at each value the levels of the cycles
+            // the runs end on, darker where more of the runs are.
+            painter.setPen(Qt::NoPen);
+            const double radius = std::max(1.5, 1.8 * plot.Scale());
+            for (const NetworkStripPoint& point : m_network)
+                for (const auto& [at, share] : point.levels) {
+                    painter.setBrush(QColor(190, 20, 20, static_cast<int>(std::lround(60 + 195 * std::sqrt(std::clamp(share, 0.0, 1.0))))));
+                    painter.drawEllipse(plot.At(point.value, at), radius, radius);
+                }
         }
         QPainterPath line;
         for (std::size_t i = 0; i < m_network.size(); ++i) {

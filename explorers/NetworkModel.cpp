@@ -232,11 +232,14 @@ std::optional<NetworkStripPoint> StripPointAt(const NetworkStrip& strip, const N
 {
     const NetworkSettings at = strip.At(settings, value);
     std::vector<double> beyond;
-    const auto finals = graph::RealisationFinals(at.Population(), at.Rule(), at.seed, value, strip.repeats, threads, stop, nullptr, &beyond);
+    std::vector<std::vector<double>> cycles;
+    const auto finals = graph::RealisationFinals(at.Population(), at.Rule(), at.seed, value, strip.repeats, threads, stop, nullptr, &beyond,
+        strip.cascades ? nullptr : &cycles);
     if (!finals)
         return std::nullopt;
     NetworkStripPoint point;
     point.value = value;
+    point.levels = CycleShares(cycles, finals->size());
     int global = 0;
     for (double joined : beyond)
         global += graph::GlobalCascade(joined, 1);

@@ -117,6 +117,10 @@ struct NetworkStripPoint {
     double value = 0;
     RandomRow row;
     double shareGlobal = 0;
+    // Where the runs may swing: the levels of the cycles they end on, each
+    // with its share of the runs (CycleShares), a bifurcation diagram's
+    // column; empty where they only grow.
+    std::vector<std::pair<int, double>> levels;
 };
 
 // The strip's networks at one value, on `threads` threads; nothing when

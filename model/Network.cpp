@@ -2,8 +2,10 @@
 
 #include "Decimal.h"
 #include "Parallel.h"
+#include "ReactionCurve.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
@@ -435,6 +437,19 @@ NetworkRun Grow(const Adjacency& graph, const NodeThresholds& thresholds, const 
     return run;
 }
 
+}
+
+std::vector<std::pair<int, double>> CycleShares(const std::vector<std::vector<double>>& cycles, std::size_t runs)
+{
+    std::array<double, CurveLevels> weights {};
+    for (const std::vector<double>& cycle : cycles)
+        for (double level : cycle)
+            weights[static_cast<std::size_t>(std::clamp(std::lround(level), 0L, 100L))] += 1.0 / static_cast<double>(cycle.size());
+    std::vector<std::pair<int, double>> shares;
+    for (int level = 0; level < CurveLevels; ++level)
+        if (weights[static_cast<std::size_t>(level)] > 0)
+            shares.emplace_back(level, std::min(1.0, weights[static_cast<std::size_t>(level)] / static_cast<double>(std::max<std::size_t>(runs, 1))));
+    return shares;
 }
 
 std::string SettlingText(const NetworkRun& run)

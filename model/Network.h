@@ -163,6 +163,12 @@ struct NetworkRun {
     }
 };
 
+// Where many runs end, as a bifurcation diagram draws it: each run's share
+// (1 / `runs`) spread evenly over the levels of its cycle (`cycles`, one
+// list a run), summed by whole level (each rounded, clamped to 0 … 100);
+// the levels reached, in order, each with its share of the runs.
+std::vector<std::pair<int, double>> CycleShares(const std::vector<std::vector<double>>& cycles, std::size_t runs);
+
 // "enters a fixed point at step 12 (repeats from step 13)", "enters a cycle
 // of period 3 at step 2 (repeats from step 5)": where a settled run enters
 // its cycle, for fixed points and cycles alike. Empty for a run without

@@ -135,20 +135,17 @@ double Swing(const NetworkRun& run, std::size_t steps)
 reports::ScanPoint Bifurcation(double value, const Run& run, const std::string& family, const std::string& update, int repeats, int limit, double point)
 {
     const std::vector<double> kept = Unit(run, [&] {
-        std::array<double, CurveLevels> weights {};
+        std::vector<std::vector<double>> cycles;
         for (const NetworkRun& one : NetworkRuns(family, "uniform:0,50", "uniform:50,100", update, repeats, limit, run, point)) {
-            std::vector<double> levels = one.CycleLevels();
-            if (levels.empty())
-                levels.assign(one.levels.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(100, one.levels.size())), one.levels.end());
-            for (double level : levels)
-                weights[static_cast<std::size_t>(std::clamp(std::lround(level), 0L, 100L))] += 1.0 / static_cast<double>(levels.size());
+            cycles.push_back(one.CycleLevels());
+            if (cycles.back().empty())
+                cycles.back().assign(one.levels.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(100, one.levels.size())), one.levels.end());
         }
         std::vector<double> pairs;
-        for (int level = 0; level < CurveLevels; ++level)
-            if (weights[static_cast<std::size_t>(level)] > 0) {
-                pairs.push_back(level);
-                pairs.push_back(std::min(1.0, weights[static_cast<std::size_t>(level)] / static_cast<double>(repeats)));
-            }
+        for (const auto& [level, share] : CycleShares(cycles, static_cast<std::size_t>(repeats))) {
+            pairs.push_back(level);
+            pairs.push_back(share);
+        }
         return pairs;
     });
     reports::ScanPoint made { value, {}, {}, {}, {} };

@@ -90,14 +90,7 @@ void ScanCommand::RunOverGraphs()
                     // levels of the cycle it ends on: a run that swings
                     // between two levels puts half at each (a bifurcation
                     // picture); one that settles on a fixed point, all at it.
-                    std::array<double, CurveLevels> weights {};
-                    for (const std::vector<double>& cycle : row.cycles)
-                        for (double level : cycle)
-                            weights[static_cast<std::size_t>(std::clamp(std::lround(level), 0L, 100L))] += 1.0 / static_cast<double>(cycle.size());
-                    ScanPlotRow point { row.value, row.q25, row.median, row.q75, {} };
-                    for (int level = 0; level < CurveLevels; ++level)
-                        if (weights[static_cast<std::size_t>(level)] > 0)
-                            point.levels.emplace_back(level, weights[static_cast<std::size_t>(level)] / row.realisations);
+                    ScanPlotRow point { row.value, row.q25, row.median, row.q75, CycleShares(row.cycles, static_cast<std::size_t>(row.realisations)) };
                     if (!swings)
                         point.global = row.shareGlobal;
                     if (row.theory) {

@@ -328,7 +328,7 @@
 <context>
     <name>tolvane::explorer::CrowdsView</name>
     <message>
-        <location filename="../ChartViews.cpp" line="+285"/>
+        <location filename="../ChartViews.cpp" line="+289"/>
         <source>Where many random crowds of the plan settle. The same numbers as:</source>
         <translation>計画から引いた多くの無作為な群衆の落ち着き先。次と同じ数値です：</translation>
     </message>
@@ -412,7 +412,7 @@
 <context>
     <name>tolvane::explorer::CurveView</name>
     <message>
-        <location line="-221"/>
+        <location line="-225"/>
         <source>Reaction curve</source>
         <translation>反応曲線</translation>
     </message>
@@ -1967,12 +1967,7 @@
         <translation>中央値</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <source>middle half</source>
-        <translation>中央の半分</translation>
-    </message>
-    <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>Where runs from nobody settle</source>
         <translation>誰もいない状態からの実行が落ち着く水準</translation>
     </message>
@@ -1993,12 +1988,17 @@
         <translation>現在</translation>
     </message>
     <message>
-        <location line="-18"/>
+        <location line="-19"/>
         <source>networks (%)</source>
         <translation>ネットワーク (%)</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+6"/>
+        <source>levels the runs end on</source>
+        <translation>実行が行き着く水準</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>theory: possible</source>
         <translation>理論：起こりうる</translation>
     </message>

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <optional>
 
 #include <cmath>
@@ -60,6 +61,11 @@ TEST(NetworkModel, TheDrawnStatesAreTheCompanionsRun)
         0, Update::Async, 1);
     exits.startShare = 50;
     cases.push_back(exits);
+    // Each needs two friends, three in ten looking at each step.
+    NetworkSettings counted = Settings(Family::Ring, 200, 3, { Distribution::Kind::Constant, 0, 0 }, never, Seeds::TopDegree, 2, Update::Partial, 4);
+    counted.entryCount = 2;
+    counted.updateShare = 0.3;
+    cases.push_back(counted);
     NetworkSettings clicked = cases.front();
     clicked.seeds = Seeds::Clicked;
     clicked.clicked = { 17, 3, 150 };
@@ -119,7 +125,10 @@ TEST(NetworkModel, TheDrawnStatesAreTheCompanionsRun)
             }
             ASSERT_EQ(fields.size(), 6u) << lines[node + 1];
             const std::int32_t exit = model.Thresholds().exit[node];
-            differ += fields[4] != (last[node] ? "1" : "0") || std::lround(std::stod(fields[2]) * 100) != model.Thresholds().entry[node]
+            const bool counts = fields[2].starts_with("count:");
+            EXPECT_EQ(counts, model.Thresholds().entryCounts);
+            const std::int32_t entry = counts ? std::stoi(fields[2].substr(6)) : static_cast<std::int32_t>(std::lround(std::stod(fields[2]) * 100));
+            differ += fields[4] != (last[node] ? "1" : "0") || entry != model.Thresholds().entry[node]
                 || (exit == NodeThresholds::NeverLeaves ? fields[3] != "never" : std::lround(std::stod(fields[3]) * 100) != exit);
         }
         EXPECT_EQ(differ, 0);
@@ -165,6 +174,49 @@ TEST(NetworkModel, ManyNetworksAreTheCompanionsScan)
     // A stopped drawing gives nothing.
     const std::atomic<bool> stop { true };
     EXPECT_FALSE(graph::RealisationFinals(population, settings.Rule(), settings.seed, settings.ScanValue(), 40, 2, &stop, nullptr).has_value());
+}
+
+// Where runs may swing, the strip is a bifurcation diagram: at each value
+// the levels of the cycles the runs end on, each run's share spread over
+// its cycle, as the companion's scan with --cycles gives the cycles.
+TEST(NetworkModel, TheStripSpreadsSwingingRunsOverTheirCycles)
+{
+    // Entries below half the neighbours, exits above: most runs on a ring
+    // with a tenth seeded end on cycles of several levels.
+    NetworkSettings settings = Settings(Family::Ring, 120, 4, { Distribution::Kind::Uniform, 0, 50 }, { Distribution::Kind::Uniform, 50, 100 },
+        Seeds::Fraction, 10, Update::Sync, 2);
+    const auto strip = StripOf(settings, 12);
+    ASSERT_TRUE(strip && !strip->cascades);
+    const auto point = StripPointAt(*strip, settings, 4, 2);
+    ASSERT_TRUE(point);
+    std::vector<std::string> arguments = Words(strip->ScanText(settings, 4));
+    arguments.erase(arguments.begin());
+    arguments.insert(arguments.end(), { "--cycles", "--format", "json" });
+    test::TempDir folder;
+    const test::Outcome scan = test::RunProgram(folder.Path(), TOLVANE_CLI, arguments);
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    const auto cycles = nlohmann::json::parse(scan.out)["rows"][0]["cycles"];
+    ASSERT_EQ(cycles.size(), static_cast<std::size_t>(strip->repeats));
+    std::map<int, double> expected;
+    bool swings = false;
+    for (const auto& cycle : cycles) {
+        swings |= cycle.size() > 1;
+        for (const auto& level : cycle)
+            expected[static_cast<int>(std::lround(level.get<double>()))] += 1.0 / static_cast<double>(cycle.size()) / strip->repeats;
+    }
+    EXPECT_TRUE(swings) << scan.out;
+    ASSERT_EQ(point->levels.size(), expected.size());
+    double total = 0;
+    for (const auto& [level, share] : point->levels) {
+        EXPECT_NEAR(share, expected[level], 1e-12) << level;
+        total += share;
+    }
+    EXPECT_NEAR(total, 1, 1e-12);
+    // Runs that only grow are counted as cascades, with no levels kept.
+    settings.exit = { Distribution::Kind::Never };
+    const auto grows = StripOf(settings, 12);
+    ASSERT_TRUE(grows && grows->cascades);
+    EXPECT_TRUE(StripPointAt(*grows, settings, 4, 2)->levels.empty());
 }
 
 TEST(NetworkModel, TheGraphStaysWhileThresholdsAndSeedsMove)

@@ -500,6 +500,17 @@ const sizes = [
             .filter((label) => /^[A-Za-z]/.test(label)));
         if (english.length)
             fail('Japanese page, English labels: ' + english.join(' | '));
+        // A lesson on a network: the paper it shows cited, the strip a
+        // bifurcation diagram of where its swinging runs end, and a run of
+        // 500 steps whose hidden table does not lengthen the page.
+        await page.goto(page_url + '#lang=en&lesson=network-exits:0', { waitUntil: 'load' });
+        await page.waitForFunction(() => document.getElementById('final-steps').textContent === '500', { timeout: 60000 });
+        const cited = await page.$eval('#lesson-results', (element) => element.textContent);
+        if (!cited.includes('Harris, K. D.') || !cited.includes('tolvane-cli reproduce harris-danforth-dodds-2013'))
+            fail('the network-exits lesson cites ' + JSON.stringify(cited));
+        const tall = await page.evaluate(() => [document.documentElement.scrollHeight, document.getElementById('series-table').querySelectorAll('tr').length]);
+        if (tall[1] < 500 || tall[0] > 3 * 768)
+            fail(`a run of 500 steps: its table has ${tall[1]} rows and the page is ${tall[0]} px tall`);
         await page.goto(page_url + '#lang=en&lesson=spread:1', { waitUntil: 'load' });
         await page.waitForFunction(() => document.getElementById('lesson-text').querySelectorAll('p').length === 3, { timeout: 60000 });
         const linked = await page.evaluate(() => [document.documentElement.lang, document.getElementById('entry-p2').value, document.getElementById('final').textContent,

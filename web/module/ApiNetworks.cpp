@@ -130,7 +130,7 @@ char* tolvane_network_strip(const char* request)
         for (double value : strip->values) {
             const std::optional<tolvane::explorer::NetworkStripPoint> point = tolvane::explorer::StripPointAt(*strip, settings, value, 1);
             points.push_back(Json { { "value", value }, { "share_global", point->shareGlobal }, { "median", point->row.median }, { "q25", point->row.q25 },
-                { "q75", point->row.q75 } });
+                { "q75", point->row.q75 }, { "levels", point->levels } });
         }
         return Json { { "moves", strip->moves == tolvane::explorer::NetworkStrip::Moves::Rewiring ? "rewiring" : "number" }, { "cascades", strip->cascades },
             { "repeats", strip->repeats }, { "current", strip->Current(settings) }, { "points", points } };

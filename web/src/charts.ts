@@ -327,12 +327,14 @@ export interface NetworkStripAnswer {
     cascades: boolean;
     repeats: number;
     current: number;
-    points: Array<{ value: number; share_global: number; median: number; q25: number; q75: number }>;
+    // levels: where the runs may swing, the levels of the cycles they end on, each with its share of the runs.
+    points: Array<{ value: number; share_global: number; median: number; q25: number; q75: number; levels: Array<[number, number]> }>;
 }
 
 // A network's strip: at each value of the number it moves, the share of
 // its networks that went global (where runs only grow), or where their runs
-// end (median, middle half); the value now as a line.
+// end (their median, and the levels of the cycles they end on: a
+// bifurcation diagram); the value now as a line.
 export function drawNetworkStrip(canvas: HTMLCanvasElement, strip: NetworkStripAnswer, name: string): void {
     const title = strip.cascades ? t('Global cascades: %1 networks a value', strip.repeats) : t('Where the runs end: %1 networks a value', strip.repeats);
     const f = frame(canvas, title, name, strip.cascades ? t('networks (%)') : t('final level (%)'), 100);
@@ -348,9 +350,13 @@ export function drawNetworkStrip(canvas: HTMLCanvasElement, strip: NetworkStripA
     for (const point of strip.points.filter((_, i) => i % Math.ceil(strip.points.length / 6) === 0))
         c.fillText(String(point.value), x(point.value), f.top + f.height + 14);
     if (!strip.cascades) {
-        c.fillStyle = 'rgba(31, 95, 168, 0.2)';
         for (const point of strip.points)
-            c.fillRect(x(point.value) - 3, f.y(point.q75), 6, f.y(point.q25) - f.y(point.q75));
+            for (const [level, share] of point.levels) {
+                c.fillStyle = `rgba(190, 20, 20, ${(0.24 + 0.76 * Math.sqrt(Math.min(1, Math.max(0, share)))).toFixed(3)})`;
+                c.beginPath();
+                c.arc(x(point.value), f.y(level), 2, 0, 2 * Math.PI);
+                c.fill();
+            }
     }
     c.strokeStyle = colours.curve;
     c.fillStyle = colours.curve;

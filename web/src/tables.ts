@@ -12,8 +12,13 @@ export function describeChart(canvas: HTMLCanvasElement, label: string, header: 
     if (!table) {
         table = document.createElement('table');
         table.id = id;
-        table.className = 'sr';
-        canvas.after(table);
+        // Held in a box of one pixel: a table grows to its rows whatever
+        // height it is given, and a hidden run of 500 steps would lengthen
+        // the page by ten thousand pixels of nothing.
+        const holder = document.createElement('div');
+        holder.className = 'sr';
+        holder.append(table);
+        canvas.after(holder);
         canvas.setAttribute('aria-describedby', id);
     }
     table.replaceChildren();
