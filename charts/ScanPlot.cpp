@@ -2,9 +2,11 @@
 
 #include "LiveCharts.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +37,10 @@ class Frame {
 public:
     // Up from `bottom` to `top` by `upStep` (the level 0 … 100 % by 10, unless
     // another number is drawn up).
-    Frame(int scale, double low, double high, int top, double bottom = 0, double upper = 100, double upStep = 10)
-        : picture(Width * scale, Height * scale, QImage::Format_RGB32)
+    // Drawn into an image, or into `svg` as an SVG document when given (the
+    // same strokes at the same places, the image then left empty).
+    Frame(int scale, double low, double high, int top, double bottom = 0, double upper = 100, double upStep = 10, QByteArray* svg = nullptr)
+        : picture(svg ? QImage() : QImage(Width * scale, Height * scale, QImage::Format_RGB32))
         , low(low)
         , high(high > low ? high : low + 1)
         , bottom(bottom)
@@ -45,8 +49,18 @@ public:
         , area(Left, top, Width - Left - Right, Height - top - Bottom)
         , step(NiceStep(this->high - low, 8))
     {
-        picture.fill(Qt::white);
-        painter.begin(&picture);
+        if (svg) {
+            buffer.setBuffer(svg);
+            vector.setOutputDevice(&buffer);
+            vector.setSize(QSize(Width * scale, Height * scale));
+            vector.setResolution(96);  // a CSS pixel a pixel: shown at the PNG's size
+            vector.setViewBox(QRect(0, 0, Width * scale, Height * scale));
+            painter.begin(&vector);
+            painter.fillRect(QRect(0, 0, Width * scale, Height * scale), Qt::white);
+        } else {
+            picture.fill(Qt::white);
+            painter.begin(&picture);
+        }
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.scale(scale, scale);
@@ -102,6 +116,8 @@ public:
     }
 
     QImage picture;
+    QBuffer buffer;
+    QSvgGenerator vector;
     QPainter painter;
     QFont font { QStringLiteral("DejaVu Sans") };
     double low, high;
@@ -113,7 +129,7 @@ public:
 }
 
 QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, const QString& variable, const QString& title, int scale,
-    std::optional<std::pair<double, double>> window)
+    std::optional<std::pair<double, double>> window, QByteArray* svg)
 {
     double low = points.empty() ? 0 : points.front().value;
     double high = points.empty() ? 1 : points.back().value;
@@ -124,7 +140,7 @@ QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, co
     const bool global = std::any_of(points.begin(), points.end(), [](const ScanPoint& point) { return point.global.has_value(); });
     const bool theory = std::any_of(points.begin(), points.end(), [](const ScanPoint& point) { return point.theoryPossible.has_value(); });
     // A scan over graphs has a legend row between the title and the plot.
-    Frame frame(scale, low, high, global || theory ? Top + 22 : Top);
+    Frame frame(scale, low, high, global || theory ? Top + 22 : Top, 0, 100, 10, svg);
     QPainter& painter = frame.painter;
     const QRectF& area = frame.area;
     auto x = [&](double value) { return frame.X(value); };
@@ -287,9 +303,10 @@ QImage DrawSeriesPlot(const std::vector<std::vector<QPointF>>& runs, const QStri
 }
 
 QImage DrawRegionPlot(const std::vector<RegionCell>& cells, double low, double high, double bottom, double upper, double upStep,
-    const std::vector<std::pair<double, std::pair<double, double>>>& edges, const QString& across, const QString& up, const QString& title, int scale)
+    const std::vector<std::pair<double, std::pair<double, double>>>& edges, const QString& across, const QString& up, const QString& title, int scale,
+    QByteArray* svg)
 {
-    Frame frame(scale, low, high, Top + 22, bottom, upper, upStep);
+    Frame frame(scale, low, high, Top + 22, bottom, upper, upStep, svg);
     QPainter& painter = frame.painter;
     // Each cell the darker green the more of its runs went global.
     painter.setPen(Qt::NoPen);

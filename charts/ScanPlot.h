@@ -25,8 +25,10 @@ using ScanPoint = reports::ScanPoint;
 // the scan had: more than the points when they were gathered by column.
 // `window`, when given, is the theory's window over the varied number as
 // computed (its exact edges), shaded instead of the values it allows.
+// With `svg` the picture is written there as an SVG document instead (the
+// image returned is then empty); so for the region's picture.
 QImage DrawScanPlot(const std::vector<ScanPoint>& points, std::size_t values, const QString& variable, const QString& title, int scale,
-    std::optional<std::pair<double, double>> window = std::nullopt);
+    std::optional<std::pair<double, double>> window = std::nullopt, QByteArray* svg = nullptr);
 
 // The runs of a cascade over their steps: one line a run, the step across
 // (x of each point), the percentage of nodes taking part up (y), in the
@@ -44,6 +46,7 @@ struct RegionCell {
 // global cascades, and the theory's window at each row up (`edges`: the
 // row's number and the window's two ends across) as two dashed lines.
 QImage DrawRegionPlot(const std::vector<RegionCell>& cells, double low, double high, double bottom, double upper, double upStep,
-    const std::vector<std::pair<double, std::pair<double, double>>>& edges, const QString& across, const QString& up, const QString& title, int scale);
+    const std::vector<std::pair<double, std::pair<double, double>>>& edges, const QString& across, const QString& up, const QString& title, int scale,
+    QByteArray* svg = nullptr);
 
 }

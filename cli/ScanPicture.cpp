@@ -77,14 +77,17 @@ std::vector<ScanPlotRow> ScanPlotCollector::Rows() const
 }
 
 void RenderScanPlot(const ScanPlotCollector& plot, const std::string& variable, const std::string& title, const std::string& out, bool force,
-    std::optional<std::pair<double, double>> window)
+    std::optional<std::pair<double, double>> window, bool svg)
 {
     reports::ScanPicture picture { variable, title, static_cast<std::size_t>(plot.Values()), plot.Rows(), std::nullopt };
     // A window with no upper end is shaded to the scan's last value.
     if (window && !picture.points.empty())
         picture.window = std::pair { window->first, std::isfinite(window->second) ? window->second : std::max(window->first, picture.points.back().value) };
     const std::string input = reports::ScanPictureText(picture);
-    WriteOutput(out, Draw({ "--scan-plot" }, input), force ? Replace::Always : Replace::IfPng);
+    if (svg)
+        WriteOutput(out, Draw({ "--scan-plot", "--svg" }, input), Replace::Always);
+    else
+        WriteOutput(out, Draw({ "--scan-plot" }, input), force ? Replace::Always : Replace::IfPng);
 }
 
 std::vector<std::pair<int, double>> SeriesPoints(const std::vector<double>& levels)

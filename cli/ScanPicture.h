@@ -52,9 +52,10 @@ private:
 // writes it as PNG to `out`, replacing a PNG picture there (any file with
 // `force`).
 // `window`: the theory's window over the varied number as computed, shaded
-// at its exact edges.
+// at its exact edges. With `svg` the picture is written as SVG, whatever
+// is at `out` replaced.
 void RenderScanPlot(const ScanPlotCollector& plot, const std::string& variable, const std::string& title, const std::string& out, bool force,
-    std::optional<std::pair<double, double>> window = std::nullopt);
+    std::optional<std::pair<double, double>> window = std::nullopt, bool svg = false);
 
 // A run's levels as its picture keeps them: every step while there are no
 // more than 1412, otherwise the lowest and the highest level of each of 706

@@ -28,6 +28,8 @@
 // cascades, 0 … 1) and "edge Y FROM TO" (the theory's window across at the
 // number Y up; TO may be inf), and draws the region.
 //
+// With --svg the scan's or the region's picture is written as SVG instead.
+//
 // Input that is not what it should be (a missing or bad number, a line too
 // many) prints one line naming the input's line on standard error and exits
 // with status 1, as any other failure; a malformed call exits with status 2.
@@ -56,6 +58,7 @@ using namespace tolvane;
 namespace {
 
 struct Request {
+    bool svg = false;  // the scan's or the region's picture as SVG
     bool scanPlot = false;
     bool seriesPlot = false;
     bool regionPlot = false;
@@ -92,6 +95,8 @@ bool ParseRequest(int argc, char** argv, Request& request)
             request.seriesPlot = true;
         } else if (argument == "--region-plot") {
             request.regionPlot = true;
+        } else if (argument == "--svg") {
+            request.svg = true;
         } else {
             std::uint32_t seed = 0;
             if (!ReadNumber(argument, seed))
@@ -252,7 +257,7 @@ int main(int argc, char** argv)
     Request request;
     if (!ParseRequest(argc, argv, request)) {
         std::fputs("tolvane-render: usage: tolvane-render --scale S --chart both|curve|series [--axes] [SEED ...] < curve, "
-                   "or tolvane-render --scan-plot|--series-plot|--region-plot [--scale S] < scan, runs or region\n",
+                   "or tolvane-render --scan-plot|--series-plot|--region-plot [--scale S] [--svg] < scan, runs or region\n",
             stderr);
         return 2;
     }
@@ -285,16 +290,28 @@ int main(int argc, char** argv)
     InstallFontSubstitutes();
 
     QImage picture;
+    QByteArray svg;
+    if (request.svg && !request.regionPlot && !request.scanPlot) {
+        std::fputs("tolvane-render: --svg draws a scan's or a region's picture (--scan-plot, --region-plot)\n", stderr);
+        return 2;
+    }
     if (request.regionPlot) {
         picture = DrawRegionPlot(region.cells, region.low, region.high, region.bottom, region.upper, region.step, region.edges, region.across, region.up,
-            region.title, request.scale);
+            region.title, request.scale, request.svg ? &svg : nullptr);
     } else if (request.scanPlot) {
-        picture = DrawScanPlot(points, values, variable, title, request.scale, window);
+        picture = DrawScanPlot(points, values, variable, title, request.scale, window, request.svg ? &svg : nullptr);
     } else if (request.seriesPlot) {
         picture = DrawSeriesPlot(runs, title, request.scale);
     } else {
         const ChartPair charts = DrawCharts(curve, request.seeds);
         picture = request.axes ? ChartsWithAxes(charts, request.chart, request.scale) : ComposeCharts(charts, request.chart, request.scale);
+    }
+    if (request.svg) {
+        if (std::fwrite(svg.constData(), 1, static_cast<std::size_t>(svg.size()), stdout) != static_cast<std::size_t>(svg.size()) || std::fflush(stdout) != 0) {
+            std::fputs("cannot hand the picture over\n", stderr);
+            return 1;
+        }
+        return 0;
     }
     QStringList seeds;
     for (std::uint32_t seed : request.seeds)

@@ -63,8 +63,8 @@ public:
                 check.paper.c_str(), Decimal(check.ours).c_str(), Decimal(check.low).c_str(), Decimal(check.high).c_str(), check.why.c_str());
             text += line;
         }
-        for (const std::string& picture : drawn)
-            text += "  the figure: " + picture + "\n";
+        for (std::size_t i = 0; i + 1 < drawn.size(); i += 2)
+            text += "  the figure: " + drawn[i] + " (and " + std::filesystem::path(drawn[i + 1]).filename().string() + ")\n";
         char timing[64];
         std::snprintf(timing, sizeof timing, "  %.1f s\n", seconds);
         Print(text + timing);
@@ -89,8 +89,10 @@ private:
             ScanPlotCollector plot(figure.points.front().value, figure.points.back().value, static_cast<std::int64_t>(figure.points.size()));
             for (const reports::ScanPoint& point : figure.points)
                 plot.Add(point);
-            drawn.push_back((std::filesystem::path(m_plot) / (result.name + (figure.name.empty() ? "" : "-" + figure.name) + ".png")).string());
-            RenderScanPlot(plot, figure.variable, figure.title, drawn.back(), false, figure.window);
+            const std::string stem = (std::filesystem::path(m_plot) / (result.name + (figure.name.empty() ? "" : "-" + figure.name))).string();
+            RenderScanPlot(plot, figure.variable, figure.title, stem + ".png", false, figure.window);
+            RenderScanPlot(plot, figure.variable, figure.title, stem + ".svg", true, figure.window, true);
+            drawn.insert(drawn.end(), { stem + ".png", stem + ".svg" });
         }
         if (made.region) {
             // The region as the drawing program reads it.
@@ -103,8 +105,10 @@ private:
             for (const auto& [at, window] : region.edges)
                 input += "edge " + ShortestDecimal(at) + ' ' + ShortestDecimal(window.first) + ' '
                     + (std::isfinite(window.second) ? ShortestDecimal(window.second) : std::string("inf")) + '\n';
-            drawn.push_back((std::filesystem::path(m_plot) / (result.name + ".png")).string());
-            WriteOutput(drawn.back(), tolvane::cli::Draw({ "--region-plot" }, input), Replace::Always);
+            const std::string stem = (std::filesystem::path(m_plot) / result.name).string();
+            WriteOutput(stem + ".png", tolvane::cli::Draw({ "--region-plot" }, input), Replace::Always);
+            WriteOutput(stem + ".svg", tolvane::cli::Draw({ "--region-plot", "--svg" }, input), Replace::Always);
+            drawn.insert(drawn.end(), { stem + ".png", stem + ".svg" });
         }
         return drawn;
     }
@@ -123,8 +127,8 @@ public:
         line.Words(m_names, "NAME…", "the results to run (all: every one); none: the list of results");
         line.Flag("--quick", m_quick, "fewer runs and smaller graphs, each in seconds, the bands widened where the runs are fewer (said beside each)");
         line.Add("--plot", m_plot, "FOLDER",
-                "also each result's figure, as the paper draws it, as FOLDER/NAME.png (and FOLDER/NAME-alpha.png … where a result draws more than one; the folder is "
-                "made; a picture there is replaced); with --shard only the figures' runs, drawn by merge --plot")
+                "also each result's figure, as the paper draws it, as FOLDER/NAME.png and FOLDER/NAME.svg (and NAME-alpha … where a result draws more than one; the "
+                "folder is made; a picture there is replaced); with --shard only the figures' runs, drawn by merge --plot")
             ->check(PathName());
         line.Add("--threads", m_threadsText, "T", "threads to run on (default: every core)")->check(WholeNumber<int>(1, 1024));
         line.Add("--shard", m_shard, "K/N", "with --format json: only the costly parts (a point's runs, a region's cell) whose number is K modulo N; merge joins the shards into the whole report");

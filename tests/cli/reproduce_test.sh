@@ -24,6 +24,7 @@ trap 'rm -rf "$pictures"' EXIT
 "$cli" reproduce jump watts-window watts-2002-fig1 harris-danforth-dodds-2013 --quick --plot "$pictures/figures" >/dev/null || fail "the figures failed"
 for name in jump watts-window watts-2002-fig1 harris-danforth-dodds-2013 harris-danforth-dodds-2013-alpha; do
     [[ $(head -c 8 "$pictures/figures/$name.png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "no picture for $name"
+    grep -q '<svg' "$pictures/figures/$name.svg" && grep -q 'viewBox="0 0 800 500"' "$pictures/figures/$name.svg" || fail "no SVG for $name"
 done
 # Shared out as a Slurm array would: the shards merged are the whole run,
 # its report and its figures, but for the timings.
@@ -36,7 +37,9 @@ done
 "$cli" reproduce watts-2002-fig1 harris-danforth-dodds-2013 --quick --plot whole >whole.txt || fail "the whole run failed"
 diff <(grep -v ' s$' merged.txt | sed 's|merged/|whole/|') <(grep -v ' s$' whole.txt) >/dev/null || fail "the merged report differs: $(diff merged.txt whole.txt | head)"
 for name in watts-2002-fig1 harris-danforth-dodds-2013 harris-danforth-dodds-2013-alpha; do
-    cmp -s "merged/$name.png" "whole/$name.png" || fail "the merged figure $name differs from the whole run's"
+    for kind in png svg; do
+        cmp -s "merged/$name.$kind" "whole/$name.$kind" || fail "the merged figure $name.$kind differs from the whole run's"
+    done
 done
 refused() { # WHY, then the merge's arguments: it must fail, saying WHY
     local why=$1 out

@@ -145,7 +145,7 @@ for n in "${recipes[@]}"; do
         report=$(sed -n 's/^tolvane-cli merge .*> \([^ ]*\)$/\1/p' "$job/recipe.sh")
         diff <(grep -v ' s$' "$here/$report" | sed 's|figures/|whole-figures/|') <(grep -v ' s$' "$here/whole.txt") >/dev/null ||
             fail "recipe $n: the merged report differs from the whole run: $(diff "$here/$report" "$here/whole.txt" | head -n 5)"
-        for picture in "$here"/whole-figures/*.png; do
+        for picture in "$here"/whole-figures/*; do
             cmp -s "$picture" "$here/figures/$(basename "$picture")" || fail "recipe $n: the merged figure $(basename "$picture") differs"
         done
         echo "slurm: recipe $n: $((tasks + 1)) tasks, the published results merged equal to the whole run"
