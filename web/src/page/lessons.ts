@@ -38,12 +38,7 @@ export function applyStep(step: LessonStep): void {
     if (p.kind === 'plan') {
         $<HTMLInputElement>('source-plan').checked = true;
         set('members', p.members);
-        const entry = String(p.entry);
-        $<HTMLSelectElement>('entry-need').value = entry.startsWith('count:') ? 'count' : 'share';
-        if (entry.startsWith('count:'))
-            set('friends', entry.slice('count:'.length));
-        else
-            setDistribution('entry', entry);
+        setDistribution('entry', String(p.entry));
         setDistribution('exit', String(p.exit));
         $<HTMLSelectElement>('crowd').value = String(p.crowd);
         set('seed', p.seed);
