@@ -37,6 +37,7 @@ std::vector<double> Unit(const Run& run, const std::function<std::vector<double>
     Units& units = *run.units;
     const int index = units.asked++;
     if (units.replay) {
+        units.taken = index;
         const auto kept = units.kept.find(index);
         if (kept == units.kept.end())
             throw std::runtime_error("part " + std::to_string(index) + " of the result is in none of the shards");
@@ -174,6 +175,9 @@ Swings SwingsOf(const Run& run, const std::string& family, const std::string& up
         }
         return pairs;
     });
+    for (std::size_t i = 0; i + 1 < kept.size(); i += 2)
+        if (!(kept[i] == 0 || kept[i] == 1) || !(kept[i + 1] >= 0 && kept[i + 1] <= 100))
+            throw std::runtime_error("a part of the swings that no run gives: " + ShortestDecimal(kept[i]) + ", " + ShortestDecimal(kept[i + 1]));
     Swings made;
     const std::size_t runs = kept.size() / 2;
     for (std::size_t i = 0; i < runs; ++i) {
@@ -205,6 +209,9 @@ Finals NetworkFinals(const std::string& family, const std::string& entry, const 
         both.insert(both.end(), beyond.begin(), beyond.end());
         return both;
     });
+    // As computed: levels and shares of nodes in percent (a shard's file may say anything).
+    if (kept.size() % 2 != 0 || std::any_of(kept.begin(), kept.end(), [](double level) { return !(level >= 0 && level <= 100); }))
+        throw std::runtime_error("a part of finals that no run gives: " + std::to_string(kept.size()) + " numbers, not each a level 0 … 100 in pairs");
     Finals made;
     const auto half = static_cast<std::ptrdiff_t>(kept.size() / 2);
     made.finals.assign(kept.begin(), kept.begin() + half);

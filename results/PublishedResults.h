@@ -74,6 +74,7 @@ struct Units {
     bool replay = false;
     std::map<int, std::vector<double>> kept;
     int asked = 0;  // how many the result asked for
+    int taken = -1;  // replaying, the part last taken back (a mistake in it names it)
 };
 
 // How a result is run: `quick` with fewer runs and wider bands (said in

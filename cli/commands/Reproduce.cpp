@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace tolvane::cli::commands {
@@ -283,10 +284,17 @@ void MergeReproduction(const std::vector<std::pair<std::string, const Json*>>& m
                 refuse(path, "holds " + std::to_string(held) + " parts of " + chosen[r]->name + ", where its shard has " + std::to_string(expected) + " (a shard cut short?)");
         }
         run.units = &units;
-        const results::Reproduction made = chosen[r]->reproduce(run);
+        std::optional<results::Reproduction> made;
+        try {
+            made = chosen[r]->reproduce(run);
+        } catch (const std::runtime_error& failure) {
+            // A part that no run gives: named by the shard that holds it.
+            const int part = std::max(units.taken, 0);
+            refuse(metas[static_cast<std::size_t>(part) % count].first, "part " + std::to_string(part) + " of " + chosen[r]->name + ": " + failure.what());
+        }
         if (units.asked != parts)
             refuse(metas.front().first, chosen[r]->name + " in " + std::to_string(parts) + " parts, where this build asks for " + std::to_string(units.asked));
-        report.Add(*chosen[r], made, seconds);
+        report.Add(*chosen[r], *made, seconds);
     }
     report.Finish();
 }
