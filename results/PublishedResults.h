@@ -73,7 +73,7 @@ struct Units {
     int shardIndex = 0, shardCount = 1;
     bool replay = false;
     std::map<int, std::vector<double>> kept;
-    int asked = 0;  // how many the result asked for
+    int asked = 0;   // how many the result asked for
     int taken = -1;  // replaying, the part last taken back (a mistake in it names it)
 };
 
