@@ -28,7 +28,7 @@ bool Reproduction::Passes() const
 
 namespace {
 
-// A costly part of a result: computed here, or skipped by a shard that does
+// A costly piece of a result: computed here, or skipped by a shard that does
 // not hold it (an empty list), or taken back from the shard that did.
 std::vector<double> Unit(const Run& run, const std::function<std::vector<double>()>& compute)
 {
@@ -40,7 +40,7 @@ std::vector<double> Unit(const Run& run, const std::function<std::vector<double>
         units.taken = index;
         const auto kept = units.kept.find(index);
         if (kept == units.kept.end())
-            throw std::runtime_error("part " + std::to_string(index) + " of the result is in none of the shards");
+            throw std::runtime_error("piece " + std::to_string(index) + " of the result is in none of the shards");
         return kept->second;
     }
     if (index % units.shardCount != units.shardIndex)
@@ -153,7 +153,7 @@ reports::ScanPoint Bifurcation(double value, const Run& run, const std::string& 
     for (std::size_t i = 0; i + 1 < kept.size(); i += 2) {
         // As computed: a level 0 … 100 and a share 0 … 1 (a shard's file may say anything).
         if (!(kept[i] >= 0 && kept[i] <= 100 && kept[i] == std::floor(kept[i]) && kept[i + 1] >= 0 && kept[i + 1] <= 1))
-            throw std::runtime_error("a part of the bifurcation that no run gives: level " + ShortestDecimal(kept[i]) + ", share " + ShortestDecimal(kept[i + 1]));
+            throw std::runtime_error("a piece of the bifurcation that no run gives: level " + ShortestDecimal(kept[i]) + ", share " + ShortestDecimal(kept[i + 1]));
         made.levels.emplace_back(static_cast<int>(kept[i]), kept[i + 1]);
     }
     return made;
@@ -177,7 +177,7 @@ Swings SwingsOf(const Run& run, const std::string& family, const std::string& up
     });
     for (std::size_t i = 0; i + 1 < kept.size(); i += 2)
         if (!(kept[i] == 0 || kept[i] == 1) || !(kept[i + 1] >= 0 && kept[i + 1] <= 100))
-            throw std::runtime_error("a part of the swings that no run gives: " + ShortestDecimal(kept[i]) + ", " + ShortestDecimal(kept[i + 1]));
+            throw std::runtime_error("a piece of the swings that no run gives: " + ShortestDecimal(kept[i]) + ", " + ShortestDecimal(kept[i + 1]));
     Swings made;
     const std::size_t runs = kept.size() / 2;
     for (std::size_t i = 0; i < runs; ++i) {
@@ -211,7 +211,7 @@ Finals NetworkFinals(const std::string& family, const std::string& entry, const 
     });
     // As computed: levels and shares of nodes in percent (a shard's file may say anything).
     if (kept.size() % 2 != 0 || std::any_of(kept.begin(), kept.end(), [](double level) { return !(level >= 0 && level <= 100); }))
-        throw std::runtime_error("a part of finals that no run gives: " + std::to_string(kept.size()) + " numbers, not each a level 0 … 100 in pairs");
+        throw std::runtime_error("a piece of finals that no run gives: " + std::to_string(kept.size()) + " numbers, not each a level 0 … 100 in pairs");
     Finals made;
     const auto half = static_cast<std::ptrdiff_t>(kept.size() / 2);
     made.finals.assign(kept.begin(), kept.begin() + half);

@@ -63,7 +63,7 @@ struct Reproduction {
     bool Passes() const;
 };
 
-// The costly parts of a result (one point's runs, one cell of a region),
+// The costly pieces of a result (one point's runs, one cell of a region),
 // each a list of numbers, numbered in the order the result asks for them.
 // A shard K/N computes only those whose number is K modulo N and keeps
 // them (what it reckons from the others means nothing); with `replay` every
@@ -74,11 +74,11 @@ struct Units {
     bool replay = false;
     std::map<int, std::vector<double>> kept;
     int asked = 0;   // how many the result asked for
-    int taken = -1;  // replaying, the part last taken back (a mistake in it names it)
+    int taken = -1;  // replaying, the piece last taken back (a mistake in it names it)
 };
 
 // How a result is run: `quick` with fewer runs and wider bands (said in
-// its checks), on `threads` threads, from `seed`; its costly parts shared
+// its checks), on `threads` threads, from `seed`; its costly pieces shared
 // out as `units` says, when it says.
 struct Run {
     bool quick = false;

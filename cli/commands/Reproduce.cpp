@@ -132,7 +132,7 @@ public:
                 "folder is made; a picture there is replaced); with --shard only the figures' runs, drawn by merge --plot")
             ->check(PathName());
         line.Add("--threads", m_threadsText, "T", "threads to run on (default: every core)")->check(WholeNumber<int>(1, 1024));
-        line.Add("--shard", m_shard, "K/N", "with --format json: only the costly parts (a point's runs, a region's cell) whose number is K modulo N; merge joins the shards into the whole report");
+        line.Add("--shard", m_shard, "K/N", "with --format json: only the costly pieces (a point's runs, a region's cell) whose number is K modulo N; merge joins the shards into the whole report");
         AddFormat(line, m_format, { "text", "json" });
         line.AfterParsing([this] {
             for (const std::string& name : m_names)
@@ -185,7 +185,7 @@ public:
     }
 
 private:
-    // The shard's parts of each result, with what merge checks the shards by.
+    // The shard's pieces of each result, with what merge checks the shards by.
     void WriteShard(const std::vector<const results::PublishedResult*>& chosen, results::Run run) const
     {
         Json names = Json::array(), rows = Json::array();
@@ -197,11 +197,11 @@ private:
             run.units = &units;
             const auto began = std::chrono::steady_clock::now();
             result->reproduce(run);
-            Json parts = Json::array();
+            Json pieces = Json::array();
             for (const auto& [index, numbers] : units.kept)
-                parts.push_back(Json::array({ index, numbers }));
-            rows.push_back(Json { { "name", result->name }, { "parts", units.asked },
-                { "seconds", std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() }, { "kept", parts } });
+                pieces.push_back(Json::array({ index, numbers }));
+            rows.push_back(Json { { "name", result->name }, { "pieces", units.asked },
+                { "seconds", std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() }, { "kept", pieces } });
         }
         const Json meta { { "program", "tolvane-cli" }, { "version", TOLVANE_VERSION }, { "reproduce", names }, { "quick", m_quick }, { "figures", run.figures },
             { "seed", run.seed }, { "shard", std::to_string(m_shardIndex) + "/" + std::to_string(m_shardCount) } };
@@ -242,58 +242,58 @@ void MergeReproduction(const std::vector<std::pair<std::string, const Json*>>& m
     }
     results::Run run;
     run.quick = meta["quick"].get<bool>();
-    run.figures = meta["figures"].get<bool>();  // the shards' parts as they were run
+    run.figures = meta["figures"].get<bool>();  // the shards' pieces as they were run
     Report report(format, run.quick, plot);
     for (std::size_t r = 0; r < chosen.size(); ++r) {
-        // Each part from the shard whose K it is, once; the result then
+        // Each piece from the shard whose K it is, once; the result then
         // computed from them alone.
         results::Units units;
         units.replay = true;
         double seconds = 0;
-        int parts = -1;
+        int pieces = -1;
         for (std::size_t k = 0; k < count; ++k) {
             const std::string& path = metas[k].first;
             const Json& row = rows[k]->is_array() && r < rows[k]->size() ? (*rows[k])[r] : Json();
-            if (!row.is_object() || row.value("name", "") != chosen[r]->name || !row.contains("parts") || !row["parts"].is_number_integer()
+            if (!row.is_object() || row.value("name", "") != chosen[r]->name || !row.contains("pieces") || !row["pieces"].is_number_integer()
                 || !row.contains("kept") || !row["kept"].is_array() || !row.contains("seconds") || !row["seconds"].is_number())
-                refuse(path, "holds no parts of " + chosen[r]->name + " where the shards' command names it (a shard cut short?)");
-            const int asked = row["parts"].get<int>();
-            if (parts >= 0 && asked != parts)
-                refuse(path, chosen[r]->name + " in " + std::to_string(asked) + " parts, where the other shards have " + std::to_string(parts));
-            parts = asked;
+                refuse(path, "holds no pieces of " + chosen[r]->name + " where the shards' command names it (a shard cut short?)");
+            const int asked = row["pieces"].get<int>();
+            if (pieces >= 0 && asked != pieces)
+                refuse(path, chosen[r]->name + " in " + std::to_string(asked) + " pieces, where the other shards have " + std::to_string(pieces));
+            pieces = asked;
             seconds += row["seconds"].get<double>();
             std::size_t held = 0;
-            for (const Json& part : row["kept"]) {
-                if (!part.is_array() || part.size() != 2 || !part[0].is_number_integer() || !part[1].is_array())
-                    refuse(path, "a part of " + chosen[r]->name + " that no shard writes");
-                const int index = part[0].get<int>();
-                if (index < 0 || index >= parts || static_cast<std::size_t>(index) % count != k)
-                    refuse(path, "part " + std::to_string(index) + " of " + chosen[r]->name + " is not this shard's");
+            for (const Json& piece : row["kept"]) {
+                if (!piece.is_array() || piece.size() != 2 || !piece[0].is_number_integer() || !piece[1].is_array())
+                    refuse(path, "a piece of " + chosen[r]->name + " that no shard writes");
+                const int index = piece[0].get<int>();
+                if (index < 0 || index >= pieces || static_cast<std::size_t>(index) % count != k)
+                    refuse(path, "piece " + std::to_string(index) + " of " + chosen[r]->name + " is not this shard's");
                 std::vector<double> numbers;
-                for (const Json& number : part[1]) {
+                for (const Json& number : piece[1]) {
                     if (!number.is_number())
-                        refuse(path, "part " + std::to_string(index) + " of " + chosen[r]->name + " holds what is no number");
+                        refuse(path, "piece " + std::to_string(index) + " of " + chosen[r]->name + " holds what is no number");
                     numbers.push_back(number.get<double>());
                 }
                 if (!units.kept.emplace(index, std::move(numbers)).second)
-                    refuse(path, "part " + std::to_string(index) + " of " + chosen[r]->name + " is given twice");
+                    refuse(path, "piece " + std::to_string(index) + " of " + chosen[r]->name + " is given twice");
                 ++held;
             }
-            const std::size_t expected = static_cast<std::size_t>(parts) > k ? (static_cast<std::size_t>(parts) - k - 1) / count + 1 : 0;
+            const std::size_t expected = static_cast<std::size_t>(pieces) > k ? (static_cast<std::size_t>(pieces) - k - 1) / count + 1 : 0;
             if (held != expected)
-                refuse(path, "holds " + std::to_string(held) + " parts of " + chosen[r]->name + ", where its shard has " + std::to_string(expected) + " (a shard cut short?)");
+                refuse(path, "holds " + std::to_string(held) + " pieces of " + chosen[r]->name + ", where its shard has " + std::to_string(expected) + " (a shard cut short?)");
         }
         run.units = &units;
         std::optional<results::Reproduction> made;
         try {
             made = chosen[r]->reproduce(run);
         } catch (const std::runtime_error& failure) {
-            // A part that no run gives: named by the shard that holds it.
-            const int part = std::max(units.taken, 0);
-            refuse(metas[static_cast<std::size_t>(part) % count].first, "part " + std::to_string(part) + " of " + chosen[r]->name + ": " + failure.what());
+            // A piece that no run gives: named by the shard that holds it.
+            const int piece = std::max(units.taken, 0);
+            refuse(metas[static_cast<std::size_t>(piece) % count].first, "piece " + std::to_string(piece) + " of " + chosen[r]->name + ": " + failure.what());
         }
-        if (units.asked != parts)
-            refuse(metas.front().first, chosen[r]->name + " in " + std::to_string(parts) + " parts, where this build asks for " + std::to_string(units.asked));
+        if (units.asked != pieces)
+            refuse(metas.front().first, chosen[r]->name + " in " + std::to_string(pieces) + " pieces, where this build asks for " + std::to_string(units.asked));
         report.Add(*chosen[r], *made, seconds);
     }
     report.Finish();
@@ -307,7 +307,7 @@ const CommandInfo reproduce {
     "must fall in (exact, the theory's value, or a band from the number of runs), PASS or FAIL;\n"
     "the exit status is 1 when a number lies outside its band. --quick runs each in seconds with\n"
     "fewer runs and smaller graphs, and says so. Past one machine, --shard K/N --format json\n"
-    "computes only the costly parts whose number is K modulo N (on a Slurm array's tasks …);\n"
+    "computes only the costly pieces whose number is K modulo N (on a Slurm array's tasks …);\n"
     "tolvane-cli merge joins the shards into the report the whole run prints (its timings the\n"
     "shards' summed).",
     "tolvane-cli reproduce watts-window --quick",

@@ -54,7 +54,7 @@ python3 -c 'import json, sys
 d = json.load(open(sys.argv[1]))
 next(row for row in d["rows"] if row["kept"])["kept"][0][1][0] = 1e308
 json.dump(d, open(sys.argv[2], "w"))' part-1.json edited.json
-refused "edited.json: part 1 of watts-2002-fig1: a part of finals that no run gives" part-0.json edited.json part-2.json
+refused "edited.json: piece 1 of watts-2002-fig1: a piece of finals that no run gives" part-0.json edited.json part-2.json
 head -c 2000 part-1.json >cut.json
 refused "cut.json: not a scan's JSON output" part-0.json cut.json part-2.json
 "$cli" reproduce riot --shard 0/1 --format json >riot.json
