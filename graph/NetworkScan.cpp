@@ -127,6 +127,13 @@ std::optional<std::pair<double, double>> VariedWindow(const NetworkScanSetup& se
     return CascadeWindow(*entries);
 }
 
+bool VariedSomewhere(const NetworkScanSetup& setup)
+{
+    const auto mentions = [&](const std::string& text) { return SubstituteVariable(text, setup.variable, 1) != text || SubstituteVariable(text, setup.variable, 2) != text; };
+    return mentions(setup.family) || mentions(setup.entry) || mentions(setup.exit) || mentions(setup.seedsText) || mentions(setup.startText)
+        || mentions(setup.updateText);
+}
+
 std::int64_t SmallestGraph(const NetworkScanSetup& setup)
 {
     std::int64_t smallest = INT64_MAX;

@@ -76,6 +76,10 @@ struct NetworkRow {
     std::optional<CascadeTheory> theory;
 };
 
+// Whether the varied name stands anywhere it can: the family, the entries,
+// the exits, the seeds, the start or the update.
+bool VariedSomewhere(const NetworkScanSetup& setup);
+
 // Why the setup makes no graph or no thresholds at some value of its grid
 // (the first such value), or nothing when every value is good. Also
 // whether the theory applies (Poisson degrees: er or config:N,poisson:Z).

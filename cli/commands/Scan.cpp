@@ -50,15 +50,13 @@ bool HoldsVaried(const std::string& text, const CommandLine& line)
 
 }
 
-// "random:F", "count:K": a choice whose number is a name (the varied one,
-// checked once the grid is known).
-bool NamesANumber(const std::string& text)
+bool NamesANumber(const std::string& text, std::initializer_list<std::string_view> kinds)
 {
     const auto colon = text.find(':');
     if (colon == std::string::npos || colon + 1 >= text.size())
         return false;
     const std::string kind = text.substr(0, colon), name = text.substr(colon + 1);
-    if (kind != "random" && kind != "count" && kind != "top-degree" && kind != "partial")
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
         return false;
     return std::isalpha(static_cast<unsigned char>(name[0])) && std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
@@ -153,7 +151,7 @@ ScanCommand::ScanCommand(CommandLine& line)
             return value.has_value();
         }));
     line.Add("--update", m_update, "RULE", "with --graph: sync (the default), async or partial:A (the varied name may stand for A)")
-        ->check(Requiring("sync, async or partial:A with 0 < A ≤ 1", [](const std::string& text) { return ParseUpdate(text).has_value() || (text.starts_with("partial:") && NamesANumber(text)); }));
+        ->check(Requiring("sync, async or partial:A with 0 < A ≤ 1", [](const std::string& text) { return ParseUpdate(text).has_value() || NamesANumber(text, { "partial" }); }));
     line.Add("--steps", m_steps, "N", "with --graph: each run goes N steps (default: until settled)")
         ->check(WholeNumber<int>(0, NetworkRunSetup::MaxSettleSteps));
     line.Add("--settle-limit", m_settleLimit, "N", "with --graph: each run goes until settled, at most N steps (default 100,000)")

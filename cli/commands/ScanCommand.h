@@ -15,15 +15,18 @@
 
 #include <array>
 #include <optional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace tolvane::cli::commands::scanning {
 
-// "random:F", "count:K": a choice whose number is a name (the varied one,
-// checked once the grid is known).
-bool NamesANumber(const std::string& text);
+// "random:F", "count:K": a choice (or what `kinds` name: "partial" for an
+// update) whose number is a name, the varied one, checked once the grid is
+// known.
+bool NamesANumber(const std::string& text, std::initializer_list<std::string_view> kinds = { "random", "count", "top-degree" });
 // A value in JSON: a member count as a whole number.
 Json ValueJson(double value, bool memberCount);
 // The head of a well-mixed scan's JSON.

@@ -177,9 +177,7 @@ void ScanCommand::FinishOverGraphs()
     if (!m_shard.empty())
         std::tie(setup.shardIndex, setup.shardCount) = Shard(m_shard);
     m_header = !m_noHeader;
-    const auto mentions = [&](const std::string& text) { return SubstituteVariable(text, setup.variable, 1) != text || SubstituteVariable(text, setup.variable, 2) != text; };
-    if (!mentions(setup.family) && !mentions(setup.entry) && !mentions(setup.exit) && !mentions(setup.seedsText) && !mentions(setup.startText)
-        && !mentions(setup.updateText))
+    if (!graph::VariedSomewhere(setup))
         throw CLI::ValidationError("--vary", "'" + setup.variable + "' stands nowhere in --graph, --entry0, --exit0, --seeds, --start or --update; write it in place of a number");
     // A file's graph is checked once it is read (RunOverGraphs).
     if (setup.filePath.empty())

@@ -325,7 +325,11 @@ py::dict ScanNetworks(const std::string& familyText, const Network* network, con
     setup.crowd = crowd == "quantile" ? Crowd::Quantile : Crowd::Random;
     setup.seedsText = seeds;
     setup.startText = start;
-    setup.rule = RunRuleOf(update, steps, settleLimit);
+    // partial:A with the varied name for A: the share at each value.
+    const bool varied = !ParseUpdate(update) && update.starts_with("partial:");
+    setup.rule = RunRuleOf(varied ? "sync" : update, steps, settleLimit);
+    if (varied)
+        setup.updateText = update;
     if (repeats < 1 || repeats > 1'000'000)
         throw GivenError("repeats: 1 … 1,000,000, not " + std::to_string(repeats));
     setup.repeats = repeats;
@@ -336,9 +340,8 @@ py::dict ScanNetworks(const std::string& familyText, const Network* network, con
     setup.theory = theory;
     setup.threads = ThreadsOf(threads);
     setup.keepCycles = cycles;
-    const auto mentions = [&](const std::string& text) { return SubstituteVariable(text, setup.variable, 1) != text || SubstituteVariable(text, setup.variable, 2) != text; };
-    if (!mentions(setup.family) && !mentions(setup.entry) && !mentions(setup.exit) && !mentions(setup.seedsText) && !mentions(setup.startText))
-        throw GivenError("vary: '" + setup.variable + "' stands nowhere in the graph, entry, exit, seeds or start; write it in place of a number");
+    if (!graph::VariedSomewhere(setup))
+        throw GivenError("vary: '" + setup.variable + "' stands nowhere in the graph, entry, exit, seeds, start or update; write it in place of a number");
     if (const auto found = graph::CheckNetworkScan(setup))
         throw GivenError((network ? network->text + ": " : std::string("graph: ")) + *found);
     graph::CheckNetworkScanMemory(setup);

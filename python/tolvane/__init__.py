@@ -345,7 +345,8 @@ def scan_networks(graph: Union[str, "Network"], vary: str, entry: Optional[str] 
     """Cascades over graphs, one number varied over a grid, as
     ``tolvane-cli scan --graph`` runs them: ``graph`` a family's text with
     the varied name in it ("er:10000,Z", ``vary="Z=1:10:0.5"``) or a
-    Network read once (the name then in entry, exit, seeds or start);
+    Network read once (the name then in entry, exit, seeds or start; it may
+    stand for the share of ``update="partial:A"`` too);
     ``repeats`` realisations a value, each with its own graph, thresholds
     and seeds from ``seed``. Columns: value, networks, mean, min, q25,
     median, q75, max, share_above_half and share_global of the final levels

@@ -241,6 +241,7 @@ def test_scans_are_the_companions(kwargs):
     ("ws:1500,2,P", dict(vary="P=0:0.2:0.1", entry="normal:30,8", exit="const:80", update="async", repeats=6, seed=5)),
     ("er:2000,Z", dict(vary="Z=16:20:2", entry="uniform:0,50", exit="uniform:50,100", repeats=4, seed=9, settle_limit=500, cycles=True)),
     ("er:1000,4", dict(vary="K=1:3:1", entry="count:K", update="partial:0.5", seeds="count:10", repeats=5, seed=8)),
+    ("er:500,6", dict(vary="A=0.4:0.6:0.2", entry="uniform:0,50", exit="uniform:50,100", update="partial:A", repeats=6, seed=4, settle_limit=200)),
     ("karate", dict(vary="E=10:40:10", entry="normal:E,5", seeds="nodes:1,34", repeats=8, seed=2, crowd="quantile")),
 ])
 def test_scans_over_graphs_are_the_companions(graph, kwargs):
