@@ -203,7 +203,7 @@ LiveFrame StripView::Frame() const
             frame.legend = { { LegendEntry::Mark::FilledDot, QColor(20, 130, 50), tr("global: beyond the seeds, ≥ 1 % of the others") } };
         else
             frame.legend = { { LegendEntry::Mark::FilledDot, QColor(20, 130, 50), tr("median") },
-                { LegendEntry::Mark::FilledDot, QColor(190, 20, 20), tr("levels the runs end on") } };
+                { LegendEntry::Mark::FilledDot, QColor(190, 20, 20), tr("cycle levels") } };
         frame.legend.push_back({ LegendEntry::Mark::Line, QColor(30, 60, 200), tr("now") });
         if (m_window)
             frame.legend.push_back({ LegendEntry::Mark::Box, QColor(205, 235, 205), tr("theory: possible") });

@@ -1967,7 +1967,12 @@
         <translation>中央値</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+1"/>
+        <source>cycle levels</source>
+        <translation>サイクルの水準</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Where runs from nobody settle</source>
         <translation>誰もいない状態からの実行が落ち着く水準</translation>
     </message>
@@ -1993,12 +1998,7 @@
         <translation>ネットワーク (%)</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <source>levels the runs end on</source>
-        <translation>実行が行き着く水準</translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location line="+9"/>
         <source>theory: possible</source>
         <translation>理論：起こりうる</translation>
     </message>
